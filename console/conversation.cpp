@@ -1,0 +1,31 @@
+#include "console/conversation.hpp"
+
+#include "console/console.hpp"
+
+namespace console {
+
+void write_credit_block(Console& console) {
+  write_line(console, credit_first_line);
+  write_line(console, credit_second_line);
+}
+
+float ask_number(Console& console, std::string_view prompt) {
+  write_text(console, prompt);
+  return read_number(console, prompt);
+}
+
+bool ask_for_another(Console& console) {
+  write_line(console, "");
+  write_text(console, repeat_question);
+  const Key answer = read_key_echo(console);
+  write_line(console, "");
+  return answer.text() == "y" || answer.text() == "Y";
+}
+
+void write_closing(Console& console) {
+  write_line(console, "");
+  write_credit_block(console);
+  close_console(console);
+}
+
+}  // namespace console

@@ -1,0 +1,32 @@
+// Number entry: the text of one entry to a single-precision value.
+//
+// The grammar, for the whole of an entry (a run of characters without white
+// space); nothing else is a number:
+//
+//   entry     = [sign] mantissa [exponent]
+//   sign      = "+" | "-"
+//   mantissa  = digits ["." [digits]] | "." digits
+//   exponent  = ("e" | "E") [sign] digits
+//   digits    = one or more of "0" to "9"
+//
+// So "150", "-3.5", "+.5", "5.", "1e3" and "2.5E-2" are numbers, while "inf",
+// "nan", "0x1p3", "1,5", "1e", "." and "150abc" are not. The value is the
+// decimal rounded once to single precision, to nearest with ties to even,
+// whatever its length and independent of the locale. A value too small for
+// single precision becomes a subnormal or a zero of the same sign; one too
+// large is reported as an overflow.
+#pragma once
+
+#include <string_view>
+
+namespace console {
+
+struct NumberEntry {
+  enum class Outcome { number, not_a_number, overflow };
+  Outcome outcome;
+  float value;  // meaningful for Outcome::number only
+};
+
+NumberEntry parse_number(std::string_view text);
+
+}  // namespace console

@@ -1,0 +1,80 @@
+#include "console/utf8.hpp"
+
+#include <array>
+
+namespace console {
+
+std::size_t utf8_sequence_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+bool is_utf8_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+std::size_t utf8_character_length(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = utf8_sequence_length(lead);
+  if (length == 0 || length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if (!is_utf8_continuation(static_cast<unsigned char>(text[i]))) return 0;
+  }
+  if (length >= 3) {
+    // Overlong forms, UTF-16 surrogates and values beyond U+10FFFF.
+    const auto second = static_cast<unsigned char>(text[1]);
+    if (lead == 0xE0 && second < 0xA0) return 0;
+    if (lead == 0xED && second > 0x9F) return 0;
+    if (lead == 0xF0 && second < 0x90) return 0;
+    if (lead == 0xF4 && second > 0x8F) return 0;
+  }
+  return length;
+}
+
+bool is_printable_character(std::string_view character) {
+  if (character.empty()) return false;
+  const auto lead = static_cast<unsigned char>(character[0]);
+  if (character.size() == 1) return lead >= 0x20 && lead < 0x7F;
+  if (utf8_character_length(character) != character.size()) return false;
+  // U+0080 to U+009F, the C1 controls, are C2 80 to C2 9F.
+  return !(lead == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0);
+}
+
+std::string quote_typed_text(std::string_view text, std::size_t shown_characters) {
+  static constexpr std::array<char, 16> hex_digits{'0', '1', '2', '3', '4', '5', '6', '7',
+                                                   '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+  std::string quoted = "\"";
+  std::size_t shown = 0;
+  std::size_t at = 0;
+  for (; at < text.size() && shown < shown_characters; ++shown) {
+    const std::size_t length = utf8_character_length(text.substr(at));
+    const std::string_view character = text.substr(at, length == 0 ? 1 : length);
+    if (character == "\"" || character == "\\") {
+      quoted += '\\';
+      quoted += character;
+    } else if (character == "\t") {
+      quoted += "\\t";
+    } else if (character == "\r") {
+      quoted += "\\r";
+    } else if (character == "\n") {
+      quoted += "\\n";
+    } else if (length != 0 && is_printable_character(character)) {
+      quoted += character;
+    } else {
+      for (const char raw : character) {
+        const auto byte = static_cast<unsigned char>(raw);
+        quoted += "\\x";
+        quoted += hex_digits[byte >> 4];
+        quoted += hex_digits[byte & 0x0F];
+      }
+    }
+    at += character.size();
+  }
+  quoted += '"';
+  if (at < text.size()) quoted += "...";
+  return quoted;
+}
+
+}  // namespace console

@@ -1,0 +1,32 @@
+// UTF-8 characters as the user typed them: how many bytes make one, whether
+// it shows on a screen, and how to quote typed text in a message.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+// The length of the UTF-8 sequence that `lead` begins: 1 to 4, or 0 where
+// `lead` cannot begin one (a continuation byte or an invalid byte).
+std::size_t utf8_sequence_length(unsigned char lead);
+
+bool is_utf8_continuation(unsigned char byte);
+
+// The length of the valid UTF-8 character at the start of `text`, or 0 where
+// the bytes there are not one (an invalid, overlong or cut-short sequence).
+std::size_t utf8_character_length(std::string_view text);
+
+// Whether one character (a valid UTF-8 sequence or a single byte) shows as a
+// glyph: not a C0 or C1 control, not DEL, not a byte outside UTF-8.
+bool is_printable_character(std::string_view character);
+
+// `text` between double quotes for a message on standard error: printable
+// characters as they are, a quote or backslash with a backslash before it,
+// tab, CR and LF as \t, \r and \n, any other control or non-UTF-8 byte as
+// \xHH, and at most `shown_characters` characters followed by "..." when
+// there are more.
+std::string quote_typed_text(std::string_view text, std::size_t shown_characters);
+
+}  // namespace console

@@ -1,0 +1,31 @@
+#include "game_weight/formulas.hpp"
+
+namespace game_weight {
+
+using console::divide;
+using console::multiply;
+using console::store_single;
+using console::working;
+
+float optimum_game_weight(float velocity, float weight, float factor) {
+  working t = multiply(velocity, velocity);
+  t = multiply(t, velocity);
+  t = multiply(t, factor);
+  const working u = multiply(weight, weight);
+  return store_single(multiply(t, u));
+}
+
+float kinetic_energy(float velocity, float weight) {
+  working t = multiply(velocity, velocity);
+  t = multiply(t, weight);
+  return store_single(divide(t, energy_divisor));
+}
+
+GameWeightResult compute_game_weight(float weight, float velocity) {
+  const float varment = optimum_game_weight(velocity, weight, varment_factor);
+  const float large_game = optimum_game_weight(velocity, weight, large_game_factor);
+  const float energy = kinetic_energy(velocity, weight);
+  return {varment, large_game, energy};
+}
+
+}  // namespace game_weight

@@ -1,0 +1,78 @@
+// game_weight: the Optimum Game Weight of a varment and a large game bullet,
+// and the bullet's kinetic energy, from its weight and velocity.
+//
+// The screen texts stand below in the order they appear.
+
+#include "console/console.hpp"
+#include "console/conversation.hpp"
+#include "game_weight/formulas.hpp"
+
+namespace {
+
+void write_introduction(console::Console& screen) {
+  using console::write_line;
+  write_line(screen, "");
+  write_line(screen, "");
+  write_line(screen, "              This program determines the Optimum Game Weight");
+  write_line(screen, "        for specific bullet type, bullet weight, and bullet velocity.");
+  write_line(screen, "       This program is derived from the formula given in the Lyman");
+  write_line(screen, "     47th Edition Reloading Handbook.  This is only a guide and should");
+  write_line(screen, "       NOT be used exclusively to determine the bullets you use for");
+  write_line(screen, "                          ANY specific game.");
+  write_line(screen, "");
+  write_line(screen, "     The Author of this progam assumes NO liability for any damages");
+  write_line(screen, "                      resulting from its use.");
+  write_line(screen, "");
+  console::write_credit_block(screen);
+  write_line(screen, "");
+  write_line(screen, "");
+  write_line(screen, "                   Please press any key to continue...");
+}
+
+void write_explanation(console::Console& screen) {
+  using console::write_line;
+  write_line(screen, "");
+  write_line(screen, "");
+  write_line(screen, "              Varment bullets are hollow points or other");
+  write_line(screen, "             types that fragment readily to prevent over");
+  write_line(screen, "                    penetration on small game.");
+  write_line(screen, "");
+  write_line(screen, "       Large game bullets are solid or full metal jacket types");
+  write_line(screen, "     designed to give the maximum penetration needed for large game.");
+  write_line(screen, "");
+}
+
+void write_results(console::Console& screen, const game_weight::GameWeightResult& result) {
+  using console::write_line;
+  using console::write_text;
+  write_line(screen, console::rule_line);
+  write_text(screen, "   Optimum Game weight for a varment bullet is  %.2f pounds.\n", {result.varment});
+  write_text(screen, "Optimum Game weight for a large game bullet is  %.2f pounds.\n", {result.large_game});
+  write_line(screen, console::rule_line);
+  write_text(screen, " The Kinetic energy for either bullet is %.2f footpounds.\n", {result.energy});
+}
+
+}  // namespace
+
+int main() {
+  console::Console screen;
+  console::open_console(screen, "game_weight");
+
+  console::clear_screen(screen);
+  write_introduction(screen);
+  console::wait_key(screen);
+  console::clear_screen(screen);
+
+  for (;;) {
+    write_explanation(screen);
+    const float weight = console::ask_number(screen, "      Enter the weight of the bullet in grains: ");
+    const float velocity = console::ask_number(screen, "  Enter the bullet velocity in feet per second: ");
+    console::write_line(screen, "");
+    write_results(screen, game_weight::compute_game_weight(weight, velocity));
+    if (!console::ask_for_another(screen)) break;
+    console::clear_screen(screen);
+  }
+
+  console::write_closing(screen);
+  return 0;
+}
