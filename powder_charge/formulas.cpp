@@ -1,0 +1,21 @@
+#include "powder_charge/formulas.hpp"
+
+namespace powder_charge {
+
+using console::divide;
+using console::multiply;
+using console::store_single;
+
+float bullet_count(float powder_weight, float charge_weight) {
+  const console::working grains = multiply(powder_weight, grains_per_pound);
+  return store_single(divide(grains, charge_weight));
+}
+
+float cost_per_bullet(float powder_cost, float count) { return store_single(divide(powder_cost, count)); }
+
+PowderResult compute_powder(float powder_weight, float powder_cost, float charge_weight) {
+  const float count = bullet_count(powder_weight, charge_weight);
+  return {count, cost_per_bullet(powder_cost, count)};
+}
+
+}  // namespace powder_charge

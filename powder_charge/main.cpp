@@ -1,0 +1,59 @@
+// powder_charge: how many bullets a supply of powder loads, and the powder
+// cost of each, from the supply's weight and price and one charge's weight.
+//
+// The screen texts stand below in the order they appear.
+
+#include "console/console.hpp"
+#include "console/conversation.hpp"
+#include "powder_charge/formulas.hpp"
+
+namespace {
+
+void write_introduction(console::Console& screen) {
+  using console::write_line;
+  write_line(screen, "");
+  write_line(screen, "");
+  write_line(screen, "         This program determimes the number of bullets you can");
+  write_line(screen, "             load and the cost per bullet from a specified");
+  write_line(screen, "                  amount of powder and charge weight.");
+  write_line(screen, "");
+  console::write_credit_block(screen);
+  write_line(screen, "");
+  write_line(screen, "                   Please press any key to continue...");
+}
+
+void write_results(console::Console& screen, const powder_charge::PowderResult& result) {
+  using console::write_line;
+  using console::write_text;
+  write_line(screen, console::rule_line);
+  write_text(screen, "         The number of bullets you can load is  %.2f.\n", {result.count});
+  write_text(screen, "                 The powder cost per bullet is $ %.3f.\n", {result.cost_per_bullet});
+  write_line(screen, console::rule_line);
+}
+
+}  // namespace
+
+int main() {
+  console::Console screen;
+  console::open_console(screen, "powder_charge");
+
+  console::clear_screen(screen);
+  write_introduction(screen);
+  console::wait_key(screen);
+  // The first pass is written below the introduction, on the same screen.
+
+  for (;;) {
+    console::write_line(screen, "");
+    console::write_line(screen, "");
+    const float powder_weight = console::ask_number(screen, "        Enter the weight of the powder in pounds: ");
+    const float powder_cost = console::ask_number(screen, "                Enter the the cost of the powder: ");
+    const float charge_weight = console::ask_number(screen, "    Enter the the weight of the charge in grains: ");
+    console::write_line(screen, "");
+    write_results(screen, powder_charge::compute_powder(powder_weight, powder_cost, charge_weight));
+    if (!console::ask_for_another(screen)) break;
+    console::clear_screen(screen);
+  }
+
+  console::write_closing(screen);
+  return 0;
+}

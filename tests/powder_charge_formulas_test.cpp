@@ -1,0 +1,94 @@
+#include "powder_charge/formulas.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "console/number_format.hpp"
+
+namespace {
+
+using powder_charge::compute_powder;
+using powder_charge::PowderResult;
+
+struct PowderCase {
+  float powder_weight;
+  float powder_cost;
+  float charge_weight;
+  std::string count;
+  std::string cost_per_bullet;
+};
+
+void PrintTo(const PowderCase& c, std::ostream* out) {
+  *out << c.powder_weight << " lb, " << c.powder_cost << ", " << c.charge_weight << " gr";
+}
+
+class Powder : public testing::TestWithParam<PowderCase> {};
+
+TEST_P(Powder, ShowsCountAndCost) {
+  const PowderCase& expected = GetParam();
+  const PowderResult result = compute_powder(expected.powder_weight, expected.powder_cost, expected.charge_weight);
+  EXPECT_EQ(console::format_fixed(result.count, 2), expected.count);
+  EXPECT_EQ(console::format_fixed(result.cost_per_bullet, 3), expected.cost_per_bullet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Powder, testing::Values(
+    PowderCase{1, 25, 45, "155.56", "0.161"},
+    PowderCase{1, 20, 45, "155.56", "0.129"},
+    PowderCase{8, 150, 42.5F, "1317.65", "0.114"},
+    PowderCase{1, 18.99F, 5, "1400.00", "0.014"},
+    PowderCase{0.5F, 12, 4.2F, "833.33", "0.014"},
+    PowderCase{1, 1, 7000, "1.00", "1.000"},
+    PowderCase{2, 0, 10, "1400.00", "0.000"},
+    // Negative entries: the signs follow the divisions.
+    PowderCase{-1, 25, 45, "-155.56", "-0.161"},
+    PowderCase{1, -25, 45, "155.56", "-0.161"},
+    PowderCase{1, 25, -45, "-155.56", "-0.161"},
+    PowderCase{-1, -25, -45, "155.56", "-0.161"}));
+
+TEST(PowderCost, DividesByTheStoredCount) {
+  // 0.25 lb at 1.5 gr loads 1166.666… bullets, stored as 1166.66663. The
+  // cost of 5.25 divided by that shows 0.005; by the unrounded quotient it
+  // would be 0.0044999998 and show 0.004.
+  const PowderResult result = compute_powder(0.25F, 5.25F, 1.5F);
+  EXPECT_EQ(result.count, 1166.66663F);
+  EXPECT_EQ(console::format_fixed(result.cost_per_bullet, 3), "0.005");
+  const console::working unrounded = 0.25L * 7000.0L / 1.5L;
+  EXPECT_EQ(console::format_fixed(static_cast<float>(5.25L / unrounded), 3), "0.004");
+}
+
+TEST(PowderCost, IsZeroForAFreeSupply) {
+  EXPECT_EQ(powder_charge::cost_per_bullet(0, 1400), 0.0F);
+}
+
+constexpr const char* domain_stop = "^Floating point error: Domain\\.\nAbnormal program termination\n$";
+constexpr const char* divide_stop = "^Floating point error: Divide by 0\\.\nAbnormal program termination\n$";
+constexpr const char* overflow_stop = "^Floating point error: Overflow\\.\nAbnormal program termination\n$";
+
+TEST(PowderFault, ChargeWeightZero) {
+  EXPECT_EXIT(compute_powder(1, 25, 0), testing::ExitedWithCode(3), divide_stop);
+  EXPECT_EXIT(compute_powder(0, 25, 0), testing::ExitedWithCode(3), domain_stop);
+  EXPECT_EXIT(compute_powder(0, 0, 0), testing::ExitedWithCode(3), domain_stop);
+}
+
+TEST(PowderFault, PowderWeightZeroStopsInTheCost) {
+  EXPECT_EQ(powder_charge::bullet_count(0, 45), 0.0F);
+  EXPECT_EXIT(compute_powder(0, 25, 45), testing::ExitedWithCode(3), divide_stop);
+  EXPECT_EXIT(compute_powder(0, 0, 45), testing::ExitedWithCode(3), domain_stop);
+}
+
+TEST(PowderFault, CountTooSmallForSinglePrecisionBecomesZero) {
+  // The count underflows silently to zero, then the cost divides by it.
+  EXPECT_EQ(powder_charge::bullet_count(1e-30F, 1e30F), 0.0F);
+  EXPECT_EXIT(compute_powder(1e-30F, 25, 1e30F), testing::ExitedWithCode(3), divide_stop);
+}
+
+TEST(PowderFault, OverflowAtTheStore) {
+  // 1e38 lb is 7e41 grains: the count overflows before the cost is computed.
+  EXPECT_EXIT(compute_powder(1e38F, 0, 1), testing::ExitedWithCode(3), overflow_stop);
+  // A tiny count makes the cost overflow instead.
+  EXPECT_EXIT(compute_powder(1e-38F, 1e30F, 1), testing::ExitedWithCode(3), overflow_stop);
+}
+
+}  // namespace

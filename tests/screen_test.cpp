@@ -1,0 +1,207 @@
+// The 80x25 screen as a terminal emulator (tmux) renders it: every row of
+// the introduction and of a finished pass, in its columns.
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/terminal_session.hpp"
+
+namespace {
+
+using Screen = std::vector<std::string>;
+
+// Runs a shell command and returns its standard output.
+std::string command_output(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  std::array<char, 4096> chunk{};
+  std::size_t got = 0;
+  while ((got = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0) output.append(chunk.data(), got);
+  ::pclose(pipe);
+  return output;
+}
+
+// A tmux server of its own, with one 80x25 window running the program.
+class OnScreen : public testing::Test {
+ protected:
+  void start(const std::string& program) {
+    socket = testing::TempDir() + "screen_test_" + std::to_string(::getpid());
+    // The shell keeps the window open after the program ends, as it left it.
+    tmux("-f /dev/null new-session -d -x 80 -y 25 -s calc '" + program + "; exec sleep 600'");
+    tty = command_output("tmux -S " + socket + " display-message -p -t calc '#{pane_tty}'");
+    if (!tty.empty() && tty.back() == '\n') tty.pop_back();
+  }
+  void TearDown() override { tmux("kill-server"); }
+
+  std::string tmux(const std::string& arguments) {
+    return command_output("tmux -S " + socket + " " + arguments + " 2>&1");
+  }
+
+  Screen capture() {
+    Screen rows;
+    const std::string text = tmux("capture-pane -p -t calc");
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const std::size_t end = text.find('\n', at);
+      rows.push_back(text.substr(at, end - at));
+      at = end == std::string::npos ? text.size() : end + 1;
+    }
+    rows.resize(25);
+    return rows;
+  }
+
+  // The screen once `row` reads `text`, or what it showed when the wait gave up.
+  Screen screen_when(std::size_t row, const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + test_support::hang_guard;
+    Screen rows = capture();
+    while (rows[row] != text && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      rows = capture();
+    }
+    return rows;
+  }
+
+  // Waits until the program reads a keystroke, so the terminal cannot echo it first.
+  void press(const std::string& key) {
+    const int fd = ::open(tty.c_str(), O_RDONLY | O_NOCTTY);
+    ASSERT_GE(fd, 0) << tty;
+    const auto deadline = std::chrono::steady_clock::now() + test_support::hang_guard;
+    termios settings{};
+    while (::tcgetattr(fd, &settings) == 0 && (settings.c_lflag & ICANON) != 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::close(fd);
+    type(key);
+  }
+  void type(const std::string& keys) { tmux("send-keys -t calc -l '" + keys + "'"); }
+  void enter() { tmux("send-keys -t calc Enter"); }
+
+  std::string socket;
+  std::string tty;
+};
+
+Screen screen_of(std::vector<std::string> rows) {
+  rows.resize(25);
+  return rows;
+}
+
+const Screen game_weight_introduction = screen_of({
+    "",
+    "",
+    "              This program determines the Optimum Game Weight",
+    "        for specific bullet type, bullet weight, and bullet velocity.",
+    "       This program is derived from the formula given in the Lyman",
+    "     47th Edition Reloading Handbook.  This is only a guide and should",
+    "       NOT be used exclusively to determine the bullets you use for",
+    "                          ANY specific game.",
+    "",
+    "     The Author of this progam assumes NO liability for any damages",
+    "                      resulting from its use.",
+    "",
+    "                     Reloading Calculators, by the Reloader's Bench team",
+    "                            Written for hand loaders",
+    "",
+    "",
+    "                   Please press any key to continue...",
+});
+
+const Screen game_weight_finished_pass = screen_of({
+    "",
+    "",
+    "              Varment bullets are hollow points or other",
+    "             types that fragment readily to prevent over",
+    "                    penetration on small game.",
+    "",
+    "       Large game bullets are solid or full metal jacket types",
+    "     designed to give the maximum penetration needed for large game.",
+    "",
+    "      Enter the weight of the bullet in grains: 150",
+    "  Enter the bullet velocity in feet per second: 3000",
+    "",
+    "==========================================================================",
+    "   Optimum Game weight for a varment bullet is  303.75 pounds.",
+    "Optimum Game weight for a large game bullet is  911.25 pounds.",
+    "==========================================================================",
+    " The Kinetic energy for either bullet is 2999.13 footpounds.",
+    "",
+    "       Would you like to do another (y or n)? n",
+    "",
+    "                     Reloading Calculators, by the Reloader's Bench team",
+    "                            Written for hand loaders",
+});
+
+TEST_F(OnScreen, GameWeightIntroductionAndAFinishedPass) {
+  start(GAME_WEIGHT_PATH);
+  EXPECT_EQ(screen_when(16, game_weight_introduction[16]), game_weight_introduction);
+  press("q");
+  EXPECT_EQ(screen_when(9, "      Enter the weight of the bullet in grains:")[2], game_weight_finished_pass[2]);
+  type("150");
+  enter();
+  type("3000");
+  enter();
+  press("n");
+  const Screen finished = screen_when(21, game_weight_finished_pass[21]);
+  EXPECT_EQ(finished, game_weight_finished_pass);
+  // Both game weights stand in column 49, under the entries.
+  EXPECT_EQ(finished[9].find("150"), 48U);
+  EXPECT_EQ(finished[10].find("3000"), 48U);
+  EXPECT_EQ(finished[13].find("303.75"), 48U);
+  EXPECT_EQ(finished[14].find("911.25"), 48U);
+}
+
+const Screen powder_first_pass = screen_of({
+    "",
+    "",
+    "         This program determimes the number of bullets you can",
+    "             load and the cost per bullet from a specified",
+    "                  amount of powder and charge weight.",
+    "",
+    "                     Reloading Calculators, by the Reloader's Bench team",
+    "                            Written for hand loaders",
+    "",
+    "                   Please press any key to continue...",
+    "",
+    "",
+    "        Enter the weight of the powder in pounds: 1",
+    "                Enter the the cost of the powder: 25",
+    "    Enter the the weight of the charge in grains: 45",
+    "",
+    "==========================================================================",
+    "         The number of bullets you can load is  155.56.",
+    "                 The powder cost per bullet is $ 0.161.",
+    "==========================================================================",
+    "",
+    "       Would you like to do another (y or n)?",
+});
+
+TEST_F(OnScreen, PowderChargeFirstPassBelowTheIntroductionThenAClearedScreen) {
+  start(POWDER_CHARGE_PATH);
+  screen_when(9, powder_first_pass[9]);
+  press("x");
+  screen_when(12, "        Enter the weight of the powder in pounds:");
+  for (const char* entry : {"1", "25", "45"}) {
+    type(entry);
+    enter();
+  }
+  const Screen first = screen_when(21, powder_first_pass[21]);
+  EXPECT_EQ(first, powder_first_pass);
+  for (const std::size_t row : {12U, 13U, 14U}) EXPECT_EQ(first[row].find_first_not_of(' ', 49), 50U) << row;
+
+  press("y");
+  const Screen second = screen_when(2, "        Enter the weight of the powder in pounds:");
+  EXPECT_EQ(second, screen_of({"", "", "        Enter the weight of the powder in pounds:"}));
+}
+
+}  // namespace

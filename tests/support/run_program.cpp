@@ -1,0 +1,100 @@
+#include "support/run_program.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <stdexcept>
+#include <vector>
+
+namespace test_support {
+namespace {
+
+void make_pipe(std::array<int, 2>& ends) {
+  if (::pipe2(ends.data(), O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+}
+
+}  // namespace
+
+ProgramRun run_program(const std::string& path, std::string_view input, RunOptions options) {
+  std::array<int, 2> in{}, out{}, err{};
+  make_pipe(in);
+  make_pipe(out);
+  make_pipe(err);
+  const pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    if (options.input_file.empty()) {
+      ::dup2(in[0], STDIN_FILENO);
+    } else {
+      ::dup2(::open(options.input_file.c_str(), O_RDONLY), STDIN_FILENO);
+    }
+    if (options.output_to_dev_full) {
+      const int full = ::open("/dev/full", O_WRONLY);
+      ::dup2(full, STDOUT_FILENO);
+    } else {
+      ::dup2(out[1], STDOUT_FILENO);
+    }
+    ::dup2(err[1], STDERR_FILENO);
+    ::signal(SIGPIPE, SIG_DFL);
+    ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  ::close(err[1]);
+
+  // Feed the input and drain both outputs together, so that neither side
+  // can block the other on a full pipe.
+  ProgramRun run;
+  int to_child = in[1];
+  std::size_t fed = 0;
+  if (input.empty() || !options.input_file.empty()) {
+    ::close(to_child);
+    to_child = -1;
+  }
+  int from_out = out[0], from_err = err[0];
+  std::vector<char> chunk(1 << 16);
+  ::signal(SIGPIPE, SIG_IGN);
+  while (to_child >= 0 || from_out >= 0 || from_err >= 0) {
+    std::array<pollfd, 3> watched{{{to_child, POLLOUT, 0}, {from_out, POLLIN, 0}, {from_err, POLLIN, 0}}};
+    if (::poll(watched.data(), watched.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error("poll failed");
+    }
+    if (to_child >= 0 && watched[0].revents != 0) {
+      const ssize_t written = ::write(to_child, input.data() + fed, input.size() - fed);
+      if (written > 0) fed += static_cast<std::size_t>(written);
+      if (written < 0 || fed == input.size()) {
+        ::close(to_child);
+        to_child = -1;
+      }
+    }
+    for (auto [fd, text] : {std::pair{&from_out, &run.out}, std::pair{&from_err, &run.err}}) {
+      const std::size_t slot = fd == &from_out ? 1 : 2;
+      if (*fd < 0 || watched[slot].revents == 0) continue;
+      const ssize_t got = ::read(*fd, chunk.data(), chunk.size());
+      if (got > 0) {
+        text->append(chunk.data(), static_cast<std::size_t>(got));
+      } else {
+        ::close(*fd);
+        *fd = -1;
+      }
+    }
+  }
+  int status = 0;
+  rusage usage{};
+  while (::wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.signal_number = WTERMSIG(status);
+  run.peak_memory_kib = usage.ru_maxrss;
+  return run;
+}
+
+}  // namespace test_support

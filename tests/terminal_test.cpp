@@ -1,0 +1,215 @@
+// Both programs at a real terminal (a pseudo-terminal): keystrokes, line
+// editing, the cleared screen, the echo, and the terminal's settings left as
+// they were on every way out.
+
+#include <sys/wait.h>
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "support/terminal_session.hpp"
+
+namespace {
+
+using test_support::read_until;
+using test_support::TerminalSession;
+
+constexpr std::string_view clear = "\x1b[H\x1b[2J";
+constexpr std::string_view question = "Would you like to do another (y or n)? ";
+constexpr std::string_view weight_prompt = "Enter the weight of the bullet in grains: ";
+constexpr std::string_view velocity_prompt = "Enter the bullet velocity in feet per second: ";
+constexpr std::string_view credit_end = "Written for hand loaders\r\n";
+
+class AtTerminal : public testing::Test {
+ protected:
+  void start(const std::string& path) {
+    session = test_support::start_on_terminal(path);
+    before = test_support::terminal_settings(session);
+  }
+  void TearDown() override { test_support::close_session(session); }
+
+  // Types a key once the program is waiting for one in keystroke mode, so
+  // that the terminal cannot echo it first.
+  void press(std::string_view key) {
+    ASSERT_TRUE(test_support::wait_for_keystroke_mode(session));
+    test_support::type_keys(session, key);
+  }
+  void type(std::string_view keys) { test_support::type_keys(session, keys); }
+
+  std::string expect_output(std::string_view text) {
+    const auto before_text = read_until(session, text);
+    EXPECT_TRUE(before_text.has_value()) << "never came: " << text;
+    return before_text.value_or("");
+  }
+
+  void expect_clean_exit() {
+    const int status = test_support::wait_for_exit(session);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_TRUE(test_support::same_settings(before, test_support::terminal_settings(session)));
+  }
+
+  TerminalSession session;
+  termios before{};
+};
+
+TEST_F(AtTerminal, WholeConversation) {
+  start(GAME_WEIGHT_PATH);
+  EXPECT_EQ(expect_output(clear), "");
+  expect_output("Please press any key to continue...\r\n");
+  press("q");
+  // The key is not shown; the screen is cleared before the first pass.
+  EXPECT_EQ(expect_output(clear), "");
+  expect_output("designed to give the maximum penetration needed for large game.\r\n");
+  expect_output(weight_prompt);
+  // Typed with the terminal's own editing: backspace and kill-line.
+  type("1599\x7f\x7f" "0\r");
+  EXPECT_EQ(expect_output(velocity_prompt), "1599\b \b\b \b0\r\n  ");
+  type("999\x15" "3000\r");
+  expect_output("   Optimum Game weight for a varment bullet is  303.75 pounds.\r\n");
+  expect_output("Optimum Game weight for a large game bullet is  911.25 pounds.\r\n");
+  expect_output(" The Kinetic energy for either bullet is 2999.13 footpounds.\r\n");
+  expect_output(question);
+  press("y");
+  // The echo, the line end, the cleared screen and the explanation again.
+  EXPECT_EQ(expect_output(clear), "y\r\n");
+  expect_output("              Varment bullets are hollow points or other\r\n");
+  expect_output(weight_prompt);
+  type("55 3200\r");
+  expect_output("   Optimum Game weight for a varment bullet is  49.56 pounds.\r\n");
+  expect_output(question);
+  press("Y");
+  EXPECT_EQ(expect_output(clear), "Y\r\n");
+  expect_output(weight_prompt);
+  type("180\r");
+  expect_output(velocity_prompt);
+  type("2700\r");
+  expect_output("   Optimum Game weight for a varment bullet is  318.86 pounds.\r\n");
+  expect_output(question);
+  press("n");
+  EXPECT_EQ(expect_output(credit_end),
+            "n\r\n\r\n                     Reloading Calculators, by the Reloader's Bench team\r\n"
+            "                            ");
+  expect_clean_exit();
+}
+
+TEST_F(AtTerminal, KeysWithoutACharacterEndTheRunAndShowNothing) {
+  struct Case {
+    std::string key;
+    std::string echo;
+  };
+  for (const Case& c : {Case{"\x03", ""}, Case{"\x1a", ""}, Case{"\x1c", ""}, Case{"\x1b[A", ""},
+                        Case{"\x1b[15~", ""}, Case{"\x1bOP", ""}, Case{"\x1b", ""}, Case{"\r", "\r"},
+                        Case{"\xc3\xa9", "\xc3\xa9"}}) {
+    SCOPED_TRACE(testing::PrintToString(c.key));
+    start(GAME_WEIGHT_PATH);
+    expect_output("continue...\r\n");
+    press("\x03");  // Ctrl-C at the introduction is a key like any other
+    expect_output(weight_prompt);
+    type("150 3000\r");
+    expect_output(question);
+    press(c.key);
+    EXPECT_EQ(expect_output("\r\n\r\n                     Reloading"), c.echo);
+    expect_clean_exit();
+    test_support::close_session(session);
+  }
+}
+
+TEST_F(AtTerminal, AnswerTypedAheadOnTheEntryLine) {
+  start(GAME_WEIGHT_PATH);
+  expect_output("continue...\r\n");
+  press(" ");
+  expect_output(weight_prompt);
+  type("150 3000 y\r");
+  expect_output(question);
+  EXPECT_EQ(expect_output(clear), "y\r\n");
+  expect_output(weight_prompt);
+  type("150 3000 n\r");
+  expect_output(credit_end);
+  expect_clean_exit();
+}
+
+TEST_F(AtTerminal, NotANumberIsAskedAgain) {
+  start(GAME_WEIGHT_PATH);
+  expect_output("continue...\r\n");
+  press("x");
+  expect_output(weight_prompt);
+  type("abc\r");
+  // Standard error shares the terminal here; the prompt follows on a new line.
+  EXPECT_EQ(expect_output(weight_prompt), "abc\r\ngame_weight: not a number: \"abc\"\r\n      ");
+  type("150\r");
+  expect_output(velocity_prompt);
+}
+
+TEST_F(AtTerminal, SignalWhileAKeyIsAwaitedRestoresTheTerminal) {
+  for (const int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(signal_number);
+    start(GAME_WEIGHT_PATH);
+    expect_output("continue...\r\n");
+    ASSERT_TRUE(test_support::wait_for_keystroke_mode(session));
+    ::kill(session.child, signal_number);
+    const int status = test_support::wait_for_exit(session);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << "status " << status;
+    EXPECT_TRUE(test_support::same_settings(before, test_support::terminal_settings(session)));
+    test_support::close_session(session);
+  }
+}
+
+TEST_F(AtTerminal, FaultStopLeavesTheTerminalAsItWas) {
+  start(GAME_WEIGHT_PATH);
+  expect_output("continue...\r\n");
+  press("k");
+  expect_output(weight_prompt);
+  type("100000000 1000000000000\r");
+  expect_output("Floating point error: Overflow.\r\nAbnormal program termination\r\n");
+  const int status = test_support::wait_for_exit(session);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "status " << status;
+  EXPECT_TRUE(test_support::same_settings(before, test_support::terminal_settings(session)));
+}
+
+TEST_F(AtTerminal, EndOfInputAtAnEntry) {
+  start(GAME_WEIGHT_PATH);
+  expect_output("continue...\r\n");
+  press("k");
+  expect_output(weight_prompt);
+  type("\x04");  // Ctrl-D on an empty line
+  expect_output("\r\ngame_weight: input ended before the entries were complete\r\n");
+  const int status = test_support::wait_for_exit(session);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+}
+
+TEST_F(AtTerminal, DumbTerminalIsClearedWithLineEnds) {
+  session = test_support::start_on_terminal(GAME_WEIGHT_PATH, "dumb");
+  // 25 line ends scroll the old screen away, then the introduction's own two.
+  std::string line_ends;
+  for (int i = 0; i < 25 + 2; ++i) line_ends += "\r\n";
+  EXPECT_EQ(expect_output("              This program"), line_ends);
+  press("k");
+  EXPECT_EQ(expect_output(weight_prompt).find('\x1b'), std::string::npos);
+}
+
+TEST_F(AtTerminal, PowderChargeFirstPassSharesTheIntroductionScreen) {
+  start(POWDER_CHARGE_PATH);
+  EXPECT_EQ(expect_output(clear), "");
+  expect_output("Please press any key to continue...\r\n");
+  press("z");
+  // No clearing between the introduction and the first prompt.
+  EXPECT_EQ(expect_output("        Enter the weight of the powder in pounds: "), "\r\n\r\n");
+  type("1\r");
+  expect_output("Enter the the cost of the powder: ");
+  type("25\r");
+  expect_output("Enter the the weight of the charge in grains: ");
+  type("45\r");
+  expect_output("The number of bullets you can load is  155.56.\r\n");
+  expect_output("The powder cost per bullet is $ 0.161.\r\n");
+  expect_output(question);
+  press("y");
+  EXPECT_EQ(expect_output(clear), "y\r\n");
+  EXPECT_EQ(expect_output("        Enter the weight of the powder in pounds: "), "\r\n\r\n");
+  type("1 25 0\r");
+  expect_output("Floating point error: Divide by 0.\r\nAbnormal program termination\r\n");
+  const int status = test_support::wait_for_exit(session);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "status " << status;
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#include "console/utf8.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct QuoteCase {
+  std::string typed;
+  std::string quoted;
+};
+
+void PrintTo(const QuoteCase& c, std::ostream* out) { *out << c.quoted; }
+
+class QuoteTypedText : public testing::TestWithParam<QuoteCase> {};
+
+TEST_P(QuoteTypedText, EscapesWhatDoesNotShow) {
+  EXPECT_EQ(console::quote_typed_text(GetParam().typed, 10), GetParam().quoted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, QuoteTypedText, testing::Values(
+    QuoteCase{"abc", "\"abc\""},
+    QuoteCase{"", "\"\""},
+    QuoteCase{"1,5", "\"1,5\""},
+    QuoteCase{"say \"x\"", "\"say \\\"x\\\"\""},
+    QuoteCase{"a\\b", "\"a\\\\b\""},
+    QuoteCase{"\t\r\n", "\"\\t\\r\\n\""},
+    QuoteCase{"\x1b[A", "\"\\x1b[A\""},
+    QuoteCase{std::string("a\0b", 3), "\"a\\x00b\""},
+    QuoteCase{"\x7f", "\"\\x7f\""},
+    QuoteCase{"caf\xc3\xa9", "\"caf\xc3\xa9\""},                   // é shows as it is
+    QuoteCase{"\xe2\x82\xac" "5", "\"\xe2\x82\xac" "5\""},          // €5
+    QuoteCase{"\xc2\x85", "\"\\xc2\\x85\""},                       // a C1 control
+    QuoteCase{"\xe9t\xe9", "\"\\xe9t\\xe9\""},                      // Latin-1, not UTF-8
+    QuoteCase{"\xc0\xaf", "\"\\xc0\\xaf\""},                       // overlong
+    QuoteCase{"\xed\xa0\x80", "\"\\xed\\xa0\\x80\""},              // a surrogate
+    QuoteCase{"\xe2\x82", "\"\\xe2\\x82\""},                       // cut short
+    // Long text is shortened after whole characters.
+    QuoteCase{"0123456789abc", "\"0123456789\"..."},
+    QuoteCase{"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
+              "\"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\"..."}));
+
+TEST(Utf8, CharacterLengths) {
+  EXPECT_EQ(console::utf8_character_length("y"), 1U);
+  EXPECT_EQ(console::utf8_character_length("\xc3\xa9x"), 2U);
+  EXPECT_EQ(console::utf8_character_length("\xe2\x82\xac"), 3U);
+  EXPECT_EQ(console::utf8_character_length("\xf0\x9f\x8e\xaf"), 4U);
+  EXPECT_EQ(console::utf8_character_length("\xf4\x90\x80\x80"), 0U);  // beyond U+10FFFF
+  EXPECT_EQ(console::utf8_character_length("\x80"), 0U);
+  EXPECT_EQ(console::utf8_character_length(""), 0U);
+}
+
+TEST(Utf8, PrintableCharacters) {
+  EXPECT_TRUE(console::is_printable_character("y"));
+  EXPECT_TRUE(console::is_printable_character(" "));
+  EXPECT_TRUE(console::is_printable_character("\xc3\xa9"));
+  EXPECT_FALSE(console::is_printable_character("\r"));
+  EXPECT_FALSE(console::is_printable_character("\x03"));
+  EXPECT_FALSE(console::is_printable_character("\x7f"));
+  EXPECT_FALSE(console::is_printable_character("\xc2\x9b"));
+  EXPECT_FALSE(console::is_printable_character("\xe9"));
+  EXPECT_FALSE(console::is_printable_character(""));
+}
+
+}  // namespace
