@@ -48,6 +48,9 @@ ProgramRun run_program(const std::string& path, std::string_view input, RunOptio
   ::close(in[0]);
   ::close(out[1]);
   ::close(err[1]);
+  // Partial writes, so that feeding the input never waits on a child that
+  // is itself waiting for its output to be read.
+  ::fcntl(in[1], F_SETFL, O_NONBLOCK);
 
   // Feed the input and drain both outputs together, so that neither side
   // can block the other on a full pipe.
@@ -70,7 +73,7 @@ ProgramRun run_program(const std::string& path, std::string_view input, RunOptio
     if (to_child >= 0 && watched[0].revents != 0) {
       const ssize_t written = ::write(to_child, input.data() + fed, input.size() - fed);
       if (written > 0) fed += static_cast<std::size_t>(written);
-      if (written < 0 || fed == input.size()) {
+      if ((written < 0 && errno != EAGAIN) || fed == input.size()) {
         ::close(to_child);
         to_child = -1;
       }
