@@ -52,6 +52,15 @@ void write_results(console::Console& screen, const game_weight::GameWeightResult
   write_text(screen, " The Kinetic energy for either bullet is %.2f footpounds.\n", {result.energy});
 }
 
+// Entries, then the results; an arithmetic fault stops the run here.
+void run_pass(console::Console& screen) {
+  write_explanation(screen);
+  const float weight = console::ask_number(screen, "      Enter the weight of the bullet in grains: ");
+  const float velocity = console::ask_number(screen, "  Enter the bullet velocity in feet per second: ");
+  console::write_line(screen, "");
+  write_results(screen, game_weight::compute_game_weight(weight, velocity));
+}
+
 }  // namespace
 
 int main() {
@@ -63,16 +72,6 @@ int main() {
   console::wait_key(screen);
   console::clear_screen(screen);
 
-  for (;;) {
-    write_explanation(screen);
-    const float weight = console::ask_number(screen, "      Enter the weight of the bullet in grains: ");
-    const float velocity = console::ask_number(screen, "  Enter the bullet velocity in feet per second: ");
-    console::write_line(screen, "");
-    write_results(screen, game_weight::compute_game_weight(weight, velocity));
-    if (!console::ask_for_another(screen)) break;
-    console::clear_screen(screen);
-  }
-
-  console::write_closing(screen);
+  console::run_passes(screen, run_pass);
   return 0;
 }

@@ -31,6 +31,17 @@ void write_results(console::Console& screen, const powder_charge::PowderResult& 
   write_line(screen, console::rule_line);
 }
 
+// Entries, then the results; an arithmetic fault stops the run here.
+void run_pass(console::Console& screen) {
+  console::write_line(screen, "");
+  console::write_line(screen, "");
+  const float powder_weight = console::ask_number(screen, "        Enter the weight of the powder in pounds: ");
+  const float powder_cost = console::ask_number(screen, "                Enter the the cost of the powder: ");
+  const float charge_weight = console::ask_number(screen, "    Enter the the weight of the charge in grains: ");
+  console::write_line(screen, "");
+  write_results(screen, powder_charge::compute_powder(powder_weight, powder_cost, charge_weight));
+}
+
 }  // namespace
 
 int main() {
@@ -40,20 +51,8 @@ int main() {
   console::clear_screen(screen);
   write_introduction(screen);
   console::wait_key(screen);
-  // The first pass is written below the introduction, on the same screen.
+  // No clearing: the first pass is written below the introduction.
 
-  for (;;) {
-    console::write_line(screen, "");
-    console::write_line(screen, "");
-    const float powder_weight = console::ask_number(screen, "        Enter the weight of the powder in pounds: ");
-    const float powder_cost = console::ask_number(screen, "                Enter the the cost of the powder: ");
-    const float charge_weight = console::ask_number(screen, "    Enter the the weight of the charge in grains: ");
-    console::write_line(screen, "");
-    write_results(screen, powder_charge::compute_powder(powder_weight, powder_cost, charge_weight));
-    if (!console::ask_for_another(screen)) break;
-    console::clear_screen(screen);
-  }
-
-  console::write_closing(screen);
+  console::run_passes(screen, run_pass);
   return 0;
 }

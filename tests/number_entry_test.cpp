@@ -42,6 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Grammar, ParseNumber, testing::Values(
     EntryCase{"42.5", Outcome::number, 42.5F},
     EntryCase{".5", Outcome::number, 0.5F},
     EntryCase{"+.5", Outcome::number, 0.5F},
+    EntryCase{"-.5", Outcome::number, -0.5F},
+    EntryCase{"-5.e-1", Outcome::number, -0.5F},
     EntryCase{"5.", Outcome::number, 5.0F},
     EntryCase{"1e3", Outcome::number, 1000.0F},
     EntryCase{"2.5E-2", Outcome::number, 0.025F},
