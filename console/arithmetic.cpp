@@ -55,9 +55,12 @@ working divide(working a, working b) {
 
 float store_single(working value) {
   check_operand(value);
-  const float stored = static_cast<float>(value);
-  if (std::isinf(stored)) arithmetic_fault(FaultKind::overflow);
-  return stored;
+  // Halfway between the largest float and 2^128: from here on, rounding to
+  // nearest (ties to even) gives infinity. Checked before the conversion,
+  // which has no defined result beyond the range.
+  constexpr working overflow_threshold = 0x1.ffffffp127L;
+  if (std::fabs(value) >= overflow_threshold) arithmetic_fault(FaultKind::overflow);
+  return static_cast<float>(value);
 }
 
 }  // namespace console
