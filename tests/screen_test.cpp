@@ -36,7 +36,10 @@ std::string command_output(const std::string& command) {
 class OnScreen : public testing::Test {
  protected:
   void start(const std::string& program) {
-    socket = testing::TempDir() + "screen_test_" + std::to_string(::getpid());
+    // A server of each test's own: one that is still shutting down must not
+    // take the next test's commands.
+    socket = testing::TempDir() + "screen_test_" + std::to_string(::getpid()) + "_" +
+             testing::UnitTest::GetInstance()->current_test_info()->name();
     // The shell keeps the window open after the program ends, as it left it.
     tmux("-f /dev/null new-session -d -x 80 -y 25 -s calc '" + program + "; exec sleep 600'");
     tty = command_output("tmux -S " + socket + " display-message -p -t calc '#{pane_tty}'");

@@ -25,7 +25,7 @@ class AtTerminal : public testing::Test {
  protected:
   void start(const std::string& path) {
     session = test_support::start_on_terminal(path);
-    before = test_support::terminal_settings(session);
+    before = session.settings_at_start;
   }
   void TearDown() override { test_support::close_session(session); }
 
@@ -142,7 +142,7 @@ TEST_F(AtTerminal, NotANumberIsAskedAgain) {
 }
 
 TEST_F(AtTerminal, SignalWhileAKeyIsAwaitedRestoresTheTerminal) {
-  for (const int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
+  for (const int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) {
     SCOPED_TRACE(signal_number);
     start(GAME_WEIGHT_PATH);
     expect_output("continue...\r\n");

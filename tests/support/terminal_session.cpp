@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -42,6 +43,7 @@ TerminalSession start_on_terminal(const std::string& path, const std::string& te
   if (::openpty(&session.master, &session.slave, nullptr, nullptr, &size) != 0) {
     throw std::runtime_error("openpty failed");
   }
+  ::tcgetattr(session.slave, &session.settings_at_start);
   session.child = ::fork();
   if (session.child < 0) throw std::runtime_error("fork failed");
   if (session.child == 0) {
@@ -51,6 +53,13 @@ TerminalSession start_on_terminal(const std::string& path, const std::string& te
     ::close(session.master);
     ::close(session.slave);
     ::setenv("TERM", term.c_str(), 1);
+    // As a terminal's shell would start it: every signal at its default
+    // action and none blocked, whatever this process inherited (a job run
+    // in the background, for one, ignores SIGINT and SIGQUIT).
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) ::signal(signal_number, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }

@@ -19,6 +19,7 @@ struct TerminalSession {
   pid_t child = -1;
   int master = -1;  // what the user's side reads and types
   int slave = -1;   // kept open to read the terminal's settings
+  termios settings_at_start{};  // read before the program started
   std::string screen_bytes;
   std::size_t seen = 0;  // how much of screen_bytes the wait functions have passed
 };
