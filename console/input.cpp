@@ -59,7 +59,11 @@ void take_bytes(Console& console, std::size_t count) {
   input.mid_line = input.bytes[input.begin - 1] != '\n';
 }
 
+// Blanks within a line, which a key read passes over; CR is the first half
+// of a CRLF line end.
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+bool is_entry_space(char c) { return is_blank(c) || c == '\n' || c == '\v' || c == '\f'; }
 
 // Takes the character at the front: a whole UTF-8 character, or one byte
 // where the bytes there are not one.
@@ -75,8 +79,6 @@ Key take_character(Console& console) {
 }
 
 }  // namespace
-
-bool is_entry_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 NextEntry take_entry(Console& console) {
   InputBuffer& input = console.input;

@@ -15,8 +15,6 @@
 
 namespace console {
 
-bool is_entry_space(char c);
-
 enum class EntryText { entry, too_long, end_of_input };
 
 struct NextEntry {
@@ -25,7 +23,7 @@ struct NextEntry {
   std::string opening;      // for too_long: its first bytes, for the message
 };
 
-// Skips white space (empty lines too) and takes the next run of characters
+// Skips white space (space, tab, CR, LF, VT and FF, so empty lines too) and takes the next run of characters
 // without white space; text after it stays unread. A run longer than
 // `longest_entry` is skipped to its end and reported as too_long.
 NextEntry take_entry(Console& console);
