@@ -23,9 +23,10 @@ struct NextEntry {
   std::string opening;      // for too_long: its first bytes, for the message
 };
 
-// Skips white space (space, tab, CR, LF, VT and FF, so empty lines too) and takes the next run of characters
-// without white space; text after it stays unread. A run longer than
-// `longest_entry` is skipped to its end and reported as too_long.
+// Skips white space (space, tab, CR, LF, VT and FF, so empty lines too)
+// and takes the next run of characters without white space; text after it
+// stays unread. A run longer than `longest_entry` is skipped to its end and
+// reported as too_long.
 NextEntry take_entry(Console& console);
 
 // Drops what is left of the current line, its line end included.

@@ -2,7 +2,6 @@
 // the introduction and of a finished pass, in its columns.
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
