@@ -16,7 +16,7 @@
 
 namespace console {
 
-// `value` in fixed point with `decimals` digits after the point.
+// `value` (finite) in fixed point with `decimals` digits after the point.
 std::string format_fixed(float value, int decimals);
 
 // `text` with its fields replaced by `values`, in order.

@@ -1,0 +1,128 @@
+// Compares the software working precision with the x87 unit bit for bit:
+// every significand bit, the exponent and the sign of each working result,
+// the float after a store, and the fault, on seeded draws that stress
+// rounding, and on every step of the four formulas. Prints the counts and
+// exits 1 on any mismatch.
+//
+//   verify_working [draws per kind, default 1000000000]
+
+#include <atomic>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/formula_steps.hpp"
+#include "support/working_draws.hpp"
+#include "support/x87_reference.hpp"
+
+#if !HAVE_X87_REFERENCE
+int main() {
+  std::fputs("verify_working needs the x87 unit (x86 or x86-64)\n", stderr);
+  return 2;
+}
+#else
+
+namespace {
+
+using namespace test_support;
+
+struct Tally {
+  std::atomic<std::uint64_t> checked{0};
+  std::atomic<std::uint64_t> mismatches{0};
+  std::mutex report;
+  int reported = 0;
+};
+
+void report_mismatch(Tally& tally, const std::string& what) {
+  tally.mismatches.fetch_add(1);
+  const std::lock_guard<std::mutex> lock(tally.report);
+  if (tally.reported++ < 10) std::fprintf(stderr, "mismatch: %s\n", what.c_str());
+}
+
+std::string describe(const Encoding& e) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%016" PRIx64 ":%04x", e.significand, e.sign_and_exponent);
+  return text;
+}
+
+std::string describe(const ExtendedBits& b) {
+  if (b.fault) return "fault " + std::string(console::fault_name(*b.fault));
+  return describe(Encoding{b.significand, b.sign_and_exponent});
+}
+
+void check_operations(Random random, std::uint64_t count, bool divide, Tally& tally) {
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const Encoding a = draw_operand(random);
+    const Encoding b = draw_operand(random);
+    const console::working wa = working_of(a.significand, a.sign_and_exponent);
+    const console::working wb = working_of(b.significand, b.sign_and_exponent);
+    const long double xa = x87_of(a.significand, a.sign_and_exponent);
+    const long double xb = x87_of(b.significand, b.sign_and_exponent);
+    const ExtendedBits soft = bits_of(divide ? console::checked_divide(wa, wb) : console::checked_multiply(wa, wb));
+    const ExtendedBits hard = bits_of(divide ? x87_divide(xa, xb) : x87_multiply(xa, xb));
+    if (!(soft == hard)) {
+      report_mismatch(tally, std::string(divide ? "divide " : "multiply ") + describe(a) + " " + describe(b) +
+                                 ": software " + describe(soft) + ", x87 " + describe(hard));
+    }
+  }
+  tally.checked.fetch_add(count);
+}
+
+void check_stores(Random random, std::uint64_t count, Tally& tally) {
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const Encoding a = draw_store(random);
+    const ExtendedBits soft = bits_of(console::checked_store_single(working_of(a.significand, a.sign_and_exponent)));
+    const ExtendedBits hard = bits_of(x87_store_single(x87_of(a.significand, a.sign_and_exponent)));
+    if (!(soft == hard)) {
+      report_mismatch(tally, "store " + describe(a) + ": software " + describe(soft) + ", x87 " + describe(hard));
+    }
+  }
+  tally.checked.fetch_add(count);
+}
+
+void check_formulas(Random random, std::uint64_t count, Tally& tally) {
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const Entries e = draw_entries(random);
+    if (!(all_formula_steps<SoftwareArithmetic>(e) == all_formula_steps<X87Arithmetic>(e))) {
+      char text[160];
+      std::snprintf(text, sizeof text, "formulas %a %a %a %a %a", static_cast<double>(e.weight),
+                    static_cast<double>(e.velocity), static_cast<double>(e.powder_weight),
+                    static_cast<double>(e.powder_cost), static_cast<double>(e.charge_weight));
+      report_mismatch(tally, text);
+    }
+  }
+  tally.checked.fetch_add(count);
+}
+
+// Runs `work` on every core, each with its own seed and share of `count`.
+void run_everywhere(const char* name, std::uint64_t count, std::uint64_t seed,
+                    const std::function<void(Random, std::uint64_t, Tally&)>& work) {
+  Tally tally;
+  const unsigned threads = std::thread::hardware_concurrency() > 0 ? std::thread::hardware_concurrency() : 1;
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) {
+    const std::uint64_t share = count / threads + (t < count % threads ? 1 : 0);
+    workers.emplace_back(work, Random{seed * 1000 + t}, share, std::ref(tally));
+  }
+  for (std::thread& worker : workers) worker.join();
+  std::printf("%-10s %12" PRIu64 " checked, %" PRIu64 " mismatches\n", name, tally.checked.load(),
+              tally.mismatches.load());
+  if (tally.mismatches.load() != 0) std::exit(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::uint64_t count = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1'000'000'000ULL;
+  run_everywhere("multiply", count, 1, [](Random r, std::uint64_t n, Tally& t) { check_operations(r, n, false, t); });
+  run_everywhere("divide", count, 2, [](Random r, std::uint64_t n, Tally& t) { check_operations(r, n, true, t); });
+  run_everywhere("store", count, 3, check_stores);
+  run_everywhere("formulas", count, 4, check_formulas);
+  return 0;
+}
+#endif
