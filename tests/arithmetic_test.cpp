@@ -2,74 +2,119 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+
+#include "support/fault_stop.hpp"
+#include "support/x87_reference.hpp"
 
 namespace {
 
 using console::working;
+using test_support::fault_stop_pattern;
+using test_support::working_of;
 
-constexpr const char* domain_stop = "^Floating point error: Domain\\.\nAbnormal program termination\n$";
-constexpr const char* divide_stop = "^Floating point error: Divide by 0\\.\nAbnormal program termination\n$";
-constexpr const char* overflow_stop = "^Floating point error: Overflow\\.\nAbnormal program termination\n$";
+// The largest working value and the smallest subnormal, by their x87 fields.
+const working largest = working_of(~std::uint64_t{0}, 0x7FFE);
+const working smallest = working_of(1, 0x0000);
 
 TEST(ArithmeticFault, ZeroDividedByZeroIsDomain) {
-  EXPECT_EXIT(console::divide(0.0L, 0.0L), testing::ExitedWithCode(3), domain_stop);
-  EXPECT_EXIT(console::divide(-0.0L, 0.0L), testing::ExitedWithCode(3), domain_stop);
+  EXPECT_EXIT(console::divide(0.0, 0.0), testing::ExitedWithCode(3), fault_stop_pattern("Domain"));
+  EXPECT_EXIT(console::divide(-0.0, 0.0), testing::ExitedWithCode(3), fault_stop_pattern("Domain"));
 }
 
 TEST(ArithmeticFault, NonZeroDividedByZeroIsDivideByZero) {
-  EXPECT_EXIT(console::divide(1.0L, 0.0L), testing::ExitedWithCode(3), divide_stop);
-  EXPECT_EXIT(console::divide(-5.0L, -0.0L), testing::ExitedWithCode(3), divide_stop);
-  EXPECT_EXIT(console::divide(std::numeric_limits<working>::denorm_min(), 0.0L), testing::ExitedWithCode(3),
-              divide_stop);
+  EXPECT_EXIT(console::divide(1.0, 0.0), testing::ExitedWithCode(3), fault_stop_pattern("Divide by 0"));
+  EXPECT_EXIT(console::divide(-5.0, -0.0), testing::ExitedWithCode(3), fault_stop_pattern("Divide by 0"));
+  EXPECT_EXIT(console::divide(smallest, 0.0), testing::ExitedWithCode(3), fault_stop_pattern("Divide by 0"));
 }
 
 TEST(ArithmeticFault, StoreBeyondSinglePrecisionIsOverflow) {
-  EXPECT_EXIT(console::store_single(1e39L), testing::ExitedWithCode(3), overflow_stop);
-  EXPECT_EXIT(console::store_single(-1e39L), testing::ExitedWithCode(3), overflow_stop);
+  EXPECT_EXIT(console::store_single(1e39), testing::ExitedWithCode(3), fault_stop_pattern("Overflow"));
+  EXPECT_EXIT(console::store_single(-1e39), testing::ExitedWithCode(3), fault_stop_pattern("Overflow"));
 }
 
 TEST(ArithmeticFault, WorkingRangeOverflowIsOverflow) {
-  const working huge = std::numeric_limits<working>::max();
-  EXPECT_EXIT(console::multiply(huge, 2.0L), testing::ExitedWithCode(3), overflow_stop);
-  EXPECT_EXIT(console::divide(huge, 0.5L), testing::ExitedWithCode(3), overflow_stop);
+  EXPECT_EXIT(console::multiply(largest, 2.0), testing::ExitedWithCode(3), fault_stop_pattern("Overflow"));
+  EXPECT_EXIT(console::divide(largest, 0.5), testing::ExitedWithCode(3), fault_stop_pattern("Overflow"));
 }
 
 TEST(ArithmeticFault, NonFiniteOperandIsDomain) {
-  EXPECT_EXIT(console::multiply(std::numeric_limits<working>::infinity(), 0.0L), testing::ExitedWithCode(3),
-              domain_stop);
-  EXPECT_EXIT(console::store_single(std::numeric_limits<working>::quiet_NaN()), testing::ExitedWithCode(3),
-              domain_stop);
+  EXPECT_EXIT(console::multiply(std::numeric_limits<double>::infinity(), 0.0), testing::ExitedWithCode(3),
+              fault_stop_pattern("Domain"));
+  EXPECT_EXIT(console::divide(1.0, std::numeric_limits<float>::infinity()), testing::ExitedWithCode(3),
+              fault_stop_pattern("Domain"));
+  EXPECT_EXIT(console::store_single(std::numeric_limits<float>::quiet_NaN()), testing::ExitedWithCode(3),
+              fault_stop_pattern("Domain"));
+}
+
+TEST(Conversion, FloatsAndDoublesAreExact) {
+  // 1 is 2^63 × 2^-63; the smallest float subnormal, 2^-149, normalises.
+  EXPECT_EQ(working(1.0F), working_of(std::uint64_t{1} << 63, 16383));
+  EXPECT_EQ(working(std::numeric_limits<float>::denorm_min()), working_of(std::uint64_t{1} << 63, 16383 - 149));
+  EXPECT_EQ(working(-0.0F), working_of(0, 0x8000));
+  // A double keeps all 53 of its bits.
+  EXPECT_EQ(working(1.0 + 0x1p-52), working_of((std::uint64_t{1} << 63) | (std::uint64_t{1} << 11), 16383));
+  EXPECT_EQ(working(std::numeric_limits<double>::denorm_min()), working_of(std::uint64_t{1} << 63, 16383 - 1074));
+  EXPECT_FALSE(working(std::numeric_limits<double>::infinity()).finite);
 }
 
 TEST(StoreSingle, RoundsToNearestWithTiesToEven) {
   // 2^24 + 1 lies halfway between two floats: even wins, downwards; 2^24 + 3 rounds up.
-  EXPECT_EQ(console::store_single(16777217.0L), 16777216.0F);
-  EXPECT_EQ(console::store_single(16777219.0L), 16777220.0F);
-  // Just above the halfway point rounds up, which a double in between would lose.
-  EXPECT_EQ(console::store_single(16777217.0L + 0x1p-30L), 16777218.0F);
+  EXPECT_EQ(console::store_single(16777217.0), 16777216.0F);
+  EXPECT_EQ(console::store_single(16777219.0), 16777220.0F);
+  // Just above the halfway point rounds up, though a double could not hold it.
+  EXPECT_EQ(console::store_single(working_of(0x8000008000000001ULL, 16383 + 24)), 16777218.0F);
 }
 
 TEST(StoreSingle, LargestValuesStoreWithoutFault) {
-  const float largest = std::numeric_limits<float>::max();
-  EXPECT_EQ(console::store_single(static_cast<working>(largest)), largest);
-  // Below the halfway point to 2^128 still rounds down to the largest float.
-  EXPECT_EQ(console::store_single(0x1.ffffffp127L - 0x1p70L), largest);
-  EXPECT_EXIT(console::store_single(0x1.ffffffp127L), testing::ExitedWithCode(3), overflow_stop);
+  const float largest_float = std::numeric_limits<float>::max();
+  EXPECT_EQ(console::store_single(largest_float), largest_float);
+  // Below the halfway point to 2^128 still rounds down to the largest float;
+  // the halfway point itself rounds to 2^128.
+  EXPECT_EQ(console::store_single(working_of(0xFFFFFF7FFFFFFFFFULL, 16383 + 127)), largest_float);
+  EXPECT_EXIT(console::store_single(working_of(0xFFFFFF8000000000ULL, 16383 + 127)), testing::ExitedWithCode(3),
+              fault_stop_pattern("Overflow"));
 }
 
 TEST(StoreSingle, UnderflowRoundsSilently) {
-  EXPECT_EQ(console::store_single(1e-46L), 0.0F);
-  EXPECT_TRUE(std::signbit(console::store_single(-1e-46L)));
-  EXPECT_EQ(console::store_single(1e-40L), 1e-40F);  // a subnormal
+  EXPECT_EQ(console::store_single(1e-46), 0.0F);
+  EXPECT_TRUE(std::signbit(console::store_single(-1e-46)));
+  EXPECT_EQ(console::store_single(1e-40), 1e-40F);  // a subnormal
+  // Half the smallest subnormal is a tie and goes to zero, the even one; a
+  // little more rounds up to it; just below the smallest normal rounds up into it.
+  EXPECT_EQ(console::store_single(0x1p-150), 0.0F);
+  EXPECT_EQ(console::store_single(0x1.000001p-150), std::numeric_limits<float>::denorm_min());
+  EXPECT_EQ(console::store_single(0x1.fffffffp-127), std::numeric_limits<float>::min());
 }
 
 TEST(WorkingPrecision, KeepsSixtyFourSignificantBits) {
   // 2^64 - 1 is exact in a 64-bit significand, not in a double.
-  const working near = console::multiply(0x1p32L - 1.0L, 0x1p32L + 1.0L);
-  EXPECT_EQ(near, 0x1p64L - 1.0L);
-  EXPECT_NE(near, 0x1p64L);
+  const working near = console::multiply(0x1p32 - 1.0, 0x1p32 + 1.0);
+  EXPECT_EQ(near, working_of(~std::uint64_t{0}, 16383 + 63));
+}
+
+TEST(WorkingPrecision, RoundsProductsAndQuotientsToNearestEven) {
+  // (2^32 + 1)^2 = 2^64 + 2^33 + 1: the 1 is the half of nothing, dropped.
+  EXPECT_EQ(console::multiply(0x1p32 + 1.0, 0x1p32 + 1.0), working_of(0x8000000100000000ULL, 16383 + 64));
+  // (2^63 + 1) × 3 = 2^64 + 2^63 + 3: the dropped 1 of 3 = 0b11 is a tie,
+  // and the last kept bit is 1, so it rounds up.
+  EXPECT_EQ(console::multiply(working_of(0x8000000000000001ULL, 16383 + 63), 3.0), working_of(0xC000000000000002ULL, 16383 + 64));
+  // 1 ÷ 3 in 64 bits: 0xAAAA...AAAB × 2^-65, rounded up.
+  EXPECT_EQ(console::divide(1.0, 3.0), working_of(0xAAAAAAAAAAAAAAABULL, 16383 - 2));
+  // 2 ÷ 3: the same significand one exponent up.
+  EXPECT_EQ(console::divide(2.0, 3.0), working_of(0xAAAAAAAAAAAAAAABULL, 16383 - 1));
+}
+
+TEST(WorkingPrecision, UnderflowIsGradual) {
+  // The smallest subnormal halved is a tie and goes to zero; times 0.75 it
+  // rounds up to itself; a subnormal quotient keeps its bits.
+  const working half_smallest = console::multiply(smallest, 0.5);
+  EXPECT_EQ(half_smallest.significand, 0U);
+  EXPECT_EQ(console::multiply(smallest, 0.75), smallest);
+  EXPECT_EQ(console::divide(working_of(std::uint64_t{1} << 62, 0x0000), 2.0), working_of(std::uint64_t{1} << 61, 0));
 }
 
 }  // namespace

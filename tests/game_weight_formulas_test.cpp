@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/number_format.hpp"
+#include "support/fault_stop.hpp"
 
 namespace {
 
@@ -55,13 +56,13 @@ TEST(GameWeightExact, FactorsTakePartWithTheirSinglePrecisionValues) {
   // 1.49999994e-06; the double 1.5e-12 would give 1.50000005e-06.
   const GameWeightResult result = compute_game_weight(1, 100);
   EXPECT_EQ(result.large_game, 1.49999994e-06F);
-  EXPECT_NE(result.large_game, static_cast<float>(1e6L * static_cast<console::working>(1.5e-12)));
+  EXPECT_NE(result.large_game, console::store_single(console::multiply(1e6, 1.5e-12)));
   EXPECT_EQ(compute_game_weight(1, 106).varment, 5.9550797e-07F);
 }
 
 TEST(GameWeightExact, EnergyDividesByTheDoubleConstant) {
-  const console::working exact = 9e6L * 150.0L / static_cast<console::working>(450130.33);
-  EXPECT_EQ(game_weight::kinetic_energy(3000, 150), static_cast<float>(exact));
+  const console::working exact = console::divide(console::multiply(9e6, 150.0), 450130.33);
+  EXPECT_EQ(game_weight::kinetic_energy(3000, 150), console::store_single(exact));
 }
 
 TEST(GameWeightExact, ResultsTooSmallForSinglePrecisionAreZero) {
@@ -74,13 +75,13 @@ TEST(GameWeightExact, ResultsTooSmallForSinglePrecisionAreZero) {
 
 TEST(GameWeightFault, VarmentOverflowStopsFirst) {
   EXPECT_EXIT(compute_game_weight(1e8F, 1e12F), testing::ExitedWithCode(3),
-              "^Floating point error: Overflow\\.\nAbnormal program termination\n$");
+              test_support::fault_stop_pattern("Overflow"));
 }
 
 TEST(GameWeightFault, EnergyOverflowsAtItsStore) {
   // v² × w ÷ 450130.33 is about 2e64: far beyond single precision.
   EXPECT_EXIT(game_weight::kinetic_energy(1e20F, 1e30F), testing::ExitedWithCode(3),
-              "^Floating point error: Overflow\\.\n");
+              test_support::fault_stop_pattern("Overflow"));
 }
 
 }  // namespace

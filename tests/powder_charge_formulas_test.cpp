@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/number_format.hpp"
+#include "support/fault_stop.hpp"
 
 namespace {
 
@@ -54,17 +55,17 @@ TEST(PowderCost, DividesByTheStoredCount) {
   const PowderResult result = compute_powder(0.25F, 5.25F, 1.5F);
   EXPECT_EQ(result.count, 1166.66663F);
   EXPECT_EQ(console::format_fixed(result.cost_per_bullet, 3), "0.005");
-  const console::working unrounded = 0.25L * 7000.0L / 1.5L;
-  EXPECT_EQ(console::format_fixed(static_cast<float>(5.25L / unrounded), 3), "0.004");
+  const console::working unrounded = console::divide(console::multiply(0.25, 7000.0), 1.5);
+  EXPECT_EQ(console::format_fixed(console::store_single(console::divide(5.25, unrounded)), 3), "0.004");
 }
 
 TEST(PowderCost, IsZeroForAFreeSupply) {
   EXPECT_EQ(powder_charge::cost_per_bullet(0, 1400), 0.0F);
 }
 
-constexpr const char* domain_stop = "^Floating point error: Domain\\.\nAbnormal program termination\n$";
-constexpr const char* divide_stop = "^Floating point error: Divide by 0\\.\nAbnormal program termination\n$";
-constexpr const char* overflow_stop = "^Floating point error: Overflow\\.\nAbnormal program termination\n$";
+const std::string domain_stop = test_support::fault_stop_pattern("Domain");
+const std::string divide_stop = test_support::fault_stop_pattern("Divide by 0");
+const std::string overflow_stop = test_support::fault_stop_pattern("Overflow");
 
 TEST(PowderFault, ChargeWeightZero) {
   EXPECT_EXIT(compute_powder(1, 25, 0), testing::ExitedWithCode(3), divide_stop);
