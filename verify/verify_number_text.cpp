@@ -1,0 +1,123 @@
+// Checks the two exact number conversions against independent ones:
+// - formatting: format_fixed against the C library's printf ("%.2f" and
+//   "%.3f") on every finite float;
+// - entry: parse_number (strtof underneath) against std::from_chars on
+//   decimals next to the halfway points between adjacent floats, where a
+//   wrong rounding shows, and on decimals drawn at random.
+// Prints the counts and exits 1 on any mismatch.
+//
+//   verify_number_text [entry draws, default 10000000]
+
+#include <atomic>
+#include <bit>
+#include <charconv>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/number_entry.hpp"
+#include "console/number_format.hpp"
+#include "support/working_draws.hpp"
+
+namespace {
+
+unsigned thread_count() { return std::thread::hardware_concurrency() > 0 ? std::thread::hardware_concurrency() : 1; }
+
+std::uint64_t check_every_float(int decimals) {
+  std::atomic<std::uint64_t> mismatches{0}, checked{0};
+  const unsigned threads = thread_count();
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) {
+    workers.emplace_back([&, t] {
+      char expected[80];
+      std::uint64_t local_checked = 0;
+      for (std::uint64_t bits = t; bits <= 0xFFFFFFFFULL; bits += threads) {
+        const auto value = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        if (!(value - value == 0.0F)) continue;  // infinities and NaNs
+        const int length = std::snprintf(expected, sizeof expected, "%.*f", decimals, static_cast<double>(value));
+        const std::string shown = console::format_fixed(value, decimals);
+        ++local_checked;
+        if (shown.size() != static_cast<std::size_t>(length) || std::memcmp(shown.data(), expected, shown.size()) != 0) {
+          if (mismatches.fetch_add(1) < 10) std::fprintf(stderr, "%.*f: %s\n", decimals, static_cast<double>(value), shown.c_str());
+        }
+      }
+      checked.fetch_add(local_checked);
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  std::printf("format %%.%df %12" PRIu64 " floats, %" PRIu64 " mismatches\n", decimals, checked.load(),
+              mismatches.load());
+  return mismatches.load();
+}
+
+// The decimal of the exact halfway point between float `bits` and the next
+// one up, with its last digit moved by `nudge` (-1, 0 or +1): 2^-150 has 150
+// digits after the point, so 200 are enough for any halfway point.
+std::string halfway_decimal(std::uint32_t bits, int nudge) {
+  const double low = static_cast<double>(std::bit_cast<float>(bits));
+  const double high = static_cast<double>(std::bit_cast<float>(bits + 1));
+  const double half = low + (high - low) / 2;  // exact: a float has 24 bits, a double 53
+  char text[400];
+  std::snprintf(text, sizeof text, "%.200e", half);
+  std::string decimal(text);
+  const std::size_t mark = decimal.find('e');
+  std::size_t last = mark - 1;
+  while (decimal[last] == '0') --last;  // the last non-zero digit of the exact value
+  if (nudge == 0) return decimal;
+  const std::string exponent = decimal.substr(mark);
+  std::string digits = decimal.substr(0, last + 1);
+  if (nudge > 0) return digits + "1" + exponent;
+  // One less in the last digit, then nines: just below the halfway point.
+  digits.back() = static_cast<char>(digits.back() - 1);
+  return digits + "999" + exponent;
+}
+
+std::uint64_t check_entries(std::uint64_t count) {
+  std::atomic<std::uint64_t> mismatches{0};
+  const unsigned threads = thread_count();
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) {
+    workers.emplace_back([&, t] {
+      test_support::Random random{t + 77};
+      for (std::uint64_t i = t; i < count; i += threads) {
+        // Positive finite floats below the largest one, halfway decimals
+        // nudged down, exact and up; every tenth a plain random decimal.
+        std::uint32_t bits = static_cast<std::uint32_t>(test_support::next(random)) % 0x7F7FFFFFU;
+        std::string text;
+        if (i % 10 == 9) {
+          char plain[64];
+          std::snprintf(plain, sizeof plain, "%.*g", 1 + test_support::below(random, 12),
+                        static_cast<double>(std::bit_cast<float>(bits)));
+          text = plain;
+        } else {
+          text = halfway_decimal(bits, test_support::below(random, 3) - 1);
+        }
+        float expected = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), expected);
+        const console::NumberEntry entry = console::parse_number(text);
+        const bool same = error == std::errc{} && end == text.data() + text.size() &&
+                          entry.outcome == console::NumberEntry::Outcome::number &&
+                          std::bit_cast<std::uint32_t>(entry.value) == std::bit_cast<std::uint32_t>(expected);
+        if (!same && mismatches.fetch_add(1) < 10) std::fprintf(stderr, "entry %s\n", text.c_str());
+      }
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  std::printf("entry       %12" PRIu64 " decimals, %" PRIu64 " mismatches\n", count, mismatches.load());
+  return mismatches.load();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::uint64_t entries = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 10'000'000ULL;
+  std::uint64_t mismatches = check_entries(entries);
+  mismatches += check_every_float(2);
+  mismatches += check_every_float(3);
+  return mismatches == 0 ? 0 : 1;
+}
