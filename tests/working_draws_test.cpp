@@ -56,21 +56,21 @@ Hash hash_of_steps(const StepTrace& trace) {
 
 std::vector<DrawKind> draw_kinds() {
   std::vector<DrawKind> kinds{
-      {"multiply", 11, 200'000, 0x9440dcf61ac07e1ULL,
+      {"multiply", 11, 200'000, 0x103d897515c99922ULL,
        [](Random& r) {
          const Encoding a = draw_operand(r), b = draw_operand(r);
          return bits_of(console::checked_multiply(working_of(a.significand, a.sign_and_exponent),
                                                   working_of(b.significand, b.sign_and_exponent)));
        },
        {}},
-      {"divide", 12, 200'000, 0xe18f235d504a47aULL,
+      {"divide", 12, 200'000, 0x9147535ace624527ULL,
        [](Random& r) {
          const Encoding a = draw_operand(r), b = draw_operand(r);
          return bits_of(console::checked_divide(working_of(a.significand, a.sign_and_exponent),
                                                 working_of(b.significand, b.sign_and_exponent)));
        },
        {}},
-      {"store", 13, 200'000, 0x9b93de82d7cfaacbULL,
+      {"store", 13, 200'000, 0x6ef43c6ee652e94fULL,
        [](Random& r) {
          const Encoding a = draw_store(r);
          return bits_of(console::checked_store_single(working_of(a.significand, a.sign_and_exponent)));

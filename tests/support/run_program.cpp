@@ -1,4 +1,5 @@
 #include "support/run_program.hpp"
+#include "support/exec_command.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -42,8 +43,7 @@ ProgramRun run_program(const std::string& path, std::string_view input, RunOptio
     }
     ::dup2(err[1], STDERR_FILENO);
     ::signal(SIGPIPE, SIG_DFL);
-    ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
+    exec_command(path);
   }
   ::close(in[0]);
   ::close(out[1]);

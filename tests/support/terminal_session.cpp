@@ -1,4 +1,5 @@
 #include "support/terminal_session.hpp"
+#include "support/exec_command.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -59,8 +60,7 @@ TerminalSession start_on_terminal(const std::string& path, const std::string& te
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
+    exec_command(path);
   }
   return session;
 }

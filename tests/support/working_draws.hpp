@@ -75,8 +75,12 @@ inline int draw_exponent(Random& random) {
   }
 }
 
+// Each draw in its own statement: the order in which function arguments are
+// evaluated differs between compilers and processors.
 inline Encoding draw_operand(Random& random) {
-  return encode(draw_significand(random), draw_exponent(random), (next(random) & 1) != 0);
+  const std::uint64_t significand = draw_significand(random);
+  const int exponent = draw_exponent(random);
+  return encode(significand, exponent, (next(random) & 1) != 0);
 }
 
 // A value to store in single precision: across every subnormal position and
@@ -93,7 +97,8 @@ inline Encoding draw_store(Random& random) {
     case 5: exponent = draw_exponent(random); break;
     default: exponent = below(random, 301) - 150; break;
   }
-  return encode(draw_significand(random), exponent, (next(random) & 1) != 0);
+  const std::uint64_t significand = draw_significand(random);
+  return encode(significand, exponent, (next(random) & 1) != 0);
 }
 
 // A finite single-precision entry: mostly of a size a hand loader types,
