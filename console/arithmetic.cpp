@@ -89,15 +89,10 @@ WorkingOutcome checked_divide(const working& a, const working& b) {
 
 SingleOutcome checked_store_single(const working& value) {
   if (!value.finite) return {0.0F, FaultKind::domain};
-  const std::uint32_t sign = value.negative ? 0x80000000U : 0U;
-  if (is_zero(value)) return {std::bit_cast<float>(sign), std::nullopt};
+  if (is_zero(value)) return {value.negative ? -0.0F : 0.0F, std::nullopt};
   const Rounded rounded = round_to(single_format, value.significand, value.exponent - 63, false);
   if (rounded.overflow) return {0.0F, FaultKind::overflow};
-  // digits holds the hidden bit of a normal value, so adding it to the
-  // exponent field one below gives the field and the fraction together; a
-  // subnormal's last digit is at 2^-149 and its exponent field 0.
-  const auto field = static_cast<std::uint32_t>(rounded.last_exponent + 149) << 23;
-  return {std::bit_cast<float>(sign | (field + static_cast<std::uint32_t>(rounded.digits))), std::nullopt};
+  return {single_from(rounded, value.negative), std::nullopt};
 }
 
 working multiply(const working& a, const working& b) {

@@ -1,9 +1,15 @@
 #include "console/number_entry.hpp"
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
+
+#include "console/working.hpp"
 
 namespace console {
 namespace {
@@ -38,14 +44,83 @@ bool matches_grammar(std::string_view text) {
   return at == text.size();
 }
 
+
+// An entry of at most 19 significant digits whose value is those digits
+// times 10^-19 to 10^19, exactly, in integers: the digits fit 64 bits, their
+// product with a power of ten fits 128, and a quotient by one keeps at least
+// 64 bits and a remainder, so the one rounding to single precision is exact.
+// Nothing where the entry is longer or its exponent larger (or on overflow
+// at the rounding: the caller asks strtof, which says so too).
+std::optional<float> exact_short_entry(std::string_view text) {
+  constexpr int most_digits = 19;
+  constexpr std::array<std::uint64_t, most_digits + 1> powers_of_ten = [] {
+    std::array<std::uint64_t, most_digits + 1> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+  }();
+
+  std::size_t at = 0;
+  const bool negative = text[0] == '-';
+  if (text[0] == '+' || text[0] == '-') ++at;
+  std::uint64_t digits = 0;
+  int taken = 0;     // significant digits in `digits`
+  int exponent = 0;  // of the last digit taken
+  bool after_point = false;
+  for (; at < text.size() && text[at] != 'e' && text[at] != 'E'; ++at) {
+    if (text[at] == '.') {
+      after_point = true;
+      continue;
+    }
+    const int digit = text[at] - '0';
+    if (taken == most_digits) {
+      if (digit != 0) return std::nullopt;  // more significant digits than fit
+      if (!after_point) ++exponent;         // a trailing zero of the integer part
+      continue;
+    }
+    if (after_point) --exponent;
+    if (digits == 0 && digit == 0) continue;  // a leading zero
+    digits = digits * 10 + static_cast<std::uint64_t>(digit);
+    ++taken;
+  }
+  if (at < text.size()) {
+    ++at;
+    const bool exponent_negative = text[at] == '-';
+    if (text[at] == '+' || text[at] == '-') ++at;
+    int written = 0;
+    for (; at < text.size(); ++at) {
+      written = written * 10 + (text[at] - '0');
+      if (written > 2 * most_digits) return std::nullopt;
+    }
+    exponent += exponent_negative ? -written : written;
+  }
+  if (digits == 0) return negative ? -0.0F : 0.0F;
+  if (exponent > most_digits || exponent < -most_digits) return std::nullopt;
+
+  Rounded rounded{};
+  if (exponent >= 0) {
+    rounded = round_to(single_format, uint128{digits} * powers_of_ten[static_cast<std::size_t>(exponent)], 0, false);
+  } else {
+    // The digits moved up to bit 127 before dividing, so that the quotient
+    // keeps at least 64 bits.
+    const int shift = 64 + std::countl_zero(digits);
+    const uint128 numerator = uint128{digits} << shift;
+    const std::uint64_t divisor = powers_of_ten[static_cast<std::size_t>(-exponent)];
+    rounded = round_to(single_format, numerator / divisor, -shift, numerator % divisor != 0);
+  }
+  if (rounded.overflow) return std::nullopt;
+  return single_from(rounded, negative);
+}
+
 }  // namespace
 
 NumberEntry parse_number(std::string_view text) {
   if (!matches_grammar(text)) return {NumberEntry::Outcome::not_a_number, 0.0F};
-  // strtof rounds correctly on every library these programs build with, and
-  // reads the decimal point of the C locale, which a program that never calls
-  // setlocale keeps. It needs a terminated string; the text is one run of an
-  // entry, so a copy is cheap.
+  if (const std::optional<float> value = exact_short_entry(text)) return {NumberEntry::Outcome::number, *value};
+  // Longer entries and large exponents: strtof rounds correctly on every
+  // library these programs build with, and reads the decimal point of the C
+  // locale, which a program that never calls setlocale keeps. It needs a
+  // terminated string.
   const std::string terminated(text);
   const float value = std::strtof(terminated.c_str(), nullptr);
   // Beyond the largest float strtof gives infinity; below the smallest

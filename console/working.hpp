@@ -71,4 +71,7 @@ Rounded round_to(BinaryFormat format, uint128 magnitude, std::int32_t scale, boo
 // A rounded working-format magnitude as a working value of the given sign.
 working working_from(const Rounded& rounded, bool negative);
 
+// A rounded single-format magnitude (not an overflow) as a float of the given sign.
+float single_from(const Rounded& rounded, bool negative);
+
 }  // namespace console

@@ -89,6 +89,23 @@ INSTANTIATE_TEST_SUITE_P(Rounding, ParseNumber, testing::Values(
     EntryCase{"1e-45", Outcome::number, smallest_subnormal},
     EntryCase{"-1e-45", Outcome::number, -smallest_subnormal}));
 
+// Up to 19 significant digits and exponents within 19 of them are
+// converted in integers; past that, by the C library. Both sides of each edge.
+INSTANTIATE_TEST_SUITE_P(ShortForms, ParseNumber, testing::Values(
+    // 1 + 2^-24 is halfway between 1 and the next float: 17 digits decide.
+    EntryCase{"1.0000000596046448", Outcome::number, 0x1.000002p0F},
+    EntryCase{"1.0000000596046447", Outcome::number, 1.0F},
+    EntryCase{"33554431", Outcome::number, 33554432.0F},
+    EntryCase{"1234567890123456789e19", Outcome::number, 1.234567890123456789e37F},
+    EntryCase{"12345678901234567891e19", Outcome::number, 1.2345678901234567891e38F},
+    EntryCase{"1234567890123456789e-19", Outcome::number, 0.1234567890123456789F},
+    EntryCase{"0.0000000000000000001", Outcome::number, 1e-19F},
+    EntryCase{"0.000000000000000000015", Outcome::number, 1.5e-20F},
+    EntryCase{"1000000000000000000000", Outcome::number, 1e21F},
+    EntryCase{"1000000000000000000000.000", Outcome::number, 1e21F},
+    EntryCase{"10000000000000000001", Outcome::number, 1e19F},
+    EntryCase{"-0.00000000000000000000", Outcome::number, -0.0F}));
+
 INSTANTIATE_TEST_SUITE_P(Range, ParseNumber, testing::Values(
     EntryCase{"1e39", Outcome::overflow, 0},
     EntryCase{"-1e39", Outcome::overflow, 0},

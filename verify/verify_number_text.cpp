@@ -6,7 +6,7 @@
 //   wrong rounding shows, and on decimals drawn at random.
 // Prints the counts and exits 1 on any mismatch.
 //
-//   verify_number_text [entry draws, default 10000000]
+//   verify_number_text [entry draws, default 10000000] [--entries-only]
 
 #include <atomic>
 #include <bit>
@@ -86,10 +86,19 @@ std::uint64_t check_entries(std::uint64_t count) {
       test_support::Random random{t + 77};
       for (std::uint64_t i = t; i < count; i += threads) {
         // Positive finite floats below the largest one, halfway decimals
-        // nudged down, exact and up; every tenth a plain random decimal.
+        // nudged down, exact and up; every tenth a halfway decimal cut
+        // short, and every tenth a plain random decimal.
         std::uint32_t bits = static_cast<std::uint32_t>(test_support::next(random)) % 0x7F7FFFFFU;
         std::string text;
-        if (i % 10 == 9) {
+        if (i % 10 == 8) {
+          // The halfway point to 8 to 19 significant digits: near it, on
+          // either side, and short enough to be converted in integers.
+          const double low = static_cast<double>(std::bit_cast<float>(bits));
+          const double half = low + (static_cast<double>(std::bit_cast<float>(bits + 1)) - low) / 2;
+          char near[64];
+          std::snprintf(near, sizeof near, "%.*e", 7 + test_support::below(random, 12), half);
+          text = near;
+        } else if (i % 10 == 9) {
           char plain[64];
           std::snprintf(plain, sizeof plain, "%.*g", 1 + test_support::below(random, 12),
                         static_cast<double>(std::bit_cast<float>(bits)));
@@ -117,6 +126,7 @@ std::uint64_t check_entries(std::uint64_t count) {
 int main(int argc, char** argv) {
   const std::uint64_t entries = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 10'000'000ULL;
   std::uint64_t mismatches = check_entries(entries);
+  if (argc > 2 && std::string(argv[2]) == "--entries-only") return mismatches == 0 ? 0 : 1;
   mismatches += check_every_float(2);
   mismatches += check_every_float(3);
   return mismatches == 0 ? 0 : 1;
