@@ -2,16 +2,17 @@
 // entry and formatting, the working-precision arithmetic and the fault stop.
 //
 // Two modes, chosen once from standard input:
-// - Terminal mode (standard input is a terminal). Entries are read a line at
-//   a time in the terminal's own line mode, with its line editing. Keys are
-//   single keystrokes read in keystroke mode (see terminal.hpp). The screen
-//   is cleared and keys are echoed on the terminal itself.
-// - Scripted mode (a pipe or a file). `wait_key` does not wait. A key is the
-//   first character of the next line, the rest of which is dropped; an empty
-//   line is Enter and the end of input a key that is not y. Nothing is
+// - At a terminal. Entries are typed on a line that the program edits and
+//   echoes itself (line_editor.hpp), in keystroke mode; several entries on
+//   one line answer several prompts. Keys are single keystrokes. Whatever is
+//   typed ahead is kept, in order, for the next entry or key. The screen is
+//   cleared and keys are echoed on the terminal itself. With TERM=dumb the
+//   entries are typed in the terminal's own line mode instead.
+// - From a script (a pipe or a file). `wait_key` does not wait. A key is the
+//   first character, after blanks, of what is left of the last entry's line,
+//   else of the next line, the rest of which is dropped; a line of only
+//   blanks is Enter and the end of input a key that is not y. Nothing is
 //   cleared, and the echo of a key goes to standard output.
-// In both, a key read first looks at what is left of the last entry's line:
-// a character there that is not blank is the key.
 #pragma once
 
 #include <initializer_list>
@@ -30,7 +31,7 @@ void open_console(Console& console, std::string_view program_name);
 // Blanks the screen and puts the cursor at the top left.
 void clear_screen(Console& console);
 
-// One keystroke, not shown; in scripted mode it returns at once, with no key.
+// One keystroke, not shown; from a script it returns at once, with no key.
 Key wait_key(Console& console);
 
 // One keystroke, shown where it has a character that shows (Enter as a
@@ -43,10 +44,11 @@ void write_line(Console& console, std::string_view text);
 // The text with its "%.2f" and "%.3f" fields replaced by `values`, and no line end.
 void write_text(Console& console, std::string_view text, std::initializer_list<float> values = {});
 
-// The next entry, rounded to single precision. Text that is not a number is
-// reported on standard error, the rest of its line dropped, and the prompt
-// written again before the next try; an entry beyond single precision is the
-// "Overflow" fault stop; the end of input ends the run with exit status 1.
+// The next entry, rounded to single precision; `prompt` has been written.
+// Text that is not a number is reported on standard error, the rest of its
+// line dropped, and the prompt written again before the next try; an entry
+// beyond single precision is the "Overflow" fault stop; the end of input
+// ends the run with exit status 1.
 float read_number(Console& console, std::string_view prompt);
 
 // Flushes standard output before a normal exit; a failed write ends the run

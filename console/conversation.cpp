@@ -28,13 +28,4 @@ void write_closing(Console& console) {
   close_console(console);
 }
 
-void run_passes(Console& console, void (*pass)(Console&)) {
-  for (;;) {
-    pass(console);
-    if (!ask_for_another(console)) break;
-    clear_screen(console);
-  }
-  write_closing(console);
-}
-
 }  // namespace console

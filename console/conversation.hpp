@@ -30,8 +30,4 @@ bool ask_for_another(Console& console);
 // A blank line, the credit block, and the output flushed: the end of a run.
 void write_closing(Console& console);
 
-// Runs `pass` and asks for another until the answer is not y or Y, each
-// further pass on a cleared screen; then writes the closing.
-void run_passes(Console& console, void (*pass)(Console&));
-
 }  // namespace console

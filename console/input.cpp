@@ -4,57 +4,19 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string>
 
-#include "console/output.hpp"
 #include "console/utf8.hpp"
 
 namespace console {
 namespace {
 
-// How many bytes of a too-long entry are kept for the message.
-constexpr std::size_t opening_kept = 256;
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 std::size_t unread(const InputBuffer& input) { return input.end - input.begin; }
 
-// Reads more input behind the unread bytes, first moving those to the front
-// of the buffer. False where nothing more came: the end of input, a read
-// error (reported, then taken as the end) or a full buffer.
-bool read_more(Console& console) {
-  InputBuffer& input = console.input;
-  if (input.at_end) return false;
-  if (input.begin > 0) {
-    std::memmove(input.bytes.data(), input.bytes.data() + input.begin, unread(input));
-    input.end -= input.begin;
-    input.begin = 0;
-  }
-  if (input.end == input.bytes.size()) return false;
-  flush_output(console);
-  for (;;) {
-    const ssize_t count = ::read(STDIN_FILENO, input.bytes.data() + input.end, input.bytes.size() - input.end);
-    if (count > 0) {
-      input.end += static_cast<std::size_t>(count);
-      return true;
-    }
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) report(console, std::string("cannot read standard input: ") + std::strerror(errno));
-    input.at_end = true;
-    return false;
-  }
-}
+std::string_view unread_bytes(const InputBuffer& input) { return {input.bytes.get() + input.begin, unread(input)}; }
 
-// Makes the next byte available. Within a line, a terminal has given all it
-// has of that line already, so only a script is read further.
-bool has_next_byte(Console& console, bool within_line) {
-  if (unread(console.input) > 0) return true;
-  if (within_line && console.keyboard) return false;
-  return read_more(console);
-}
-
-char next_byte(const Console& console) { return console.input.bytes[console.input.begin]; }
-
-void take_bytes(Console& console, std::size_t count) {
-  InputBuffer& input = console.input;
+void take_bytes(InputBuffer& input, std::size_t count) {
   input.begin += count;
   input.mid_line = input.bytes[input.begin - 1] != '\n';
 }
@@ -65,92 +27,125 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 bool is_entry_space(char c) { return is_blank(c) || c == '\n' || c == '\v' || c == '\f'; }
 
-// Takes the character at the front: a whole UTF-8 character, or one byte
-// where the bytes there are not one.
-Key take_character(Console& console) {
-  const std::size_t wanted = utf8_sequence_length(static_cast<unsigned char>(next_byte(console)));
-  while (unread(console.input) < wanted && !console.keyboard && read_more(console)) {
-  }
-  const std::string_view rest(console.input.bytes.data() + console.input.begin, unread(console.input));
+// Moves the unread bytes to the front, making room behind them.
+void compact(InputBuffer& input) {
+  if (input.begin == 0) return;
+  std::memmove(input.bytes.get(), input.bytes.get() + input.begin, unread(input));
+  input.end -= input.begin;
+  input.begin = 0;
+}
+
+// The character at the front: a whole UTF-8 character, or one byte where
+// the bytes there are not one; needs_more where it may be cut short.
+KeyTake take_character(InputBuffer& input) {
+  const std::string_view rest = unread_bytes(input);
+  const std::size_t wanted = utf8_sequence_length(static_cast<unsigned char>(rest[0]));
+  if (rest.size() < wanted && !input.at_end) return {KeyFound::needs_more, {}};
   const std::size_t length = utf8_character_length(rest);
   const Key key = key_of(rest.substr(0, length == 0 ? 1 : length));
-  take_bytes(console, key.size);
-  return key;
+  take_bytes(input, key.size);
+  return {KeyFound::key, key};
 }
 
 }  // namespace
 
-NextEntry take_entry(Console& console) {
-  InputBuffer& input = console.input;
+void open_input(InputBuffer& input) {
+  input = InputBuffer{};
+  input.bytes.reset(new char[longest_entry]);
+}
+
+bool read_more(InputBuffer& input, int fd) {
+  if (input.at_end) return false;
+  compact(input);
+  if (input.end == longest_entry) return false;
   for (;;) {
-    if (!has_next_byte(console, false)) return {EntryText::end_of_input, {}, {}};
-    if (!is_entry_space(next_byte(console))) break;
-    take_bytes(console, 1);
+    const ssize_t count = ::read(fd, input.bytes.get() + input.end, longest_entry - input.end);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      if (count < 0) input.read_error = errno;
+      input.at_end = true;
+      return false;
+    }
+    input.end += static_cast<std::size_t>(count);
+    if (!input.started) {
+      // A byte-order mark, as editors on Windows save it, is not an entry.
+      const std::string_view front = unread_bytes(input);
+      if (front.size() < byte_order_mark.size() && byte_order_mark.starts_with(front)) continue;
+      input.started = true;
+      if (front.starts_with(byte_order_mark)) input.begin += byte_order_mark.size();
+    }
+    return true;
   }
+}
+
+void append_bytes(InputBuffer& input, std::string_view bytes) {
+  compact(input);
+  // Bytes beyond the buffer are dropped: a line that long cannot be an entry.
+  const std::size_t room = longest_entry - input.end;
+  const std::size_t kept = bytes.size() < room ? bytes.size() : room;
+  std::memcpy(input.bytes.get() + input.end, bytes.data(), kept);
+  input.end += kept;
+}
+
+void append_line(InputBuffer& input, std::string_view line) {
+  append_bytes(input, line.substr(0, line.size() < longest_entry - 1 ? line.size() : longest_entry - 1));
+  append_bytes(input, "\n");
+}
+
+NextEntry take_entry(InputBuffer& input) {
+  while (unread(input) > 0 && is_entry_space(input.bytes[input.begin])) take_bytes(input, 1);
+  if (unread(input) == 0) return {input.at_end ? EntryKind::end_of_input : EntryKind::needs_more, {}};
+  const std::string_view rest = unread_bytes(input);
   std::size_t length = 0;
-  for (;;) {
-    while (input.begin + length < input.end && !is_entry_space(input.bytes[input.begin + length])) ++length;
-    if (input.begin + length < input.end || console.keyboard) break;
-    if (length == input.bytes.size()) {
-      std::string opening(input.bytes.data() + input.begin, opening_kept);
-      // Skip the rest of the run, a buffer at a time.
-      for (;;) {
-        while (input.begin < input.end && !is_entry_space(input.bytes[input.begin])) take_bytes(console, 1);
-        if (input.begin < input.end || !read_more(console)) break;
-      }
-      return {EntryText::too_long, {}, std::move(opening)};
+  while (length < rest.size() && !is_entry_space(rest[length])) ++length;
+  if (length == rest.size() && !input.at_end) {
+    if (input.begin == 0 && length == longest_entry) {
+      // How many bytes of a too-long entry its message may show.
+      constexpr std::size_t opening = 256;
+      return {EntryKind::too_long, rest.substr(0, opening)};
     }
-    if (!read_more(console)) break;
+    return {EntryKind::needs_more, {}};
   }
-  const std::string_view text(input.bytes.data() + input.begin, length);
-  take_bytes(console, length);
-  return {EntryText::entry, text, {}};
+  take_bytes(input, length);
+  return {EntryKind::entry, rest.substr(0, length)};
 }
 
-void drop_rest_of_line(Console& console) {
-  while (has_next_byte(console, true)) {
-    const char byte = next_byte(console);
-    take_bytes(console, 1);
-    if (byte == '\n') return;
-  }
+bool skip_run(InputBuffer& input) {
+  while (unread(input) > 0 && !is_entry_space(input.bytes[input.begin])) take_bytes(input, 1);
+  return unread(input) > 0 || input.at_end;
 }
 
-Key take_key_from_rest_of_line(Console& console) {
-  if (!console.input.mid_line) return {};
-  while (has_next_byte(console, true)) {
-    const char byte = next_byte(console);
+bool drop_rest_of_line(InputBuffer& input) {
+  while (unread(input) > 0) {
+    const char byte = input.bytes[input.begin];
+    take_bytes(input, 1);
+    if (byte == '\n') return true;
+  }
+  return input.at_end;
+}
+
+KeyTake take_key_from_rest_of_line(InputBuffer& input) {
+  if (!input.mid_line) return {KeyFound::none, {}};
+  while (unread(input) > 0) {
+    const char byte = input.bytes[input.begin];
     if (byte == '\n') {
-      take_bytes(console, 1);
-      return {};
+      take_bytes(input, 1);
+      return {KeyFound::none, {}};
     }
-    if (!is_blank(byte)) {
-      const Key key = take_character(console);
-      drop_rest_of_line(console);
-      return key;
-    }
-    take_bytes(console, 1);
+    if (!is_blank(byte)) return take_character(input);
+    take_bytes(input, 1);
   }
-  return {};
+  return {input.at_end ? KeyFound::none : KeyFound::needs_more, {}};
 }
 
-Key take_key_from_next_line(Console& console) {
-  if (!has_next_byte(console, false)) return {};
-  const Key key = take_character(console);
-  if (key.text() != "\n") drop_rest_of_line(console);
-  return key;
+KeyTake take_key_from_next_line(InputBuffer& input) {
+  // Blanks before the answer are taken even while more is awaited; the
+  // line end of a line of only blanks is the answer, Enter.
+  while (unread(input) > 0 && is_blank(input.bytes[input.begin])) take_bytes(input, 1);
+  if (unread(input) == 0) return {input.at_end ? KeyFound::none : KeyFound::needs_more, {}};
+  return take_character(input);
 }
 
-bool has_buffered_input(const Console& console) { return unread(console.input) > 0; }
-
-void push_back_byte(Console& console, char byte) {
-  InputBuffer& input = console.input;
-  if (input.begin == 0) {
-    if (input.end == input.bytes.size()) return;
-    std::memmove(input.bytes.data() + 1, input.bytes.data(), input.end);
-    ++input.end;
-    ++input.begin;
-  }
-  input.bytes[--input.begin] = byte;
-}
+bool has_unread_input(const InputBuffer& input) { return unread(input) > 0; }
 
 }  // namespace console

@@ -1,50 +1,85 @@
-// Taking entries and keys from standard input.
+// Standard input as a byte buffer cut into entries and answer lines.
 //
-// Input comes in blocks: from a script as much as the pipe or file holds, at
-// a terminal in its line mode one edited line per read. At a terminal the end
-// of what one read returned is the end of a line, so nothing here waits for
-// more than the line in hand. Every read that may wait flushes standard
-// output first, so a prompt is always out before its answer is awaited.
+// From a script the buffer is filled by reading its descriptor, in large
+// blocks; at a terminal by appending each line as the line editor hands it
+// over. Nothing here reads on its own: where the buffered bytes run out
+// before an entry or a line is complete, a function says `needs_more`, the
+// console fills the buffer (after flushing standard output) and asks again.
 #pragma once
 
-#include <string>
+#include <cstddef>
+#include <memory>
 #include <string_view>
 
 #include "console/key.hpp"
-#include "console/record.hpp"
 
 namespace console {
 
-enum class EntryText { entry, too_long, end_of_input };
+// The longest entry that is still read as a whole; a longer one is refused.
+inline constexpr std::size_t longest_entry = 128 * 1024;
 
-struct NextEntry {
-  EntryText kind;
-  std::string_view text;    // the entry, valid until input is next taken
-  std::string opening;      // for too_long: its first bytes, for the message
+struct InputBuffer {
+  // One block for the life of the process, left uninitialised: only what
+  // was read into it is ever looked at.
+  std::unique_ptr<char[]> bytes;
+  std::size_t begin = 0;  // next unread byte
+  std::size_t end = 0;    // end of the bytes read
+  bool at_end = false;    // nothing more will come
+  bool mid_line = false;  // the last byte taken was not a line end
+  bool started = false;   // something was read (a byte-order mark is looked for once)
+  int read_error = 0;     // the errno of a failed read, which then counts as the end
 };
 
-// Skips white space (space, tab, CR, LF, VT and FF, so empty lines too)
-// and takes the next run of characters without white space; text after it
-// stays unread. A run longer than `longest_entry` is skipped to its end and
-// reported as too_long.
-NextEntry take_entry(Console& console);
+// The buffer, empty, with its block.
+void open_input(InputBuffer& input);
 
-// Drops what is left of the current line, its line end included.
-void drop_rest_of_line(Console& console);
+// Reads what `fd` has behind the unread bytes; a UTF-8 byte-order mark at
+// the very start of the input is dropped. False where nothing more came: the
+// end of input, a read error (in read_error) or a full buffer.
+bool read_more(InputBuffer& input, int fd);
+
+// Appends bytes, or a line and its line end, as typed at a terminal.
+void append_bytes(InputBuffer& input, std::string_view bytes);
+void append_line(InputBuffer& input, std::string_view line);
+
+enum class EntryKind { entry, too_long, needs_more, end_of_input };
+
+struct NextEntry {
+  EntryKind kind;
+  std::string_view text;  // the entry, or for too_long its opening; valid until input is next taken
+};
+
+// Skips white space (space, tab, CR, LF, VT and FF, so empty lines too) and
+// takes the next run of characters without white space; text after it stays
+// unread. A run that fills the whole buffer is too_long and stays in place.
+NextEntry take_entry(InputBuffer& input);
+
+// Drops the run of characters without white space at the front, the rest of
+// a too-long entry; false while it needs more input.
+bool skip_run(InputBuffer& input);
+
+// Drops what is left of the current line, its line end included; false
+// while it needs more input.
+bool drop_rest_of_line(InputBuffer& input);
+
+enum class KeyFound { key, none, needs_more };
+
+struct KeyTake {
+  KeyFound found;
+  Key key;
+};
 
 // What a key read finds on the line the last entry came from: the first
-// character there that is not a space or tab (the rest of the line is
-// dropped); or nothing, where only blanks and the line end were left, which
-// are then dropped too.
-Key take_key_from_rest_of_line(Console& console);
+// character there after blanks (space, tab, CR), the rest of the line then
+// to be dropped; none where only blanks and the line end were left, which
+// are taken.
+KeyTake take_key_from_rest_of_line(InputBuffer& input);
 
-// The first character of the next line, the rest of that line dropped; an
-// empty line gives its line end. Nothing at the end of input.
-Key take_key_from_next_line(Console& console);
+// The first character of the next line after blanks, the rest of that line
+// then to be dropped; a line of only blanks gives its line end, Enter. None
+// at the end of input.
+KeyTake take_key_from_next_line(InputBuffer& input);
 
-bool has_buffered_input(const Console& console);
-
-// Puts a byte read past a keystroke back in front of the unread input.
-void push_back_byte(Console& console, char byte);
+bool has_unread_input(const InputBuffer& input);
 
 }  // namespace console

@@ -11,8 +11,9 @@
 namespace console {
 namespace {
 
-[[noreturn]] void output_failed(const Console& console, int error) {
-  report(console, std::string("cannot write standard output: ") + std::strerror(error));
+[[noreturn]] void output_failed(std::string_view program, int error) {
+  const std::string line = std::string(program) + ": cannot write standard output: " + std::strerror(error) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
   std::_Exit(1);
 }
 
@@ -29,16 +30,17 @@ void set_up_standard_output() {
   }
 }
 
-void write_output(const Console& console, std::string_view text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) output_failed(console, errno);
+void write_output(std::string_view program, std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) output_failed(program, errno);
 }
 
-void flush_output(const Console& console) {
-  if (std::fflush(stdout) != 0) output_failed(console, errno);
+void flush_output(std::string_view program) {
+  if (std::fflush(stdout) != 0) output_failed(program, errno);
 }
 
-void report(const Console& console, std::string_view message) {
-  std::string line(console.program_name);
+void report(std::string_view program, std::string_view message) {
+  flush_output(program);
+  std::string line(program);
   line += ": ";
   line += message;
   line += '\n';

@@ -1,10 +1,10 @@
 // Standard output, checked: a failed write ends the run with a message and
-// exit status 1 (a closed pipe still raises SIGPIPE as usual).
+// exit status 1 (a closed pipe still raises SIGPIPE as usual). Messages on
+// standard error come after everything written before them to standard
+// output, so that a combined log reads in order.
 #pragma once
 
 #include <string_view>
-
-#include "console/record.hpp"
 
 namespace console {
 
@@ -12,11 +12,12 @@ namespace console {
 // fully buffered and flushed before each read that may wait.
 void set_up_standard_output();
 
-void write_output(const Console& console, std::string_view text);
+// `program` names the program in the message of a failed write.
+void write_output(std::string_view program, std::string_view text);
 
-void flush_output(const Console& console);
+void flush_output(std::string_view program);
 
-// One line on standard error, led by the program's name.
-void report(const Console& console, std::string_view message);
+// Standard output flushed, then one line on standard error led by the program's name.
+void report(std::string_view program, std::string_view message);
 
 }  // namespace console

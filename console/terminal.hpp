@@ -1,63 +1,98 @@
-// The terminal: keystrokes, the screen and the echo.
+// The terminal as a door on a descriptor: keystroke mode entered and left,
+// bytes read, text written to the screen, the window's width, and the
+// signals held while keystroke mode is on. It knows nothing of the console
+// record, the input buffers or standard output.
 //
 // Sequences written to the terminal, and why:
 //   ESC [ H    cursor to the top left (home), then
 //   ESC [ 2 J  erase the whole display: together, clear_screen.
-//   CR         the echo of Enter: back to the start of the line.
-// On a terminal whose TERM is "dumb" neither cursor addressing nor erasing
-// exists; clear_screen writes 25 line ends instead, which scroll what was
-// there off its 25 rows.
-//
-// Sequences read from the terminal, each taken whole as one keystroke
-// without a character, so that nothing of them is left to be read later:
-//   ESC [ parameters intermediates final   (CSI: arrows, function keys, ...)
-//   ESC O x                                (SS3: arrows and F1-F4 on some terminals)
-//   ESC x                                  (Alt with a key)
-// A lone ESC, with nothing after it within a moment, is the Escape key.
+//   CR         back to the start of the line: the echo of Enter at the
+//              question, and the start of every redraw of an entry line.
+//   CR LF      the end of an entry line.
+//   ESC [ K    erase to the end of the line, behind a redrawn entry line.
+//   ESC [ n C  cursor n columns right, to the editing place after a redraw.
+// On a terminal whose TERM is "dumb" none of the ESC sequences exist:
+// clear_screen writes 25 line ends instead, which scroll what was there off
+// its 25 rows, and entries are typed in the terminal's own line mode.
 //
 // Keystroke mode: line mode, echo and the signal keys are turned off (so
-// Ctrl-C, Ctrl-Z and Ctrl-\ arrive as keys), as are flow control (Ctrl-S
-// and Ctrl-Q) and CR-to-LF translation (Enter arrives as CR). The terminal
-// is in this mode only while one keystroke is read: `enter_keystroke_mode`
-// and `leave_keystroke_mode` are the one pair that change and restore it.
-// SIGTERM, SIGHUP, SIGQUIT or SIGINT arriving meanwhile is held back until
-// the settings are restored, then takes its usual course. The settings are
-// changed without discarding type-ahead.
+// Ctrl-C, Ctrl-Z and Ctrl-\ arrive as keys), as are flow control (Ctrl-S and
+// Ctrl-Q) and CR-to-LF translation (Enter arrives as CR); output processing
+// stays on, so a line end on standard output still returns the carriage.
+// The settings are read just before they are changed, never while the
+// program is in the background, and changed without discarding type-ahead.
+// While the mode is on, every signal whose default action ends or stops the
+// process is held: it restores the terminal and takes its usual course; one
+// that stops the process comes back to keystroke mode when it is continued.
 #pragma once
 
-#include <signal.h>
-#include <termios.h>
-
+#include <cstddef>
 #include <string_view>
 
-#include "console/key.hpp"
-#include "console/record.hpp"
+#if defined(_WIN32)
+#include "console/terminal_windows_state.hpp"
+#else
+#include "console/terminal_posix_state.hpp"
+#endif
 
 namespace console {
 
-struct KeystrokeMode {
-  termios saved_settings;
-  sigset_t saved_signal_mask;
-  int signal_fd;  // reports the signals held back while the mode is on
+// The characters the terminal's settings give for editing a line and for
+// signals; 0 where the setting has none.
+struct SpecialKeys {
+  char erase = 0;
+  char kill = 0;
+  char word_erase = 0;
+  char interrupt = 0;
+  char quit = 0;
+  char suspend = 0;
+  char end_of_file = 0;
 };
 
-// Keystroke mode on the terminal at `fd`; false where it is not a terminal
-// whose settings can be changed.
-bool enter_keystroke_mode(int fd, KeystrokeMode& mode);
+struct Terminal {
+  int input_fd = -1;   // where keystrokes are read: standard input
+  int screen_fd = -1;  // where the screen is written; -1 where it cannot be
+  SpecialKeys keys;    // as the settings gave them when keystroke mode was last entered
+  TerminalState state;
+};
 
-// Restores the settings and signal mask saved by `enter_keystroke_mode`; a
-// signal held back meanwhile is delivered now.
-void leave_keystroke_mode(int fd, KeystrokeMode& mode);
+// Opens the door where `input_fd` is a terminal; false where it is not.
+bool open_terminal(Terminal& terminal, int input_fd);
 
-// Waits for one keystroke at the terminal on standard input. A byte read
-// past it (a character cut short) is put back into the console's input.
-Key read_keystroke(Console& console);
+// Keystroke mode on; false where the terminal refuses it (or the program
+// cannot have it, being in the background with SIGTTIN ignored).
+bool enter_keystroke_mode(Terminal& terminal);
+
+// The settings and signal actions as they were; a signal held meanwhile
+// takes its course now.
+void leave_keystroke_mode(Terminal& terminal);
+
+enum class TerminalRead { bytes, timed_out, resumed, closed };
+
+struct TerminalBytes {
+  TerminalRead status;
+  std::size_t count;  // for TerminalRead::bytes
+};
+
+// In keystroke mode, waits up to `timeout_ms` (-1: without limit) for bytes
+// and reads what has come. `resumed`: a held signal stopped the process,
+// which has been continued; keystroke mode is on again, and whatever the
+// caller had on the screen's line should be drawn again. `closed`: the
+// terminal has hung up or cannot be read.
+TerminalBytes read_terminal(Terminal& terminal, char* into, std::size_t room, int timeout_ms);
+
+enum class TypedSignal { interrupt, quit, suspend };
+
+// For Ctrl-C, Ctrl-\ and Ctrl-Z typed at an entry: restores the terminal and
+// takes the signal's default course (ending or stopping the process). True
+// where the process goes on (stopped and continued, or the signal ignored):
+// keystroke mode is on again, and the line should be drawn again.
+bool take_typed_signal(Terminal& terminal, TypedSignal signal);
 
 // Writes to the terminal itself, not through standard output.
-void write_to_screen(const Console& console, std::string_view text);
+void write_screen(const Terminal& terminal, std::string_view text);
 
-// The fd the echo and clear_screen write to: standard input where it is
-// open for writing, else the same terminal opened again; -1 where neither.
-int open_screen(int input_fd);
+// The width of the terminal's window in columns; 80 where it is not known.
+int screen_width(const Terminal& terminal);
 
 }  // namespace console

@@ -42,6 +42,29 @@ bool is_printable_character(std::string_view character) {
   return !(lead == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0);
 }
 
+namespace {
+
+// The code point of a valid UTF-8 character.
+char32_t code_point(std::string_view character) {
+  const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(character[i])); };
+  switch (character.size()) {
+    case 1: return byte(0);
+    case 2: return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+    case 3: return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+    default: return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
+  }
+}
+
+// Characters that show nothing, or look like a space, or change the order
+// of what follows: in a message they would hide what was typed.
+bool is_invisible(char32_t c) {
+  return c == 0x00A0 || c == 0x00AD || c == 0x034F || c == 0x061C || c == 0x180E || (c >= 0x2000 && c <= 0x200F) ||
+         (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0xFEFF ||
+         (c >= 0xFFF9 && c <= 0xFFFB);
+}
+
+}  // namespace
+
 std::string quote_typed_text(std::string_view text, std::size_t shown_characters) {
   static constexpr std::array<char, 16> hex_digits{'0', '1', '2', '3', '4', '5', '6', '7',
                                                    '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
@@ -60,7 +83,7 @@ std::string quote_typed_text(std::string_view text, std::size_t shown_characters
       quoted += "\\r";
     } else if (character == "\n") {
       quoted += "\\n";
-    } else if (length != 0 && is_printable_character(character)) {
+    } else if (length != 0 && is_printable_character(character) && !is_invisible(code_point(character))) {
       quoted += character;
     } else {
       for (const char raw : character) {

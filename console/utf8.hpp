@@ -25,7 +25,9 @@ bool is_printable_character(std::string_view character);
 // `text` between double quotes for a message on standard error: printable
 // characters as they are, a quote or backslash with a backslash before it,
 // tab, CR and LF as \t, \r and \n, any other control or non-UTF-8 byte as
-// \xHH, and at most `shown_characters` characters followed by "..." when
+// \xHH, and so the bytes of invisible and format characters (no-break and
+// other wide spaces, soft hyphen, zero-width characters, bidirectional
+// controls, byte-order mark), and at most `shown_characters` characters followed by "..." when
 // there are more.
 std::string quote_typed_text(std::string_view text, std::size_t shown_characters);
 

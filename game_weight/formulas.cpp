@@ -21,10 +21,10 @@ float kinetic_energy(float velocity, float weight) {
   return store_single(divide(t, energy_divisor));
 }
 
-GameWeightResult compute_game_weight(float weight, float velocity) {
-  const float varment = optimum_game_weight(velocity, weight, varment_factor);
-  const float large_game = optimum_game_weight(velocity, weight, large_game_factor);
-  const float energy = kinetic_energy(velocity, weight);
+GameWeightResult compute_game_weight(const GameWeightEntries& entries) {
+  const float varment = optimum_game_weight(entries.velocity, entries.weight, varment_factor);
+  const float large_game = optimum_game_weight(entries.velocity, entries.weight, large_game_factor);
+  const float energy = kinetic_energy(entries.velocity, entries.weight);
   return {varment, large_game, energy};
 }
 

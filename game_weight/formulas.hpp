@@ -14,6 +14,12 @@ inline constexpr float varment_factor = 5e-13F;     // 4.99999998e-13
 inline constexpr float large_game_factor = 1.5e-12F;  // 1.49999999e-12
 inline constexpr double energy_divisor = 450130.33;
 
+// The entries of one pass, by name, so that weight and velocity cannot be swapped.
+struct GameWeightEntries {
+  float weight;    // grains
+  float velocity;  // feet per second
+};
+
 struct GameWeightResult {
   float varment;     // pounds, for a varment bullet
   float large_game;  // pounds, for a large game bullet
@@ -28,6 +34,6 @@ float kinetic_energy(float velocity, float weight);
 
 // The three results, computed in the order varment, large game, energy, so
 // that a fault stops at the first of them that overflows.
-GameWeightResult compute_game_weight(float weight, float velocity);
+GameWeightResult compute_game_weight(const GameWeightEntries& entries);
 
 }  // namespace game_weight

@@ -55,10 +55,11 @@ void write_results(console::Console& screen, const game_weight::GameWeightResult
 // Entries, then the results; an arithmetic fault stops the run here.
 void run_pass(console::Console& screen) {
   write_explanation(screen);
-  const float weight = console::ask_number(screen, "      Enter the weight of the bullet in grains: ");
-  const float velocity = console::ask_number(screen, "  Enter the bullet velocity in feet per second: ");
+  game_weight::GameWeightEntries entries{};
+  entries.weight = console::ask_number(screen, "      Enter the weight of the bullet in grains: ");
+  entries.velocity = console::ask_number(screen, "  Enter the bullet velocity in feet per second: ");
   console::write_line(screen, "");
-  write_results(screen, game_weight::compute_game_weight(weight, velocity));
+  write_results(screen, game_weight::compute_game_weight(entries));
 }
 
 }  // namespace
@@ -72,6 +73,12 @@ int main() {
   console::wait_key(screen);
   console::clear_screen(screen);
 
-  console::run_passes(screen, run_pass);
+  // Passes for as long as the answer is y or Y, each after the first on a cleared screen.
+  for (;;) {
+    run_pass(screen);
+    if (!console::ask_for_another(screen)) break;
+    console::clear_screen(screen);
+  }
+  console::write_closing(screen);
   return 0;
 }

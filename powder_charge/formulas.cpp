@@ -13,9 +13,9 @@ float bullet_count(float powder_weight, float charge_weight) {
 
 float cost_per_bullet(float powder_cost, float count) { return store_single(divide(powder_cost, count)); }
 
-PowderResult compute_powder(float powder_weight, float powder_cost, float charge_weight) {
-  const float count = bullet_count(powder_weight, charge_weight);
-  return {count, cost_per_bullet(powder_cost, count)};
+PowderResult compute_powder(const PowderEntries& entries) {
+  const float count = bullet_count(entries.powder_weight, entries.charge_weight);
+  return {count, cost_per_bullet(entries.powder_cost, count)};
 }
 
 }  // namespace powder_charge

@@ -10,6 +10,13 @@ namespace powder_charge {
 
 inline constexpr float grains_per_pound = 7000.0F;
 
+// The entries of one pass, by name.
+struct PowderEntries {
+  float powder_weight;  // pounds
+  float powder_cost;    // money
+  float charge_weight;  // grains
+};
+
 struct PowderResult {
   float count;            // bullets the supply loads, a fraction and not a whole number
   float cost_per_bullet;  // powder cost of one bullet
@@ -22,6 +29,6 @@ float bullet_count(float powder_weight, float charge_weight);
 float cost_per_bullet(float powder_cost, float count);
 
 // Both results, count first: a fault in the count stops before the cost.
-PowderResult compute_powder(float powder_weight, float powder_cost, float charge_weight);
+PowderResult compute_powder(const PowderEntries& entries);
 
 }  // namespace powder_charge

@@ -35,11 +35,12 @@ void write_results(console::Console& screen, const powder_charge::PowderResult& 
 void run_pass(console::Console& screen) {
   console::write_line(screen, "");
   console::write_line(screen, "");
-  const float powder_weight = console::ask_number(screen, "        Enter the weight of the powder in pounds: ");
-  const float powder_cost = console::ask_number(screen, "                Enter the the cost of the powder: ");
-  const float charge_weight = console::ask_number(screen, "    Enter the the weight of the charge in grains: ");
+  powder_charge::PowderEntries entries{};
+  entries.powder_weight = console::ask_number(screen, "        Enter the weight of the powder in pounds: ");
+  entries.powder_cost = console::ask_number(screen, "                Enter the the cost of the powder: ");
+  entries.charge_weight = console::ask_number(screen, "    Enter the the weight of the charge in grains: ");
   console::write_line(screen, "");
-  write_results(screen, powder_charge::compute_powder(powder_weight, powder_cost, charge_weight));
+  write_results(screen, powder_charge::compute_powder(entries));
 }
 
 }  // namespace
@@ -53,6 +54,12 @@ int main() {
   console::wait_key(screen);
   // No clearing: the first pass is written below the introduction.
 
-  console::run_passes(screen, run_pass);
+  // Passes for as long as the answer is y or Y, each after the first on a cleared screen.
+  for (;;) {
+    run_pass(screen);
+    if (!console::ask_for_another(screen)) break;
+    console::clear_screen(screen);
+  }
+  console::write_closing(screen);
   return 0;
 }

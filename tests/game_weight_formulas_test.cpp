@@ -27,7 +27,7 @@ class GameWeight : public testing::TestWithParam<GameWeightCase> {};
 
 TEST_P(GameWeight, ShowsTheResultsWithTwoDecimals) {
   const GameWeightCase& expected = GetParam();
-  const GameWeightResult result = compute_game_weight(expected.weight, expected.velocity);
+  const GameWeightResult result = compute_game_weight({expected.weight, expected.velocity});
   EXPECT_EQ(console::format_fixed(result.varment, 2), expected.varment);
   EXPECT_EQ(console::format_fixed(result.large_game, 2), expected.large_game);
   EXPECT_EQ(console::format_fixed(result.energy, 2), expected.energy);
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Table, GameWeight, testing::Values(
     GameWeightCase{300, 2500, "703.12", "2109.38", "4165.46"}));
 
 TEST(GameWeightExact, HalfwayCaseIsExactInSinglePrecision) {
-  const GameWeightResult result = compute_game_weight(300, 2500);
+  const GameWeightResult result = compute_game_weight({300, 2500});
   EXPECT_EQ(result.varment, 703.125F);
   EXPECT_EQ(result.large_game, 2109.375F);
 }
@@ -54,10 +54,10 @@ TEST(GameWeightExact, HalfwayCaseIsExactInSinglePrecision) {
 TEST(GameWeightExact, FactorsTakePartWithTheirSinglePrecisionValues) {
   // 1 gr at 100 fps: 1e6 times the factor. The float 1.5e-12 gives
   // 1.49999994e-06; the double 1.5e-12 would give 1.50000005e-06.
-  const GameWeightResult result = compute_game_weight(1, 100);
+  const GameWeightResult result = compute_game_weight({1, 100});
   EXPECT_EQ(result.large_game, 1.49999994e-06F);
   EXPECT_NE(result.large_game, console::store_single(console::multiply(1e6, 1.5e-12)));
-  EXPECT_EQ(compute_game_weight(1, 106).varment, 5.9550797e-07F);
+  EXPECT_EQ(compute_game_weight({1, 106}).varment, 5.9550797e-07F);
 }
 
 TEST(GameWeightExact, EnergyDividesByTheDoubleConstant) {
@@ -66,15 +66,15 @@ TEST(GameWeightExact, EnergyDividesByTheDoubleConstant) {
 }
 
 TEST(GameWeightExact, ResultsTooSmallForSinglePrecisionAreZero) {
-  const GameWeightResult result = compute_game_weight(1e-20F, 1e-10F);
+  const GameWeightResult result = compute_game_weight({1e-20F, 1e-10F});
   EXPECT_EQ(result.varment, 0.0F);
   EXPECT_EQ(result.large_game, 0.0F);
   EXPECT_EQ(result.energy, 0.0F);
-  EXPECT_TRUE(std::signbit(compute_game_weight(1e-20F, -1e-10F).varment));
+  EXPECT_TRUE(std::signbit(compute_game_weight({1e-20F, -1e-10F}).varment));
 }
 
 TEST(GameWeightFault, VarmentOverflowStopsFirst) {
-  EXPECT_EXIT(compute_game_weight(1e8F, 1e12F), testing::ExitedWithCode(3),
+  EXPECT_EXIT(compute_game_weight({1e8F, 1e12F}), testing::ExitedWithCode(3),
               test_support::fault_stop_pattern("Overflow"));
 }
 

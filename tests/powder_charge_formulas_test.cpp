@@ -29,7 +29,7 @@ class Powder : public testing::TestWithParam<PowderCase> {};
 
 TEST_P(Powder, ShowsCountAndCost) {
   const PowderCase& expected = GetParam();
-  const PowderResult result = compute_powder(expected.powder_weight, expected.powder_cost, expected.charge_weight);
+  const PowderResult result = compute_powder({expected.powder_weight, expected.powder_cost, expected.charge_weight});
   EXPECT_EQ(console::format_fixed(result.count, 2), expected.count);
   EXPECT_EQ(console::format_fixed(result.cost_per_bullet, 3), expected.cost_per_bullet);
 }
@@ -52,7 +52,7 @@ TEST(PowderCost, DividesByTheStoredCount) {
   // 0.25 lb at 1.5 gr loads 1166.666… bullets, stored as 1166.66663. The
   // cost of 5.25 divided by that shows 0.005; by the unrounded quotient it
   // would be 0.0044999998 and show 0.004.
-  const PowderResult result = compute_powder(0.25F, 5.25F, 1.5F);
+  const PowderResult result = compute_powder({0.25F, 5.25F, 1.5F});
   EXPECT_EQ(result.count, 1166.66663F);
   EXPECT_EQ(console::format_fixed(result.cost_per_bullet, 3), "0.005");
   const console::working unrounded = console::divide(console::multiply(0.25, 7000.0), 1.5);
@@ -68,28 +68,28 @@ const std::string divide_stop = test_support::fault_stop_pattern("Divide by 0");
 const std::string overflow_stop = test_support::fault_stop_pattern("Overflow");
 
 TEST(PowderFault, ChargeWeightZero) {
-  EXPECT_EXIT(compute_powder(1, 25, 0), testing::ExitedWithCode(3), divide_stop);
-  EXPECT_EXIT(compute_powder(0, 25, 0), testing::ExitedWithCode(3), domain_stop);
-  EXPECT_EXIT(compute_powder(0, 0, 0), testing::ExitedWithCode(3), domain_stop);
+  EXPECT_EXIT(compute_powder({1, 25, 0}), testing::ExitedWithCode(3), divide_stop);
+  EXPECT_EXIT(compute_powder({0, 25, 0}), testing::ExitedWithCode(3), domain_stop);
+  EXPECT_EXIT(compute_powder({0, 0, 0}), testing::ExitedWithCode(3), domain_stop);
 }
 
 TEST(PowderFault, PowderWeightZeroStopsInTheCost) {
   EXPECT_EQ(powder_charge::bullet_count(0, 45), 0.0F);
-  EXPECT_EXIT(compute_powder(0, 25, 45), testing::ExitedWithCode(3), divide_stop);
-  EXPECT_EXIT(compute_powder(0, 0, 45), testing::ExitedWithCode(3), domain_stop);
+  EXPECT_EXIT(compute_powder({0, 25, 45}), testing::ExitedWithCode(3), divide_stop);
+  EXPECT_EXIT(compute_powder({0, 0, 45}), testing::ExitedWithCode(3), domain_stop);
 }
 
 TEST(PowderFault, CountTooSmallForSinglePrecisionBecomesZero) {
   // The count underflows silently to zero, then the cost divides by it.
   EXPECT_EQ(powder_charge::bullet_count(1e-30F, 1e30F), 0.0F);
-  EXPECT_EXIT(compute_powder(1e-30F, 25, 1e30F), testing::ExitedWithCode(3), divide_stop);
+  EXPECT_EXIT(compute_powder({1e-30F, 25, 1e30F}), testing::ExitedWithCode(3), divide_stop);
 }
 
 TEST(PowderFault, OverflowAtTheStore) {
   // 1e38 lb is 7e41 grains: the count overflows before the cost is computed.
-  EXPECT_EXIT(compute_powder(1e38F, 0, 1), testing::ExitedWithCode(3), overflow_stop);
+  EXPECT_EXIT(compute_powder({1e38F, 0, 1}), testing::ExitedWithCode(3), overflow_stop);
   // A tiny count makes the cost overflow instead.
-  EXPECT_EXIT(compute_powder(1e-38F, 1e30F, 1), testing::ExitedWithCode(3), overflow_stop);
+  EXPECT_EXIT(compute_powder({1e-38F, 1e30F, 1}), testing::ExitedWithCode(3), overflow_stop);
 }
 
 }  // namespace

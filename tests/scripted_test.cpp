@@ -51,6 +51,7 @@ const std::string velocity_prompt = "  Enter the bullet velocity in feet per sec
 const std::string rule = std::string(74, '=') + "\n";
 const std::string question = "\n       Would you like to do another (y or n)? ";
 const std::string closing = "\n\n" + credit_block;
+const std::string refusal_hint = " (type digits with an optional decimal point, like 42.5)";
 
 std::string game_weight_results(const std::string& varment, const std::string& large_game,
                                 const std::string& energy) {
@@ -93,12 +94,29 @@ TEST(GameWeightScripted, AnyOtherAnswerEndsTheRun) {
   };
   for (const Answer& answer : {Answer{"\n", ""}, Answer{"no thanks\n", "n"}, Answer{"x\n", "x"},
                                Answer{"\x1b\n", ""}, Answer{"\x03\n", ""}, Answer{"\xc3\xa9\n", "\xc3\xa9"},
-                               Answer{" y\n", " "}}) {
+                               Answer{" \t \n", ""}, Answer{"  n  y\n", "n"}}) {
     const ProgramRun run = game_weight("150\n3000\n" + answer.typed + "150\n3000\nn\n");
     EXPECT_EQ(run.out, game_weight_introduction + pass_150_3000 + question + answer.echoed + closing)
         << "answer " << answer.typed;
     expect_clean_end(run);
   }
+}
+
+TEST(GameWeightScripted, BlanksAroundTheAnswerAreSkipped) {
+  // As a here-document with indented lines gives them.
+  const ProgramRun run = game_weight("  150\n\t3000\n   y  \n 55 3200\n\tn\n");
+  EXPECT_EQ(run.out, game_weight_introduction + pass_150_3000 + question + "y\n" + pass_55_3200 + question + "n" +
+                         closing);
+  expect_clean_end(run);
+}
+
+TEST(GameWeightScripted, ByteOrderMarkAtTheStartIsSkipped) {
+  const ProgramRun run = game_weight("\xEF\xBB\xBF" "150\n3000\nn\n");
+  EXPECT_EQ(run.out, game_weight_introduction + pass_150_3000 + question + "n" + closing);
+  EXPECT_EQ(run.err, "");
+  // Only at the very start: elsewhere it is text that is not a number.
+  const ProgramRun later = game_weight("150\n\xEF\xBB\xBF" "3000\n3000\nn\n");
+  EXPECT_EQ(later.err, "game_weight: not a number: \"\\xef\\xbb\\xbf3000\"" + refusal_hint + "\n");
 }
 
 TEST(GameWeightScripted, EntriesAndAnswerShareLines) {
@@ -121,7 +139,8 @@ TEST(GameWeightScripted, TextThatIsNotANumberIsAskedAgain) {
   EXPECT_EQ(run.out, game_weight_introduction + game_weight_explanation + weight_prompt + "\n" + weight_prompt +
                          velocity_prompt + "\n" + velocity_prompt +
                          game_weight_results("303.75", "911.25", "2999.13") + question + "n" + closing);
-  EXPECT_EQ(run.err, "game_weight: not a number: \"abc\"\ngame_weight: not a number: \"12,5\"\n");
+  EXPECT_EQ(run.err, "game_weight: not a number: \"abc\"" + refusal_hint + "\ngame_weight: not a number: \"12,5\"" +
+                         refusal_hint + "\n");
   EXPECT_EQ(run.exit_code, 0);
 }
 
@@ -129,8 +148,10 @@ TEST(GameWeightScripted, RefusedTextIsEscapedAndShortened) {
   const ProgramRun run = game_weight("\x1b[31mred\x7f " + std::string(50, 'x') + "\n" + std::string(60, '9') +
                                      "nine\n150 3000 n\n");
   EXPECT_EQ(run.err,
-            "game_weight: not a number: \"\\x1b[31mred\\x7f\"\n"
-            "game_weight: not a number: \"9999999999999999999999999999999999999999\"...\n");
+            "game_weight: not a number: \"\\x1b[31mred\\x7f\"" + refusal_hint +
+                "\n"
+                "game_weight: not a number: \"9999999999999999999999999999999999999999\"..." +
+                refusal_hint + "\n");
   EXPECT_EQ(run.exit_code, 0);
 }
 

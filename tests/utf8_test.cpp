@@ -36,6 +36,13 @@ INSTANTIATE_TEST_SUITE_P(Table, QuoteTypedText, testing::Values(
     QuoteCase{"\xc0\xaf", "\"\\xc0\\xaf\""},                       // overlong
     QuoteCase{"\xed\xa0\x80", "\"\\xed\\xa0\\x80\""},              // a surrogate
     QuoteCase{"\xe2\x82", "\"\\xe2\\x82\""},                       // cut short
+    // Invisible and format characters would hide what was typed.
+    QuoteCase{"3\xc2\xa0" "000", "\"3\\xc2\\xa0" "000\""},           // no-break space
+    QuoteCase{"1\xc2\xad" "5", "\"1\\xc2\\xad" "5\""},               // soft hyphen
+    QuoteCase{"1\xe2\x80\x8b" "5", "\"1\\xe2\\x80\\x8b" "5\""},     // zero-width space
+    QuoteCase{"\xe2\x80\xae" "051", "\"\\xe2\\x80\\xae" "051\""},   // right-to-left override
+    QuoteCase{"\xe2\x81\xa6" "1", "\"\\xe2\\x81\\xa6" "1\""},       // left-to-right isolate
+    QuoteCase{"\xef\xbb\xbf" "1", "\"\\xef\\xbb\\xbf" "1\""},       // byte-order mark
     // Long text is shortened after whole characters.
     QuoteCase{"0123456789abc", "\"0123456789\"..."},
     QuoteCase{"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",

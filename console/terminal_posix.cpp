@@ -1,0 +1,244 @@
+// The terminal door on POSIX: termios for keystroke mode, select() for the
+// waits (poll() is unreliable on terminals on macOS), and a self-pipe for the
+// held signals. Only POSIX interfaces, so that it builds on the BSDs and
+// macOS as it is.
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/select.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+
+#include "console/terminal.hpp"
+
+namespace console {
+namespace {
+
+// The write end of the self-pipe, for the signal handler: a handler can
+// reach nothing but what is stored for the whole process. It is set while
+// keystroke mode is on and only read by the handler.
+volatile sig_atomic_t signal_pipe_for_handler = -1;
+
+extern "C" void note_signal(int signal_number) {
+  const int saved_errno = errno;
+  const auto byte = static_cast<unsigned char>(signal_number);
+  [[maybe_unused]] const ssize_t written = ::write(signal_pipe_for_handler, &byte, 1);
+  errno = saved_errno;
+}
+
+// A descriptor the program opens is never 0, 1 or 2, which would be taken
+// for a standard stream that was closed when the program started.
+int above_standard_streams(int fd) {
+  if (fd < 0 || fd > STDERR_FILENO) return fd;
+  const int moved = ::fcntl(fd, F_DUPFD, STDERR_FILENO + 1);
+  ::close(fd);
+  return moved;
+}
+
+void close_on_exec(int fd) { ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC); }
+
+void set_nonblocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+// The fd the screen is written to: standard input where it is open for
+// writing, else the same terminal opened again; -1 where neither.
+int open_screen(int input_fd) {
+  const int access = ::fcntl(input_fd, F_GETFL) & O_ACCMODE;
+  if (access == O_RDWR || access == O_WRONLY) return input_fd;
+  const char* name = ::ttyname(input_fd);
+  if (name == nullptr) return -1;
+  const int fd = above_standard_streams(::open(name, O_WRONLY | O_NOCTTY));
+  if (fd >= 0) close_on_exec(fd);
+  return fd;
+}
+
+bool is_ignored(int signal_number) {
+  struct sigaction action{};
+  ::sigaction(signal_number, nullptr, &action);
+  return action.sa_handler == SIG_IGN;
+}
+
+// Waits, stopped, while another process group has the terminal: a
+// background job that changed the settings would change them under the
+// shell or the job in the foreground. SIGTTIN stops it as a read would.
+bool wait_for_foreground(int fd) {
+  for (;;) {
+    const pid_t foreground = ::tcgetpgrp(fd);
+    // No job control on this terminal (not the controlling one): go on.
+    if (foreground < 0 || foreground == ::getpgrp()) return true;
+    if (is_ignored(SIGTTIN)) return false;
+    ::kill(0, SIGTTIN);
+  }
+}
+
+char special_key(const termios& settings, int index) {
+#ifdef _POSIX_VDISABLE
+  if (settings.c_cc[index] == static_cast<cc_t>(_POSIX_VDISABLE)) return 0;
+#endif
+  return static_cast<char>(settings.c_cc[index]);
+}
+
+SpecialKeys special_keys_of(const termios& settings) {
+  SpecialKeys keys;
+  keys.erase = special_key(settings, VERASE);
+  keys.kill = special_key(settings, VKILL);
+#ifdef VWERASE
+  keys.word_erase = special_key(settings, VWERASE);
+#endif
+  keys.interrupt = special_key(settings, VINTR);
+  keys.quit = special_key(settings, VQUIT);
+  keys.suspend = special_key(settings, VSUSP);
+  keys.end_of_file = special_key(settings, VEOF);
+  return keys;
+}
+
+sigset_t held_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal_number : held_signals) sigaddset(&set, signal_number);
+  return set;
+}
+
+bool set_settings(int fd, const termios& settings) {
+  while (::tcsetattr(fd, TCSANOW, &settings) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+// The signal numbers the handler wrote since the pipe was last read.
+std::size_t take_noted_signals(const TerminalState& state, unsigned char* numbers, std::size_t room) {
+  const ssize_t got = ::read(state.signal_read_fd, numbers, room);
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+}  // namespace
+
+bool open_terminal(Terminal& terminal, int input_fd) {
+  if (::isatty(input_fd) == 0) return false;
+  terminal.input_fd = input_fd;
+  terminal.screen_fd = open_screen(input_fd);
+  int ends[2] = {-1, -1};
+  if (::pipe(ends) == 0) {
+    terminal.state.signal_read_fd = above_standard_streams(ends[0]);
+    terminal.state.signal_write_fd = above_standard_streams(ends[1]);
+    for (const int fd : {terminal.state.signal_read_fd, terminal.state.signal_write_fd}) {
+      close_on_exec(fd);
+      set_nonblocking(fd);
+    }
+  }
+  return true;
+}
+
+bool enter_keystroke_mode(Terminal& terminal) {
+  TerminalState& state = terminal.state;
+  if (state.keystroke_mode) return true;
+  if (!wait_for_foreground(terminal.input_fd)) return false;
+  if (::tcgetattr(terminal.input_fd, &state.saved_settings) != 0) return false;
+  terminal.keys = special_keys_of(state.saved_settings);
+
+  termios keystroke = state.saved_settings;
+  keystroke.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  keystroke.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+  keystroke.c_cc[VMIN] = 1;
+  keystroke.c_cc[VTIME] = 0;
+
+  // The held signals wait while the settings change and the handlers go in;
+  // SIGTTOU is left out, since blocking it would let a background process
+  // change the settings after all.
+  sigset_t during_switch = held_set();
+  sigdelset(&during_switch, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &during_switch, &state.saved_mask);
+  if (!set_settings(terminal.input_fd, keystroke)) {
+    ::sigprocmask(SIG_SETMASK, &state.saved_mask, nullptr);
+    return false;
+  }
+  state.keystroke_mode = true;
+  signal_pipe_for_handler = state.signal_write_fd;
+  for (std::size_t i = 0; i < held_signals.size(); ++i) {
+    ::sigaction(held_signals[i], nullptr, &state.saved_actions[i]);
+    // A signal the program was started with ignored stays ignored, and one
+    // it was started with blocked stays blocked, as does one with a handler.
+    state.held[i] = state.signal_write_fd >= 0 && state.saved_actions[i].sa_handler == SIG_DFL &&
+                    sigismember(&state.saved_mask, held_signals[i]) == 0;
+    if (!state.held[i]) continue;
+    struct sigaction action{};
+    action.sa_handler = note_signal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(held_signals[i], &action, nullptr);
+  }
+  ::sigprocmask(SIG_SETMASK, &state.saved_mask, nullptr);
+  return true;
+}
+
+void leave_keystroke_mode(Terminal& terminal) {
+  TerminalState& state = terminal.state;
+  if (!state.keystroke_mode) return;
+  const sigset_t held = held_set();
+  sigset_t mask;
+  ::sigprocmask(SIG_BLOCK, &held, &mask);
+  set_settings(terminal.input_fd, state.saved_settings);
+  for (std::size_t i = 0; i < held_signals.size(); ++i) {
+    if (state.held[i]) ::sigaction(held_signals[i], &state.saved_actions[i], nullptr);
+  }
+  state.keystroke_mode = false;
+  // What came while the mode was on now takes its usual course.
+  unsigned char noted[64];
+  const std::size_t count = take_noted_signals(state, noted, sizeof noted);
+  ::sigprocmask(SIG_SETMASK, &state.saved_mask, nullptr);
+  for (std::size_t i = 0; i < count; ++i) ::raise(noted[i]);
+}
+
+TerminalBytes read_terminal(Terminal& terminal, char* into, std::size_t room, int timeout_ms) {
+  const TerminalState& state = terminal.state;
+  for (;;) {
+    fd_set ready;
+    FD_ZERO(&ready);
+    FD_SET(terminal.input_fd, &ready);
+    if (state.signal_read_fd >= 0) FD_SET(state.signal_read_fd, &ready);
+    const int highest = terminal.input_fd > state.signal_read_fd ? terminal.input_fd : state.signal_read_fd;
+    timeval limit{timeout_ms / 1000, (timeout_ms % 1000) * 1000};
+    const int count = ::select(highest + 1, &ready, nullptr, nullptr, timeout_ms < 0 ? nullptr : &limit);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return {TerminalRead::closed, 0};
+    if (count == 0) return {TerminalRead::timed_out, 0};
+    if (state.signal_read_fd >= 0 && FD_ISSET(state.signal_read_fd, &ready)) {
+      // Restoring the terminal lets the held signal take its course; where
+      // the process goes on (a stop, then SIGCONT), keystroke mode comes back.
+      leave_keystroke_mode(terminal);
+      if (!enter_keystroke_mode(terminal)) return {TerminalRead::closed, 0};
+      return {TerminalRead::resumed, 0};
+    }
+    const ssize_t got = ::read(terminal.input_fd, into, room);
+    if (got > 0) return {TerminalRead::bytes, static_cast<std::size_t>(got)};
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    return {TerminalRead::closed, 0};
+  }
+}
+
+bool take_typed_signal(Terminal& terminal, TypedSignal signal) {
+  const int signal_number = signal == TypedSignal::interrupt ? SIGINT : signal == TypedSignal::quit ? SIGQUIT : SIGTSTP;
+  leave_keystroke_mode(terminal);
+  ::raise(signal_number);
+  return enter_keystroke_mode(terminal);
+}
+
+void write_screen(const Terminal& terminal, std::string_view text) {
+  if (terminal.screen_fd < 0) return;
+  while (!text.empty()) {
+    const ssize_t written = ::write(terminal.screen_fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    // A terminal that has gone away takes nothing more; SIGHUP says the rest.
+    if (written <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+int screen_width(const Terminal& terminal) {
+  winsize size{};
+  const int fd = terminal.screen_fd >= 0 ? terminal.screen_fd : terminal.input_fd;
+  if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
+}
+
+}  // namespace console

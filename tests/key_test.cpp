@@ -1,0 +1,74 @@
+// Cutting terminal bytes into keystrokes: each takes exactly its own bytes.
+
+#include "console/key.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using console::KeyName;
+
+struct DecodeCase {
+  std::string bytes;
+  bool more_may_follow;
+  KeyName name;
+  std::string character;  // for KeyName::character
+  std::size_t length;     // 0: waits for more
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << testing::PrintToString(c.bytes); }
+
+class DecodeKeystroke : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeKeystroke, TakesExactlyOneKeystroke) {
+  const DecodeCase& expected = GetParam();
+  const console::DecodedKeystroke decoded = console::decode_keystroke(expected.bytes, expected.more_may_follow);
+  EXPECT_EQ(decoded.length, expected.length);
+  if (expected.length == 0) return;
+  EXPECT_EQ(decoded.keystroke.name, expected.name);
+  EXPECT_EQ(decoded.keystroke.key.text(), expected.character);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DecodeKeystroke, testing::Values(
+    DecodeCase{"y150", true, KeyName::character, "y", 1},
+    DecodeCase{"\r", true, KeyName::character, "\r", 1},
+    DecodeCase{"\x03", true, KeyName::character, "\x03", 1},
+    DecodeCase{"\xc3\xa9z", true, KeyName::character, "\xc3\xa9", 2},
+    DecodeCase{"\xc3", true, KeyName::other, "", 0},           // the rest may come
+    DecodeCase{"\xc3", false, KeyName::character, "\xc3", 1},  // it did not
+    DecodeCase{"\xc3" "1", true, KeyName::character, "\xc3", 1},  // the 1 stays
+    DecodeCase{"\xff" "1", true, KeyName::character, "\xff", 1},
+    DecodeCase{"\x1b", true, KeyName::other, "", 0},
+    DecodeCase{"\x1b", false, KeyName::character, "\x1b", 1},  // Escape
+    DecodeCase{"\x1b\x1b[A", true, KeyName::character, "\x1b", 1},
+    DecodeCase{"\x1b[A150", true, KeyName::up, "", 3},
+    DecodeCase{"\x1b[B", true, KeyName::down, "", 3},
+    DecodeCase{"\x1b[C", true, KeyName::right, "", 3},
+    DecodeCase{"\x1b[D", true, KeyName::left, "", 3},
+    DecodeCase{"\x1b[1;5D", true, KeyName::left, "", 6},
+    DecodeCase{"\x1b[H", true, KeyName::home, "", 3},
+    DecodeCase{"\x1b[1~", true, KeyName::home, "", 4},
+    DecodeCase{"\x1b[7~", true, KeyName::home, "", 4},
+    DecodeCase{"\x1b[F", true, KeyName::end, "", 3},
+    DecodeCase{"\x1b[4~", true, KeyName::end, "", 4},
+    DecodeCase{"\x1b[3~", true, KeyName::delete_forward, "", 4},
+    DecodeCase{"\x1b[15~1", true, KeyName::other, "", 5},
+    DecodeCase{"\x1b[5~", true, KeyName::other, "", 4},  // Page Up
+    DecodeCase{"\x1b[1", true, KeyName::other, "", 0},
+    DecodeCase{"\x1b[1", false, KeyName::other, "", 3},
+    DecodeCase{"\x1b[1\r", true, KeyName::other, "", 3},  // broken off: the CR stays
+    DecodeCase{"\x1bOA", true, KeyName::up, "", 3},
+    DecodeCase{"\x1bOH", true, KeyName::home, "", 3},
+    DecodeCase{"\x1bOP", true, KeyName::other, "", 3},  // F1
+    DecodeCase{"\x1bO", true, KeyName::other, "", 0},
+    DecodeCase{"\x1bx1", true, KeyName::other, "", 2},  // Alt-x
+    DecodeCase{"\x1b\xc3\xa9", true, KeyName::other, "", 3}));
+
+TEST(DecodeKeystroke, AnOverlongCsiIsTakenInPieces) {
+  const std::string garbage = "\x1b[" + std::string(100, '1');
+  EXPECT_EQ(console::decode_keystroke(garbage, true).length, 32U);
+}
+
+}  // namespace
