@@ -201,7 +201,7 @@ void edit_line(Console& console, std::string_view prompt) {
     write_screen(console.terminal, screen);
   }
   if (outcome == EditOutcome::entered) {
-    write_screen(console.terminal, "\r\n");
+    write_screen(console.terminal, "\n");
     remember_line(*editor.history, editor.line);
     append_line(console.input, editor.line);
   } else {

@@ -8,7 +8,8 @@
 //   ESC [ 2 J  erase the whole display: together, clear_screen.
 //   CR         back to the start of the line: the echo of Enter at the
 //              question, and the start of every redraw of an entry line.
-//   CR LF      the end of an entry line.
+//   LF         the end of an entry line (output processing, left on,
+//              returns the carriage as for standard output).
 //   ESC [ K    erase to the end of the line, behind a redrawn entry line.
 //   ESC [ n C  cursor n columns right, to the editing place after a redraw.
 // On a terminal whose TERM is "dumb" none of the ESC sequences exist:

@@ -39,6 +39,9 @@ class OnScreen : public testing::Test {
     // take the next test's commands.
     socket = testing::TempDir() + "screen_test_" + std::to_string(::getpid()) + "_" +
              testing::UnitTest::GetInstance()->current_test_info()->name();
+    // A parameterised test's name has a slash in it.
+    for (char& c : socket.replace(0, testing::TempDir().size(), "")) c = c == '/' ? '_' : c;
+    socket = testing::TempDir() + socket;
     // The shell keeps the window open after the program ends, as it left it.
     tmux("-f /dev/null new-session -d -x 80 -y 25 -s calc '" + program + "; exec sleep 600'");
     tty = command_output("tmux -S " + socket + " display-message -p -t calc '#{pane_tty}'");
@@ -163,6 +166,25 @@ TEST_F(OnScreen, GameWeightIntroductionAndAFinishedPass) {
   EXPECT_EQ(finished[14].find("911.25"), 48U);
 }
 
+TEST_F(OnScreen, EditedEntriesShowAsTyped) {
+  start(GAME_WEIGHT_PATH);
+  screen_when(16, game_weight_introduction[16]);
+  press("q");
+  screen_when(9, "      Enter the weight of the bullet in grains:");
+  // 50, two steps left, a 1 in front, then a mistake taken back.
+  type("50");
+  tmux("send-keys -t calc Left Left");
+  type("1");
+  tmux("send-keys -t calc End");
+  type("9");
+  tmux("send-keys -t calc BSpace");
+  enter();
+  type("3000");
+  enter();
+  press("n");
+  EXPECT_EQ(screen_when(21, game_weight_finished_pass[21]), game_weight_finished_pass);
+}
+
 const Screen powder_first_pass = screen_of({
     "",
     "",
@@ -205,5 +227,163 @@ TEST_F(OnScreen, PowderChargeFirstPassBelowTheIntroductionThenAClearedScreen) {
   const Screen second = screen_when(2, "        Enter the weight of the powder in pounds:");
   EXPECT_EQ(second, screen_of({"", "", "        Enter the weight of the powder in pounds:"}));
 }
+
+// Job control at a real interactive shell: a run started in the background
+// and brought back, and one stopped and brought back, behave as one in the
+// foreground, and leave the terminal's settings as they were.
+class AtShell : public OnScreen, public testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    settings_file = testing::TempDir() + "settings_" + std::to_string(::getpid());
+    start("env -i PATH=/usr/bin:/bin TERM=xterm PS1=\\$\\  " + GetParam());
+    wait_for("$ ");
+  }
+
+  void TearDown() override {
+    OnScreen::TearDown();
+    std::remove((settings_file + "_before").c_str());
+    std::remove((settings_file + "_after").c_str());
+  }
+
+  void run(const std::string& command) {
+    type(command);
+    enter();
+  }
+
+  // The whole pane, with what has scrolled off it.
+  std::string pane() { return tmux("capture-pane -p -J -S -200 -t calc"); }
+
+  // Waits until `text` shows after what was found before.
+  bool wait_for(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + test_support::hang_guard;
+    for (;;) {
+      const std::string now = pane();
+      const std::size_t found = now.find(text, seen);
+      if (found != std::string::npos) {
+        seen = found + text.size();
+        return true;
+      }
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "never came: " << text << "\n" << now;
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
+  std::string read_file(const std::string& path) {
+    std::string text;
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) return text;
+    std::array<char, 4096> chunk{};
+    std::size_t got = 0;
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) text.append(chunk.data(), got);
+    std::fclose(file);
+    return text;
+  }
+
+  // The pid of the program the shell runs on the pane's terminal.
+  std::string program_pid() {
+    std::string pid = command_output("pgrep -x game_weight -t " + tty.substr(std::string("/dev/").size()));
+    return pid.substr(0, pid.find('\n'));
+  }
+
+  // Waits until the program is stopped.
+  bool wait_until_stopped() {
+    const auto deadline = std::chrono::steady_clock::now() + test_support::hang_guard;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const std::string pid = program_pid();
+      if (!pid.empty() && command_output("ps -o stat= -p " + pid).find('T') != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  void save_settings(const std::string& which) {
+    run("stty -g > " + settings_file + "_" + which + "; echo saved " + which);
+    wait_for("saved " + which + "\n");
+  }
+
+  void one_pass_answered_n() {
+    press("k");
+    wait_for("Enter the weight of the bullet in grains: ");
+    type("150 3000");
+    enter();
+    wait_for("varment bullet is  303.75 pounds.");
+    wait_for("(y or n)? ");
+    press("n");
+    wait_for("Written for hand loaders");
+    wait_for("$ ");
+  }
+
+  std::string settings_file;
+  std::size_t seen = 0;
+};
+
+TEST_P(AtShell, StartedInTheBackgroundThenBroughtBack) {
+  save_settings("before");
+  run(std::string(GAME_WEIGHT_PATH) + " &");
+  // It writes its introduction, then stops rather than take the terminal.
+  ASSERT_TRUE(wait_until_stopped());
+  run("fg");
+  wait_for("Please press any key to continue...");
+  one_pass_answered_n();
+  save_settings("after");
+  EXPECT_EQ(read_file(settings_file + "_after"), read_file(settings_file + "_before"));
+}
+
+TEST_P(AtShell, StoppedWhileAnEntryIsTypedThenBroughtBack) {
+  save_settings("before");
+  run(GAME_WEIGHT_PATH);
+  wait_for("Please press any key to continue...");
+  press("k");
+  wait_for("Enter the weight of the bullet in grains: ");
+  type("15");
+  wait_for("15");
+  const std::string pid = program_pid();
+  ASSERT_FALSE(pid.empty());
+  command_output("kill -TSTP " + pid);
+  ASSERT_TRUE(wait_until_stopped());
+  wait_for("Stopped");
+  save_settings("stopped");
+  EXPECT_EQ(read_file(settings_file + "_stopped"), read_file(settings_file + "_before"));
+  run("fg");
+  // The prompt and the line as they were, and the entry goes on.
+  wait_for("Enter the weight of the bullet in grains: 15");
+  type("0 3000");
+  enter();
+  wait_for("varment bullet is  303.75 pounds.");
+  wait_for("(y or n)? ");
+  press("n");
+  wait_for("$ ");
+  save_settings("after");
+  EXPECT_EQ(read_file(settings_file + "_after"), read_file(settings_file + "_before"));
+  std::remove((settings_file + "_stopped").c_str());
+}
+
+TEST_P(AtShell, ControlZAtAnEntryThenBroughtBack) {
+  save_settings("before");
+  run(GAME_WEIGHT_PATH);
+  wait_for("Please press any key to continue...");
+  press("k");
+  wait_for("Enter the weight of the bullet in grains: ");
+  type("150");
+  tmux("send-keys -t calc C-z");
+  wait_for("Stopped");
+  run("fg");
+  wait_for("Enter the weight of the bullet in grains: 150");
+  type(" 3000");
+  enter();
+  wait_for("varment bullet is  303.75 pounds.");
+  press("n");
+  wait_for("$ ");
+  save_settings("after");
+  EXPECT_EQ(read_file(settings_file + "_after"), read_file(settings_file + "_before"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, AtShell, testing::Values("bash --norc --noprofile -i", "dash -i"),
+                         [](const testing::TestParamInfo<std::string>& shell) {
+                           return shell.param.substr(0, shell.param.find(' '));
+                         });
 
 }  // namespace

@@ -119,6 +119,30 @@ TEST(GameWeightScripted, ByteOrderMarkAtTheStartIsSkipped) {
   EXPECT_EQ(later.err, "game_weight: not a number: \"\\xef\\xbb\\xbf3000\"" + refusal_hint + "\n");
 }
 
+TEST(GameWeightScripted, EachPromptArrivesBeforeItsAnswerIsAwaited) {
+  const ProgramRun run = test_support::run_conversation(
+      GAME_WEIGHT_PATH, {{"continue...\n", ""},
+                         {weight_prompt, "150\n"},
+                         {velocity_prompt, "3000\n"},
+                         {"(y or n)? ", "y\n"},
+                         {weight_prompt, "55 3200\n"},
+                         {"(y or n)? ", "n\n"}});
+  EXPECT_EQ(run.out, game_weight_introduction + pass_150_3000 + question + "y\n" + pass_55_3200 + question + "n" +
+                         closing);
+  expect_clean_end(run);
+}
+
+TEST(GameWeightScripted, StandardOutputComesBeforeAMessageInACombinedLog) {
+  // Standard error on the same pipe as standard output, as 2>&1 makes it.
+  test_support::RunOptions combined;
+  combined.errors_to_output = true;
+  const ProgramRun run = run_program(GAME_WEIGHT_PATH, "abc\n150 3000\nn\n", combined);
+  EXPECT_EQ(run.out, game_weight_introduction + game_weight_explanation + weight_prompt +
+                         "game_weight: not a number: \"abc\"" + refusal_hint + "\n\n" + weight_prompt +
+                         velocity_prompt + game_weight_results("303.75", "911.25", "2999.13") + question + "n" +
+                         closing);
+}
+
 TEST(GameWeightScripted, EntriesAndAnswerShareLines) {
   // Both entries on one line; then the answer on the line of the last entry.
   EXPECT_EQ(game_weight("150 3000\nn\n").out, game_weight_introduction + pass_150_3000 + question + "n" + closing);

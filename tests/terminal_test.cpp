@@ -23,8 +23,8 @@ constexpr std::string_view credit_end = "Written for hand loaders\r\n";
 
 class AtTerminal : public testing::Test {
  protected:
-  void start(const std::string& path) {
-    session = test_support::start_on_terminal(path);
+  void start(const std::string& path, const test_support::TerminalOptions& options = {}) {
+    session = test_support::start_on_terminal(path, options);
     before = session.settings_at_start;
   }
   void TearDown() override { test_support::close_session(session); }
@@ -62,9 +62,11 @@ TEST_F(AtTerminal, WholeConversation) {
   EXPECT_EQ(expect_output(clear), "");
   expect_output("designed to give the maximum penetration needed for large game.\r\n");
   expect_output(weight_prompt);
-  // Typed with the terminal's own editing: backspace and kill-line.
+  // Edited with backspace and kill-line; the line is echoed by the program.
   type("1599\x7f\x7f" "0\r");
-  EXPECT_EQ(expect_output(velocity_prompt), "1599\b \b\b \b0\r\n  ");
+  const std::string weight_line = expect_output(velocity_prompt);
+  EXPECT_EQ(weight_line.substr(0, 4), "1599");
+  EXPECT_EQ(weight_line.substr(weight_line.size() - 4), "\r\n  ");
   type("999\x15" "3000\r");
   expect_output("   Optimum Game weight for a varment bullet is  303.75 pounds.\r\n");
   expect_output("Optimum Game weight for a large game bullet is  911.25 pounds.\r\n");
@@ -115,16 +117,21 @@ TEST_F(AtTerminal, KeysWithoutACharacterEndTheRunAndShowNothing) {
   }
 }
 
-TEST_F(AtTerminal, AnswerTypedAheadOnTheEntryLine) {
+TEST_F(AtTerminal, TextLeftOnTheEntryLineWaitsForTheNextPass) {
   start(GAME_WEIGHT_PATH);
   expect_output("continue...\r\n");
   press(" ");
   expect_output(weight_prompt);
-  type("150 3000 y\r");
+  type("150 3000 55 3200\r");
+  expect_output("   Optimum Game weight for a varment bullet is  303.75 pounds.\r\n");
   expect_output(question);
+  // The question waits for a keystroke; the rest of the line does not answer it.
+  press("y");
   EXPECT_EQ(expect_output(clear), "y\r\n");
-  expect_output(weight_prompt);
-  type("150 3000 n\r");
+  // The next pass takes it without a wait.
+  expect_output("   Optimum Game weight for a varment bullet is  49.56 pounds.\r\n");
+  expect_output(question);
+  press("n");
   expect_output(credit_end);
   expect_clean_exit();
 }
@@ -136,23 +143,127 @@ TEST_F(AtTerminal, NotANumberIsAskedAgain) {
   expect_output(weight_prompt);
   type("abc\r");
   // Standard error shares the terminal here; the prompt follows on a new line.
-  EXPECT_EQ(expect_output(weight_prompt), "abc\r\ngame_weight: not a number: \"abc\"\r\n      ");
+  EXPECT_EQ(expect_output(weight_prompt),
+            "abc\r\ngame_weight: not a number: \"abc\" (type digits with an optional decimal point, like 42.5)\r\n"
+            "      ");
   type("150\r");
   expect_output(velocity_prompt);
 }
 
-TEST_F(AtTerminal, SignalWhileAKeyIsAwaitedRestoresTheTerminal) {
-  for (const int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) {
+// Every signal whose default action ends the process, sent while keystroke
+// mode is on, at a key and at an entry: the terminal is restored first.
+TEST_F(AtTerminal, EndingSignalInKeystrokeModeRestoresTheTerminal) {
+  for (const bool at_entry : {false, true}) {
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE}) {
+      SCOPED_TRACE(std::string(at_entry ? "at an entry, " : "at a key, ") + std::to_string(signal_number));
+      start(GAME_WEIGHT_PATH);
+      expect_output("continue...\r\n");
+      if (at_entry) {
+        press("k");
+        expect_output(weight_prompt);
+        type("15");
+        expect_output("15");
+      }
+      ASSERT_TRUE(test_support::wait_for_keystroke_mode(session));
+      ::kill(session.child, signal_number);
+      const int status = test_support::wait_for_exit(session);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << "status " << status;
+      EXPECT_TRUE(test_support::same_settings(before, test_support::terminal_settings(session)));
+      test_support::close_session(session);
+    }
+  }
+}
+
+// Ctrl-C and Ctrl-\ at an entry end the run as their signals do. (Ctrl-Z
+// and the other stops need a shell's job control: screen_test.cpp.)
+TEST_F(AtTerminal, SignalKeysAtAnEntry) {
+  for (const auto& [key, signal_number] : {std::pair{"\x03", SIGINT}, std::pair{"\x1c", SIGQUIT}}) {
     SCOPED_TRACE(signal_number);
     start(GAME_WEIGHT_PATH);
     expect_output("continue...\r\n");
-    ASSERT_TRUE(test_support::wait_for_keystroke_mode(session));
-    ::kill(session.child, signal_number);
+    press("k");
+    expect_output(weight_prompt);
+    press(std::string("15") + key);
     const int status = test_support::wait_for_exit(session);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << "status " << status;
     EXPECT_TRUE(test_support::same_settings(before, test_support::terminal_settings(session)));
     test_support::close_session(session);
   }
+}
+
+// Type-ahead is kept, in order, whatever it arrives with.
+TEST_F(AtTerminal, WholeSessionTypedInOneBurst) {
+  start(GAME_WEIGHT_PATH);
+  type("x150 3000\ry55 3200\rn");
+  expect_output("   Optimum Game weight for a varment bullet is  303.75 pounds.\r\n");
+  expect_output("   Optimum Game weight for a varment bullet is  49.56 pounds.\r\n");
+  expect_output(credit_end);
+  expect_clean_exit();
+}
+
+TEST_F(AtTerminal, EnterTypedAfterABurstEndsTheEntryLine) {
+  start(GAME_WEIGHT_PATH);
+  expect_output("continue...\r\n");
+  ASSERT_TRUE(test_support::wait_for_keystroke_mode(session));
+  type("x150 3000");
+  expect_output("150 3000");
+  type("\r");
+  expect_output("   Optimum Game weight for a varment bullet is  303.75 pounds.\r\n");
+  expect_output(question);
+  press("n");
+  expect_output(credit_end);
+  expect_clean_exit();
+}
+
+TEST_F(AtTerminal, ABytePastAKeyStaysForTheEntry) {
+  for (const std::string key : {"\xff", "\xc3", "\x1b[A", "\x1b[15~", "\x1bOP"}) {
+    SCOPED_TRACE(testing::PrintToString(key));
+    start(GAME_WEIGHT_PATH);
+    expect_output("continue...\r\n");
+    press(key + "1");
+    expect_output(weight_prompt);
+    // The 1 shows after the prompt and begins the entry; nothing of the key does.
+    expect_output("1");
+    type("50 3000\r");
+    expect_output("   Optimum Game weight for a varment bullet is  303.75 pounds.\r\n");
+    test_support::close_session(session);
+  }
+}
+
+TEST_F(AtTerminal, KeysWithoutACharacterInAnEntry) {
+  start(GAME_WEIGHT_PATH);
+  expect_output("continue...\r\n");
+  press("k");
+  expect_output(weight_prompt);
+  // Left twice, then the 1 in front; a function key and Page Up do nothing.
+  press("50\x1b[D\x1b[D1\x1b[15~\x1b[5~\x1b[F 3000\r");
+  expect_output("   Optimum Game weight for a varment bullet is  303.75 pounds.\r\n");
+}
+
+TEST_F(AtTerminal, UpRecallsTheLineTypedAtThePromptBefore) {
+  start(GAME_WEIGHT_PATH);
+  expect_output("continue...\r\n");
+  press("k");
+  expect_output(weight_prompt);
+  press("180 2700\r");
+  expect_output("   Optimum Game weight for a varment bullet is  318.86 pounds.\r\n");
+  expect_output(question);
+  press("y");
+  expect_output(weight_prompt);
+  press("\x1b[A\r");
+  expect_output("   Optimum Game weight for a varment bullet is  318.86 pounds.\r\n");
+}
+
+TEST_F(AtTerminal, OpensNoStandardDescriptor) {
+  // Standard input the terminal read-only, standard output closed: the
+  // terminal opened again for the screen must not become standard output.
+  test_support::TerminalOptions options;
+  options.input_read_only = true;
+  options.output_closed = true;
+  start(GAME_WEIGHT_PATH, options);
+  expect_output("game_weight: cannot write standard output: Bad file descriptor\r\n");
+  const int status = test_support::wait_for_exit(session);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
 }
 
 TEST_F(AtTerminal, FaultStopLeavesTheTerminalAsItWas) {
@@ -179,7 +290,9 @@ TEST_F(AtTerminal, EndOfInputAtAnEntry) {
 }
 
 TEST_F(AtTerminal, DumbTerminalIsClearedWithLineEnds) {
-  session = test_support::start_on_terminal(GAME_WEIGHT_PATH, "dumb");
+  test_support::TerminalOptions dumb;
+  dumb.term = "dumb";
+  session = test_support::start_on_terminal(GAME_WEIGHT_PATH, dumb);
   // 25 line ends scroll the old screen away, then the introduction's own two.
   std::string line_ends;
   for (int i = 0; i < 25 + 2; ++i) line_ends += "\r\n";

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
@@ -41,7 +42,7 @@ ProgramRun run_program(const std::string& path, std::string_view input, RunOptio
     } else {
       ::dup2(out[1], STDOUT_FILENO);
     }
-    ::dup2(err[1], STDERR_FILENO);
+    ::dup2(options.errors_to_output ? STDOUT_FILENO : err[1], STDERR_FILENO);
     ::signal(SIGPIPE, SIG_DFL);
     exec_command(path);
   }
@@ -97,6 +98,57 @@ ProgramRun run_program(const std::string& path, std::string_view input, RunOptio
   if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.signal_number = WTERMSIG(status);
   run.peak_memory_kib = usage.ru_maxrss;
+  return run;
+}
+
+ProgramRun run_conversation(const std::string& path, const std::vector<Exchange>& exchanges) {
+  std::array<int, 2> in{}, out{};
+  make_pipe(in);
+  make_pipe(out);
+  const pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    ::dup2(in[0], STDIN_FILENO);
+    ::dup2(out[1], STDOUT_FILENO);
+    exec_command(path);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  ProgramRun run;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::size_t seen = 0;
+  bool killed = false;
+  for (const Exchange& exchange : exchanges) {
+    std::size_t found = std::string::npos;
+    while ((found = run.out.find(exchange.awaited, seen)) == std::string::npos) {
+      pollfd watched{out[0], POLLIN, 0};
+      const int remaining = static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+      if (remaining <= 0 || ::poll(&watched, 1, remaining) <= 0) {
+        ::kill(child, SIGKILL);
+        killed = true;
+        break;
+      }
+      std::array<char, 4096> chunk{};
+      const ssize_t got = ::read(out[0], chunk.data(), chunk.size());
+      if (got <= 0) break;
+      run.out.append(chunk.data(), static_cast<std::size_t>(got));
+    }
+    if (killed || found == std::string::npos) break;
+    seen = found + exchange.awaited.size();
+    if (::write(in[1], exchange.answer.data(), exchange.answer.size()) < 0) break;
+  }
+  ::close(in[1]);
+  std::array<char, 4096> chunk{};
+  for (ssize_t got = 0; (got = ::read(out[0], chunk.data(), chunk.size())) > 0;) {
+    run.out.append(chunk.data(), static_cast<std::size_t>(got));
+  }
+  ::close(out[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.signal_number = WTERMSIG(status);
   return run;
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace test_support {
 
@@ -21,8 +22,22 @@ struct ProgramRun {
 struct RunOptions {
   bool output_to_dev_full = false;  // standard output is /dev/full instead of a pipe
   std::string input_file;           // standard input from this file instead of `input`
+  bool errors_to_output = false;    // standard error on the same pipe as standard output
 };
 
 ProgramRun run_program(const std::string& path, std::string_view input, RunOptions options = {});
+
+// One step of a conversation through pipes: wait until standard output has
+// shown `awaited`, then write `answer`.
+struct Exchange {
+  std::string awaited;
+  std::string answer;
+};
+
+// Runs the program answering each prompt only once it has arrived, as a
+// person (or an expect script) at the other end of a pipe would; the input
+// is closed after the last answer. A prompt that never arrives (the program
+// waits without having flushed it) ends the run, killed, after `hang_guard`.
+ProgramRun run_conversation(const std::string& path, const std::vector<Exchange>& exchanges);
 
 }  // namespace test_support

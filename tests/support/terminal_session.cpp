@@ -35,7 +35,7 @@ Read read_some(TerminalSession& session, std::chrono::milliseconds wait) {
 
 }  // namespace
 
-TerminalSession start_on_terminal(const std::string& path, const std::string& term) {
+TerminalSession start_on_terminal(const std::string& path, const TerminalOptions& options) {
   TerminalSession session;
   winsize size{};
   size.ws_row = 25;
@@ -50,9 +50,15 @@ TerminalSession start_on_terminal(const std::string& path, const std::string& te
     ::setsid();
     ::ioctl(session.slave, TIOCSCTTY, 0);
     for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(session.slave, fd);
+    if (options.input_read_only) {
+      const int read_only = ::open(::ttyname(session.slave), O_RDONLY);
+      ::dup2(read_only, STDIN_FILENO);
+      ::close(read_only);
+    }
+    if (options.output_closed) ::close(STDOUT_FILENO);
     ::close(session.master);
     ::close(session.slave);
-    ::setenv("TERM", term.c_str(), 1);
+    ::setenv("TERM", options.term.c_str(), 1);
     // As a terminal's shell would start it: every signal at its default
     // action and none blocked, whatever this process inherited (a job run
     // in the background, for one, ignores SIGINT and SIGQUIT).
@@ -127,6 +133,17 @@ int wait_for_exit(TerminalSession& session) {
   while (read_some(session, std::chrono::milliseconds(0)) == Read::some) {
   }
   return status;
+}
+
+bool wait_for_stop(TerminalSession& session) {
+  const auto deadline = clock::now() + hang_guard;
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(session.child, &status, WNOHANG | WUNTRACED);
+    if (done == session.child) return WIFSTOPPED(status);
+    if (clock::now() > deadline) return false;
+    read_some(session, std::chrono::milliseconds(10));
+  }
 }
 
 void close_session(TerminalSession& session) {

@@ -24,9 +24,14 @@ struct TerminalSession {
   std::size_t seen = 0;  // how much of screen_bytes the wait functions have passed
 };
 
-// Starts `path` on a new 80x25 pseudo-terminal as its controlling terminal,
-// with TERM set to `term`.
-TerminalSession start_on_terminal(const std::string& path, const std::string& term = "xterm");
+struct TerminalOptions {
+  std::string term = "xterm";
+  bool input_read_only = false;  // standard input the terminal opened for reading only
+  bool output_closed = false;    // standard output closed
+};
+
+// Starts `path` on a new 80x25 pseudo-terminal as its controlling terminal.
+TerminalSession start_on_terminal(const std::string& path, const TerminalOptions& options = {});
 
 void type_keys(TerminalSession& session, std::string_view keys);
 
@@ -45,6 +50,9 @@ bool same_settings(const termios& a, const termios& b);
 // Waits for the program to end, reading what it writes meanwhile; returns
 // the wait status.
 int wait_for_exit(TerminalSession& session);
+
+// Waits for the program to stop (a stop signal); false on a hang or an end.
+bool wait_for_stop(TerminalSession& session);
 
 void close_session(TerminalSession& session);
 

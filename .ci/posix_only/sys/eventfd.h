@@ -1,0 +1,1 @@
+#error "sys/eventfd.h is Linux-only: the console code uses POSIX interfaces alone"
