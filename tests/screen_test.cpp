@@ -77,8 +77,9 @@ class OnScreen : public testing::Test {
     return rows;
   }
 
-  // Waits until the program reads a keystroke, so the terminal cannot echo it first.
-  void press(const std::string& key) {
+  // Waits until the terminal is out of its line mode: the program (or the
+  // shell's line editor) reads keystrokes.
+  void wait_for_keystroke_mode() {
     const int fd = ::open(tty.c_str(), O_RDONLY | O_NOCTTY);
     ASSERT_GE(fd, 0) << tty;
     const auto deadline = std::chrono::steady_clock::now() + test_support::hang_guard;
@@ -88,10 +89,19 @@ class OnScreen : public testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ::close(fd);
-    type(key);
   }
-  void type(const std::string& keys) { tmux("send-keys -t calc -l '" + keys + "'"); }
-  void enter() { tmux("send-keys -t calc Enter"); }
+
+  void press(const std::string& key) { type(key); }
+  // Typed once the program reads keystrokes (as press), so that the terminal
+  // cannot echo the keys first.
+  void type(const std::string& keys) {
+    wait_for_keystroke_mode();
+    tmux("send-keys -t calc -l '" + keys + "'");
+  }
+  void enter() {
+    wait_for_keystroke_mode();
+    tmux("send-keys -t calc Enter");
+  }
 
   std::string socket;
   std::string tty;
@@ -245,9 +255,10 @@ class AtShell : public OnScreen, public testing::WithParamInterface<std::string>
     std::remove((settings_file + "_after").c_str());
   }
 
+  // A command line typed to the shell, which may be in its line mode (dash).
   void run(const std::string& command) {
-    type(command);
-    enter();
+    tmux("send-keys -t calc -l '" + command + "'");
+    tmux("send-keys -t calc Enter");
   }
 
   // The whole pane, with what has scrolled off it.
@@ -284,7 +295,7 @@ class AtShell : public OnScreen, public testing::WithParamInterface<std::string>
 
   // The pid of the program the shell runs on the pane's terminal.
   std::string program_pid() {
-    std::string pid = command_output("pgrep -x game_weight -t " + tty.substr(std::string("/dev/").size()));
+    std::string pid = command_output("pgrep -f game_weight -t " + tty.substr(std::string("/dev/").size()));
     return pid.substr(0, pid.find('\n'));
   }
 

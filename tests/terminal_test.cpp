@@ -63,11 +63,11 @@ TEST_F(AtTerminal, WholeConversation) {
   expect_output("designed to give the maximum penetration needed for large game.\r\n");
   expect_output(weight_prompt);
   // Edited with backspace and kill-line; the line is echoed by the program.
-  type("1599\x7f\x7f" "0\r");
+  press("1599\x7f\x7f" "0\r");
   const std::string weight_line = expect_output(velocity_prompt);
   EXPECT_EQ(weight_line.substr(0, 4), "1599");
   EXPECT_EQ(weight_line.substr(weight_line.size() - 4), "\r\n  ");
-  type("999\x15" "3000\r");
+  press("999\x15" "3000\r");
   expect_output("   Optimum Game weight for a varment bullet is  303.75 pounds.\r\n");
   expect_output("Optimum Game weight for a large game bullet is  911.25 pounds.\r\n");
   expect_output(" The Kinetic energy for either bullet is 2999.13 footpounds.\r\n");
@@ -77,15 +77,15 @@ TEST_F(AtTerminal, WholeConversation) {
   EXPECT_EQ(expect_output(clear), "y\r\n");
   expect_output("              Varment bullets are hollow points or other\r\n");
   expect_output(weight_prompt);
-  type("55 3200\r");
+  press("55 3200\r");
   expect_output("   Optimum Game weight for a varment bullet is  49.56 pounds.\r\n");
   expect_output(question);
   press("Y");
   EXPECT_EQ(expect_output(clear), "Y\r\n");
   expect_output(weight_prompt);
-  type("180\r");
+  press("180\r");
   expect_output(velocity_prompt);
-  type("2700\r");
+  press("2700\r");
   expect_output("   Optimum Game weight for a varment bullet is  318.86 pounds.\r\n");
   expect_output(question);
   press("n");
@@ -108,7 +108,7 @@ TEST_F(AtTerminal, KeysWithoutACharacterEndTheRunAndShowNothing) {
     expect_output("continue...\r\n");
     press("\x03");  // Ctrl-C at the introduction is a key like any other
     expect_output(weight_prompt);
-    type("150 3000\r");
+    press("150 3000\r");
     expect_output(question);
     press(c.key);
     EXPECT_EQ(expect_output("\r\n\r\n                     Reloading"), c.echo);
@@ -122,7 +122,7 @@ TEST_F(AtTerminal, TextLeftOnTheEntryLineWaitsForTheNextPass) {
   expect_output("continue...\r\n");
   press(" ");
   expect_output(weight_prompt);
-  type("150 3000 55 3200\r");
+  press("150 3000 55 3200\r");
   expect_output("   Optimum Game weight for a varment bullet is  303.75 pounds.\r\n");
   expect_output(question);
   // The question waits for a keystroke; the rest of the line does not answer it.
@@ -141,12 +141,12 @@ TEST_F(AtTerminal, NotANumberIsAskedAgain) {
   expect_output("continue...\r\n");
   press("x");
   expect_output(weight_prompt);
-  type("abc\r");
+  press("abc\r");
   // Standard error shares the terminal here; the prompt follows on a new line.
   EXPECT_EQ(expect_output(weight_prompt),
             "abc\r\ngame_weight: not a number: \"abc\" (type digits with an optional decimal point, like 42.5)\r\n"
             "      ");
-  type("150\r");
+  press("150\r");
   expect_output(velocity_prompt);
 }
 
@@ -161,7 +161,7 @@ TEST_F(AtTerminal, EndingSignalInKeystrokeModeRestoresTheTerminal) {
       if (at_entry) {
         press("k");
         expect_output(weight_prompt);
-        type("15");
+        press("15");
         expect_output("15");
       }
       ASSERT_TRUE(test_support::wait_for_keystroke_mode(session));
@@ -224,7 +224,7 @@ TEST_F(AtTerminal, ABytePastAKeyStaysForTheEntry) {
     expect_output(weight_prompt);
     // The 1 shows after the prompt and begins the entry; nothing of the key does.
     expect_output("1");
-    type("50 3000\r");
+    press("50 3000\r");
     expect_output("   Optimum Game weight for a varment bullet is  303.75 pounds.\r\n");
     test_support::close_session(session);
   }
@@ -271,7 +271,7 @@ TEST_F(AtTerminal, FaultStopLeavesTheTerminalAsItWas) {
   expect_output("continue...\r\n");
   press("k");
   expect_output(weight_prompt);
-  type("100000000 1000000000000\r");
+  press("100000000 1000000000000\r");
   expect_output("Floating point error: Overflow.\r\nAbnormal program termination\r\n");
   const int status = test_support::wait_for_exit(session);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "status " << status;
@@ -283,7 +283,7 @@ TEST_F(AtTerminal, EndOfInputAtAnEntry) {
   expect_output("continue...\r\n");
   press("k");
   expect_output(weight_prompt);
-  type("\x04");  // Ctrl-D on an empty line
+  press("\x04");  // Ctrl-D on an empty line
   expect_output("\r\ngame_weight: input ended before the entries were complete\r\n");
   const int status = test_support::wait_for_exit(session);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
@@ -308,18 +308,18 @@ TEST_F(AtTerminal, PowderChargeFirstPassSharesTheIntroductionScreen) {
   press("z");
   // No clearing between the introduction and the first prompt.
   EXPECT_EQ(expect_output("        Enter the weight of the powder in pounds: "), "\r\n\r\n");
-  type("1\r");
+  press("1\r");
   expect_output("Enter the the cost of the powder: ");
-  type("25\r");
+  press("25\r");
   expect_output("Enter the the weight of the charge in grains: ");
-  type("45\r");
+  press("45\r");
   expect_output("The number of bullets you can load is  155.56.\r\n");
   expect_output("The powder cost per bullet is $ 0.161.\r\n");
   expect_output(question);
   press("y");
   EXPECT_EQ(expect_output(clear), "y\r\n");
   EXPECT_EQ(expect_output("        Enter the weight of the powder in pounds: "), "\r\n\r\n");
-  type("1 25 0\r");
+  press("1 25 0\r");
   expect_output("Floating point error: Divide by 0.\r\nAbnormal program termination\r\n");
   const int status = test_support::wait_for_exit(session);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "status " << status;
