@@ -146,6 +146,4 @@ KeyTake take_key_from_next_line(InputBuffer& input) {
   return take_character(input);
 }
 
-bool has_unread_input(const InputBuffer& input) { return unread(input) > 0; }
-
 }  // namespace console

@@ -80,6 +80,4 @@ KeyTake take_key_from_rest_of_line(InputBuffer& input);
 // at the end of input.
 KeyTake take_key_from_next_line(InputBuffer& input);
 
-bool has_unread_input(const InputBuffer& input);
-
 }  // namespace console
