@@ -183,7 +183,8 @@ void edit_line(Console& console, std::string_view prompt) {
       outcome = EditOutcome::end_of_input;
       break;
     }
-    if (next.status == KeystrokeStatus::key) outcome = apply_keystroke(editor, next.keystroke, console.terminal.keys, screen);
+    if (next.status == KeystrokeStatus::key)
+      outcome = apply_keystroke(editor, next.keystroke, console.terminal.keys, screen);
     if (outcome == EditOutcome::interrupt || outcome == EditOutcome::quit || outcome == EditOutcome::suspend) {
       const TypedSignal signal = outcome == EditOutcome::interrupt ? TypedSignal::interrupt
                                  : outcome == EditOutcome::quit    ? TypedSignal::quit

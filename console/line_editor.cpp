@@ -82,7 +82,8 @@ EditOutcome apply_keystroke(LineEditor& editor, const Keystroke& keystroke, cons
     case KeyName::end: editor.cursor = line.size(); break;
     case KeyName::delete_forward: line.erase(editor.cursor, next_boundary(line, editor.cursor) - editor.cursor); break;
     case KeyName::up:
-      if (editor.history != nullptr && editor.recalled < editor.history->lines.size()) show(editor, editor.recalled + 1);
+      if (editor.history != nullptr && editor.recalled < editor.history->lines.size())
+        show(editor, editor.recalled + 1);
       break;
     case KeyName::down:
       if (editor.history != nullptr && editor.recalled > 0) show(editor, editor.recalled - 1);

@@ -35,7 +35,7 @@ struct LineEditor {
   std::string_view prompt;
   int width = 80;  // of the terminal's row
   std::string line;
-  std::size_t cursor = 0;   // a byte offset at the start of a character
+  std::size_t cursor = 0;  // a byte offset at the start of a character
   PromptHistory* history = nullptr;
   std::size_t recalled = 0;  // 0: the line being typed; n: the nth newest of the history
   std::string typed;         // the line being typed, kept while an earlier one is shown

@@ -44,7 +44,6 @@ bool matches_grammar(std::string_view text) {
   return at == text.size();
 }
 
-
 // An entry of at most 19 significant digits whose value is those digits
 // times 10^-19 to 10^19, exactly, in integers: the digits fit 64 bits, their
 // product with a power of ten fits 128, and a quotient by one keeps at least

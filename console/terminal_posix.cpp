@@ -53,7 +53,7 @@ int open_screen(int input_fd) {
 }
 
 bool is_ignored(int signal_number) {
-  struct sigaction action{};
+  struct sigaction action {};
   ::sigaction(signal_number, nullptr, &action);
   return action.sa_handler == SIG_IGN;
 }
@@ -162,7 +162,7 @@ bool enter_keystroke_mode(Terminal& terminal) {
     state.held[i] = state.signal_write_fd >= 0 && state.saved_actions[i].sa_handler == SIG_DFL &&
                     sigismember(&state.saved_mask, held_signals[i]) == 0;
     if (!state.held[i]) continue;
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = note_signal;
     sigemptyset(&action.sa_mask);
     ::sigaction(held_signals[i], &action, nullptr);

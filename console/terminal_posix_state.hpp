@@ -10,12 +10,12 @@ namespace console {
 
 // The signals held while keystroke mode is on: those whose default action
 // ends the process, then those that stop it.
-inline constexpr std::array held_signals{
-    SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+inline constexpr std::array held_signals{SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2,
+                                         SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
 #ifdef SIGIO
-    SIGIO,
+                                         SIGIO,
 #endif
-    SIGTSTP, SIGTTIN, SIGTTOU};
+                                         SIGTSTP, SIGTTIN, SIGTTOU};
 
 struct TerminalState {
   bool keystroke_mode = false;

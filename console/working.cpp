@@ -37,14 +37,14 @@ working from_fields(bool negative, std::int32_t field, std::uint64_t fraction, i
 
 working::working(float value) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
-  *this = from_fields((bits >> 31) != 0, static_cast<std::int32_t>((bits >> 23) & 0xFF), bits & 0x7FFFFF, 23, 127,
-                      0xFF);
+  *this =
+      from_fields((bits >> 31) != 0, static_cast<std::int32_t>((bits >> 23) & 0xFF), bits & 0x7FFFFF, 23, 127, 0xFF);
 }
 
 working::working(double value) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
-  *this = from_fields((bits >> 63) != 0, static_cast<std::int32_t>((bits >> 52) & 0x7FF),
-                      bits & 0xFFFFFFFFFFFFFull, 52, 1023, 0x7FF);
+  *this = from_fields((bits >> 63) != 0, static_cast<std::int32_t>((bits >> 52) & 0x7FF), bits & 0xFFFFFFFFFFFFFull, 52,
+                      1023, 0x7FF);
 }
 
 Rounded round_to(BinaryFormat format, uint128 magnitude, std::int32_t scale, bool sticky) {

@@ -10,7 +10,7 @@ namespace game_weight {
 
 // The factors take part with their single-precision values, which differ
 // from the decimals 5e-13 and 1.5e-12 in the last places.
-inline constexpr float varment_factor = 5e-13F;     // 4.99999998e-13
+inline constexpr float varment_factor = 5e-13F;       // 4.99999998e-13
 inline constexpr float large_game_factor = 1.5e-12F;  // 1.49999999e-12
 inline constexpr double energy_divisor = 450130.33;
 

@@ -231,7 +231,10 @@ TEST_F(OnScreen, PowderChargeFirstPassBelowTheIntroductionThenAClearedScreen) {
   }
   const Screen first = screen_when(21, powder_first_pass[21]);
   EXPECT_EQ(first, powder_first_pass);
-  for (const std::size_t row : {12U, 13U, 14U}) EXPECT_EQ(first[row].find_first_not_of(' ', 49), 50U) << row;
+  for (const std::size_t row : {12U, 13U, 14U}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(first[row].find_first_not_of(' ', 49), 50U);
+  }
 
   press("y");
   const Screen second = screen_when(2, "        Enter the weight of the powder in pounds:");

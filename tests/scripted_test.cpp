@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/fault_stop.hpp"
 #include "support/run_program.hpp"
 
 namespace {
@@ -80,6 +81,7 @@ TEST(GameWeightScripted, OnePassAnsweredN) {
 
 TEST(GameWeightScripted, AnswerYStartsAFreshPass) {
   for (const char* yes : {"y", "Y"}) {
+    SCOPED_TRACE(yes);
     const ProgramRun run = game_weight("150\n3000\n" + std::string(yes) + "\n55\n3200\nn\n");
     EXPECT_EQ(run.out, game_weight_introduction + pass_150_3000 + question + yes + "\n" + pass_55_3200 + question +
                            "n" + closing);
@@ -95,9 +97,9 @@ TEST(GameWeightScripted, AnyOtherAnswerEndsTheRun) {
   for (const Answer& answer : {Answer{"\n", ""}, Answer{"no thanks\n", "n"}, Answer{"x\n", "x"},
                                Answer{"\x1b\n", ""}, Answer{"\x03\n", ""}, Answer{"\xc3\xa9\n", "\xc3\xa9"},
                                Answer{" \t \n", ""}, Answer{"  n  y\n", "n"}}) {
+    SCOPED_TRACE(testing::PrintToString(answer.typed));
     const ProgramRun run = game_weight("150\n3000\n" + answer.typed + "150\n3000\nn\n");
-    EXPECT_EQ(run.out, game_weight_introduction + pass_150_3000 + question + answer.echoed + closing)
-        << "answer " << answer.typed;
+    EXPECT_EQ(run.out, game_weight_introduction + pass_150_3000 + question + answer.echoed + closing);
     expect_clean_end(run);
   }
 }
@@ -191,6 +193,7 @@ TEST(GameWeightScripted, EndOfInputBeforeTheEntries) {
                                         velocity_prompt + "\n"},
                         Case{"150 3000 y\n", game_weight_introduction + pass_150_3000 + question + "y\n" +
                                                  game_weight_explanation + weight_prompt + "\n"}}) {
+    SCOPED_TRACE(testing::PrintToString(c.input));
     const ProgramRun run = game_weight(c.input);
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, "game_weight: input ended before the entries were complete\n");
@@ -205,7 +208,7 @@ TEST(GameWeightScripted, EndOfInputAtTheQuestionEndsTheRun) {
 }
 
 TEST(GameWeightScripted, OverflowIsTheFaultStop) {
-  const std::string stop = "Floating point error: Overflow.\nAbnormal program termination\n";
+  const std::string stop = test_support::fault_stop_message("Overflow");
   // The varment game weight overflows: the blank line is the last output.
   ProgramRun run = game_weight("100000000\n1000000000000\nn\n");
   EXPECT_EQ(run.out, game_weight_introduction + game_weight_explanation + weight_prompt + velocity_prompt + "\n");
@@ -253,7 +256,7 @@ TEST(GameWeightScripted, HundredThousandCharacterEntries) {
   EXPECT_NE(tiny.out.find("varment bullet is  0.00 pounds"), std::string::npos);
   EXPECT_EQ(tiny.exit_code, 0);
   const ProgramRun huge = game_weight("1" + zeros + " 3000\nn\n");
-  EXPECT_EQ(huge.err, "Floating point error: Overflow.\nAbnormal program termination\n");
+  EXPECT_EQ(huge.err, test_support::fault_stop_message("Overflow"));
   EXPECT_EQ(huge.exit_code, 3);
 }
 
@@ -285,6 +288,7 @@ ProgramRun powder_charge(const std::string& input) { return run_program(POWDER_C
 
 TEST(PowderChargeScripted, OnePassAnsweredN) {
   for (const char* input : {"1\n25\n45\nn\n", "1 25 45\nn\n", "1 25 45 n\n"}) {
+    SCOPED_TRACE(testing::PrintToString(input));
     const ProgramRun run = powder_charge(input);
     EXPECT_EQ(run.out, powder_introduction + powder_prompts + powder_results("155.56", "0.161") + question + "n" +
                            closing);
@@ -307,9 +311,10 @@ TEST(PowderChargeScripted, EveryFaultIsTheFaultStop) {
   for (const Fault& fault : {Fault{"1 25 0", "Divide by 0"}, Fault{"0 25 0", "Domain"}, Fault{"0 25 45", "Divide by 0"},
                              Fault{"0 0 45", "Domain"}, Fault{"1e38 25 1", "Overflow"},
                              Fault{"1e-38 1e30 1", "Overflow"}}) {
+    SCOPED_TRACE(fault.entries);
     const ProgramRun run = powder_charge(fault.entries + "\nn\n");
-    EXPECT_EQ(run.out, powder_introduction + powder_prompts) << fault.entries;
-    EXPECT_EQ(run.err, "Floating point error: " + fault.name + ".\nAbnormal program termination\n");
+    EXPECT_EQ(run.out, powder_introduction + powder_prompts);
+    EXPECT_EQ(run.err, test_support::fault_stop_message(fault.name));
     EXPECT_EQ(run.exit_code, 3);
   }
 }

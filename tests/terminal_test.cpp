@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "support/fault_stop.hpp"
 #include "support/terminal_session.hpp"
 
 namespace {
@@ -272,7 +273,7 @@ TEST_F(AtTerminal, FaultStopLeavesTheTerminalAsItWas) {
   press("k");
   expect_output(weight_prompt);
   press("100000000 1000000000000\r");
-  expect_output("Floating point error: Overflow.\r\nAbnormal program termination\r\n");
+  expect_output(test_support::fault_stop_message("Overflow", "\r\n"));
   const int status = test_support::wait_for_exit(session);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "status " << status;
   EXPECT_TRUE(test_support::same_settings(before, test_support::terminal_settings(session)));
@@ -320,7 +321,7 @@ TEST_F(AtTerminal, PowderChargeFirstPassSharesTheIntroductionScreen) {
   EXPECT_EQ(expect_output(clear), "y\r\n");
   EXPECT_EQ(expect_output("        Enter the weight of the powder in pounds: "), "\r\n\r\n");
   press("1 25 0\r");
-  expect_output("Floating point error: Divide by 0.\r\nAbnormal program termination\r\n");
+  expect_output(test_support::fault_stop_message("Divide by 0", "\r\n"));
   const int status = test_support::wait_for_exit(session);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "status " << status;
 }

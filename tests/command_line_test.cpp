@@ -1,0 +1,111 @@
+// The command line of both programs: --help and --version answer, any other
+// argument is an error, and the help agrees with the manual page.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_program.hpp"
+
+namespace {
+
+using test_support::ProgramRun;
+using test_support::run_program;
+
+struct Program {
+  std::string name;
+  std::string command;
+  std::string man_page;
+};
+
+void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
+
+class CommandLine : public testing::TestWithParam<Program> {};
+
+TEST_P(CommandLine, HelpGoesToStandardOutput) {
+  const ProgramRun run = run_program(GetParam().command + " --help", "");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(run.out.starts_with("Usage: " + GetParam().name + " [--help | --version]\n")) << run.out;
+  EXPECT_NE(run.out.find("| " + GetParam().name), std::string::npos) << "an example with a pipe";
+}
+
+TEST_P(CommandLine, VersionNamesTheProgram) {
+  const ProgramRun run = run_program(GetParam().command + " --version", "");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_TRUE(std::regex_match(run.out, std::regex(GetParam().name + " [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << run.out;
+}
+
+TEST_P(CommandLine, AnyOtherArgumentIsAnError) {
+  for (const std::string arguments : {"-h", "--verbose", "150", "--help extra", "--"}) {
+    SCOPED_TRACE(arguments);
+    const ProgramRun run = run_program(GetParam().command + " " + arguments, "150 3000\nn\n");
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.out, "");
+    const std::string named = arguments == "--help extra" ? "extra" : arguments;
+    EXPECT_EQ(run.err, GetParam().name + ": unexpected argument '" + named + "'; try '" + GetParam().name +
+                           " --help'\n");
+  }
+}
+
+TEST_P(CommandLine, HelpThatCannotBeWrittenIsAFailure) {
+  test_support::RunOptions full;
+  full.output_to_dev_full = true;
+  EXPECT_EQ(run_program(GetParam().command + " --help", "", full).exit_code, 1);
+}
+
+// The manual page's text with its escapes for the minus sign undone.
+std::string man_source(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return std::regex_replace(text.str(), std::regex("\\\\-"), "-");
+}
+
+// The lines of a section of the help, up to the next blank line.
+std::vector<std::string> help_section(const std::string& help, const std::string& heading) {
+  std::vector<std::string> lines;
+  std::istringstream text(help.substr(help.find(heading + "\n") + heading.size() + 1));
+  for (std::string line; std::getline(text, line) && !line.empty();) lines.push_back(line);
+  return lines;
+}
+
+// Text with every run of white space as one space.
+std::string collapsed(const std::string& text) { return std::regex_replace(text, std::regex("\\s+"), " "); }
+
+TEST_P(CommandLine, HelpAndManualPageAgree) {
+  const std::string help = run_program(GetParam().command + " --help", "").out;
+  const std::string man = man_source(GetParam().man_page);
+  ASSERT_FALSE(man.empty()) << GetParam().man_page;
+  // Each option and each exit status with the same words, as a tagged paragraph.
+  for (const std::string& heading : {std::string("Options:"), std::string("Exit status:")}) {
+    for (const std::string& line : help_section(help, heading)) {
+      SCOPED_TRACE(line);
+      std::smatch parts;
+      ASSERT_TRUE(std::regex_match(line, parts, std::regex("  (\\S+) +(.*)")));
+      EXPECT_NE(man.find(".TP\n.B " + parts[1].str() + "\n" + parts[2].str() + "\n"), std::string::npos);
+    }
+  }
+  // The two modes, in the same sentences.
+  const std::string man_text = collapsed(man);
+  for (const std::string& sentence :
+       {std::string("At a terminal the entries are typed on an edited line (Up recalls earlier ones) and keys are "
+                    "single keystrokes."),
+        std::string("From a pipe or a file the entries are read in turn and the answer is the first character of "
+                    "the next line.")}) {
+    SCOPED_TRACE(sentence);
+    EXPECT_NE(collapsed(help).find(sentence), std::string::npos);
+    EXPECT_NE(man_text.find(sentence), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, CommandLine,
+                         testing::Values(Program{"game_weight", GAME_WEIGHT_PATH, GAME_WEIGHT_MAN_PAGE},
+                                         Program{"powder_charge", POWDER_CHARGE_PATH, POWDER_CHARGE_MAN_PAGE}),
+                         [](const testing::TestParamInfo<Program>& program) { return program.param.name; });
+
+}  // namespace
