@@ -2,8 +2,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace console {
 
@@ -16,14 +14,7 @@ std::string_view fault_name(FaultKind kind) {
   return "Domain";
 }
 
-void arithmetic_fault(FaultKind kind) {
-  // What was written stays: flush it before the messages and the exit.
-  std::fflush(stdout);
-  const std::string_view name = fault_name(kind);
-  std::fprintf(stderr, "Floating point error: %.*s.\n", static_cast<int>(name.size()), name.data());
-  std::fputs("Abnormal program termination\n", stderr);
-  std::_Exit(3);
-}
+void arithmetic_fault(FaultKind kind) { throw ArithmeticFault{kind}; }
 
 namespace {
 

@@ -1,12 +1,14 @@
-// Working-precision arithmetic for the formulas, with the fault stop.
+// Working-precision arithmetic for the formulas, with its faults.
 //
 // Every formula computes in `working` (working.hpp: a 64-bit significand,
 // rounded to nearest with ties to even after each operation) and rounds once
 // to single precision when a result is stored. The operations check their
 // operands and results explicitly; on a fault `multiply`, `divide` and
-// `store_single` call `arithmetic_fault`, which does not return. The
-// `checked_` forms return the fault instead, for the tests and the
-// verification against the hardware.
+// `store_single` call `arithmetic_fault`, which does not return: it unwinds
+// to the program's `main`, whose fault stop (console.hpp) flushes what was
+// written and ends the run, so that nothing after the faulty step is
+// computed or written. The `checked_` forms return the fault instead, for
+// the tests and the verification against the hardware.
 #pragma once
 
 #include <optional>
@@ -21,8 +23,12 @@ enum class FaultKind { domain, divide_by_zero, overflow };
 // The name the fault message carries: "Domain", "Divide by 0" or "Overflow".
 std::string_view fault_name(FaultKind kind);
 
-// The fault stop: flushes standard output, writes the two fault lines to
-// standard error and ends the process with exit status 3.
+// A fault on its way to the fault stop.
+struct ArithmeticFault {
+  FaultKind kind;
+};
+
+// Raises the fault: throws ArithmeticFault.
 [[noreturn]] void arithmetic_fault(FaultKind kind);
 
 struct WorkingOutcome {

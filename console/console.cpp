@@ -34,7 +34,7 @@ bool term_is_dumb() {
 
 // Everything for standard output goes out before the screen is written.
 void to_screen(Console& console, std::string_view text) {
-  flush_output(console.program_name);
+  flush_output(console.output);
   write_screen(console.terminal, text);
 }
 
@@ -42,9 +42,9 @@ void to_screen(Console& console, std::string_view text) {
 // input buffer, standard output flushed first; a read error is reported and
 // then counts as the end of input.
 void read_more_input(Console& console) {
-  flush_output(console.program_name);
+  flush_output(console.output);
   if (!read_more(console.input, STDIN_FILENO) && console.input.read_error != 0) {
-    report(console.program_name, std::string("cannot read standard input: ") + std::strerror(console.input.read_error));
+    report(console.output, std::string("cannot read standard input: ") + std::strerror(console.input.read_error));
     console.input.read_error = 0;
   }
 }
@@ -133,7 +133,7 @@ Key key_from_script(Console& console, bool rest_of_line_counts) {
 // One keystroke at the terminal; a terminal that refuses keystroke mode
 // still gives its next line.
 Key keystroke_at_terminal(Console& console) {
-  flush_output(console.program_name);
+  flush_output(console.output);
   if (!enter_keystroke_mode(console.terminal)) {
     hand_typed_bytes_to_input(console);
     return key_from_script(console, false);
@@ -164,7 +164,7 @@ PromptHistory& history_of(Console& console, std::string_view prompt) {
 // input; the end of input where Ctrl-D ends an empty line or the terminal
 // goes away.
 void edit_line(Console& console, std::string_view prompt) {
-  flush_output(console.program_name);
+  flush_output(console.output);
   if (!enter_keystroke_mode(console.terminal)) {
     hand_typed_bytes_to_input(console);
     read_more_input(console);
@@ -220,8 +220,8 @@ void more_entries(Console& console, std::string_view prompt) {
 }
 
 [[noreturn]] void input_ended(Console& console) {
-  write_output(console.program_name, "\n");
-  report(console.program_name, "input ended before the entries were complete");
+  write_output(console.output, "\n");
+  report(console.output, "input ended before the entries were complete");
   std::exit(1);
 }
 
@@ -233,7 +233,7 @@ void open_console(Console& console, std::string_view program_name) {
   console.dumb_terminal = console.at_terminal && term_is_dumb();
   console.edits_lines = console.at_terminal && !console.dumb_terminal;
   open_input(console.input);
-  set_up_standard_output();
+  open_output(console.output, program_name);
 }
 
 void clear_screen(Console& console) {
@@ -257,22 +257,18 @@ Key read_key_echo(Console& console) {
       to_screen(console, typed);
     }
   } else if (!enter && is_printable_character(typed)) {
-    write_output(console.program_name, typed);
+    write_output(console.output, typed);
   }
   return key;
 }
 
 void write_line(Console& console, std::string_view text) {
-  write_output(console.program_name, text);
-  write_output(console.program_name, "\n");
+  write_output(console.output, text);
+  write_output(console.output, "\n");
 }
 
 void write_text(Console& console, std::string_view text, std::initializer_list<float> values) {
-  if (values.size() == 0) {
-    write_output(console.program_name, text);
-  } else {
-    write_output(console.program_name, render_text(text, values));
-  }
+  render_text(text, values, [&console](std::string_view piece) { write_output(console.output, piece); });
 }
 
 float read_number(Console& console, std::string_view prompt) {
@@ -286,20 +282,26 @@ float read_number(Console& console, std::string_view prompt) {
     if (next.kind == EntryKind::entry) {
       const NumberEntry entry = parse_number(next.text);
       if (entry.outcome == NumberEntry::Outcome::number) return entry.value;
-      if (entry.outcome == NumberEntry::Outcome::overflow) arithmetic_fault(FaultKind::overflow);
-      report(console.program_name, "not a number: " + quote_typed_text(next.text, shown_characters) +
-                                       " (type digits with an optional decimal point, like 42.5)");
+      if (entry.outcome == NumberEntry::Outcome::overflow) fault_stop(console, FaultKind::overflow);
+      report(console.output, "not a number: " + quote_typed_text(next.text, shown_characters) +
+                                 " (type digits with an optional decimal point, like 42.5)");
     } else {
-      report(console.program_name, "not a number: " + quote_typed_text(next.text, shown_characters) + " (too long)");
+      report(console.output, "not a number: " + quote_typed_text(next.text, shown_characters) + " (too long)");
       while (!skip_run(console.input)) read_more_input(console);
     }
     while (!drop_rest_of_line(console.input)) read_more_input(console);
     // At a terminal, Enter has already begun a new line; a transcript needs one.
-    if (!console.at_terminal) write_output(console.program_name, "\n");
+    if (!console.at_terminal) write_output(console.output, "\n");
     write_text(console, prompt);
   }
 }
 
-void close_console(Console& console) { flush_output(console.program_name); }
+void close_console(Console& console) { flush_output(console.output); }
+
+void fault_stop(Console& console, FaultKind kind) {
+  write_error(console.output,
+              "Floating point error: " + std::string(fault_name(kind)) + ".\nAbnormal program termination\n");
+  std::_Exit(3);
+}
 
 }  // namespace console

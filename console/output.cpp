@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,40 +10,71 @@
 namespace console {
 namespace {
 
-[[noreturn]] void output_failed(std::string_view program, int error) {
-  const std::string line = std::string(program) + ": cannot write standard output: " + std::strerror(error) + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
+void write_all(int fd, const char* bytes, std::size_t size, int& error) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, bytes, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      error = written < 0 ? errno : EIO;
+      return;
+    }
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+[[noreturn]] void output_failed(const Output& output, int error) {
+  const std::string line =
+      std::string(output.program_name) + ": cannot write standard output: " + std::strerror(error) + "\n";
+  int ignored = 0;
+  write_all(STDERR_FILENO, line.data(), line.size(), ignored);
   std::_Exit(1);
 }
 
 }  // namespace
 
-void set_up_standard_output() {
-  if (::isatty(STDOUT_FILENO) != 0) {
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-  } else {
-    // One block of 64 KiB for the life of the process, as stdio's own would
-    // be: a long scripted run then costs one write per block.
-    constexpr std::size_t block = 64 * 1024;
-    std::setvbuf(stdout, new char[block], _IOFBF, block);
+void open_output(Output& output, std::string_view program_name) {
+  output.program_name = program_name;
+  output.unbuffered = ::isatty(STDOUT_FILENO) != 0;
+  output.block.reset(new char[output_block_size]);
+  output.used = 0;
+}
+
+void write_output_through(Output& output, std::string_view text) {
+  if (output.used + text.size() > output_block_size) flush_output(output);
+  if (text.size() >= output_block_size) {
+    // Larger than the block: straight through.
+    int error = 0;
+    write_all(STDOUT_FILENO, text.data(), text.size(), error);
+    if (error != 0) output_failed(output, error);
+    return;
   }
+  std::memcpy(output.block.get() + output.used, text.data(), text.size());
+  output.used += text.size();
+  if (output.unbuffered) flush_output(output);
 }
 
-void write_output(std::string_view program, std::string_view text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) output_failed(program, errno);
+void flush_output(Output& output) {
+  if (output.used == 0) return;
+  int error = 0;
+  write_all(STDOUT_FILENO, output.block.get(), output.used, error);
+  output.used = 0;
+  if (error != 0) output_failed(output, error);
 }
 
-void flush_output(std::string_view program) {
-  if (std::fflush(stdout) != 0) output_failed(program, errno);
-}
-
-void report(std::string_view program, std::string_view message) {
-  flush_output(program);
-  std::string line(program);
+void report(Output& output, std::string_view message) {
+  std::string line(output.program_name);
   line += ": ";
   line += message;
   line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stderr);
+  write_error(output, line);
+}
+
+void write_error(Output& output, std::string_view text) {
+  flush_output(output);
+  // Nothing is left to say where standard error cannot be written.
+  int ignored = 0;
+  write_all(STDERR_FILENO, text.data(), text.size(), ignored);
 }
 
 }  // namespace console

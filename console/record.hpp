@@ -12,6 +12,7 @@
 
 #include "console/input.hpp"
 #include "console/line_editor.hpp"
+#include "console/output.hpp"
 #include "console/terminal.hpp"
 
 namespace console {
@@ -26,9 +27,10 @@ struct TypedBytes {
 
 struct Console {
   std::string_view program_name;  // leads every message on standard error
-  bool at_terminal = false;       // standard input is a terminal: keys are keystrokes
-  bool dumb_terminal = false;     // TERM=dumb: no cursor addressing
-  bool edits_lines = false;       // entries are edited by the program, not the terminal's line mode
+  Output output;
+  bool at_terminal = false;    // standard input is a terminal: keys are keystrokes
+  bool dumb_terminal = false;  // TERM=dumb: no cursor addressing
+  bool edits_lines = false;    // entries are edited by the program, not the terminal's line mode
   Terminal terminal;
   TypedBytes typed;
   InputBuffer input;  // a script's bytes, or at a terminal the lines typed

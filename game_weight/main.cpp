@@ -100,11 +100,16 @@ int main(int argc, char** argv) {
   console::wait_key(screen);
   console::clear_screen(screen);
 
-  // Passes for as long as the answer is y or Y, each after the first on a cleared screen.
-  for (;;) {
-    run_pass(screen);
-    if (!console::ask_for_another(screen)) break;
-    console::clear_screen(screen);
+  // Passes for as long as the answer is y or Y, each after the first on a
+  // cleared screen; an arithmetic fault in a pass is the fault stop.
+  try {
+    for (;;) {
+      run_pass(screen);
+      if (!console::ask_for_another(screen)) break;
+      console::clear_screen(screen);
+    }
+  } catch (const console::ArithmeticFault& fault) {
+    console::fault_stop(screen, fault.kind);
   }
   console::write_closing(screen);
   return 0;

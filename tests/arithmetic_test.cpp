@@ -1,4 +1,5 @@
 #include "console/arithmetic.hpp"
+#include "console/console.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +7,18 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
+#include "support/fault_of.hpp"
 #include "support/fault_stop.hpp"
 #include "support/x87_reference.hpp"
 
 namespace {
 
+using console::FaultKind;
+using test_support::fault_of;
+
 using console::working;
-using test_support::fault_stop_pattern;
 using test_support::working_of;
 
 // The largest working value and the smallest subnormal, by their x87 fields.
@@ -21,33 +26,43 @@ const working largest = working_of(~std::uint64_t{0}, 0x7FFE);
 const working smallest = working_of(1, 0x0000);
 
 TEST(ArithmeticFault, ZeroDividedByZeroIsDomain) {
-  EXPECT_EXIT(console::divide(0.0, 0.0), testing::ExitedWithCode(3), fault_stop_pattern("Domain"));
-  EXPECT_EXIT(console::divide(-0.0, 0.0), testing::ExitedWithCode(3), fault_stop_pattern("Domain"));
+  EXPECT_EQ(fault_of([&] { console::divide(0.0, 0.0); }), FaultKind::domain);
+  EXPECT_EQ(fault_of([&] { console::divide(-0.0, 0.0); }), FaultKind::domain);
 }
 
 TEST(ArithmeticFault, NonZeroDividedByZeroIsDivideByZero) {
-  EXPECT_EXIT(console::divide(1.0, 0.0), testing::ExitedWithCode(3), fault_stop_pattern("Divide by 0"));
-  EXPECT_EXIT(console::divide(-5.0, -0.0), testing::ExitedWithCode(3), fault_stop_pattern("Divide by 0"));
-  EXPECT_EXIT(console::divide(smallest, 0.0), testing::ExitedWithCode(3), fault_stop_pattern("Divide by 0"));
+  EXPECT_EQ(fault_of([&] { console::divide(1.0, 0.0); }), FaultKind::divide_by_zero);
+  EXPECT_EQ(fault_of([&] { console::divide(-5.0, -0.0); }), FaultKind::divide_by_zero);
+  EXPECT_EQ(fault_of([&] { console::divide(smallest, 0.0); }), FaultKind::divide_by_zero);
 }
 
 TEST(ArithmeticFault, StoreBeyondSinglePrecisionIsOverflow) {
-  EXPECT_EXIT(console::store_single(1e39), testing::ExitedWithCode(3), fault_stop_pattern("Overflow"));
-  EXPECT_EXIT(console::store_single(-1e39), testing::ExitedWithCode(3), fault_stop_pattern("Overflow"));
+  EXPECT_EQ(fault_of([&] { console::store_single(1e39); }), FaultKind::overflow);
+  EXPECT_EQ(fault_of([&] { console::store_single(-1e39); }), FaultKind::overflow);
 }
 
 TEST(ArithmeticFault, WorkingRangeOverflowIsOverflow) {
-  EXPECT_EXIT(console::multiply(largest, 2.0), testing::ExitedWithCode(3), fault_stop_pattern("Overflow"));
-  EXPECT_EXIT(console::divide(largest, 0.5), testing::ExitedWithCode(3), fault_stop_pattern("Overflow"));
+  EXPECT_EQ(fault_of([&] { console::multiply(largest, 2.0); }), FaultKind::overflow);
+  EXPECT_EQ(fault_of([&] { console::divide(largest, 0.5); }), FaultKind::overflow);
 }
 
 TEST(ArithmeticFault, NonFiniteOperandIsDomain) {
-  EXPECT_EXIT(console::multiply(std::numeric_limits<double>::infinity(), 0.0), testing::ExitedWithCode(3),
-              fault_stop_pattern("Domain"));
-  EXPECT_EXIT(console::divide(1.0, std::numeric_limits<float>::infinity()), testing::ExitedWithCode(3),
-              fault_stop_pattern("Domain"));
-  EXPECT_EXIT(console::store_single(std::numeric_limits<float>::quiet_NaN()), testing::ExitedWithCode(3),
-              fault_stop_pattern("Domain"));
+  EXPECT_EQ(fault_of([&] { console::multiply(std::numeric_limits<double>::infinity(), 0.0); }), FaultKind::domain);
+  EXPECT_EQ(fault_of([&] { console::divide(1.0, std::numeric_limits<float>::infinity()); }), FaultKind::domain);
+  EXPECT_EQ(fault_of([&] { console::store_single(std::numeric_limits<float>::quiet_NaN()); }), FaultKind::domain);
+}
+
+TEST(FaultStop, FlushesWritesTheTwoLinesAndExitsWithThree) {
+  for (const FaultKind kind : {FaultKind::domain, FaultKind::divide_by_zero, FaultKind::overflow}) {
+    SCOPED_TRACE(std::string(console::fault_name(kind)));
+    EXPECT_EXIT(
+        {
+          console::Console screen;
+          console::open_console(screen, "test");
+          console::fault_stop(screen, kind);
+        },
+        testing::ExitedWithCode(3), test_support::fault_stop_pattern(console::fault_name(kind)));
+  }
 }
 
 TEST(Conversion, FloatsAndDoublesAreExact) {
@@ -75,8 +90,7 @@ TEST(StoreSingle, LargestValuesStoreWithoutFault) {
   // Below the halfway point to 2^128 still rounds down to the largest float;
   // the halfway point itself rounds to 2^128.
   EXPECT_EQ(console::store_single(working_of(0xFFFFFF7FFFFFFFFFULL, 16383 + 127)), largest_float);
-  EXPECT_EXIT(console::store_single(working_of(0xFFFFFF8000000000ULL, 16383 + 127)), testing::ExitedWithCode(3),
-              fault_stop_pattern("Overflow"));
+  EXPECT_EQ(fault_of([&] { console::store_single(working_of(0xFFFFFF8000000000ULL, 16383 + 127)); }), FaultKind::overflow);
 }
 
 TEST(StoreSingle, UnderflowRoundsSilently) {

@@ -6,9 +6,12 @@
 #include <string>
 
 #include "console/number_format.hpp"
-#include "support/fault_stop.hpp"
+#include "support/fault_of.hpp"
 
 namespace {
+
+using console::FaultKind;
+using test_support::fault_of;
 
 using game_weight::compute_game_weight;
 using game_weight::GameWeightResult;
@@ -74,14 +77,12 @@ TEST(GameWeightExact, ResultsTooSmallForSinglePrecisionAreZero) {
 }
 
 TEST(GameWeightFault, VarmentOverflowStopsFirst) {
-  EXPECT_EXIT(compute_game_weight({1e8F, 1e12F}), testing::ExitedWithCode(3),
-              test_support::fault_stop_pattern("Overflow"));
+  EXPECT_EQ(fault_of([&] { compute_game_weight({1e8F, 1e12F}); }), FaultKind::overflow);
 }
 
 TEST(GameWeightFault, EnergyOverflowsAtItsStore) {
   // v² × w ÷ 450130.33 is about 2e64: far beyond single precision.
-  EXPECT_EXIT(game_weight::kinetic_energy(1e20F, 1e30F), testing::ExitedWithCode(3),
-              test_support::fault_stop_pattern("Overflow"));
+  EXPECT_EQ(fault_of([&] { game_weight::kinetic_energy(1e20F, 1e30F); }), FaultKind::overflow);
 }
 
 }  // namespace

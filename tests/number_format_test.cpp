@@ -49,17 +49,24 @@ INSTANTIATE_TEST_SUITE_P(Table, FormatFixed, testing::Values(
     FormatCase{-std::numeric_limits<float>::max(), 3, "-340282346638528859811704183484516925440.000"},
     FormatCase{std::numeric_limits<float>::denorm_min(), 3, "0.000"}));
 
+// The pieces render_text hands over, joined.
+std::string rendered(std::string_view text, std::initializer_list<float> values) {
+  std::string joined;
+  console::render_text(text, values, [&joined](std::string_view piece) { joined += piece; });
+  return joined;
+}
+
 TEST(RenderText, ReplacesEachFieldInOrder) {
-  EXPECT_EQ(console::render_text("is  %.2f pounds.", {303.75F}), "is  303.75 pounds.");
-  EXPECT_EQ(console::render_text("$ %.3f.", {0.161F}), "$ 0.161.");
-  EXPECT_EQ(console::render_text("%.2f and %.3f", {1.0F, 2.0F}), "1.00 and 2.000");
+  EXPECT_EQ(rendered("is  %.2f pounds.", {303.75F}), "is  303.75 pounds.");
+  EXPECT_EQ(rendered("$ %.3f.", {0.161F}), "$ 0.161.");
+  EXPECT_EQ(rendered("%.2f and %.3f", {1.0F, 2.0F}), "1.00 and 2.000");
 }
 
 TEST(RenderText, LeavesOtherTextAsItStands) {
-  EXPECT_EQ(console::render_text("100% sure %d %s %.1f %", {1.0F}), "100% sure %d %s %.1f %");
-  EXPECT_EQ(console::render_text("no fields", {}), "no fields");
+  EXPECT_EQ(rendered("100% sure %d %s %.1f %", {1.0F}), "100% sure %d %s %.1f %");
+  EXPECT_EQ(rendered("no fields", {}), "no fields");
   // A field with no value left is not a place to read one from.
-  EXPECT_EQ(console::render_text("%.2f %.2f", {1.0F}), "1.00 %.2f");
+  EXPECT_EQ(rendered("%.2f %.2f", {1.0F}), "1.00 %.2f");
 }
 
 }  // namespace

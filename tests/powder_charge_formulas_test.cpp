@@ -6,9 +6,12 @@
 #include <string>
 
 #include "console/number_format.hpp"
-#include "support/fault_stop.hpp"
+#include "support/fault_of.hpp"
 
 namespace {
+
+using console::FaultKind;
+using test_support::fault_of;
 
 using powder_charge::compute_powder;
 using powder_charge::PowderResult;
@@ -63,33 +66,30 @@ TEST(PowderCost, IsZeroForAFreeSupply) {
   EXPECT_EQ(powder_charge::cost_per_bullet(0, 1400), 0.0F);
 }
 
-const std::string domain_stop = test_support::fault_stop_pattern("Domain");
-const std::string divide_stop = test_support::fault_stop_pattern("Divide by 0");
-const std::string overflow_stop = test_support::fault_stop_pattern("Overflow");
 
 TEST(PowderFault, ChargeWeightZero) {
-  EXPECT_EXIT(compute_powder({1, 25, 0}), testing::ExitedWithCode(3), divide_stop);
-  EXPECT_EXIT(compute_powder({0, 25, 0}), testing::ExitedWithCode(3), domain_stop);
-  EXPECT_EXIT(compute_powder({0, 0, 0}), testing::ExitedWithCode(3), domain_stop);
+  EXPECT_EQ(fault_of([&] { compute_powder({1, 25, 0}); }), FaultKind::divide_by_zero);
+  EXPECT_EQ(fault_of([&] { compute_powder({0, 25, 0}); }), FaultKind::domain);
+  EXPECT_EQ(fault_of([&] { compute_powder({0, 0, 0}); }), FaultKind::domain);
 }
 
 TEST(PowderFault, PowderWeightZeroStopsInTheCost) {
   EXPECT_EQ(powder_charge::bullet_count(0, 45), 0.0F);
-  EXPECT_EXIT(compute_powder({0, 25, 45}), testing::ExitedWithCode(3), divide_stop);
-  EXPECT_EXIT(compute_powder({0, 0, 45}), testing::ExitedWithCode(3), domain_stop);
+  EXPECT_EQ(fault_of([&] { compute_powder({0, 25, 45}); }), FaultKind::divide_by_zero);
+  EXPECT_EQ(fault_of([&] { compute_powder({0, 0, 45}); }), FaultKind::domain);
 }
 
 TEST(PowderFault, CountTooSmallForSinglePrecisionBecomesZero) {
   // The count underflows silently to zero, then the cost divides by it.
   EXPECT_EQ(powder_charge::bullet_count(1e-30F, 1e30F), 0.0F);
-  EXPECT_EXIT(compute_powder({1e-30F, 25, 1e30F}), testing::ExitedWithCode(3), divide_stop);
+  EXPECT_EQ(fault_of([&] { compute_powder({1e-30F, 25, 1e30F}); }), FaultKind::divide_by_zero);
 }
 
 TEST(PowderFault, OverflowAtTheStore) {
   // 1e38 lb is 7e41 grains: the count overflows before the cost is computed.
-  EXPECT_EXIT(compute_powder({1e38F, 0, 1}), testing::ExitedWithCode(3), overflow_stop);
+  EXPECT_EQ(fault_of([&] { compute_powder({1e38F, 0, 1}); }), FaultKind::overflow);
   // A tiny count makes the cost overflow instead.
-  EXPECT_EXIT(compute_powder({1e-38F, 1e30F, 1}), testing::ExitedWithCode(3), overflow_stop);
+  EXPECT_EQ(fault_of([&] { compute_powder({1e-38F, 1e30F, 1}); }), FaultKind::overflow);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 
 namespace test_support {
 
-// The two lines exactly, with `line_end` after each ("\r\n" from a terminal).
+// The two lines of the fault stop exactly, with `line_end` after each
+// ("\r\n" from a terminal).
 inline std::string fault_stop_message(std::string_view name, std::string_view line_end = "\n") {
   return "Floating point error: " + std::string(name) + "." + std::string(line_end) + "Abnormal program termination" +
          std::string(line_end);
