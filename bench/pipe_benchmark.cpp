@@ -1,18 +1,25 @@
-// The pipe benchmark: scripted passes through a pipe, as another program
-// would drive the calculators, with figures for speed, peak memory and
-// system calls. Not a test: it prints figures and asserts nothing.
+// The benchmark: scripted passes through pipes, as another program would
+// drive the calculators, beside `cat` moving exactly the same bytes through
+// the same pipes; a single run beside a plain C program; and, where valgrind
+// is installed, the instructions of one pass. Not a test: it prints figures
+// and asserts nothing.
+//
+//   pipe_benchmark [passes, default 100000] [rounds, default 5]
 //
 // Each program runs with standard input and output on pipes to this
-// process, which writes the answers a block at a time as it goes (so that
-// its own size, which a forked child starts from, is the same for one pass
-// as for 100,000) and reads and discards the output.
+// process, which writes the answers a block at a time as it goes and reads
+// and discards the output. Peak memory is taken by a small launcher
+// (peak_memory.c), since a child of this large process would count it too.
+// The rounds are interleaved (each program, then cat, then the next round),
+// so that a change in the machine's load falls on all of them alike.
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -21,112 +28,209 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
 struct Figures {
   double seconds = 0;
-  long peak_memory_kib = 0;
-  long read_calls = 0;
-  long write_calls = 0;
   long long output_bytes = 0;
   int status = 0;
 };
 
-// The system-call counts of a child that has ended but not yet been reaped.
-void read_io_counts(pid_t child, Figures& figures) {
-  std::ifstream io("/proc/" + std::to_string(child) + "/io");
-  std::string key;
-  long value = 0;
-  while (io >> key >> value) {
-    if (key == "syscr:") figures.read_calls = value;
-    if (key == "syscw:") figures.write_calls = value;
-  }
+// The script of `passes` passes: the entries of each, y after each but the last, then n.
+std::string script_of(const std::string& pass, long passes) {
+  std::string script;
+  for (long i = 1; i <= passes; ++i) script += pass + (i == passes ? "n\n" : "y\n");
+  return script;
 }
 
-Figures run(const char* path, const std::string& first_pass, const std::string& next_pass, long passes) {
+// Runs `argv` with `input` written to its standard input and its standard
+// output read (and kept in `kept` where asked), both through pipes.
+Figures run(const std::vector<std::string>& arguments, const std::string& input, std::string* kept = nullptr) {
   std::array<int, 2> to_child{}, from_child{};
-  if (::pipe2(to_child.data(), O_CLOEXEC) != 0 || ::pipe2(from_child.data(), O_CLOEXEC) != 0) std::exit(2);
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(to_child[0], STDIN_FILENO);
-    ::dup2(from_child[1], STDOUT_FILENO);
-    ::execl(path, path, static_cast<char*>(nullptr));
-    ::_exit(127);
+  if (::pipe(to_child.data()) != 0 || ::pipe(from_child.data()) != 0) std::exit(2);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, to_child[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
+  for (const int fd : {to_child[0], to_child[1], from_child[0], from_child[1]}) {
+    posix_spawn_file_actions_addclose(&actions, fd);
   }
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  const auto start = std::chrono::steady_clock::now();
+  pid_t child = 0;
+  if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) std::exit(2);
+  posix_spawn_file_actions_destroy(&actions);
   ::close(to_child[0]);
   ::close(from_child[1]);
   // A blocking write of a whole block would wait for the child, which may
   // itself wait for its output to be read.
   ::fcntl(to_child[1], F_SETFL, O_NONBLOCK);
 
-  // The answers for `passes` passes: y after each but the last, then n.
-  std::string block;
-  long written_passes = 0;
-  std::size_t block_at = 0;
-  auto refill = [&] {
-    block.clear();
-    block_at = 0;
-    while (block.size() < 60'000 && written_passes < passes) {
-      block += written_passes == 0 ? first_pass : next_pass;
-      block += ++written_passes == passes ? "n\n" : "y\n";
-    }
-  };
-  refill();
   Figures figures;
-  int input = to_child[1];
-  const int output = from_child[0];
+  std::size_t sent_bytes = 0;
+  int to = to_child[1];
+  const int from = from_child[0];
+  if (input.empty()) {
+    ::close(to);
+    to = -1;
+  }
   std::array<char, 1 << 16> chunk{};
   for (;;) {
-    std::array<pollfd, 2> watched{{{output, POLLIN, 0}, {input, POLLOUT, 0}}};
-    ::poll(watched.data(), input >= 0 ? 2 : 1, -1);
-    if (input >= 0 && watched[1].revents != 0) {
-      const ssize_t sent = ::write(input, block.data() + block_at, block.size() - block_at);
-      if (sent > 0) block_at += static_cast<std::size_t>(sent);
-      if (block_at == block.size()) refill();
-      if ((sent < 0 && errno != EAGAIN) || block.empty()) {
-        ::close(input);
-        input = -1;
+    std::array<pollfd, 2> watched{{{from, POLLIN, 0}, {to, POLLOUT, 0}}};
+    ::poll(watched.data(), to >= 0 ? 2 : 1, -1);
+    if (to >= 0 && watched[1].revents != 0) {
+      const std::size_t block = std::min<std::size_t>(input.size() - sent_bytes, 1 << 16);
+      const ssize_t sent = ::write(to, input.data() + sent_bytes, block);
+      if (sent > 0) sent_bytes += static_cast<std::size_t>(sent);
+      if ((sent < 0 && errno != EAGAIN) || sent_bytes == input.size()) {
+        ::close(to);
+        to = -1;
       }
     }
     if (watched[0].revents != 0) {
-      const ssize_t got = ::read(output, chunk.data(), chunk.size());
+      const ssize_t got = ::read(from, chunk.data(), chunk.size());
       if (got <= 0) break;
       figures.output_bytes += got;
+      if (kept != nullptr) kept->append(chunk.data(), static_cast<std::size_t>(got));
     }
   }
-  ::close(output);
-  if (input >= 0) ::close(input);
-
-  siginfo_t info{};
-  ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT);
+  ::close(from);
+  if (to >= 0) ::close(to);
+  ::waitpid(child, &figures.status, 0);
   figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  read_io_counts(child, figures);
-  rusage usage{};
-  ::wait4(child, &figures.status, 0, &usage);
-  figures.peak_memory_kib = usage.ru_maxrss;
   return figures;
 }
 
-void report(const char* name, const char* path, const std::string& first_pass, const std::string& next_pass,
-            long passes) {
-  const Figures one = run(path, first_pass, next_pass, 1);
-  const Figures many = run(path, first_pass, next_pass, passes);
-  std::printf("%-15s %7ld passes: %6.3f s, %9.0f passes/s, %6.1f MB out, peak %6ld KiB (1 pass: %6ld KiB), "
-              "%6ld reads, %6ld writes, exit %d\n",
-              name, passes, many.seconds, static_cast<double>(passes) / many.seconds,
-              static_cast<double>(many.output_bytes) / 1e6, many.peak_memory_kib, one.peak_memory_kib,
-              many.read_calls, many.write_calls, WIFEXITED(many.status) ? WEXITSTATUS(many.status) : -1);
+// The peak memory of `program` on `input`, in KiB.
+long peak_memory(const std::string& program, const std::string& input) {
+  const std::string figure = "/tmp/pipe_benchmark_" + std::to_string(::getpid()) + "_peak";
+  run({PEAK_MEMORY_PATH, figure, program}, input);
+  std::ifstream text(figure);
+  long kib = 0;
+  text >> kib;
+  std::remove(figure.c_str());
+  return kib;
 }
+
+struct Spread {
+  double min;
+  double median;
+};
+
+Spread spread_of(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return {values.front(), values[values.size() / 2]};
+}
+
+std::string temporary_file(const std::string& name, const std::string& contents) {
+  const std::string path = "/tmp/pipe_benchmark_" + std::to_string(::getpid()) + "_" + name;
+  std::ofstream(path, std::ios::binary) << contents;
+  return path;
+}
+
+// The instructions valgrind counts for one run of `program` on `input`;
+// -1 where valgrind is not installed.
+long long instructions(const std::string& program, const std::string& input_path) {
+  const std::string log = "/tmp/pipe_benchmark_" + std::to_string(::getpid()) + "_callgrind";
+  const std::string command = "valgrind --tool=callgrind --callgrind-out-file=/dev/null " + program + " < " +
+                              input_path + " > /dev/null 2> " + log;
+  if (std::system(command.c_str()) != 0) return -1;
+  std::ifstream text(log);
+  long long count = -1;
+  for (std::string line; std::getline(text, line);) {
+    const std::size_t at = line.find("Collected : ");
+    if (at != std::string::npos) count = std::atoll(line.c_str() + at + 12);
+  }
+  std::remove(log.c_str());
+  return count;
+}
+
+struct Program {
+  const char* name;
+  const char* path;
+  std::string pass;  // the entries of one pass
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const long passes = argc > 1 ? std::atol(argv[1]) : 100'000;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
   std::signal(SIGPIPE, SIG_IGN);
-  report("stdio baseline", STDIO_BASELINE_PATH, "150\n3000\n", "150\n3000\n", passes);
-  report("game_weight", GAME_WEIGHT_PATH, "150\n3000\n", "150\n3000\n", passes);
-  report("powder_charge", POWDER_CHARGE_PATH, "1\n25\n45\n", "1\n25\n45\n", passes);
+  const std::vector<Program> programs{{"game_weight", GAME_WEIGHT_PATH, "150\n3000\n"},
+                                      {"powder_charge", POWDER_CHARGE_PATH, "1\n25\n45\n"}};
+
+  std::printf("%ld passes through pipes, %d interleaved rounds (min / median):\n", passes, rounds);
+  for (const Program& program : programs) {
+    const std::string script = script_of(program.pass, passes);
+    std::string expected_output;
+    const Figures first = run({program.path}, script, &expected_output);
+    const std::string output_path = temporary_file("output", expected_output);
+    // cat takes the same input bytes from the same pipe, then writes the
+    // same output bytes to the other.
+    const std::vector<std::string> cat{"sh", "-c", "cat > /dev/null && exec cat " + output_path};
+    std::vector<double> program_seconds, cat_seconds, ratios;
+    for (int round = 0; round < rounds; ++round) {
+      const Figures mine = run({program.path}, script);
+      const Figures theirs = run(cat, script);
+      program_seconds.push_back(mine.seconds);
+      cat_seconds.push_back(theirs.seconds);
+      ratios.push_back(mine.seconds / theirs.seconds);
+    }
+    expected_output.clear();
+    expected_output.shrink_to_fit();
+    const long peak_one = peak_memory(program.path, script_of(program.pass, 1));
+    const long peak_all = peak_memory(program.path, script);
+    std::remove(output_path.c_str());
+    const Spread mine = spread_of(program_seconds), theirs = spread_of(cat_seconds), ratio = spread_of(ratios);
+    std::printf("  %-14s %.3f / %.3f s, cat %.3f / %.3f s: %.2f / %.2f times cat; %.1f MB out, exit %d; "
+                "peak %ld KiB (1 pass: %ld KiB)\n",
+                program.name, mine.min, mine.median, theirs.min, theirs.median, ratio.min, ratio.median,
+                static_cast<double>(first.output_bytes) / 1e6, WIFEXITED(first.status) ? WEXITSTATUS(first.status) : -1,
+                peak_all, peak_one);
+  }
+
+  // A single run, as `printf '150 3000\nn\n' | game_weight` makes it.
+  constexpr int single_runs = 201;
+  std::printf("A single run, %d times (min / median), beside a plain C program:\n", single_runs);
+  std::vector<const Program*> single{&programs[0], &programs[1]};
+  const Program baseline{"stdio baseline", STDIO_BASELINE_PATH, "150\n3000\n"};
+  single.insert(single.begin(), &baseline);
+  std::vector<std::vector<double>> seconds(single.size());
+  std::vector<long> peaks(single.size(), 0);
+  for (int i = 0; i < single_runs; ++i) {
+    for (std::size_t p = 0; p < single.size(); ++p) {
+      seconds[p].push_back(run({single[p]->path}, single[p]->pass + "n\n").seconds * 1e3);
+    }
+  }
+  for (std::size_t p = 0; p < single.size(); ++p) peaks[p] = peak_memory(single[p]->path, single[p]->pass + "n\n");
+  const Spread base = spread_of(seconds[0]);
+  for (std::size_t p = 0; p < single.size(); ++p) {
+    const Spread time = spread_of(seconds[p]);
+    std::printf("  %-14s %.3f / %.3f ms (%.2f times the C program's median), peak %ld KiB (%.2f times)\n",
+                single[p]->name, time.min, time.median, time.median / base.median, peaks[p],
+                static_cast<double>(peaks[p]) / static_cast<double>(peaks[0]));
+  }
+
+  // Instructions: one pass, and a thousand and one, the difference per pass.
+  if (std::system("valgrind --version > /dev/null 2>&1") == 0) {
+    std::printf("Instructions (valgrind):\n");
+    for (const Program& program : programs) {
+      const std::string one = temporary_file("one", script_of(program.pass, 1));
+      const std::string many = temporary_file("many", script_of(program.pass, 1001));
+      const long long first = instructions(program.path, one);
+      const long long more = instructions(program.path, many);
+      std::printf("  %-14s a single run %lld, each further pass %lld\n", program.name, first, (more - first) / 1000);
+      std::remove(one.c_str());
+      std::remove(many.c_str());
+    }
+  }
   return 0;
 }

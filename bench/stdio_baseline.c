@@ -1,13 +1,13 @@
-// The yardstick for the pipe benchmark: a plain C-style program that makes
+// The yardstick for the benchmark: a plain C program that makes
 // the same reads and writes as a scripted game_weight pass with stdio alone
 // (scanf and printf, default buffering, so no flush before a read) and the
 // same arithmetic, without any of the checks. It is not a calculator and
 // ships with nothing.
 
-#include <cstdio>
+#include <stdio.h>
 
 int main() {
-  std::fputs("\n\n              This program determines the Optimum Game Weight\n"
+  fputs("\n\n              This program determines the Optimum Game Weight\n"
              "        for specific bullet type, bullet weight, and bullet velocity.\n"
              "       This program is derived from the formula given in the Lyman\n"
              "     47th Edition Reloading Handbook.  This is only a guide and should\n"
@@ -21,7 +21,7 @@ int main() {
              stdout);
   char answer = 'y';
   while (answer == 'y' || answer == 'Y') {
-    std::fputs("\n\n              Varment bullets are hollow points or other\n"
+    fputs("\n\n              Varment bullets are hollow points or other\n"
                "             types that fragment readily to prevent over\n"
                "                    penetration on small game.\n\n"
                "       Large game bullets are solid or full metal jacket types\n"
@@ -29,26 +29,26 @@ int main() {
                stdout);
     float weight = 0;
     float velocity = 0;
-    std::fputs("      Enter the weight of the bullet in grains: ", stdout);
-    if (std::scanf("%f", &weight) != 1) return 1;
-    std::fputs("  Enter the bullet velocity in feet per second: ", stdout);
-    if (std::scanf("%f", &velocity) != 1) return 1;
-    const long double cube = static_cast<long double>(velocity) * velocity * velocity;
-    const long double square = static_cast<long double>(weight) * weight;
-    const auto varment = static_cast<float>(cube * 5e-13F * square);
-    const auto large_game = static_cast<float>(cube * 1.5e-12F * square);
-    const auto energy = static_cast<float>(static_cast<long double>(velocity) * velocity * weight / 450130.33);
-    std::printf("\n==========================================================================\n"
+    fputs("      Enter the weight of the bullet in grains: ", stdout);
+    if (scanf("%f", &weight) != 1) return 1;
+    fputs("  Enter the bullet velocity in feet per second: ", stdout);
+    if (scanf("%f", &velocity) != 1) return 1;
+    const long double cube = (long double)velocity * velocity * velocity;
+    const long double square = (long double)weight * weight;
+    const float varment = (float)(cube * 5e-13F * square);
+    const float large_game = (float)(cube * 1.5e-12F * square);
+    const float energy = (float)((long double)velocity * velocity * weight / 450130.33);
+    printf("\n==========================================================================\n"
                 "   Optimum Game weight for a varment bullet is  %.2f pounds.\n"
                 "Optimum Game weight for a large game bullet is  %.2f pounds.\n"
                 "==========================================================================\n"
                 " The Kinetic energy for either bullet is %.2f footpounds.\n"
                 "\n       Would you like to do another (y or n)? ",
-                static_cast<double>(varment), static_cast<double>(large_game), static_cast<double>(energy));
-    if (std::scanf(" %c%*[^\n]", &answer) != 1) answer = 'n';
-    std::printf("%c\n", answer);
+                (double)varment, (double)large_game, (double)energy);
+    if (scanf(" %c%*[^\n]", &answer) != 1) answer = 'n';
+    printf("%c\n", answer);
   }
-  std::fputs("\n                     Reloading Calculators, by the Reloader's Bench team\n"
+  fputs("\n                     Reloading Calculators, by the Reloader's Bench team\n"
              "                            Written for hand loaders\n",
              stdout);
   return 0;
