@@ -7,16 +7,20 @@ using console::multiply;
 using console::store_single;
 using console::working;
 
+// Each entry is widened to the working precision once (exactly), not at every step.
 float optimum_game_weight(float velocity, float weight, float factor) {
-  working t = multiply(velocity, velocity);
-  t = multiply(t, velocity);
+  const working v = velocity;
+  const working w = weight;
+  working t = multiply(v, v);
+  t = multiply(t, v);
   t = multiply(t, factor);
-  const working u = multiply(weight, weight);
+  const working u = multiply(w, w);
   return store_single(multiply(t, u));
 }
 
 float kinetic_energy(float velocity, float weight) {
-  working t = multiply(velocity, velocity);
+  const working v = velocity;
+  working t = multiply(v, v);
   t = multiply(t, weight);
   return store_single(divide(t, energy_divisor));
 }
