@@ -15,7 +15,8 @@ constexpr std::size_t longest_csi = 32;
 
 DecodedKeystroke named(KeyName name, std::size_t length) { return {{name, {}}, length}; }
 
-KeyName csi_key(std::string_view parameters, char final_byte) {
+// The final letter of an SS3 sequence, or of a CSI sequence without "~".
+KeyName letter_key(char final_byte) {
   switch (final_byte) {
     case 'A': return KeyName::up;
     case 'B': return KeyName::down;
@@ -23,25 +24,16 @@ KeyName csi_key(std::string_view parameters, char final_byte) {
     case 'D': return KeyName::left;
     case 'H': return KeyName::home;
     case 'F': return KeyName::end;
-    case '~':
-      if (parameters == "1" || parameters == "7") return KeyName::home;
-      if (parameters == "4" || parameters == "8") return KeyName::end;
-      if (parameters == "3") return KeyName::delete_forward;
-      return KeyName::other;
     default: return KeyName::other;
   }
 }
 
-KeyName ss3_key(char final_byte) {
-  switch (final_byte) {
-    case 'A': return KeyName::up;
-    case 'B': return KeyName::down;
-    case 'C': return KeyName::right;
-    case 'D': return KeyName::left;
-    case 'H': return KeyName::home;
-    case 'F': return KeyName::end;
-    default: return KeyName::other;
-  }
+KeyName csi_key(std::string_view parameters, char final_byte) {
+  if (final_byte != '~') return letter_key(final_byte);
+  if (parameters == "1" || parameters == "7") return KeyName::home;
+  if (parameters == "4" || parameters == "8") return KeyName::end;
+  if (parameters == "3") return KeyName::delete_forward;
+  return KeyName::other;
 }
 
 // A character: a whole UTF-8 sequence, or its first byte where the bytes
@@ -84,7 +76,7 @@ DecodedKeystroke decode_keystroke(std::string_view bytes, bool more_may_follow) 
   }
   if (bytes[1] == 'O') {
     if (bytes.size() == 2) return more_may_follow ? DecodedKeystroke{{}, 0} : named(KeyName::other, 2);
-    return named(ss3_key(bytes[2]), 3);
+    return named(letter_key(bytes[2]), 3);
   }
   if (bytes[1] == escape) return {{KeyName::character, key_of(bytes.substr(0, 1))}, 1};
   // Alt with a key: the key's character belongs to it.

@@ -10,30 +10,13 @@
 
 namespace {
 
-constexpr std::string_view usage =
-    "Usage: game_weight [--help | --version]\n"
-    "\n"
+// What --help says of this program.
+constexpr console::Usage usage{
     "Asks for a bullet's weight in grains and its velocity in feet per second,\n"
     "and shows the Optimum Game Weight in pounds for a varment and for a large\n"
     "game bullet, and the kinetic energy in foot-pounds; then asks whether to\n"
-    "do another (y or n).\n"
-    "\n"
-    "At a terminal the entries are typed on an edited line (Up recalls earlier\n"
-    "ones) and keys are single keystrokes. From a pipe or a file the entries\n"
-    "are read in turn and the answer is the first character of the next line.\n"
-    "\n"
-    "Options:\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the program's name and version and exit\n"
-    "\n"
-    "Exit status:\n"
-    "  0  the run ended after the last pass\n"
-    "  1  the input ended before the entries were complete, or output failed\n"
-    "  2  an argument was not understood\n"
-    "  3  an arithmetic fault (overflow) stopped the run\n"
-    "\n"
-    "Example:\n"
-    "  printf '150 3000\\nn\\n' | game_weight\n";
+    "do another (y or n).\n",
+    "overflow", "150 3000"};
 
 void write_introduction(console::Console& screen) {
   using console::write_line;

@@ -10,30 +10,13 @@
 
 namespace {
 
-constexpr std::string_view usage =
-    "Usage: powder_charge [--help | --version]\n"
-    "\n"
+// What --help says of this program.
+constexpr console::Usage usage{
     "Asks for the weight of a supply of powder in pounds, its price and the\n"
     "weight of one charge in grains, and shows how many bullets the supply\n"
     "loads and the powder cost of each; then asks whether to do another\n"
-    "(y or n).\n"
-    "\n"
-    "At a terminal the entries are typed on an edited line (Up recalls earlier\n"
-    "ones) and keys are single keystrokes. From a pipe or a file the entries\n"
-    "are read in turn and the answer is the first character of the next line.\n"
-    "\n"
-    "Options:\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the program's name and version and exit\n"
-    "\n"
-    "Exit status:\n"
-    "  0  the run ended after the last pass\n"
-    "  1  the input ended before the entries were complete, or output failed\n"
-    "  2  an argument was not understood\n"
-    "  3  an arithmetic fault (division by zero, overflow) stopped the run\n"
-    "\n"
-    "Example:\n"
-    "  printf '1 25 45\\nn\\n' | powder_charge\n";
+    "(y or n).\n",
+    "division by zero, overflow", "1 25 45"};
 
 void write_introduction(console::Console& screen) {
   using console::write_line;
