@@ -285,6 +285,21 @@ class AtShell : public OnScreen, public testing::WithParamInterface<std::string>
     }
   }
 
+  // Waits until the last line with text on it ends with `text`.
+  bool wait_for_last_line(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + test_support::hang_guard;
+    for (;;) {
+      std::string now = pane();
+      while (!now.empty() && (now.back() == '\n' || now.back() == ' ')) now.pop_back();
+      if (now.ends_with(text)) return true;
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "the last line never ended with: " << text << "\n" << now;
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
   std::string read_file(const std::string& path) {
     std::string text;
     FILE* file = std::fopen(path.c_str(), "r");
@@ -313,9 +328,12 @@ class AtShell : public OnScreen, public testing::WithParamInterface<std::string>
     return false;
   }
 
+  // The terminal's settings as the shell has them, in a file. The shell's
+  // answer differs from the command line it echoes, so the wait is for the
+  // command to have run.
   void save_settings(const std::string& which) {
-    run("stty -g > " + settings_file + "_" + which + "; echo saved " + which);
-    wait_for("saved " + which + "\n");
+    run("stty -g > " + settings_file + "_" + which + "; echo saved $((6 * 7)) " + which);
+    wait_for("saved 42 " + which + "\n");
   }
 
   void one_pass_answered_n() {
@@ -346,25 +364,31 @@ TEST_P(AtShell, StartedInTheBackgroundThenBroughtBack) {
   EXPECT_EQ(read_file(settings_file + "_after"), read_file(settings_file + "_before"));
 }
 
+// Each stop signal, sent while an entry is typed: the shell gets its
+// terminal back as it was, and fg brings back the prompt and the line.
 TEST_P(AtShell, StoppedWhileAnEntryIsTypedThenBroughtBack) {
   save_settings("before");
   run(GAME_WEIGHT_PATH);
   wait_for("Please press any key to continue...");
   press("k");
   wait_for("Enter the weight of the bullet in grains: ");
-  type("15");
-  wait_for("15");
-  const std::string pid = program_pid();
-  ASSERT_FALSE(pid.empty());
-  command_output("kill -TSTP " + pid);
-  ASSERT_TRUE(wait_until_stopped());
-  wait_for("Stopped");
-  save_settings("stopped");
-  EXPECT_EQ(read_file(settings_file + "_stopped"), read_file(settings_file + "_before"));
-  run("fg");
-  // The prompt and the line as they were, and the entry goes on.
-  wait_for("Enter the weight of the bullet in grains: 15");
-  type("0 3000");
+  std::string typed;
+  for (const auto& [signal_name, digit] : {std::pair{"TSTP", "1"}, std::pair{"TTIN", "5"}, std::pair{"TTOU", "0"}}) {
+    SCOPED_TRACE(signal_name);
+    type(digit);
+    typed += digit;
+    wait_for_last_line("grains: " + typed);
+    const std::string pid = program_pid();
+    ASSERT_FALSE(pid.empty());
+    command_output(std::string("kill -") + signal_name + " " + pid);
+    ASSERT_TRUE(wait_until_stopped());
+    wait_for("Stopped");
+    save_settings("stopped");
+    EXPECT_EQ(read_file(settings_file + "_stopped"), read_file(settings_file + "_before"));
+    run("fg");
+    wait_for_last_line("Enter the weight of the bullet in grains: " + typed);
+  }
+  type(" 3000");
   enter();
   wait_for("varment bullet is  303.75 pounds.");
   wait_for("(y or n)? ");
