@@ -36,6 +36,7 @@ TEST_P(GameWeight, ShowsTheResultsWithTwoDecimals) {
   EXPECT_EQ(console::format_fixed(result.energy, 2), expected.energy);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, GameWeight, testing::Values(
     GameWeightCase{150, 3000, "303.75", "911.25", "2999.13"},
     GameWeightCase{55, 3200, "49.56", "148.68", "1251.19"},
@@ -47,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Table, GameWeight, testing::Values(
     GameWeightCase{150, -3000, "-303.75", "-911.25", "2999.13"},
     // Exactly 703.125 and 2109.375 in single precision: halfway, to the even digit.
     GameWeightCase{300, 2500, "703.12", "2109.38", "4165.46"}));
+// clang-format on
 
 TEST(GameWeightExact, HalfwayCaseIsExactInSinglePrecision) {
   const GameWeightResult result = compute_game_weight({300, 2500});

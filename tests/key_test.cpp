@@ -31,6 +31,7 @@ TEST_P(DecodeKeystroke, TakesExactlyOneKeystroke) {
   EXPECT_EQ(decoded.keystroke.key.text(), expected.character);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, DecodeKeystroke, testing::Values(
     DecodeCase{"y150", true, KeyName::character, "y", 1},
     DecodeCase{"\r", true, KeyName::character, "\r", 1},
@@ -65,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DecodeKeystroke, testing::Values(
     DecodeCase{"\x1bO", true, KeyName::other, "", 0},
     DecodeCase{"\x1bx1", true, KeyName::other, "", 2},  // Alt-x
     DecodeCase{"\x1b\xc3\xa9", true, KeyName::other, "", 3}));
+// clang-format on
 
 TEST(DecodeKeystroke, AnOverlongCsiIsTakenInPieces) {
   const std::string garbage = "\x1b[" + std::string(100, '1');

@@ -62,6 +62,7 @@ TEST_P(EditsTheLine, ToTheExpectedLineAndCursor) {
   EXPECT_EQ(editor.cursor, GetParam().cursor);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, EditsTheLine, testing::Values(
     Editing{"typing", text("150 3000"), "150 3000", 8},
     Editing{"backspace", text("1599\x7f\x7f" "0"), "150", 3},
@@ -81,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, EditsTheLine, testing::Values(
     Editing{"other_controls_ignored", text("1\x07" "5\x10" "0"), "150", 3},
     Editing{"utf8_is_one_unit", join({text("a\xc3\xa9"), {named(KeyName::left)}, text("\x7f")}), "\xc3\xa9", 0},
     Editing{"backspace_on_utf8", text("\xe2\x82\xac\x7f" "5"), "5", 1}));
+// clang-format on
 
 TEST(LineEditor, EndsOnEnterAndOnControlDOfAnEmptyLine) {
   LineEditor editor;

@@ -34,6 +34,7 @@ TEST_P(ParseNumber, GivesOutcomeAndExactValue) {
 
 constexpr float smallest_subnormal = std::numeric_limits<float>::denorm_min();
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Grammar, ParseNumber, testing::Values(
     EntryCase{"150", Outcome::number, 150.0F},
     EntryCase{"3000", Outcome::number, 3000.0F},
@@ -74,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(Grammar, ParseNumber, testing::Values(
     EntryCase{"0x10", Outcome::not_a_number, 0},
     EntryCase{"1f", Outcome::not_a_number, 0},
     EntryCase{"١٢", Outcome::not_a_number, 0}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Rounding, ParseNumber, testing::Values(
     // 2^24 + 1 is halfway between two floats: ties go to the even one.
     EntryCase{"16777217", Outcome::number, 16777216.0F},
@@ -88,9 +91,11 @@ INSTANTIATE_TEST_SUITE_P(Rounding, ParseNumber, testing::Values(
     EntryCase{"1e-40", Outcome::number, 1e-40F},
     EntryCase{"1e-45", Outcome::number, smallest_subnormal},
     EntryCase{"-1e-45", Outcome::number, -smallest_subnormal}));
+// clang-format on
 
 // Up to 19 significant digits and exponents within 19 of them are
 // converted in integers; past that, by the C library. Both sides of each edge.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(ShortForms, ParseNumber, testing::Values(
     // 1 + 2^-24 is halfway between 1 and the next float: 17 digits decide.
     EntryCase{"1.0000000596046448", Outcome::number, 0x1.000002p0F},
@@ -105,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(ShortForms, ParseNumber, testing::Values(
     EntryCase{"1000000000000000000000.000", Outcome::number, 1e21F},
     EntryCase{"10000000000000000001", Outcome::number, 1e19F},
     EntryCase{"-0.00000000000000000000", Outcome::number, -0.0F}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Range, ParseNumber, testing::Values(
     EntryCase{"1e39", Outcome::overflow, 0},
     EntryCase{"-1e39", Outcome::overflow, 0},
@@ -118,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Range, ParseNumber, testing::Values(
     EntryCase{"0.00000000000000000000000000000000000000000000001", Outcome::number, 0.0F},
     EntryCase{"0e99999999999999999999", Outcome::number, 0.0F},
     EntryCase{"123456789012345678901234567890123456789012", Outcome::overflow, 0}));
+// clang-format on
 
 // Entries of up to 100,000 characters keep their exact value.
 TEST(ParseNumberLong, HundredThousandCharacters) {

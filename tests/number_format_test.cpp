@@ -21,6 +21,7 @@ TEST_P(FormatFixed, WritesFixedPointExactly) {
   EXPECT_EQ(console::format_fixed(GetParam().value, GetParam().decimals), GetParam().shown);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, FormatFixed, testing::Values(
     FormatCase{303.75F, 2, "303.75"},
     FormatCase{0.0F, 2, "0.00"},
@@ -48,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FormatFixed, testing::Values(
     FormatCase{std::numeric_limits<float>::max(), 2, "340282346638528859811704183484516925440.00"},
     FormatCase{-std::numeric_limits<float>::max(), 3, "-340282346638528859811704183484516925440.000"},
     FormatCase{std::numeric_limits<float>::denorm_min(), 3, "0.000"}));
+// clang-format on
 
 // The pieces render_text hands over, joined.
 std::string rendered(std::string_view text, std::initializer_list<float> values) {

@@ -37,6 +37,7 @@ TEST_P(Powder, ShowsCountAndCost) {
   EXPECT_EQ(console::format_fixed(result.cost_per_bullet, 3), expected.cost_per_bullet);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, Powder, testing::Values(
     PowderCase{1, 25, 45, "155.56", "0.161"},
     PowderCase{1, 20, 45, "155.56", "0.129"},
@@ -50,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Powder, testing::Values(
     PowderCase{1, -25, 45, "155.56", "-0.161"},
     PowderCase{1, 25, -45, "-155.56", "-0.161"},
     PowderCase{-1, -25, -45, "155.56", "-0.161"}));
+// clang-format on
 
 TEST(PowderCost, DividesByTheStoredCount) {
   // 0.25 lb at 1.5 gr loads 1166.666… bullets, stored as 1166.66663. The

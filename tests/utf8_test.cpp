@@ -19,6 +19,7 @@ TEST_P(QuoteTypedText, EscapesWhatDoesNotShow) {
   EXPECT_EQ(console::quote_typed_text(GetParam().typed, 10), GetParam().quoted);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, QuoteTypedText, testing::Values(
     QuoteCase{"abc", "\"abc\""},
     QuoteCase{"", "\"\""},
@@ -47,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Table, QuoteTypedText, testing::Values(
     QuoteCase{"0123456789abc", "\"0123456789\"..."},
     QuoteCase{"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
               "\"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\"..."}));
+// clang-format on
 
 TEST(Utf8, CharacterLengths) {
   EXPECT_EQ(console::utf8_character_length("y"), 1U);
