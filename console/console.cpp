@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -24,9 +26,6 @@ constexpr std::size_t shown_characters = 40;
 constexpr int same_key_ms = 100;
 constexpr int no_limit = -1;
 
-constexpr std::string_view clear_sequence = "\x1b[H\x1b[2J";
-constexpr std::string_view dumb_clear = "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n";
-
 bool term_is_dumb() {
   const char* term = std::getenv("TERM");
   return term != nullptr && std::strcmp(term, "dumb") == 0;
@@ -43,7 +42,20 @@ void to_screen(Console& console, std::string_view text) {
 // then counts as the end of input.
 void read_more_input(Console& console) {
   flush_output(console.output);
-  if (!read_more(console.input, STDIN_FILENO) && console.input.read_error != 0) {
+  if (console.at_terminal) {
+    // The terminal's own line mode: a line at a time, through the door.
+    std::array<char, 4096> line;
+    const long got = read_terminal_line(console.terminal, line.data(), line.size());
+    if (got > 0) {
+      append_bytes(console.input, std::string_view(line.data(), static_cast<std::size_t>(got)));
+      return;
+    }
+    if (got < 0) console.input.read_error = errno;
+    console.input.at_end = true;
+  } else {
+    read_more(console.input, STDIN_FILENO);
+  }
+  if (console.input.read_error != 0) {
     report(console.output, std::string("cannot read standard input: ") + std::strerror(console.input.read_error));
     console.input.read_error = 0;
   }
@@ -231,14 +243,15 @@ void open_console(Console& console, std::string_view program_name) {
   console.program_name = program_name;
   console.at_terminal = open_terminal(console.terminal, STDIN_FILENO);
   console.dumb_terminal = console.at_terminal && term_is_dumb();
-  console.edits_lines = console.at_terminal && !console.dumb_terminal;
+  console.edits_lines = console.at_terminal && !console.dumb_terminal && program_edits_lines;
   open_input(console.input);
   open_output(console.output, program_name);
 }
 
 void clear_screen(Console& console) {
   if (!console.at_terminal) return;
-  to_screen(console, console.dumb_terminal ? dumb_clear : clear_sequence);
+  flush_output(console.output);
+  clear_terminal(console.terminal, console.dumb_terminal);
 }
 
 Key wait_key(Console& console) {

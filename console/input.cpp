@@ -59,7 +59,8 @@ bool read_more(InputBuffer& input, int fd) {
   compact(input);
   if (input.end == longest_entry) return false;
   for (;;) {
-    const ssize_t count = ::read(fd, input.bytes.get() + input.end, longest_entry - input.end);
+    // The room is below 128 KiB, so it fits the count of read() everywhere (unsigned int on Windows).
+    const auto count = ::read(fd, input.bytes.get() + input.end, static_cast<unsigned>(longest_entry - input.end));
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) {
       if (count < 0) input.read_error = errno;

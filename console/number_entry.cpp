@@ -1,5 +1,6 @@
 #include "console/number_entry.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -44,12 +45,13 @@ bool matches_grammar(std::string_view text) {
   return at == text.size();
 }
 
-// An entry of at most 19 significant digits whose value is those digits
-// times 10^-19 to 10^19, exactly, in integers: the digits fit 64 bits, their
-// product with a power of ten fits 128, and a quotient by one keeps at least
-// 64 bits and a remainder, so the one rounding to single precision is exact.
-// Nothing where the entry is longer or its exponent larger (or on overflow
-// at the rounding: the caller asks strtof, which says so too).
+// An entry of at most 19 significant digits (leading and trailing zeros
+// aside, however many) whose value is those digits times 10^-19 to 10^19,
+// exactly, in integers: the digits fit 64 bits, their product with a power
+// of ten fits 128, and a quotient by one keeps at least 64 bits and a
+// remainder, so the one rounding to single precision is exact. Nothing where
+// the entry has more significant digits or its exponent is larger (or on
+// overflow at the rounding: the caller asks strtof, which says so too).
 std::optional<float> exact_short_entry(std::string_view text) {
   constexpr int most_digits = 19;
   constexpr std::array<std::uint64_t, most_digits + 1> powers_of_ten = [] {
@@ -63,8 +65,8 @@ std::optional<float> exact_short_entry(std::string_view text) {
   const bool negative = text[0] == '-';
   if (text[0] == '+' || text[0] == '-') ++at;
   std::uint64_t digits = 0;
-  int taken = 0;     // significant digits in `digits`
-  int exponent = 0;  // of the last digit taken
+  int taken = 0;           // significant digits in `digits`
+  long long exponent = 0;  // of the last digit taken
   bool after_point = false;
   for (; at < text.size() && text[at] != 'e' && text[at] != 'E'; ++at) {
     if (text[at] == '.') {
@@ -86,14 +88,19 @@ std::optional<float> exact_short_entry(std::string_view text) {
     ++at;
     const bool exponent_negative = text[at] == '-';
     if (text[at] == '+' || text[at] == '-') ++at;
-    int written = 0;
-    for (; at < text.size(); ++at) {
-      written = written * 10 + (text[at] - '0');
-      if (written > 2 * most_digits) return std::nullopt;
-    }
+    // Saturated far beyond any float, and beyond the digits of the longest
+    // entry, which an exponent may balance: "1" and 1000 zeros "e-1000" is 1.
+    constexpr long long saturation = 1'000'000'000;
+    long long written = 0;
+    for (; at < text.size(); ++at) written = std::min(written * 10 + (text[at] - '0'), saturation);
     exponent += exponent_negative ? -written : written;
   }
   if (digits == 0) return negative ? -0.0F : 0.0F;
+  // Trailing zeros of the digits belong to the exponent.
+  while (digits % 10 == 0) {
+    digits /= 10;
+    ++exponent;
+  }
   if (exponent > most_digits || exponent < -most_digits) return std::nullopt;
 
   Rounded rounded{};

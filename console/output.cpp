@@ -12,7 +12,9 @@ namespace {
 
 void write_all(int fd, const char* bytes, std::size_t size, int& error) {
   while (size > 0) {
-    const ssize_t written = ::write(fd, bytes, size);
+    // At most 1 GiB a call: the count of write() is an unsigned int on Windows.
+    const unsigned chunk = size < (1U << 30) ? static_cast<unsigned>(size) : (1U << 30);
+    const auto written = ::write(fd, bytes, chunk);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       error = written < 0 ? errno : EIO;

@@ -93,6 +93,14 @@ bool take_typed_signal(Terminal& terminal, TypedSignal signal);
 // Writes to the terminal itself, not through standard output.
 void write_screen(const Terminal& terminal, std::string_view text);
 
+// Blanks the screen and puts the cursor at the top left; on a `dumb`
+// terminal scrolls what was there away with line ends.
+void clear_terminal(const Terminal& terminal, bool dumb);
+
+// Out of keystroke mode, the next line as the terminal's own line mode gives
+// it, in UTF-8: the bytes read, 0 at the end of input, -1 on an error (errno).
+long read_terminal_line(Terminal& terminal, char* into, std::size_t room);
+
 // The width of the terminal's window in columns; 80 where it is not known.
 int screen_width(const Terminal& terminal);
 

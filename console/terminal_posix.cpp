@@ -234,6 +234,19 @@ void write_screen(const Terminal& terminal, std::string_view text) {
   }
 }
 
+void clear_terminal(const Terminal& terminal, bool dumb) {
+  write_screen(terminal, dumb ? std::string_view("\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n")
+                              : std::string_view("\x1b[H\x1b[2J"));
+}
+
+long read_terminal_line(Terminal& terminal, char* into, std::size_t room) {
+  for (;;) {
+    const ssize_t got = ::read(terminal.input_fd, into, room);
+    if (got < 0 && errno == EINTR) continue;
+    return static_cast<long>(got);
+  }
+}
+
 int screen_width(const Terminal& terminal) {
   winsize size{};
   const int fd = terminal.screen_fd >= 0 ? terminal.screen_fd : terminal.input_fd;

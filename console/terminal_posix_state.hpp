@@ -8,6 +8,10 @@
 
 namespace console {
 
+// Entries are edited by the program (line_editor.hpp) on a terminal that is
+// not dumb.
+inline constexpr bool program_edits_lines = true;
+
 // The signals held while keystroke mode is on: those whose default action
 // ends the process, then those that stop it.
 inline constexpr std::array held_signals{SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2,

@@ -13,7 +13,8 @@
 
 #include "console/arithmetic.hpp"
 
-#if defined(__x86_64__) || defined(__i386__)
+// Not on Windows, which starts the unit at 53 bits of precision.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
 #define HAVE_X87_REFERENCE 1
 #else
 #define HAVE_X87_REFERENCE 0

@@ -1,0 +1,18 @@
+// What the Windows console door keeps.
+#pragma once
+
+namespace console {
+
+// Entries are typed in the console's own line mode, with the editing and
+// history Windows users know (arrows, F7).
+inline constexpr bool program_edits_lines = false;
+
+struct TerminalState {
+  void* input = nullptr;   // the console input handle (standard input)
+  void* screen = nullptr;  // CONOUT$, the console's screen buffer
+  unsigned long saved_input_mode = 0;
+  bool keystroke_mode = false;
+  wchar_t high_surrogate = 0;  // the first half of a character typed as a pair
+};
+
+}  // namespace console
