@@ -17,6 +17,33 @@
 namespace test_support {
 namespace {
 
+// The line end of the programs under test: CR LF for Windows programs. The
+// tests expect LF, so the host's line end is checked here and made LF; a
+// bare LF where CR LF is due shows as "<LF without CR>" and fails the test.
+#ifdef PROGRAM_LINE_END_CRLF
+constexpr bool crlf_line_ends = true;
+#else
+constexpr bool crlf_line_ends = false;
+#endif
+
+void append_output(std::string& text, const char* bytes, std::size_t count) {
+  if (!crlf_line_ends) {
+    text.append(bytes, count);
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (bytes[i] == '\n') {
+      if (!text.empty() && text.back() == '\r') {
+        text.back() = '\n';
+      } else {
+        text += "<LF without CR>\n";
+      }
+    } else {
+      text += bytes[i];
+    }
+  }
+}
+
 void make_pipe(std::array<int, 2>& ends) {
   if (::pipe2(ends.data(), O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
 }
@@ -84,7 +111,7 @@ ProgramRun run_program(const std::string& path, std::string_view input, RunOptio
       if (*fd < 0 || watched[slot].revents == 0) continue;
       const ssize_t got = ::read(*fd, chunk.data(), chunk.size());
       if (got > 0) {
-        text->append(chunk.data(), static_cast<std::size_t>(got));
+        append_output(*text, chunk.data(), static_cast<std::size_t>(got));
       } else {
         ::close(*fd);
         *fd = -1;
@@ -132,7 +159,7 @@ ProgramRun run_conversation(const std::string& path, const std::vector<Exchange>
       std::array<char, 4096> chunk{};
       const ssize_t got = ::read(out[0], chunk.data(), chunk.size());
       if (got <= 0) break;
-      run.out.append(chunk.data(), static_cast<std::size_t>(got));
+      append_output(run.out, chunk.data(), static_cast<std::size_t>(got));
     }
     if (killed || found == std::string::npos) break;
     seen = found + exchange.awaited.size();
@@ -141,7 +168,7 @@ ProgramRun run_conversation(const std::string& path, const std::vector<Exchange>
   ::close(in[1]);
   std::array<char, 4096> chunk{};
   for (ssize_t got = 0; (got = ::read(out[0], chunk.data(), chunk.size())) > 0;) {
-    run.out.append(chunk.data(), static_cast<std::size_t>(got));
+    append_output(run.out, chunk.data(), static_cast<std::size_t>(got));
   }
   ::close(out[0]);
   int status = 0;
