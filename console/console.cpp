@@ -37,13 +37,33 @@ void to_screen(Console& console, std::string_view text) {
   write_screen(console.terminal, text);
 }
 
+std::string_view typed_bytes(const TypedBytes& typed) {
+  return {typed.bytes.data() + typed.begin, typed.end - typed.begin};
+}
+
+// Typed bytes moved to the input buffer, for a terminal read in its own
+// line mode, where Enter is a line end.
+void hand_typed_bytes_to_input(Console& console) {
+  std::string bytes(typed_bytes(console.typed));
+  console.typed.begin = console.typed.end = 0;
+  for (char& byte : bytes) {
+    if (byte == '\r') byte = '\n';
+  }
+  if (!bytes.empty()) append_bytes(console.input, bytes);
+}
+
 // Reads more of a script (or of the terminal in its own line mode) into the
 // input buffer, standard output flushed first; a read error is reported and
 // then counts as the end of input.
 void read_more_input(Console& console) {
   flush_output(console.output);
   if (console.at_terminal) {
-    // The terminal's own line mode: a line at a time, through the door.
+    // The terminal's own line mode: a line at a time, through the door,
+    // after whatever keystroke reads took of it already.
+    if (console.typed.begin < console.typed.end) {
+      hand_typed_bytes_to_input(console);
+      return;
+    }
     std::array<char, 4096> line;
     const long got = read_terminal_line(console.terminal, line.data(), line.size());
     if (got > 0) {
@@ -69,10 +89,6 @@ struct NextKeystroke {
   KeystrokeStatus status;
   Keystroke keystroke;
 };
-
-std::string_view typed_bytes(const TypedBytes& typed) {
-  return {typed.bytes.data() + typed.begin, typed.end - typed.begin};
-}
 
 // Reads what the terminal has behind the typed bytes, within `timeout_ms`.
 TerminalRead read_typed(Console& console, int timeout_ms) {
@@ -113,17 +129,6 @@ NextKeystroke next_keystroke(Console& console) {
   }
 }
 
-// Typed bytes moved to the input buffer, for a terminal read in its own
-// line mode, where Enter is a line end.
-void hand_typed_bytes_to_input(Console& console) {
-  std::string bytes(typed_bytes(console.typed));
-  console.typed.begin = console.typed.end = 0;
-  for (char& byte : bytes) {
-    if (byte == '\r') byte = '\n';
-  }
-  if (!bytes.empty()) append_bytes(console.input, bytes);
-}
-
 // --- Keys.
 
 // The rule of a script: the rest of the last entry's line, else the next
@@ -146,10 +151,7 @@ Key key_from_script(Console& console, bool rest_of_line_counts) {
 // still gives its next line.
 Key keystroke_at_terminal(Console& console) {
   flush_output(console.output);
-  if (!enter_keystroke_mode(console.terminal)) {
-    hand_typed_bytes_to_input(console);
-    return key_from_script(console, false);
-  }
+  if (!enter_keystroke_mode(console.terminal)) return key_from_script(console, false);
   NextKeystroke next{KeystrokeStatus::resumed, {}};
   while (next.status == KeystrokeStatus::resumed) next = next_keystroke(console);
   leave_keystroke_mode(console.terminal);
@@ -178,7 +180,6 @@ PromptHistory& history_of(Console& console, std::string_view prompt) {
 void edit_line(Console& console, std::string_view prompt) {
   flush_output(console.output);
   if (!enter_keystroke_mode(console.terminal)) {
-    hand_typed_bytes_to_input(console);
     read_more_input(console);
     return;
   }

@@ -6,6 +6,7 @@
 // ReadConsoleW. UTF-16 is converted to UTF-8 both ways. A key without a
 // character (arrows, Home, End, Delete, function keys) becomes the VT
 // sequence a POSIX terminal sends for it, so that one decoder serves both.
+// The screen has no descriptor here: Terminal::screen_fd stays -1.
 // The input mode changed for a keystroke is put back on every way out,
 // Ctrl-Break and closing the window included (SetConsoleCtrlHandler).
 #include <windows.h>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "console/terminal.hpp"
+#include "console/utf8.hpp"
 
 namespace console {
 namespace {
@@ -30,45 +32,6 @@ BOOL WINAPI put_back_console_mode(DWORD) {
     SetConsoleMode(input_for_handler, mode_for_handler);
   }
   return FALSE;  // and then the default: the process ends
-}
-
-void append_utf8(std::string& bytes, char32_t c) {
-  if (c < 0x80) {
-    bytes += static_cast<char>(c);
-  } else if (c < 0x800) {
-    bytes += static_cast<char>(0xC0 | (c >> 6));
-    bytes += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    bytes += static_cast<char>(0xE0 | (c >> 12));
-    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    bytes += static_cast<char>(0xF0 | (c >> 18));
-    bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// UTF-16 to UTF-8; a surrogate half that has no partner becomes U+FFFD.
-void append_utf16(std::string& bytes, wchar_t unit, wchar_t& high_surrogate) {
-  if (unit >= 0xD800 && unit <= 0xDBFF) {
-    if (high_surrogate != 0) append_utf8(bytes, 0xFFFD);
-    high_surrogate = unit;
-    return;
-  }
-  if (unit >= 0xDC00 && unit <= 0xDFFF) {
-    if (high_surrogate == 0) {
-      append_utf8(bytes, 0xFFFD);
-    } else {
-      append_utf8(bytes, 0x10000 + ((static_cast<char32_t>(high_surrogate) - 0xD800) << 10) + (unit - 0xDC00));
-    }
-    high_surrogate = 0;
-    return;
-  }
-  if (high_surrogate != 0) append_utf8(bytes, 0xFFFD);
-  high_surrogate = 0;
-  append_utf8(bytes, unit);
 }
 
 // The VT sequence of a key without a character; empty for a modifier alone.
@@ -113,7 +76,6 @@ bool open_terminal(Terminal& terminal, int input_fd) {
   HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
   terminal.state.screen = screen == INVALID_HANDLE_VALUE ? nullptr : screen;
-  terminal.screen_fd = terminal.state.screen != nullptr ? 1 : -1;
   input_for_handler = input;
   SetConsoleCtrlHandler(put_back_console_mode, TRUE);
   return true;
@@ -150,23 +112,25 @@ TerminalBytes read_terminal(Terminal& terminal, char* into, std::size_t room, in
     const DWORD waited = WaitForSingleObject(state.input, timeout_ms < 0 ? INFINITE : static_cast<DWORD>(timeout_ms));
     if (waited == WAIT_TIMEOUT) return {TerminalRead::timed_out, 0};
     if (waited != WAIT_OBJECT_0) return {TerminalRead::closed, 0};
-    INPUT_RECORD records[16];
+    // One record at a time: what is typed behind a keystroke stays in the
+    // console's own buffer, where its line mode finds it for the next entry.
+    INPUT_RECORD records[1];
     DWORD count = 0;
-    if (ReadConsoleInputW(state.input, records, 16, &count) == 0) return {TerminalRead::closed, 0};
+    if (ReadConsoleInputW(state.input, records, 1, &count) == 0) return {TerminalRead::closed, 0};
     std::string bytes;
     for (DWORD i = 0; i < count; ++i) {
       if (records[i].EventType != KEY_EVENT || !records[i].Event.KeyEvent.bKeyDown) continue;
       const KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
       for (WORD repeat = 0; repeat < (key.wRepeatCount > 0 ? key.wRepeatCount : 1); ++repeat) {
         if (key.uChar.UnicodeChar != 0) {
-          append_utf16(bytes, key.uChar.UnicodeChar, state.high_surrogate);
+          append_utf16(bytes, static_cast<char16_t>(key.uChar.UnicodeChar), state.high_surrogate);
         } else {
           bytes += sequence_of(key.wVirtualKeyCode);
         }
       }
     }
     if (bytes.empty()) continue;  // key-ups, modifiers alone, other events
-    // The buffer behind the door always has room for what sixteen keys give.
+    // A repeated key beyond the room is dropped: held down that long, it is not type-ahead.
     const std::size_t kept = bytes.size() < room ? bytes.size() : room;
     bytes.copy(into, kept);
     return {TerminalRead::bytes, kept};
@@ -219,7 +183,7 @@ long read_terminal_line(Terminal& terminal, char* into, std::size_t room) {
   // own programs take it.
   if (count == 0 || wide[0] == 0x1A) return 0;
   std::string bytes;
-  for (DWORD i = 0; i < count; ++i) append_utf16(bytes, wide[i], terminal.state.high_surrogate);
+  for (DWORD i = 0; i < count; ++i) append_utf16(bytes, static_cast<char16_t>(wide[i]), terminal.state.high_surrogate);
   // Standard input's text mode would make CR LF a line end: so does this.
   std::string lines;
   for (std::size_t i = 0; i < bytes.size(); ++i) {

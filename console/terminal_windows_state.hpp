@@ -12,7 +12,7 @@ struct TerminalState {
   void* screen = nullptr;  // CONOUT$, the console's screen buffer
   unsigned long saved_input_mode = 0;
   bool keystroke_mode = false;
-  wchar_t high_surrogate = 0;  // the first half of a character typed as a pair
+  char16_t high_surrogate = 0;  // the first half of a character typed as a pair
 };
 
 }  // namespace console

@@ -63,7 +63,46 @@ bool is_invisible(char32_t c) {
          (c >= 0xFFF9 && c <= 0xFFFB);
 }
 
+void append_utf8(std::string& bytes, char32_t c) {
+  if (c < 0x80) {
+    bytes += static_cast<char>(c);
+  } else if (c < 0x800) {
+    bytes += static_cast<char>(0xC0 | (c >> 6));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    bytes += static_cast<char>(0xE0 | (c >> 12));
+    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    bytes += static_cast<char>(0xF0 | (c >> 18));
+    bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 }  // namespace
+
+void append_utf16(std::string& bytes, char16_t unit, char16_t& high_surrogate) {
+  constexpr char32_t replacement = 0xFFFD;
+  if (unit >= 0xD800 && unit <= 0xDBFF) {
+    if (high_surrogate != 0) append_utf8(bytes, replacement);
+    high_surrogate = unit;
+    return;
+  }
+  if (unit >= 0xDC00 && unit <= 0xDFFF) {
+    if (high_surrogate == 0) {
+      append_utf8(bytes, replacement);
+    } else {
+      append_utf8(bytes, 0x10000 + ((static_cast<char32_t>(high_surrogate) - 0xD800) << 10) + (unit - 0xDC00U));
+    }
+    high_surrogate = 0;
+    return;
+  }
+  if (high_surrogate != 0) append_utf8(bytes, replacement);
+  high_surrogate = 0;
+  append_utf8(bytes, unit);
+}
 
 std::string quote_typed_text(std::string_view text, std::size_t shown_characters) {
   static constexpr std::array<char, 16> hex_digits{'0', '1', '2', '3', '4', '5', '6', '7',

@@ -31,4 +31,9 @@ bool is_printable_character(std::string_view character);
 // there are more.
 std::string quote_typed_text(std::string_view text, std::size_t shown_characters);
 
+// Appends one UTF-16 code unit as UTF-8, for text from the Windows console.
+// A high surrogate waits in `high_surrogate` for its low half; a half
+// without its partner becomes U+FFFD.
+void append_utf16(std::string& bytes, char16_t unit, char16_t& high_surrogate);
+
 }  // namespace console

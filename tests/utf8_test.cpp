@@ -72,4 +72,22 @@ TEST(Utf8, PrintableCharacters) {
   EXPECT_FALSE(console::is_printable_character(""));
 }
 
+// UTF-16 from the Windows console, a code unit at a time.
+TEST(Utf16, BecomesUtf8WithSurrogatePairsJoined) {
+  struct Case {
+    std::u16string units;
+    std::string bytes;
+  };
+  for (const Case& c : {Case{u"150", "150"}, Case{u"\u00e9", "\xc3\xa9"}, Case{u"\u20ac", "\xe2\x82\xac"},
+                        Case{u"\U0001F600", "\xf0\x9f\x98\x80"},           // a pair
+                        Case{std::u16string(1, u'\xDC00'), "\xef\xbf\xbd"},  // a low half alone
+                        Case{std::u16string{u'\xD83D', u'1'}, "\xef\xbf\xbd" "1"}}) {
+    SCOPED_TRACE(c.bytes);
+    std::string bytes;
+    char16_t high = 0;
+    for (const char16_t unit : c.units) console::append_utf16(bytes, unit, high);
+    EXPECT_EQ(bytes, c.bytes);
+  }
+}
+
 }  // namespace
