@@ -9,6 +9,7 @@
 // holds the number itself and the one rounding routine they all share.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -63,10 +64,65 @@ struct Rounded {
   bool overflow;               // beyond the format's largest value
 };
 
+// The number of bits up to the highest one set.
+inline int bit_length(uint128 value) {
+  const auto high = static_cast<std::uint64_t>(value >> 64);
+  const auto low = static_cast<std::uint64_t>(value);
+  return high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(low);
+}
+
 // Rounds (magnitude + a part below it, non-zero where `sticky`) × 2^scale to
 // `format`, to nearest with ties to even, keeping fewer digits below the
 // smallest normal value (gradual underflow). `magnitude` is not zero.
-Rounded round_to(BinaryFormat format, uint128 magnitude, std::int32_t scale, bool sticky);
+// Defined here, inline, so that each operation gets it specialised for its
+// constant format: the rounding is most of every operation's work.
+inline Rounded round_to(BinaryFormat format, uint128 magnitude, std::int32_t scale, bool sticky) {
+  // The magnitude moved up to bit 127, so that what is kept is the top of
+  // its high half and the rest lies below at fixed places.
+  const int shift = 128 - bit_length(magnitude);
+  magnitude <<= shift;
+  const std::int32_t leading = scale - shift + 127;
+  const auto high = static_cast<std::uint64_t>(magnitude >> 64);
+  const auto low = static_cast<std::uint64_t>(magnitude);
+
+  // Below the smallest normal value the last digit stays where it is there,
+  // so fewer digits are kept: gradual underflow.
+  const std::int32_t lost = leading < format.min_exponent ? format.min_exponent - leading : 0;
+  const int keep = lost > format.precision ? -1 : format.precision - static_cast<int>(lost);
+  std::int32_t last = (leading > format.min_exponent ? leading : format.min_exponent) - (format.precision - 1);
+
+  // To nearest, ties to even: up when the first dropped bit (the half) is
+  // set and anything below it is too, or the last kept digit is odd. With
+  // fewer than none kept, everything lies below the half.
+  std::uint64_t kept = 0;
+  bool half = false;
+  bool below_half = sticky || low << 1 != 0;
+  if (keep == 64) {
+    kept = high;
+    half = low >> 63 != 0;
+  } else if (keep > 0) {
+    kept = high >> (64 - keep);
+    const std::uint64_t rest = high << keep;  // the dropped bits of the high half, at the top
+    half = rest >> 63 != 0;
+    below_half = sticky || rest << 1 != 0 || low != 0;
+  } else if (keep == 0) {
+    half = high >> 63 != 0;
+    below_half = sticky || high << 1 != 0 || low != 0;
+  }
+  if (half && (below_half || (kept & 1) != 0)) {
+    ++kept;
+    // A full significand that carried into a new leading digit: 2^precision,
+    // which wraps to 0 at 64. (A subnormal may carry into the normal range
+    // as it is.)
+    const bool carried = keep == format.precision && (keep == 64 ? kept == 0 : kept >> keep != 0);
+    if (carried) {
+      kept = std::uint64_t{1} << (format.precision - 1);
+      ++last;
+    }
+  }
+  const bool overflow = kept != 0 && last + bit_length(kept) - 1 > format.max_exponent;
+  return {kept, last, overflow};
+}
 
 // A rounded working-format magnitude as a working value of the given sign.
 working working_from(const Rounded& rounded, bool negative);
