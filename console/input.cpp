@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -25,7 +26,14 @@ void take_bytes(InputBuffer& input, std::size_t count) {
 // of a CRLF line end.
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-bool is_entry_space(char c) { return is_blank(c) || c == '\n' || c == '\v' || c == '\f'; }
+// A table, since a long run of garbage is scanned a byte at a time.
+constexpr std::array<bool, 256> entry_spaces = [] {
+  std::array<bool, 256> spaces{};
+  for (const char c : {' ', '\t', '\r', '\n', '\v', '\f'}) spaces[static_cast<unsigned char>(c)] = true;
+  return spaces;
+}();
+
+bool is_entry_space(char c) { return entry_spaces[static_cast<unsigned char>(c)]; }
 
 // Moves the unread bytes to the front, making room behind them.
 void compact(InputBuffer& input) {
@@ -112,7 +120,9 @@ NextEntry take_entry(InputBuffer& input) {
 }
 
 bool skip_run(InputBuffer& input) {
-  while (unread(input) > 0 && !is_entry_space(input.bytes[input.begin])) take_bytes(input, 1);
+  std::size_t end_of_run = input.begin;
+  while (end_of_run < input.end && !is_entry_space(input.bytes[end_of_run])) ++end_of_run;
+  if (end_of_run > input.begin) take_bytes(input, end_of_run - input.begin);
   return unread(input) > 0 || input.at_end;
 }
 
