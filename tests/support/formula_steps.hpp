@@ -64,6 +64,15 @@ std::optional<typename Arithmetic::Value> record(StepTrace& trace, const Outcome
   return outcome.value;
 }
 
+// The last step, the store of a working value that came through.
+template <class A>
+std::optional<float> record_store(StepTrace& trace, const std::optional<typename A::Value>& value) {
+  if (!value) return std::nullopt;
+  const console::SingleOutcome stored = A::store(*value);
+  trace.add(bits_of(stored));
+  return stored.fault ? std::nullopt : std::optional<float>(stored.value);
+}
+
 template <class A>
 std::optional<float> game_weight_steps(StepTrace& trace, float velocity, float weight, float factor) {
   auto t = record<A>(trace, A::multiply(A::of(velocity), A::of(velocity)));
@@ -72,10 +81,8 @@ std::optional<float> game_weight_steps(StepTrace& trace, float velocity, float w
   if (!t) return std::nullopt;
   const auto u = record<A>(trace, A::multiply(A::of(weight), A::of(weight)));
   if (u) t = record<A>(trace, A::multiply(*t, *u));
-  if (!u || !t) return std::nullopt;
-  const console::SingleOutcome stored = A::store(*t);
-  trace.add(bits_of(stored));
-  return stored.fault ? std::nullopt : std::optional<float>(stored.value);
+  if (!u) return std::nullopt;
+  return record_store<A>(trace, t);
 }
 
 template <class A>
@@ -83,29 +90,20 @@ std::optional<float> energy_steps(StepTrace& trace, float velocity, float weight
   auto t = record<A>(trace, A::multiply(A::of(velocity), A::of(velocity)));
   if (t) t = record<A>(trace, A::multiply(*t, A::of(weight)));
   if (t) t = record<A>(trace, A::divide(*t, A::of(game_weight::energy_divisor)));
-  if (!t) return std::nullopt;
-  const console::SingleOutcome stored = A::store(*t);
-  trace.add(bits_of(stored));
-  return stored.fault ? std::nullopt : std::optional<float>(stored.value);
+  return record_store<A>(trace, t);
 }
 
 template <class A>
 std::optional<float> count_steps(StepTrace& trace, float powder_weight, float charge_weight) {
   auto t = record<A>(trace, A::multiply(A::of(powder_weight), A::of(powder_charge::grains_per_pound)));
   if (t) t = record<A>(trace, A::divide(*t, A::of(charge_weight)));
-  if (!t) return std::nullopt;
-  const console::SingleOutcome stored = A::store(*t);
-  trace.add(bits_of(stored));
-  return stored.fault ? std::nullopt : std::optional<float>(stored.value);
+  return record_store<A>(trace, t);
 }
 
 template <class A>
 std::optional<float> cost_steps(StepTrace& trace, float powder_cost, float count) {
   const auto t = record<A>(trace, A::divide(A::of(powder_cost), A::of(count)));
-  if (!t) return std::nullopt;
-  const console::SingleOutcome stored = A::store(*t);
-  trace.add(bits_of(stored));
-  return stored.fault ? std::nullopt : std::optional<float>(stored.value);
+  return record_store<A>(trace, t);
 }
 
 // Every step of the four formulas on one set of entries, in arithmetic A.
