@@ -1,5 +1,6 @@
 #include "support/exec_command.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <sstream>
@@ -16,6 +17,13 @@ void exec_command(const std::string& command) {
   argv.push_back(nullptr);
   if (!arguments.empty()) ::execvp(argv[0], argv.data());
   ::_exit(127);
+}
+
+int clear_of_standard_streams(int fd) {
+  if (fd > STDERR_FILENO) return fd;
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  ::close(fd);
+  return moved;
 }
 
 }  // namespace test_support

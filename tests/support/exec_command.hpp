@@ -12,4 +12,10 @@ namespace test_support {
 // cannot be started.
 [[noreturn]] void exec_command(const std::string& command);
 
+// Moves a descriptor the parent made for a child's standard streams to 3 or
+// above, close-on-exec. Where the test itself runs with a standard stream
+// closed, a new pipe end could otherwise be that stream's own number, and
+// the child's dup2() onto it would keep its close-on-exec flag.
+int clear_of_standard_streams(int fd);
+
 }  // namespace test_support

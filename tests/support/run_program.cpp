@@ -46,6 +46,7 @@ void append_output(std::string& text, const char* bytes, std::size_t count) {
 
 void make_pipe(std::array<int, 2>& ends) {
   if (::pipe2(ends.data(), O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  for (int& end : ends) end = clear_of_standard_streams(end);
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ TerminalSession start_on_terminal(const std::string& path, const TerminalOptions
   if (::openpty(&session.master, &session.slave, nullptr, nullptr, &size) != 0) {
     throw std::runtime_error("openpty failed");
   }
+  session.master = clear_of_standard_streams(session.master);
+  session.slave = clear_of_standard_streams(session.slave);
   ::tcgetattr(session.slave, &session.settings_at_start);
   session.child = ::fork();
   if (session.child < 0) throw std::runtime_error("fork failed");
