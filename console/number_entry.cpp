@@ -54,7 +54,8 @@ bool matches_grammar(std::string_view text) {
 // overflow at the rounding: the caller asks strtof, which says so too).
 std::optional<float> exact_short_entry(std::string_view text) {
   constexpr int most_digits = 19;
-  constexpr std::array<std::uint64_t, most_digits + 1> powers_of_ten = [] {
+  // Static, so that the table is built by the compiler and not on each call.
+  static constexpr std::array<std::uint64_t, most_digits + 1> powers_of_ten = [] {
     std::array<std::uint64_t, most_digits + 1> powers{};
     powers[0] = 1;
     for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;

@@ -3,7 +3,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "console/working.hpp"
 
@@ -42,7 +41,7 @@ char* write_digits(char* end, uint128 value) {
 
 }  // namespace
 
-std::size_t write_fixed(float value, int decimals, FixedText& text) {
+std::string_view write_fixed(float value, int decimals, FixedText& text) {
   // A float is an integer times a power of two, so value × 10^decimals is a
   // fraction with a power-of-two denominator: its rounding to an integer, to
   // nearest with ties to even, is exact in integers. The largest float is
@@ -71,7 +70,7 @@ std::size_t write_fixed(float value, int decimals, FixedText& text) {
     fraction = rounded % scale;
   }
 
-  // Written backwards from the end, then moved to the front.
+  // Written backwards from the end.
   char* const end = text.data() + text.size();
   char* begin = end;
   for (int i = 0; i < decimals; ++i) {
@@ -82,14 +81,12 @@ std::size_t write_fixed(float value, int decimals, FixedText& text) {
   begin = write_digits(begin, whole);
   // A negative zero keeps its sign, as printf writes it.
   if (exact.negative) *--begin = '-';
-  const auto length = static_cast<std::size_t>(end - begin);
-  std::memmove(text.data(), begin, length);
-  return length;
+  return {begin, static_cast<std::size_t>(end - begin)};
 }
 
 std::string format_fixed(float value, int decimals) {
   FixedText text;
-  return {text.data(), write_fixed(value, decimals, text)};
+  return std::string(write_fixed(value, decimals, text));
 }
 
 }  // namespace console

@@ -22,30 +22,34 @@ namespace console {
 using FixedText = std::array<char, 48>;
 
 // `value` (finite) in fixed point with `decimals` (0 to 3) digits after the
-// point, in `text`; the length written.
-std::size_t write_fixed(float value, int decimals, FixedText& text);
+// point, written into `text`; the digits as they stand in it.
+std::string_view write_fixed(float value, int decimals, FixedText& text);
 
 // The same as a string.
 std::string format_fixed(float value, int decimals);
 
 // Hands `write` the pieces of `text` with its fields replaced by `values`,
 // in order: the text between the fields as it stands, each value formatted.
-// No allocation: a result line goes out as a few pieces, not a new string.
+// No allocation: a result line goes out as a few pieces, not a new string;
+// and no search once the values are used up, so a text without values goes
+// out whole.
 template <class Write>
 void render_text(std::string_view text, std::initializer_list<float> values, Write&& write) {
-  const float* next_value = values.begin();
-  std::size_t piece = 0;
-  for (std::size_t at = text.find('%'); at != std::string_view::npos && next_value != values.end();
-       at = text.find('%', at + 1)) {
-    const std::string_view field = text.substr(at, 4);
-    if (field != "%.2f" && field != "%.3f") continue;
-    write(text.substr(piece, at - piece));
+  std::size_t piece = 0;  // where the text not yet written begins
+  std::size_t at = 0;     // where the search for the next field goes on
+  for (const float value : values) {
+    while ((at = text.find('%', at)) != std::string_view::npos) {
+      const std::string_view field = text.substr(at, 4);
+      if (field == "%.2f" || field == "%.3f") break;
+      ++at;
+    }
+    if (at == std::string_view::npos) break;
+    write(std::string_view(text.data() + piece, at - piece));
     FixedText formatted;
-    write(std::string_view(formatted.data(), write_fixed(*next_value++, field[2] - '0', formatted)));
-    piece = at + 4;
-    at += 3;
+    write(write_fixed(value, text[at + 2] - '0', formatted));
+    piece = at += 4;
   }
-  write(text.substr(piece));
+  write(std::string_view(text.data() + piece, text.size() - piece));
 }
 
 }  // namespace console

@@ -40,11 +40,47 @@ struct working {
   bool finite = true;
 
   constexpr working() = default;
-  working(float value);   // exact
-  working(double value);  // exact
+  constexpr working(float value);   // exact
+  constexpr working(double value);  // exact
 
   friend bool operator==(const working&, const working&) = default;
 };
+
+// An IEEE 754 value's fields as a working value: `field` is the biased
+// exponent field and `fraction` the stored fraction of a format with
+// `fraction_bits` of them, exponent bias `bias` and all-ones field `special`.
+// Exact, since the working format is wider in both: the significand only
+// moves up to bit 63, a subnormal's leading bit with it. Inline and
+// constexpr, so that an entry widens without a call and a constant at
+// compile time.
+constexpr working working_from_fields(bool negative, std::int32_t field, std::uint64_t fraction, int fraction_bits,
+                                      std::int32_t bias, std::int32_t special) {
+  working value;
+  value.negative = negative;
+  if (field == special) {
+    value.finite = false;
+    return value;
+  }
+  if (field == 0 && fraction == 0) return value;
+  // A subnormal has no hidden bit and the exponent of the smallest normal.
+  const std::uint64_t digits = field == 0 ? fraction : fraction | (std::uint64_t{1} << fraction_bits);
+  const int shift = std::countl_zero(digits);
+  value.significand = digits << shift;
+  value.exponent = (field == 0 ? 1 : field) - bias + (63 - fraction_bits) - shift;
+  return value;
+}
+
+constexpr working::working(float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  *this = working_from_fields((bits >> 31) != 0, static_cast<std::int32_t>((bits >> 23) & 0xFF), bits & 0x7FFFFF, 23,
+                              127, 0xFF);
+}
+
+constexpr working::working(double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  *this = working_from_fields((bits >> 63) != 0, static_cast<std::int32_t>((bits >> 52) & 0x7FF),
+                              bits & 0xFFFFFFFFFFFFFull, 52, 1023, 0x7FF);
+}
 
 // The layout of a binary format for rounding: its significand width and the
 // exponents of the leading bit of its smallest and largest normal values.

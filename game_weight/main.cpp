@@ -38,17 +38,18 @@ void write_introduction(console::Console& screen) {
   write_line(screen, "                   Please press any key to continue...");
 }
 
+// One text, as it is written on every pass.
 void write_explanation(console::Console& screen) {
-  using console::write_line;
-  write_line(screen, "");
-  write_line(screen, "");
-  write_line(screen, "              Varment bullets are hollow points or other");
-  write_line(screen, "             types that fragment readily to prevent over");
-  write_line(screen, "                    penetration on small game.");
-  write_line(screen, "");
-  write_line(screen, "       Large game bullets are solid or full metal jacket types");
-  write_line(screen, "     designed to give the maximum penetration needed for large game.");
-  write_line(screen, "");
+  console::write_text(screen,
+                      "\n"
+                      "\n"
+                      "              Varment bullets are hollow points or other\n"
+                      "             types that fragment readily to prevent over\n"
+                      "                    penetration on small game.\n"
+                      "\n"
+                      "       Large game bullets are solid or full metal jacket types\n"
+                      "     designed to give the maximum penetration needed for large game.\n"
+                      "\n");
 }
 
 void write_results(console::Console& screen, const game_weight::GameWeightResult& result) {

@@ -42,8 +42,7 @@ void write_results(console::Console& screen, const powder_charge::PowderResult& 
 
 // Entries, then the results; an arithmetic fault stops the run here.
 void run_pass(console::Console& screen) {
-  console::write_line(screen, "");
-  console::write_line(screen, "");
+  console::write_text(screen, "\n\n");
   powder_charge::PowderEntries entries{};
   entries.powder_weight = console::ask_number(screen, "        Enter the weight of the powder in pounds: ");
   entries.powder_cost = console::ask_number(screen, "                Enter the the cost of the powder: ");
