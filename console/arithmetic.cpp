@@ -26,11 +26,6 @@ working signed_zero(bool negative) {
   return zero;
 }
 
-WorkingOutcome rounded_outcome(const Rounded& rounded, bool negative) {
-  if (rounded.overflow) return {{}, FaultKind::overflow};
-  return {working_from(rounded, negative), std::nullopt};
-}
-
 // The significand moved up until its bit 63 is set, and the exponent down to
 // match; a subnormal then divides like a normal value.
 void normalize(std::uint64_t& significand, std::int32_t& exponent) {
@@ -39,22 +34,41 @@ void normalize(std::uint64_t& significand, std::int32_t& exponent) {
   exponent -= shift;
 }
 
-}  // namespace
-
-WorkingOutcome checked_multiply(const working& a, const working& b) {
-  if (!a.finite || !b.finite) return {{}, FaultKind::domain};
+// Each operation is written once, with what to do on a fault as a parameter:
+// the checked forms note it, the others raise it. (Returning the value and
+// the fault together and taking them apart again made the compiler build
+// the value in memory a byte at a time and read it back whole, a stall on
+// every operation.) After `on_fault` the value returned is a zero.
+template <class OnFault>
+working multiply_with(const working& a, const working& b, OnFault&& on_fault) {
+  if (!a.finite || !b.finite) {
+    on_fault(FaultKind::domain);
+    return {};
+  }
   const bool negative = a.negative != b.negative;
-  if (is_zero(a) || is_zero(b)) return {signed_zero(negative), std::nullopt};
+  if (is_zero(a) || is_zero(b)) return signed_zero(negative);
   // The full 128-bit product is exact; rounding it is the only step.
   const uint128 product = uint128{a.significand} * b.significand;
-  return rounded_outcome(round_to(working_format, product, (a.exponent - 63) + (b.exponent - 63), false), negative);
+  const Rounded rounded = round_to(working_format, product, (a.exponent - 63) + (b.exponent - 63), false);
+  if (rounded.overflow) {
+    on_fault(FaultKind::overflow);
+    return {};
+  }
+  return working_from(rounded, negative);
 }
 
-WorkingOutcome checked_divide(const working& a, const working& b) {
-  if (!a.finite || !b.finite) return {{}, FaultKind::domain};
-  if (is_zero(b)) return {{}, is_zero(a) ? FaultKind::domain : FaultKind::divide_by_zero};
+template <class OnFault>
+working divide_with(const working& a, const working& b, OnFault&& on_fault) {
+  if (!a.finite || !b.finite) {
+    on_fault(FaultKind::domain);
+    return {};
+  }
+  if (is_zero(b)) {
+    on_fault(is_zero(a) ? FaultKind::domain : FaultKind::divide_by_zero);
+    return {};
+  }
   const bool negative = a.negative != b.negative;
-  if (is_zero(a)) return {signed_zero(negative), std::nullopt};
+  if (is_zero(a)) return signed_zero(negative);
   std::uint64_t dividend = a.significand, divisor = b.significand;
   std::int32_t dividend_exponent = a.exponent, divisor_exponent = b.exponent;
   normalize(dividend, dividend_exponent);
@@ -75,33 +89,53 @@ WorkingOutcome checked_divide(const working& a, const working& b) {
     }
     --scale;
   }
-  return rounded_outcome(round_to(working_format, quotient, scale, remainder != 0), negative);
+  const Rounded rounded = round_to(working_format, quotient, scale, remainder != 0);
+  if (rounded.overflow) {
+    on_fault(FaultKind::overflow);
+    return {};
+  }
+  return working_from(rounded, negative);
+}
+
+template <class OnFault>
+float store_single_with(const working& value, OnFault&& on_fault) {
+  if (!value.finite) {
+    on_fault(FaultKind::domain);
+    return 0.0F;
+  }
+  if (is_zero(value)) return value.negative ? -0.0F : 0.0F;
+  const Rounded rounded = round_to(single_format, value.significand, value.exponent - 63, false);
+  if (rounded.overflow) {
+    on_fault(FaultKind::overflow);
+    return 0.0F;
+  }
+  return single_from(rounded, value.negative);
+}
+
+}  // namespace
+
+WorkingOutcome checked_multiply(const working& a, const working& b) {
+  WorkingOutcome outcome;
+  outcome.value = multiply_with(a, b, [&outcome](FaultKind kind) { outcome.fault = kind; });
+  return outcome;
+}
+
+WorkingOutcome checked_divide(const working& a, const working& b) {
+  WorkingOutcome outcome;
+  outcome.value = divide_with(a, b, [&outcome](FaultKind kind) { outcome.fault = kind; });
+  return outcome;
 }
 
 SingleOutcome checked_store_single(const working& value) {
-  if (!value.finite) return {0.0F, FaultKind::domain};
-  if (is_zero(value)) return {value.negative ? -0.0F : 0.0F, std::nullopt};
-  const Rounded rounded = round_to(single_format, value.significand, value.exponent - 63, false);
-  if (rounded.overflow) return {0.0F, FaultKind::overflow};
-  return {single_from(rounded, value.negative), std::nullopt};
+  SingleOutcome outcome{};
+  outcome.value = store_single_with(value, [&outcome](FaultKind kind) { outcome.fault = kind; });
+  return outcome;
 }
 
-working multiply(const working& a, const working& b) {
-  const WorkingOutcome outcome = checked_multiply(a, b);
-  if (outcome.fault) arithmetic_fault(*outcome.fault);
-  return outcome.value;
-}
+working multiply(const working& a, const working& b) { return multiply_with(a, b, arithmetic_fault); }
 
-working divide(const working& a, const working& b) {
-  const WorkingOutcome outcome = checked_divide(a, b);
-  if (outcome.fault) arithmetic_fault(*outcome.fault);
-  return outcome.value;
-}
+working divide(const working& a, const working& b) { return divide_with(a, b, arithmetic_fault); }
 
-float store_single(const working& value) {
-  const SingleOutcome outcome = checked_store_single(value);
-  if (outcome.fault) arithmetic_fault(*outcome.fault);
-  return outcome.value;
-}
+float store_single(const working& value) { return store_single_with(value, arithmetic_fault); }
 
 }  // namespace console
