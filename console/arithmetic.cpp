@@ -49,6 +49,34 @@ working multiply_with(const working& a, const working& b, OnFault&& on_fault) {
   if (is_zero(a) || is_zero(b)) return signed_zero(negative);
   // The full 128-bit product is exact; rounding it is the only step.
   const uint128 product = uint128{a.significand} * b.significand;
+  // Both normal, with a product well inside the normal range, as in nearly
+  // every step of the formulas: the product has 127 or 128 bits, the top 64
+  // are kept, and neither underflow nor overflow can occur, so the rounding
+  // is done here without the general routine.
+  std::int32_t exponent = a.exponent + b.exponent + 1;  // of the product's bit 127
+  if ((a.significand & b.significand) >> 63 != 0 && exponent > working_min_exponent + 1 &&
+      exponent < working_max_exponent) {
+    uint128 top = product;
+    if (top >> 127 == 0) {
+      top <<= 1;
+      --exponent;
+    }
+    auto kept = static_cast<std::uint64_t>(top >> 64);
+    const auto rest = static_cast<std::uint64_t>(top);
+    constexpr std::uint64_t half = std::uint64_t{1} << 63;
+    if (rest > half || (rest == half && (kept & 1) != 0)) {
+      ++kept;
+      if (kept == 0) {  // carried into a new leading digit
+        kept = half;
+        ++exponent;
+      }
+    }
+    working value;
+    value.significand = kept;
+    value.exponent = exponent;
+    value.negative = negative;
+    return value;
+  }
   const Rounded rounded = round_to(working_format, product, (a.exponent - 63) + (b.exponent - 63), false);
   if (rounded.overflow) {
     on_fault(FaultKind::overflow);
