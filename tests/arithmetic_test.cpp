@@ -122,6 +122,36 @@ TEST(WorkingPrecision, RoundsProductsAndQuotientsToNearestEven) {
   EXPECT_EQ(console::divide(2.0, 3.0), working_of(0xAAAAAAAAAAAAAAABULL, 16383 - 1));
 }
 
+// Products at the ends of the normal range, on each side of where the
+// direct rounding of the common case gives way to the general one: 0x9027...
+// × 0xE34F... is just below 2^127, so it moves up a place, rounds up and
+// carries into a new leading digit. The results are those of the x87 unit.
+TEST(WorkingPrecision, ProductsAtTheEndsOfTheRange) {
+  using test_support::ExtendedBits;
+  struct Edge {
+    working a;
+    working b;
+    ExtendedBits expected;
+  };
+  constexpr std::uint64_t carries_a = 0x9027C4D1C386BBC4ULL, carries_b = 0xE34F72048812C911ULL;
+  constexpr std::uint64_t one = std::uint64_t{1} << 63;
+  // clang-format off
+  for (const Edge& edge : {
+      Edge{working_of(carries_a, 0x7FFC), working_of(carries_b, 0x3FFF), {one, 0x7FFD, std::nullopt}},
+      Edge{working_of(carries_a, 0x7FFD), working_of(carries_b, 0x3FFF), {one, 0x7FFE, std::nullopt}},
+      Edge{largest, working_of(one, 0x3FFF), {~std::uint64_t{0}, 0x7FFE, std::nullopt}},
+      Edge{largest, working_of(one + 1, 0x3FFF), {0, 0, FaultKind::overflow}},
+      Edge{working_of(carries_a, 0x0002), working_of(carries_b, 0x3FFF), {one, 0x0003, std::nullopt}},
+      Edge{working_of(carries_a, 0x0001), working_of(carries_b, 0x3FFF), {one, 0x0002, std::nullopt}},
+      Edge{working_of(one + 1, 0x0002), working_of(one, 0x3FFE), {one + 1, 0x0001, std::nullopt}},
+      Edge{working_of(one, 0x0001), working_of(one, 0x3FFE), {one >> 1, 0x0000, std::nullopt}},
+      Edge{working_of(carries_a, 0x8002), working_of(carries_b, 0x3FFF), {one, 0x8003, std::nullopt}}}) {
+    // clang-format on
+    SCOPED_TRACE(testing::Message() << std::hex << edge.a.significand << " " << edge.a.exponent);
+    EXPECT_EQ(test_support::bits_of(console::checked_multiply(edge.a, edge.b)), edge.expected);
+  }
+}
+
 TEST(WorkingPrecision, UnderflowIsGradual) {
   // The smallest subnormal halved is a tie and goes to zero; times 0.75 it
   // rounds up to itself; a subnormal quotient keeps its bits.
