@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "console/utf8.hpp"
@@ -34,6 +35,29 @@ constexpr std::array<bool, 256> entry_spaces = [] {
 }();
 
 bool is_entry_space(char c) { return entry_spaces[static_cast<unsigned char>(c)]; }
+
+// The length of the run of bytes up to the first entry space. A block of
+// 64 bytes at a time, since a refused run may be megabytes long: every
+// entry space is below 0x21, and a block with no such byte needs no closer
+// look. The test of a block has no branch inside, so that the compiler can
+// do it with vector instructions.
+std::size_t run_length(std::string_view bytes) {
+  constexpr std::size_t block = 64;
+  std::size_t length = 0;
+  for (; bytes.size() - length >= block; length += block) {
+    unsigned char lowest = 0xFF;
+    for (std::size_t i = length; i < length + block; ++i) {
+      const auto byte = static_cast<unsigned char>(bytes[i]);
+      lowest = byte < lowest ? byte : lowest;
+    }
+    if (lowest > 0x20) continue;
+    for (std::size_t i = length; i < length + block; ++i) {
+      if (is_entry_space(bytes[i])) return i;
+    }
+  }
+  while (length < bytes.size() && !is_entry_space(bytes[length])) ++length;
+  return length;
+}
 
 // Moves the unread bytes to the front, making room behind them.
 void compact(InputBuffer& input) {
@@ -105,8 +129,7 @@ NextEntry take_entry(InputBuffer& input) {
   while (unread(input) > 0 && is_entry_space(input.bytes[input.begin])) take_bytes(input, 1);
   if (unread(input) == 0) return {input.at_end ? EntryKind::end_of_input : EntryKind::needs_more, {}};
   const std::string_view rest = unread_bytes(input);
-  std::size_t length = 0;
-  while (length < rest.size() && !is_entry_space(rest[length])) ++length;
+  const std::size_t length = run_length(rest);
   if (length == rest.size() && !input.at_end) {
     if (input.begin == 0 && length == longest_entry) {
       // How many bytes of a too-long entry its message may show.
@@ -120,9 +143,8 @@ NextEntry take_entry(InputBuffer& input) {
 }
 
 bool skip_run(InputBuffer& input) {
-  std::size_t end_of_run = input.begin;
-  while (end_of_run < input.end && !is_entry_space(input.bytes[end_of_run])) ++end_of_run;
-  if (end_of_run > input.begin) take_bytes(input, end_of_run - input.begin);
+  const std::size_t length = run_length(unread_bytes(input));
+  if (length > 0) take_bytes(input, length);
   return unread(input) > 0 || input.at_end;
 }
 

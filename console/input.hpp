@@ -16,7 +16,11 @@
 namespace console {
 
 // The longest entry that is still read as a whole; a longer one is refused.
-inline constexpr std::size_t longest_entry = 128 * 1024;
+// Below 128 KiB, from which glibc's malloc maps a block of its own with
+// mmap(): on the Linux machine this was measured on, read() filled such a
+// block three times slower than one on the heap, which kept a 50 MB line of
+// garbage from going at the pipe's speed.
+inline constexpr std::size_t longest_entry = 120 * 1024;
 
 struct InputBuffer {
   // One block for the life of the process, left uninitialised: only what
