@@ -1,10 +1,11 @@
 // The benchmark: scripted passes through pipes, as another program would
 // drive the calculators, beside `cat` moving exactly the same bytes through
-// the same pipes; a single run beside a plain C program; and, where valgrind
+// the same pipes; a line of 50 MB of garbage the same way; a single run
+// beside a plain C program; and, where valgrind
 // is installed, the instructions of one pass. Not a test: it prints figures
 // and asserts nothing.
 //
-//   pipe_benchmark [passes, default 100000] [rounds, default 5]
+//   pipe_benchmark [passes, default 100000] [rounds, default 21]
 //
 // Each program runs with standard input and output on pipes to this
 // process, which writes the answers a block at a time as it goes and reads
@@ -48,7 +49,8 @@ std::string script_of(const std::string& pass, long passes) {
 }
 
 // Runs `argv` with `input` written to its standard input and its standard
-// output read (and kept in `kept` where asked), both through pipes.
+// output read (and kept in `kept` where asked), both through pipes, and its
+// standard error on /dev/null.
 Figures run(const std::vector<std::string>& arguments, const std::string& input, std::string* kept = nullptr) {
   std::array<int, 2> to_child{}, from_child{};
   if (::pipe(to_child.data()) != 0 || ::pipe(from_child.data()) != 0) std::exit(2);
@@ -56,6 +58,8 @@ Figures run(const std::vector<std::string>& arguments, const std::string& input,
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, to_child[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
+  // A refusal on standard error is expected (the garbage line); the exit status is printed.
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   for (const int fd : {to_child[0], to_child[1], from_child[0], from_child[1]}) {
     posix_spawn_file_actions_addclose(&actions, fd);
   }
@@ -152,6 +156,40 @@ long long instructions(const std::string& program, const std::string& input_path
   return count;
 }
 
+// `program` on `script` beside cat moving the same bytes, in interleaved
+// rounds: the program's times, cat's, and their ratios, round by round.
+struct BesideCat {
+  Spread mine, theirs, ratio;
+  Figures first;  // the first run's output size and status
+};
+
+BesideCat beside_cat(const char* program, const std::string& script, int rounds) {
+  std::string expected_output;
+  BesideCat result{};
+  result.first = run({program}, script, &expected_output);
+  const std::string output_path = temporary_file("output", expected_output);
+  expected_output.clear();
+  expected_output.shrink_to_fit();
+  // cat takes the same input bytes from the same pipe, then writes the
+  // same output bytes to the other.
+  const std::vector<std::string> cat{"sh", "-c", "cat > /dev/null && exec cat " + output_path};
+  std::vector<double> program_seconds, cat_seconds, ratios;
+  for (int round = 0; round < rounds; ++round) {
+    const Figures mine = run({program}, script);
+    const Figures theirs = run(cat, script);
+    program_seconds.push_back(mine.seconds);
+    cat_seconds.push_back(theirs.seconds);
+    ratios.push_back(mine.seconds / theirs.seconds);
+  }
+  std::remove(output_path.c_str());
+  result.mine = spread_of(program_seconds);
+  result.theirs = spread_of(cat_seconds);
+  result.ratio = spread_of(ratios);
+  return result;
+}
+
+int exit_status(const Figures& figures) { return WIFEXITED(figures.status) ? WEXITSTATUS(figures.status) : -1; }
+
 struct Program {
   const char* name;
   const char* path;
@@ -162,7 +200,7 @@ struct Program {
 
 int main(int argc, char** argv) {
   const long passes = argc > 1 ? std::atol(argv[1]) : 100'000;
-  const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 21;
   std::signal(SIGPIPE, SIG_IGN);
   const std::vector<Program> programs{{"game_weight", GAME_WEIGHT_PATH, "150\n3000\n"},
                                       {"powder_charge", POWDER_CHARGE_PATH, "1\n25\n45\n"}};
@@ -170,31 +208,27 @@ int main(int argc, char** argv) {
   std::printf("%ld passes through pipes, %d interleaved rounds (min / median):\n", passes, rounds);
   for (const Program& program : programs) {
     const std::string script = script_of(program.pass, passes);
-    std::string expected_output;
-    const Figures first = run({program.path}, script, &expected_output);
-    const std::string output_path = temporary_file("output", expected_output);
-    // cat takes the same input bytes from the same pipe, then writes the
-    // same output bytes to the other.
-    const std::vector<std::string> cat{"sh", "-c", "cat > /dev/null && exec cat " + output_path};
-    std::vector<double> program_seconds, cat_seconds, ratios;
-    for (int round = 0; round < rounds; ++round) {
-      const Figures mine = run({program.path}, script);
-      const Figures theirs = run(cat, script);
-      program_seconds.push_back(mine.seconds);
-      cat_seconds.push_back(theirs.seconds);
-      ratios.push_back(mine.seconds / theirs.seconds);
-    }
-    expected_output.clear();
-    expected_output.shrink_to_fit();
+    const BesideCat figures = beside_cat(program.path, script, rounds);
     const long peak_one = peak_memory(program.path, script_of(program.pass, 1));
     const long peak_all = peak_memory(program.path, script);
-    std::remove(output_path.c_str());
-    const Spread mine = spread_of(program_seconds), theirs = spread_of(cat_seconds), ratio = spread_of(ratios);
-    std::printf("  %-14s %.3f / %.3f s, cat %.3f / %.3f s: %.2f / %.2f times cat; %.1f MB out, exit %d; "
-                "peak %ld KiB (1 pass: %ld KiB)\n",
-                program.name, mine.min, mine.median, theirs.min, theirs.median, ratio.min, ratio.median,
-                static_cast<double>(first.output_bytes) / 1e6, WIFEXITED(first.status) ? WEXITSTATUS(first.status) : -1,
-                peak_all, peak_one);
+    std::printf(
+        "  %-14s %.3f / %.3f s, cat %.3f / %.3f s: %.2f / %.2f times cat; %.1f MB out, exit %d; "
+        "peak %ld KiB (1 pass: %ld KiB)\n",
+        program.name, figures.mine.min, figures.mine.median, figures.theirs.min, figures.theirs.median,
+        figures.ratio.min, figures.ratio.median, static_cast<double>(figures.first.output_bytes) / 1e6,
+        exit_status(figures.first), peak_all, peak_one);
+  }
+
+  // A line of 50 MB that is not a number, refused, then one pass: the
+  // refused run is skipped at the speed of the pipe or not.
+  {
+    const std::string script = std::string(50'000'000, 'x') + "\n" + programs[0].pass + "n\n";
+    const BesideCat figures = beside_cat(programs[0].path, script, rounds);
+    std::printf("A 50 MB line of garbage, then a pass (min / median):\n");
+    std::printf("  %-14s %.3f / %.3f s, cat %.3f / %.3f s: %.2f / %.2f times cat; exit %d; peak %ld KiB\n",
+                programs[0].name, figures.mine.min, figures.mine.median, figures.theirs.min, figures.theirs.median,
+                figures.ratio.min, figures.ratio.median, exit_status(figures.first),
+                peak_memory(programs[0].path, script));
   }
 
   // A single run, as `printf '150 3000\nn\n' | game_weight` makes it.

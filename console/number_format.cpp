@@ -51,10 +51,13 @@ std::string_view write_fixed(float value, int decimals, FixedText& text) {
   std::uint64_t scale = 1;
   for (int i = 0; i < decimals; ++i) scale *= 10;
 
+  // Written backwards from the end: the decimals, the point, the whole part.
+  char* const end = text.data() + text.size();
+  char* begin = end;
   uint128 whole = 0;
-  std::uint64_t fraction = 0;
   if (exact.exponent >= 0) {
     whole = uint128{exact.digits} << exact.exponent;
+    for (int i = 0; i < decimals; ++i) *--begin = '0';
   } else {
     const std::uint64_t scaled = std::uint64_t{exact.digits} * scale;  // below 2^34
     const int shift = -exact.exponent;
@@ -66,16 +69,14 @@ std::string_view write_fixed(float value, int decimals, FixedText& text) {
       if (rest > half || (rest == half && (rounded & 1) != 0)) ++rounded;
     }
     // From 64 on, scaled is below half of 2^shift and rounds to zero.
-    whole = rounded / scale;
-    fraction = rounded % scale;
-  }
-
-  // Written backwards from the end.
-  char* const end = text.data() + text.size();
-  char* begin = end;
-  for (int i = 0; i < decimals; ++i) {
-    *--begin = static_cast<char>('0' + static_cast<int>(fraction % 10));
-    fraction /= 10;
+    // The last `decimals` digits are the decimals. Taken off by dividing by
+    // ten, a constant divisor the compiler multiplies by, and not by
+    // `scale`, which would need a division instruction.
+    for (int i = 0; i < decimals; ++i) {
+      *--begin = static_cast<char>('0' + static_cast<int>(rounded % 10));
+      rounded /= 10;
+    }
+    whole = rounded;
   }
   if (decimals > 0) *--begin = '.';
   begin = write_digits(begin, whole);
