@@ -1,9 +1,9 @@
 // The benchmark: scripted passes through pipes, as another program would
 // drive the calculators, beside `cat` moving exactly the same bytes through
 // the same pipes; a line of 50 MB of garbage the same way; a single run
-// beside a plain C program; and, where valgrind
-// is installed, the instructions of one pass. Not a test: it prints figures
-// and asserts nothing.
+// beside a plain C program; and, where valgrind is installed, the
+// instructions of one pass. Not a test: it prints figures and asserts
+// nothing.
 //
 //   pipe_benchmark [passes, default 100000] [rounds, default 21]
 //
