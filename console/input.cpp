@@ -43,7 +43,11 @@ bool is_entry_space(char c) { return entry_spaces[static_cast<unsigned char>(c)]
 // do it with vector instructions.
 std::size_t run_length(std::string_view bytes) {
   constexpr std::size_t block = 64;
+  // The first block byte by byte, as nearly every entry is shorter.
+  const std::size_t opening = bytes.size() < block ? bytes.size() : block;
   std::size_t length = 0;
+  while (length < opening && !is_entry_space(bytes[length])) ++length;
+  if (length < block) return length;
   for (; bytes.size() - length >= block; length += block) {
     unsigned char lowest = 0xFF;
     for (std::size_t i = length; i < length + block; ++i) {

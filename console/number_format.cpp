@@ -48,8 +48,8 @@ std::string_view write_fixed(float value, int decimals, FixedText& text) {
   // below 2^128 and so fits in 128 bits: an integral value has only zeros
   // after the point.
   const ExactFloat exact = exact_value(value);
-  std::uint64_t scale = 1;
-  for (int i = 0; i < decimals; ++i) scale *= 10;
+  constexpr std::array<std::uint64_t, 4> powers_of_ten{1, 10, 100, 1000};
+  const std::uint64_t scale = powers_of_ten[static_cast<std::size_t>(decimals)];
 
   // Written backwards from the end: the decimals, the point, the whole part.
   char* const end = text.data() + text.size();
@@ -71,7 +71,7 @@ std::string_view write_fixed(float value, int decimals, FixedText& text) {
     // From 64 on, scaled is below half of 2^shift and rounds to zero.
     // The last `decimals` digits are the decimals. Taken off by dividing by
     // ten, a constant divisor the compiler multiplies by, and not by
-    // `scale`, which would need a division instruction.
+    // `scale`, which would take a division instruction.
     for (int i = 0; i < decimals; ++i) {
       *--begin = static_cast<char>('0' + static_cast<int>(rounded % 10));
       rounded /= 10;
