@@ -106,7 +106,15 @@ std::optional<float> exact_short_entry(std::string_view text) {
 
   Rounded rounded{};
   if (exponent >= 0) {
-    rounded = round_to(single_format, uint128{digits} * powers_of_ten[static_cast<std::size_t>(exponent)], 0, false);
+    const uint128 whole = uint128{digits} * powers_of_ten[static_cast<std::size_t>(exponent)];
+    // A whole number below 2^24, as most entries are, is a float exactly:
+    // its bits moved up to fill the significand, with nothing to round.
+    if (whole < (uint128{1} << 24)) {
+      const auto small = static_cast<std::uint64_t>(whole);
+      const int shift = 24 - static_cast<int>(std::bit_width(small));
+      return single_from({small << shift, -shift, false}, negative);
+    }
+    rounded = round_to(single_format, whole, 0, false);
   } else {
     // The digits moved up to bit 127 before dividing, so that the quotient
     // keeps at least 64 bits.

@@ -79,7 +79,14 @@ INSTANTIATE_TEST_SUITE_P(Grammar, ParseNumber, testing::Values(
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Rounding, ParseNumber, testing::Values(
-    // 2^24 + 1 is halfway between two floats: ties go to the even one.
+    // Whole numbers below 2^24 are exact, up to the last one; 2^24 + 1 is
+    // halfway between two floats: ties go to the even one.
+    EntryCase{"1", Outcome::number, 1.0F},
+    EntryCase{"-7", Outcome::number, -7.0F},
+    EntryCase{"8388609", Outcome::number, 8388609.0F},
+    EntryCase{"16777215", Outcome::number, 16777215.0F},
+    EntryCase{"1677721.5e1", Outcome::number, 16777215.0F},
+    EntryCase{"16777216", Outcome::number, 16777216.0F},
     EntryCase{"16777217", Outcome::number, 16777216.0F},
     EntryCase{"16777219", Outcome::number, 16777220.0F},
     // Digits far past the halfway point still decide the rounding.
