@@ -1,5 +1,5 @@
-// The pieces of the conversation that both calculators share: the rule
-// line, the credit block, the prompts for entries and the repeat question.
+// The pieces of the conversation that both calculators share: the credit
+// block, the prompts for entries and the repeat question.
 #pragma once
 
 #include <string_view>
@@ -7,10 +7,6 @@
 #include "console/record.hpp"
 
 namespace console {
-
-// 74 equals signs, above and below the main result lines.
-inline constexpr std::string_view rule_line =
-    "==========================================================================";
 
 // The credit block, on the introduction screen and at the end of a run.
 inline constexpr std::string_view credit_first_line =

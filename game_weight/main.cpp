@@ -52,14 +52,15 @@ void write_explanation(console::Console& screen) {
                       "\n");
 }
 
+// One text with three fields, as it is written on every pass.
 void write_results(console::Console& screen, const game_weight::GameWeightResult& result) {
-  using console::write_line;
-  using console::write_text;
-  write_line(screen, console::rule_line);
-  write_text(screen, "   Optimum Game weight for a varment bullet is  %.2f pounds.\n", {result.varment});
-  write_text(screen, "Optimum Game weight for a large game bullet is  %.2f pounds.\n", {result.large_game});
-  write_line(screen, console::rule_line);
-  write_text(screen, " The Kinetic energy for either bullet is %.2f footpounds.\n", {result.energy});
+  console::write_text(screen,
+                      "==========================================================================\n"
+                      "   Optimum Game weight for a varment bullet is  %.2f pounds.\n"
+                      "Optimum Game weight for a large game bullet is  %.2f pounds.\n"
+                      "==========================================================================\n"
+                      " The Kinetic energy for either bullet is %.2f footpounds.\n",
+                      {result.varment, result.large_game, result.energy});
 }
 
 // Entries, then the results; an arithmetic fault stops the run here.

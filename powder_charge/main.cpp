@@ -31,13 +31,14 @@ void write_introduction(console::Console& screen) {
   write_line(screen, "                   Please press any key to continue...");
 }
 
+// One text with two fields, as it is written on every pass.
 void write_results(console::Console& screen, const powder_charge::PowderResult& result) {
-  using console::write_line;
-  using console::write_text;
-  write_line(screen, console::rule_line);
-  write_text(screen, "         The number of bullets you can load is  %.2f.\n", {result.count});
-  write_text(screen, "                 The powder cost per bullet is $ %.3f.\n", {result.cost_per_bullet});
-  write_line(screen, console::rule_line);
+  console::write_text(screen,
+                      "==========================================================================\n"
+                      "         The number of bullets you can load is  %.2f.\n"
+                      "                 The powder cost per bullet is $ %.3f.\n"
+                      "==========================================================================\n",
+                      {result.count, result.cost_per_bullet});
 }
 
 // Entries, then the results; an arithmetic fault stops the run here.
