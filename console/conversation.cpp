@@ -15,7 +15,6 @@ float ask_number(Console& console, std::string_view prompt) {
 }
 
 bool ask_for_another(Console& console) {
-  write_line(console, "");
   write_text(console, repeat_question);
   const Key answer = read_key_echo(console);
   write_line(console, "");

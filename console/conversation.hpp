@@ -13,7 +13,9 @@ inline constexpr std::string_view credit_first_line =
     "                     Reloading Calculators, by the Reloader's Bench team";
 inline constexpr std::string_view credit_second_line = "                            Written for hand loaders";
 
-inline constexpr std::string_view repeat_question = "       Would you like to do another (y or n)? ";
+// The repeat question, led by the blank line before it: one piece, as it
+// is written on every pass.
+inline constexpr std::string_view repeat_question = "\n       Would you like to do another (y or n)? ";
 
 void write_credit_block(Console& console);
 
