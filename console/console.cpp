@@ -282,6 +282,11 @@ void write_line(Console& console, std::string_view text) {
 }
 
 void write_text(Console& console, std::string_view text, std::initializer_list<float> values) {
+  // A prompt or a question has no fields to fill: straight to the output.
+  if (values.size() == 0) {
+    write_output(console.output, text);
+    return;
+  }
   render_text(text, values, [&console](std::string_view piece) { write_output(console.output, piece); });
 }
 
