@@ -1,7 +1,6 @@
 #include "console/number_entry.hpp"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -10,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "console/powers_of_ten.hpp"
 #include "console/working.hpp"
 
 namespace console {
@@ -54,13 +54,7 @@ bool matches_grammar(std::string_view text) {
 // overflow at the rounding: the caller asks strtof, which says so too).
 std::optional<float> exact_short_entry(std::string_view text) {
   constexpr int most_digits = 19;
-  // Static, so that the table is built by the compiler and not on each call.
-  static constexpr std::array<std::uint64_t, most_digits + 1> powers_of_ten = [] {
-    std::array<std::uint64_t, most_digits + 1> powers{};
-    powers[0] = 1;
-    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
-    return powers;
-  }();
+  static_assert(powers_of_ten.size() == most_digits + 1);
 
   std::size_t at = 0;
   const bool negative = text[0] == '-';

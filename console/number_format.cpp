@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "console/powers_of_ten.hpp"
 #include "console/working.hpp"
 
 namespace console {
@@ -48,7 +49,6 @@ std::string_view write_fixed(float value, int decimals, FixedText& text) {
   // below 2^128 and so fits in 128 bits: an integral value has only zeros
   // after the point.
   const ExactFloat exact = exact_value(value);
-  constexpr std::array<std::uint64_t, 4> powers_of_ten{1, 10, 100, 1000};
   const std::uint64_t scale = powers_of_ten[static_cast<std::size_t>(decimals)];
 
   // Written backwards from the end: the decimals, the point, the whole part.
