@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Runs a program and writes its peak resident memory in KiB to a file:
  *
  *   peak_memory FILE PROGRAM [ARGUMENT...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmark: scripted passes through pipes, as another program would
 // drive the calculators, beside `cat` moving exactly the same bytes through
 // the same pipes; a line of 50 MB of garbage the same way; a single run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yardstick for the benchmark: a plain C program that makes
 // the same reads and writes as a scripted game_weight pass with stdio alone
 // (scanf and printf, default buffering, so no flush before a read) and the

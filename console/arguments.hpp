@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: no argument runs the conversation; --help and --version
 // answer and end the run; anything else is an error.
 #pragma once

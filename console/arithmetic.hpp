@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Working-precision arithmetic for the formulas, with its faults.
 //
 // Every formula computes in `working` (working.hpp: a 64-bit significand,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console support both calculators link: the console operations, number
 // entry and formatting, the working-precision arithmetic and the fault stop.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/conversation.hpp"
 
 #include "console/console.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pieces of the conversation that both calculators share: the credit
 // block, the prompts for entries and the repeat question.
 #pragma once

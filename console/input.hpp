@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard input as a byte buffer cut into entries and answer lines.
 //
 // From a script the buffer is filled by reading its descriptor, in large

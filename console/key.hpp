@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keystrokes: the character a key read returns, and how the bytes a terminal
 // sends are cut into keystrokes.
 //

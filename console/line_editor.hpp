@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One entry line at a terminal, edited from keystrokes and echoed by the
 // program: the prompt, the line and its cursor, the history of that prompt
 // and the width the line may use. It only says what to write; the console

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/number_entry.hpp"
 
 #include <algorithm>

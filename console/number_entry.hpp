@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number entry: the text of one entry to a single-precision value.
 //
 // The grammar, for the whole of an entry (a run of characters without white

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number formatting for the result lines, exact and independent of the locale.
 //
 // A text may hold the fields "%.2f" and "%.3f"; each is replaced by the next

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/output.hpp"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard output in one block, checked: written with write(2) when the
 // block is full, before every wait for input and at every exit (the fault
 // stop too); at a terminal after every text, so that each prompt shows at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The powers of ten that fit 64 bits, 10^0 to 10^19, for the exact decimal
 // conversions of number entry and formatting. At namespace scope, so that
 // the compiler builds the table once and not on each call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console record: what the console operations need to know of the
 // standard streams, made once by `open_console` and passed to each
 // operation. It holds input already read but not yet taken, the terminal's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal as a door on a descriptor: keystroke mode entered and left,
 // bytes read, text written to the screen, the window's width, and the
 // signals held while keystroke mode is on. It knows nothing of the console

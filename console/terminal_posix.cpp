@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal door on POSIX: termios for keystroke mode, select() for the
 // waits (poll() is unreliable on terminals on macOS), and a self-pipe for the
 // held signals. Only POSIX interfaces, so that it builds on the BSDs and

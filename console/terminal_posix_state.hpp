@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the POSIX terminal door keeps while keystroke mode is on.
 #pragma once
 

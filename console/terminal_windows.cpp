@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal door on the Windows console: a console is recognised with
 // GetConsoleMode (not _isatty, which is true for NUL); keystrokes are read
 // with ReadConsoleInputW with line input, echo and processed input off (so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the Windows console door keeps.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 characters as the user typed them: how many bytes make one, whether
 // it shows on a screen, and how to quote typed text in a message.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/working.hpp"
 
 namespace console {

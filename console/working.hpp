@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The working precision of the formulas, done in integers so that it gives
 // the same bits on every processor and with every compiler: a binary
 // floating-point number with a 64-bit significand and the exponent range of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number entry on any bytes: an entry the grammar accepts gives the same
 // float as strtof in the C locale (which the program never leaves), and one
 // it refuses is refused by the check of the grammar below, written apart

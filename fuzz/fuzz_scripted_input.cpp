@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted input on any bytes: fed as standard input (a pipe) to the
 // input layer, which takes entries and answers from it as a run does, until
 // the end. No crash, no sanitizer report, and the buffer never holds more

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game_weight/formulas.hpp"
 
 namespace game_weight {

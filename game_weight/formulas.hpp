@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The arithmetic of game_weight: the Optimum Game Weight (Lyman 47th Edition
 // Reloading Handbook), velocity cubed times weight squared times a factor,
 // and the kinetic energy. Each result is computed in working precision from

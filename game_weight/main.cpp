@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // game_weight: the Optimum Game Weight of a varment and a large game bullet,
 // and the bullet's kinetic energy, from its weight and velocity.
 //

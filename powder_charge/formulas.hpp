@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The arithmetic of powder_charge: how many bullets a supply of powder loads
 // and the powder cost of each. A pound is 7000 grains. Each result is
 // computed in working precision and rounded once to single precision when

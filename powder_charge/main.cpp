@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // powder_charge: how many bullets a supply of powder loads, and the powder
 // cost of each, from the supply's weight and price and one charge's weight.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of both programs: --help and --version answer, any other
 // argument is an error, and the help agrees with the manual page.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game_weight/formulas.hpp"
 
 #include <gtest/gtest.h>

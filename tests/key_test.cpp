@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cutting terminal bytes into keystrokes: each takes exactly its own bytes.
 
 #include "console/key.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line editor on its own: keystrokes in, the line, the cursor and the
 // bytes that show them out.
 

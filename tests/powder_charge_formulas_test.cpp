@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "powder_charge/formulas.hpp"
 
 #include <gtest/gtest.h>

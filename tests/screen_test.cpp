@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 80x25 screen as a terminal emulator (tmux) renders it: every row of
 // the introduction and of a finished pass, in its columns.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Both programs driven through pipes, as a script would drive them: the
 // exact bytes of standard output and standard error, and the exit status.
 

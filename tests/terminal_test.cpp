@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Both programs at a real terminal (a pseudo-terminal): keystrokes, line
 // editing, the cleared screen, the echo, and the terminal's settings left as
 // they were on every way out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The working precision on seeded draws that stress rounding: checked against
 // results recorded on x86 (hashes of every outcome's bits), so that a
 // platform without the x87 unit checks the same bits; and, where the unit is

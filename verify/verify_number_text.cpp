@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the two exact number conversions against independent ones:
 // - formatting: format_fixed against the C library's printf ("%.2f" and
 //   "%.3f") on every finite float;

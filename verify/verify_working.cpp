@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compares the software working precision with the x87 unit bit for bit:
 // every significand bit, the exponent and the sign of each working result,
 // the float after a store, and the fault, on seeded draws that stress

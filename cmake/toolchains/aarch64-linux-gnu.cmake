@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-builds for aarch64 Linux with Debian's cross compiler
 # (g++-aarch64-linux-gnu) and runs what it builds, the tests among them,
 # under qemu-user (qemu-user) with the cross libraries as the root.

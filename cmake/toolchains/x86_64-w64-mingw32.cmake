@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-builds for 64-bit Windows with Debian's mingw-w64 (the posix thread
 # model, package g++-mingw-w64-x86-64-posix), linked statically so that each
 # .exe runs alone, and runs what it builds, the tests among them, under wine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting the program under test in a child process. The command is a path,
 // or a path with arguments separated by spaces: a program built for another
 // processor is named with the emulator that runs it, for example

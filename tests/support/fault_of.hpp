@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which arithmetic fault an operation raised, for the unit tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the fault stop writes on standard error, for the tests to expect.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four formulas taken step by step in a given arithmetic (the software
 // working precision or the x87 unit), each step's result recorded, so that
 // two arithmetics can be compared on every intermediate working value and

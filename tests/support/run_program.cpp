@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/run_program.hpp"
 #include "support/exec_command.hpp"
 

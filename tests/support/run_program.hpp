@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a calculator as a child process with its standard input from a pipe,
 // collecting its standard output and standard error and how it ended.
 #pragma once

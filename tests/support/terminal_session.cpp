@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/terminal_session.hpp"
 #include "support/exec_command.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A calculator running on a pseudo-terminal: keys typed into it, the bytes
 // it writes to the terminal, the terminal's settings and how it ended.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seeded draws of working values and entries that stress rounding, the same
 // on every platform (a generator of its own, no library distributions), for
 // comparing the software working precision with the x87 unit and with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The x87 extended format of the processor, as the reference the software
 // working precision must match bit for bit: the same operations with the same
 // fault checks, done by the floating-point unit in `long double`. Only where
