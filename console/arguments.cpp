@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "console/arguments.hpp"
+#include "console/version.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,7 +48,7 @@ void take_arguments(int argc, char** argv, std::string_view program_name, const 
   const std::string_view argument = argv[1];
   if (argc == 2 && argument == "--help") answer(stdout, help_text(program_name, usage), 0);
   if (argc == 2 && argument == "--version") {
-    answer(stdout, std::string(program_name) + " " + RELOADING_CALCULATORS_VERSION + "\n", 0);
+    answer(stdout, std::string(program_name) + " " + program_version + "\n", 0);
   }
   const std::string_view unexpected =
       argument == "--help" || argument == "--version" ? std::string_view(argv[2]) : argument;
