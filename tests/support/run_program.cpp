@@ -50,9 +50,46 @@ void make_pipe(std::array<int, 2>& ends) {
   for (int& end : ends) end = clear_of_standard_streams(end);
 }
 
-}  // namespace
+// Under wine about one start in 4,000 fails before any program code runs:
+// status 1 within a few milliseconds, no byte on either stream. The build for
+// the Windows programs (and it alone) names a log; there such a start, and
+// only such a start, is made again, up to three times, each retry a line of
+// the log.
+#ifdef WINE_START_RETRY_LOG
+const std::string wine_start_retry_log = WINE_START_RETRY_LOG;
+#else
+const std::string wine_start_retry_log;
+#endif
+constexpr int wine_start_retries = 3;
 
-ProgramRun run_program(const std::string& path, std::string_view input, RunOptions options) {
+bool failed_as_wine_start_fails(const ProgramRun& run, std::chrono::steady_clock::duration took) {
+  return run.exit_code == 1 && run.out.empty() && run.err.empty() && took < std::chrono::milliseconds(20);
+}
+
+void log_wine_start_retry(const std::string& path) {
+  const int log = ::open(wine_start_retry_log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (log < 0) throw std::runtime_error("cannot open " + wine_start_retry_log);
+  const std::string line = path + "\n";
+  const bool written = ::write(log, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  ::close(log);
+  if (!written) throw std::runtime_error("cannot write " + wine_start_retry_log);
+}
+
+// `run_once()`, made again after a failed wine start where the build asks for it.
+template <typename Run>
+ProgramRun retrying_failed_wine_start(const std::string& path, Run run_once) {
+  for (int retries = 0;; ++retries) {
+    const auto started = std::chrono::steady_clock::now();
+    ProgramRun run = run_once();
+    if (wine_start_retry_log.empty() || retries == wine_start_retries ||
+        !failed_as_wine_start_fails(run, std::chrono::steady_clock::now() - started)) {
+      return run;
+    }
+    log_wine_start_retry(path);
+  }
+}
+
+ProgramRun run_program_once(const std::string& path, std::string_view input, const RunOptions& options) {
   std::array<int, 2> in{}, out{}, err{};
   make_pipe(in);
   make_pipe(out);
@@ -130,7 +167,9 @@ ProgramRun run_program(const std::string& path, std::string_view input, RunOptio
   return run;
 }
 
-ProgramRun run_conversation(const std::string& path, const std::vector<Exchange>& exchanges) {
+// Its standard error is the test's own, so a failed start is told by
+// standard output alone, where a started program writes first.
+ProgramRun run_conversation_once(const std::string& path, const std::vector<Exchange>& exchanges) {
   std::array<int, 2> in{}, out{};
   make_pipe(in);
   make_pipe(out);
@@ -179,6 +218,16 @@ ProgramRun run_conversation(const std::string& path, const std::vector<Exchange>
   if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.signal_number = WTERMSIG(status);
   return run;
+}
+
+}  // namespace
+
+ProgramRun run_program(const std::string& path, std::string_view input, RunOptions options) {
+  return retrying_failed_wine_start(path, [&] { return run_program_once(path, input, options); });
+}
+
+ProgramRun run_conversation(const std::string& path, const std::vector<Exchange>& exchanges) {
+  return retrying_failed_wine_start(path, [&] { return run_conversation_once(path, exchanges); });
 }
 
 }  // namespace test_support

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Runs a calculator as a child process with its standard input from a pipe,
-// collecting its standard output and standard error and how it ended.
+// collecting its standard output and standard error and how it ended. In
+// the build for the Windows programs under wine, a start that failed as
+// wine's start does is made again (see run_program.cpp).
 #pragma once
 
 #include <string>
