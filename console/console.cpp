@@ -11,6 +11,7 @@
 #include "console/input.hpp"
 #include "console/number_entry.hpp"
 #include "console/number_format.hpp"
+#include "console/out_of_memory.hpp"
 #include "console/output.hpp"
 #include "console/terminal.hpp"
 #include "console/utf8.hpp"
@@ -241,6 +242,7 @@ void more_entries(Console& console, std::string_view prompt) {
 }  // namespace
 
 void open_console(Console& console, std::string_view program_name) {
+  watch_console_for_out_of_memory(console);
   console.program_name = program_name;
   console.at_terminal = open_terminal(console.terminal, STDIN_FILENO);
   console.dumb_terminal = console.at_terminal && term_is_dumb();
