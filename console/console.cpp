@@ -307,8 +307,9 @@ float read_number(Console& console, std::string_view prompt) {
       report(console.output, "not a number: " + quote_typed_text(next.text, shown_characters) +
                                  " (type digits with an optional decimal point, like 42.5)");
     } else {
-      report(console.output, "entry too long: " + quote_typed_text(next.text, shown_characters) + " (at most " +
-                                 std::to_string(longest_entry) + " characters)");
+      static_assert(longest_entry == 122'880, "the limit in the message below");
+      report(console.output,
+             "entry too long: " + quote_typed_text(next.text, shown_characters) + " (at most 122880 characters)");
       while (!skip_run(console.input)) read_more_input(console);
     }
     while (!drop_rest_of_line(console.input)) read_more_input(console);
