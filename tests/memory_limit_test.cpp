@@ -12,13 +12,15 @@
 //   kernel, which could not map the program after execve() had gone too
 //   far to fail. The programs themselves never end with 127 or a signal
 //   here.
-// At the terminal its settings must be as they were, however the run ended.
+// At the terminal its settings must be as they were, however the run ended,
+// also where memory runs out in keystroke mode (without glibc's heap pad).
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -52,6 +54,8 @@ const Program programs[] = {
     {"game_weight", GAME_WEIGHT_PATH, "150 3000\nn\n", "x150 3000\rn", "2999.13"},
     {"powder_charge", POWDER_CHARGE_PATH, "1 25 45\nn\n", "x1 25 45\rn", "0.161"},
 };
+
+void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
 
 bool is_load_failure(int exit_code, int signal_number) {
   return exit_code == 127 || signal_number == SIGSEGV || signal_number == SIGKILL;
@@ -107,17 +111,26 @@ TEST_P(MemoryLimit, ThroughPipes) {
   });
 }
 
-TEST_P(MemoryLimit, AtTerminal) {
-  const Program& program = GetParam();
+// glibc's malloc grows the heap by 128 KiB more than an allocation needs, so
+// the few small allocations made at the terminal, in keystroke mode, fit
+// what the large blocks at the start left over. With no such pad (the
+// tunable below, for the program started) they fail too at some limit.
+constexpr const char* heap_without_pad = "glibc.malloc.top_pad=0";
+
+void scan_at_terminal(const Program& program, const char* tunables) {
   const std::string out_of_memory = std::string(program.name) + ": out of memory\r\n";
   const std::string closing = "Written for hand loaders\r\n";
   std::string echo_after_end;
-  for (const char key : std::string_view(program.keys))
+  for (const char key : std::string_view(program.keys)) {
     echo_after_end += key == '\r' ? std::string("\r\n") : std::string(1, key);
+  }
+  int after_introduction = 0;
   scan_limits([&](long limit_kib) {
     test_support::TerminalOptions options;
     options.address_space_limit_kib = limit_kib;
+    if (tunables != nullptr) ::setenv("GLIBC_TUNABLES", tunables, 1);
     test_support::TerminalSession session = test_support::start_on_terminal(program.path, options);
+    ::unsetenv("GLIBC_TUNABLES");
     test_support::type_keys(session, program.keys);
     const int status = test_support::wait_for_exit(session);
     const bool restored =
@@ -133,6 +146,7 @@ TEST_P(MemoryLimit, AtTerminal) {
     // Keys that reach the terminal after the program has ended are echoed
     // by the terminal itself, behind the message.
     if (exit_code == 1 && (screen.ends_with(out_of_memory) || screen.ends_with(out_of_memory + echo_after_end))) {
+      if (screen.find("continue...") != std::string::npos) ++after_introduction;
       return Outcome::out_of_memory;
     }
     // What the loader says, if anything, is all there is on the screen.
@@ -144,7 +158,12 @@ TEST_P(MemoryLimit, AtTerminal) {
                   << ", screen: " << testing::PrintToString(screen);
     return Outcome::unexpected;
   });
+  std::cout << "out of memory after the introduction at " << after_introduction << " limits\n";
 }
+
+TEST_P(MemoryLimit, AtTerminal) { scan_at_terminal(GetParam(), nullptr); }
+
+TEST_P(MemoryLimit, AtTerminalWithoutHeapPad) { scan_at_terminal(GetParam(), heap_without_pad); }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, MemoryLimit, testing::ValuesIn(programs),
                          [](const testing::TestParamInfo<Program>& param) { return std::string(param.param.name); });
