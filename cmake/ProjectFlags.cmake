@@ -51,3 +51,13 @@ if(have_ipo AND NOT RELOADING_CALCULATORS_SANITIZE AND NOT RELOADING_CALCULATORS
     set(CMAKE_INTERPROCEDURAL_OPTIMIZATION_${config} ON)
   endforeach()
 endif()
+
+# A section for each function and datum, and the linker dropping every
+# section nothing uses: most of the string and exception code that the
+# static C++ runtime brings along goes (some 65 KB of each program).
+include(CheckLinkerFlag)
+check_linker_flag(CXX -Wl,--gc-sections have_gc_sections)
+if(have_gc_sections AND NOT WIN32 AND NOT APPLE)
+  target_compile_options(reloading_flags INTERFACE $<${cxx}:-ffunction-sections> $<${cxx}:-fdata-sections>)
+  target_link_options(reloading_flags INTERFACE -ffunction-sections -fdata-sections -Wl,--gc-sections)
+endif()

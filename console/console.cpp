@@ -12,6 +12,7 @@
 #include "console/input.hpp"
 #include "console/number_entry.hpp"
 #include "console/number_format.hpp"
+#include "console/out_of_memory.hpp"
 #include "console/output.hpp"
 #include "console/terminal.hpp"
 #include "console/utf8.hpp"
@@ -242,6 +243,7 @@ void more_entries(Console& console, std::string_view prompt) {
 }  // namespace
 
 void open_console(Console& console, std::string_view program_name) {
+  watch_console_for_out_of_memory(console);
   console.program_name = program_name;
   console.at_terminal = open_terminal(console.terminal, STDIN_FILENO);
   console.dumb_terminal = console.at_terminal && term_is_dumb();
@@ -306,7 +308,9 @@ float read_number(Console& console, std::string_view prompt) {
       report(console.output, "not a number: " + quote_typed_text(next.text, shown_characters) +
                                  " (type digits with an optional decimal point, like 42.5)");
     } else {
-      report(console.output, "not a number: " + quote_typed_text(next.text, shown_characters) + " (too long)");
+      static_assert(longest_entry == 122'880, "the limit in the message below");
+      report(console.output,
+             "entry too long: " + quote_typed_text(next.text, shown_characters) + " (at most 122880 characters)");
       while (!skip_run(console.input)) read_more_input(console);
     }
     while (!drop_rest_of_line(console.input)) read_more_input(console);

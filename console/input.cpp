@@ -88,16 +88,16 @@ KeyTake take_character(InputBuffer& input) {
 
 void open_input(InputBuffer& input) {
   input = InputBuffer{};
-  input.bytes.reset(new char[longest_entry]);
+  input.bytes.reset(new char[input_block_size]);
 }
 
 bool read_more(InputBuffer& input, int fd) {
   if (input.at_end) return false;
   compact(input);
-  if (input.end == longest_entry) return false;
+  if (input.end == input_block_size) return false;
   for (;;) {
     // The room is below 128 KiB, so it fits the count of read() everywhere (unsigned int on Windows).
-    const auto count = ::read(fd, input.bytes.get() + input.end, static_cast<unsigned>(longest_entry - input.end));
+    const auto count = ::read(fd, input.bytes.get() + input.end, static_cast<unsigned>(input_block_size - input.end));
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) {
       if (count < 0) input.read_error = errno;
@@ -119,14 +119,23 @@ bool read_more(InputBuffer& input, int fd) {
 void append_bytes(InputBuffer& input, std::string_view bytes) {
   compact(input);
   // Bytes beyond the buffer are dropped: a line that long cannot be an entry.
-  const std::size_t room = longest_entry - input.end;
+  const std::size_t room = input_block_size - input.end;
   const std::size_t kept = bytes.size() < room ? bytes.size() : room;
   std::memcpy(input.bytes.get() + input.end, bytes.data(), kept);
   input.end += kept;
 }
 
 void append_line(InputBuffer& input, std::string_view line) {
-  append_bytes(input, line.substr(0, line.size() < longest_entry - 1 ? line.size() : longest_entry - 1));
+  compact(input);
+  const std::size_t room = input_block_size - input.end - 1;  // the line end's byte kept free
+  while (line.size() > room && is_entry_space(line.front())) line.remove_prefix(1);
+  if (line.size() > room) {
+    // Back to the start of the run that the room ends in.
+    std::size_t cut = room;
+    while (cut > 0 && !is_entry_space(line[cut]) && !is_entry_space(line[cut - 1])) --cut;
+    line = line.substr(0, cut == 0 ? room : cut);
+  }
+  append_bytes(input, line);
   append_bytes(input, "\n");
 }
 
@@ -135,14 +144,12 @@ NextEntry take_entry(InputBuffer& input) {
   if (unread(input) == 0) return {input.at_end ? EntryKind::end_of_input : EntryKind::needs_more, {}};
   const std::string_view rest = unread_bytes(input);
   const std::size_t length = run_length(rest);
-  if (length == rest.size() && !input.at_end) {
-    if (input.begin == 0 && length == longest_entry) {
-      // How many bytes of a too-long entry its message may show.
-      constexpr std::size_t opening = 256;
-      return {EntryKind::too_long, rest.substr(0, opening)};
-    }
-    return {EntryKind::needs_more, {}};
+  if (length > longest_entry) {
+    // How many bytes of a too-long entry its message may show.
+    constexpr std::size_t opening = 256;
+    return {EntryKind::too_long, rest.substr(0, opening)};
   }
+  if (length == rest.size() && !input.at_end) return {EntryKind::needs_more, {}};
   take_bytes(input, length);
   return {EntryKind::entry, rest.substr(0, length)};
 }

@@ -16,12 +16,16 @@
 
 namespace console {
 
-// The longest entry that is still read as a whole; a longer one is refused.
-// Below 128 KiB, from which glibc's malloc maps a block of its own with
-// mmap(): on the Linux machine this was measured on, read() filled such a
-// block three times slower than one on the heap, which kept a 50 MB line of
-// garbage from going at the pipe's speed.
+// The longest entry that is still read as a whole (122,880 characters); a
+// longer one is refused as too long.
 inline constexpr std::size_t longest_entry = 120 * 1024;
+
+// The block holds the longest entry, one byte more to tell a longer one
+// from it, and a line end. Below 128 KiB, from which glibc's malloc maps a
+// block of its own with mmap(): on the Linux machine this was measured on,
+// read() filled such a block three times slower than one on the heap, which
+// kept a 50 MB line of garbage from going at the pipe's speed.
+inline constexpr std::size_t input_block_size = longest_entry + 2;
 
 struct InputBuffer {
   // One block for the life of the process, left uninitialised: only what
@@ -43,7 +47,12 @@ void open_input(InputBuffer& input);
 // end of input, a read error (in read_error) or a full buffer.
 bool read_more(InputBuffer& input, int fd);
 
-// Appends bytes, or a line and its line end, as typed at a terminal.
+// Appends bytes, or a line and its line end, as typed at a terminal. Of a
+// line too long for the buffer, what is kept ends at white space, so that
+// no entry is cut short, and the rest is dropped; where the first entry
+// alone fills the room, what fits of it, which is refused as too long (the
+// room is longest_entry + 1 bytes: the buffer is empty whenever a line is
+// appended).
 void append_bytes(InputBuffer& input, std::string_view bytes);
 void append_line(InputBuffer& input, std::string_view line);
 
@@ -56,7 +65,7 @@ struct NextEntry {
 
 // Skips white space (space, tab, CR, LF, VT and FF, so empty lines too) and
 // takes the next run of characters without white space; text after it stays
-// unread. A run that fills the whole buffer is too_long and stays in place.
+// unread. A run longer than longest_entry is too_long and stays in place.
 NextEntry take_entry(InputBuffer& input);
 
 // Drops the run of characters without white space at the front, the rest of

@@ -26,11 +26,14 @@ void write_all(int fd, const char* bytes, std::size_t size, int& error) {
   }
 }
 
+// The message is written piece by piece: nothing is allocated on the way out.
 [[noreturn]] void output_failed(const Output& output, int error) {
-  const std::string line =
-      std::string(output.program_name) + ": cannot write standard output: " + std::strerror(error) + "\n";
+  const char* reason = std::strerror(error);
   int ignored = 0;
-  write_all(STDERR_FILENO, line.data(), line.size(), ignored);
+  for (const std::string_view piece : {output.program_name, std::string_view(": cannot write standard output: "),
+                                       std::string_view(reason), std::string_view("\n")}) {
+    write_all(STDERR_FILENO, piece.data(), piece.size(), ignored);
+  }
   std::_Exit(1);
 }
 
@@ -63,6 +66,12 @@ void flush_output(Output& output) {
   write_all(STDOUT_FILENO, output.block.get(), output.used, error);
   output.used = 0;
   if (error != 0) output_failed(output, error);
+}
+
+void flush_output_quietly(Output& output) {
+  int ignored = 0;
+  write_all(STDOUT_FILENO, output.block.get(), output.used, ignored);
+  output.used = 0;
 }
 
 void report(Output& output, std::string_view message) {

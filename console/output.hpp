@@ -41,6 +41,10 @@ inline void write_output(Output& output, std::string_view text) {
 
 void flush_output(Output& output);
 
+// What is held written as far as it goes, a failure ignored: for the way
+// out when the run must end anyway.
+void flush_output_quietly(Output& output);
+
 // Standard output flushed, then one line on standard error led by the program's name.
 void report(Output& output, std::string_view message);
 

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static console::InputBuffer input;
   std::unique_ptr<char[]> block = std::move(input.bytes);
   input = console::InputBuffer{};
-  input.bytes = block ? std::move(block) : std::unique_ptr<char[]>(new char[console::longest_entry]);
+  input.bytes = block ? std::move(block) : std::unique_ptr<char[]>(new char[console::input_block_size]);
   // Alternately two entries and an answer, as game_weight asks for them.
   for (int turn = 0;; ++turn) {
     if (turn % 3 < 2) {
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (!console::drop_rest_of_line(input)) console::read_more(input, fd);
       }
     }
-    if (input.begin > input.end || input.end > console::longest_entry) std::abort();
+    if (input.begin > input.end || input.end > console::input_block_size) std::abort();
   }
   ::close(fd);
   return 0;

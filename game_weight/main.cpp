@@ -7,6 +7,7 @@
 #include "console/arguments.hpp"
 #include "console/console.hpp"
 #include "console/conversation.hpp"
+#include "console/out_of_memory.hpp"
 #include "game_weight/formulas.hpp"
 
 namespace {
@@ -77,6 +78,7 @@ void run_pass(console::Console& screen) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  console::stop_on_out_of_memory("game_weight");
   console::take_arguments(argc, argv, "game_weight", usage);
   console::Console screen;
   console::open_console(screen, "game_weight");

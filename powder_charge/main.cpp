@@ -7,6 +7,7 @@
 #include "console/arguments.hpp"
 #include "console/console.hpp"
 #include "console/conversation.hpp"
+#include "console/out_of_memory.hpp"
 #include "powder_charge/formulas.hpp"
 
 namespace {
@@ -56,6 +57,7 @@ void run_pass(console::Console& screen) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  console::stop_on_out_of_memory("powder_charge");
   console::take_arguments(argc, argv, "powder_charge", usage);
   console::Console screen;
   console::open_console(screen, "powder_charge");

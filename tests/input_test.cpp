@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(TakeEntry, RunEndsAtTheFirstWhiteSpaceWherever) {
 TEST(SkipRun, DropsARunLongerThanTheBufferInPieces) {
   InputBuffer input;
   console::open_input(input);
-  const std::string block(console::longest_entry, 'x');
+  const std::string block(console::input_block_size, 'x');
   console::append_bytes(input, block);
   EXPECT_EQ(console::take_entry(input).kind, EntryKind::too_long);
   // The whole buffer is one run: skipped, and more is needed to find its end.
@@ -53,6 +54,74 @@ TEST(SkipRun, DropsARunLongerThanTheBufferInPieces) {
   const console::NextEntry next = console::take_entry(input);
   EXPECT_EQ(next.kind, EntryKind::entry);
   EXPECT_EQ(next.text, "42");
+}
+
+// The longest entry is taken whole, followed by more or at the end of the
+// input; one byte more is too long, and its run is skipped.
+TEST(TakeEntry, LongestEntryWholeAndOneMoreTooLong) {
+  const std::string longest(console::longest_entry, '7');
+  for (const std::string& after : {std::string(" 42"), std::string("\n42"), std::string()}) {
+    SCOPED_TRACE(testing::Message() << "followed by \"" << after << "\"");
+    InputBuffer whole = holding(longest + after);
+    const console::NextEntry entry = console::take_entry(whole);
+    EXPECT_EQ(entry.kind, EntryKind::entry);
+    EXPECT_EQ(entry.text.size(), console::longest_entry);
+
+    // Too long before the rest has come: the buffer holds no more than this.
+    InputBuffer longer;
+    console::open_input(longer);
+    console::append_bytes(longer, longest + "7");
+    const console::NextEntry refused = console::take_entry(longer);
+    EXPECT_EQ(refused.kind, EntryKind::too_long);
+    EXPECT_TRUE(refused.text.starts_with("777"));
+    EXPECT_FALSE(console::skip_run(longer));
+    console::append_bytes(longer, after);
+    longer.at_end = true;
+    EXPECT_TRUE(console::skip_run(longer));
+    const console::NextEntry next = console::take_entry(longer);
+    EXPECT_EQ(next.kind, after.empty() ? EntryKind::end_of_input : EntryKind::entry);
+    if (!after.empty()) {
+      EXPECT_EQ(next.text, "42");
+    }
+  }
+}
+
+// A line typed at a terminal that does not fit the buffer: no entry in it is
+// cut short and taken as a shorter one.
+TEST(AppendLine, LineLongerThanTheBuffer) {
+  struct Case {
+    std::string line;
+    std::vector<std::string_view> entries;  // taken in order; "too long" for a refusal
+  };
+  const std::string longest(console::longest_entry, '7');
+  const std::string beyond(console::input_block_size + 10, '8');
+  // clang-format off
+  const Case cases[] = {
+      {longest,                         {longest}},
+      {"  " + longest + "  ",           {longest}},
+      {"150 " + beyond,                 {"150"}},
+      {"150 3000 " + longest + "9",     {"150", "3000"}},
+      {beyond,                          {"too long"}},
+      {std::string(200'000, ' ') + "150", {"150"}},
+  };
+  // clang-format on
+  for (const Case& test : cases) {
+    SCOPED_TRACE(testing::Message() << "line of " << test.line.size() << " bytes");
+    InputBuffer input;
+    console::open_input(input);
+    console::append_line(input, test.line);
+    for (const std::string_view expected : test.entries) {
+      const console::NextEntry next = console::take_entry(input);
+      if (expected == "too long") {
+        EXPECT_EQ(next.kind, EntryKind::too_long);
+        ASSERT_TRUE(console::skip_run(input));
+      } else {
+        EXPECT_EQ(next.kind, EntryKind::entry);
+        EXPECT_EQ(next.text, expected);
+      }
+    }
+    EXPECT_EQ(console::take_entry(input).kind, EntryKind::needs_more);
+  }
 }
 
 }  // namespace

@@ -241,7 +241,8 @@ TEST(GameWeightScripted, LongLinesInBoundedMemory) {
   }
   const ProgramRun garbage = run_program(GAME_WEIGHT_PATH, "", {.output_to_dev_full = false, .input_file = path});
   std::remove(path.c_str());
-  EXPECT_EQ(garbage.err, "game_weight: not a number: \"" + std::string(40, 'x') + "\"... (too long)\n");
+  EXPECT_EQ(garbage.err,
+            "game_weight: entry too long: \"" + std::string(40, 'x') + "\"... (at most 122880 characters)\n");
   EXPECT_EQ(garbage.exit_code, 0);
   EXPECT_NE(garbage.out.find("303.75"), std::string::npos);
   EXPECT_LT(garbage.peak_memory_kib - small.peak_memory_kib, 10 * 1024);
@@ -259,6 +260,32 @@ TEST(GameWeightScripted, HundredThousandCharacterEntries) {
   const ProgramRun huge = game_weight("1" + zeros + " 3000\nn\n");
   EXPECT_EQ(huge.err, test_support::fault_stop_message("Overflow"));
   EXPECT_EQ(huge.exit_code, 3);
+}
+
+// An entry of 122,880 characters, the longest, is read whole, on a line of
+// its own, beside another or at the end of the input; one character more is
+// refused as too long, with the limit, and the next line answers the prompt.
+TEST(GameWeightScripted, EntriesAtTheLengthLimit) {
+  constexpr std::size_t longest = 122'880;
+  const std::string weight = "150." + std::string(longest - 4, '0');
+  const std::string velocity = "3000." + std::string(longest - 5, '0');
+  const std::string whole = game_weight_introduction + pass_150_3000 + question + "n" + closing;
+  for (const std::string& input : {weight + "\n" + velocity + "\nn\n", weight + " " + velocity + " n\n"}) {
+    const ProgramRun run = game_weight(input);
+    EXPECT_EQ(run.out, whole);
+    expect_clean_end(run);
+  }
+  const ProgramRun at_end = game_weight("150\n" + velocity);
+  EXPECT_EQ(at_end.out, game_weight_introduction + pass_150_3000 + question + closing);
+  expect_clean_end(at_end);
+
+  const ProgramRun longer = game_weight(weight + "0\n150 3000\nn\n");
+  EXPECT_EQ(longer.err,
+            "game_weight: entry too long: \"150." + std::string(36, '0') + "\"... (at most 122880 characters)\n");
+  EXPECT_EQ(longer.out, game_weight_introduction + game_weight_explanation + weight_prompt + "\n" + weight_prompt +
+                            velocity_prompt + game_weight_results("303.75", "911.25", "2999.13") + question + "n" +
+                            closing);
+  EXPECT_EQ(longer.exit_code, 0);
 }
 
 // powder_charge

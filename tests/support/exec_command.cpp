@@ -2,6 +2,7 @@
 #include "support/exec_command.hpp"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <sstream>
@@ -9,13 +10,18 @@
 
 namespace test_support {
 
-void exec_command(const std::string& command) {
+void exec_command(const std::string& command, long address_space_limit_kib) {
   std::istringstream words(command);
   std::vector<std::string> arguments;
   for (std::string word; words >> word;) arguments.push_back(word);
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  if (address_space_limit_kib > 0) {
+    const auto bytes = static_cast<rlim_t>(address_space_limit_kib) * 1024;
+    const rlimit limit{bytes, bytes};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
+  }
   if (!arguments.empty()) ::execvp(argv[0], argv.data());
   ::_exit(127);
 }

@@ -10,8 +10,9 @@
 namespace test_support {
 
 // Replaces the calling (child) process with `command`; exits 127 where it
-// cannot be started.
-[[noreturn]] void exec_command(const std::string& command);
+// cannot be started. A limit above 0 caps the address space of the program
+// started (setrlimit RLIMIT_AS, as `ulimit -v` does), set last before it.
+[[noreturn]] void exec_command(const std::string& command, long address_space_limit_kib = 0);
 
 // Moves a descriptor the parent made for a child's standard streams to 3 or
 // above, close-on-exec. Where the test itself runs with a standard stream

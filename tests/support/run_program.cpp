@@ -110,7 +110,7 @@ ProgramRun run_program_once(const std::string& path, std::string_view input, con
     }
     ::dup2(options.errors_to_output ? STDOUT_FILENO : err[1], STDERR_FILENO);
     ::signal(SIGPIPE, SIG_DFL);
-    exec_command(path);
+    exec_command(path, options.address_space_limit_kib);
   }
   ::close(in[0]);
   ::close(out[1]);

@@ -69,7 +69,7 @@ TerminalSession start_on_terminal(const std::string& path, const TerminalOptions
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    exec_command(path);
+    exec_command(path, options.address_space_limit_kib);
   }
   return session;
 }

@@ -29,6 +29,7 @@ struct TerminalOptions {
   std::string term = "xterm";
   bool input_read_only = false;  // standard input the terminal opened for reading only
   bool output_closed = false;    // standard output closed
+  long address_space_limit_kib = 0;  // above 0: the program's address space capped (ulimit -v)
 };
 
 // Starts `path` on a new 80x25 pseudo-terminal as its controlling terminal.

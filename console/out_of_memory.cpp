@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+#include "console/out_of_memory.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "console/output.hpp"
+#include "console/terminal.hpp"
+
+namespace console {
+namespace {
+
+struct OutOfMemoryWatch {
+  std::string_view program_name;
+  Console* console = nullptr;
+};
+
+// The one record the handlers can reach (see the header).
+OutOfMemoryWatch watch;
+
+void on_failed_new() { out_of_memory_stop(); }
+
+// Standard output flushed, then "<program>: <message>" on standard error in
+// one write from the stack, then the terminal as it was.
+void end_of_run_message(std::string_view message) {
+  if (watch.console != nullptr) flush_output_quietly(watch.console->output);
+  char line[256];
+  const std::size_t name_length = watch.program_name.size() < 128 ? watch.program_name.size() : 128;
+  const std::size_t message_length = message.size() < 120 ? message.size() : 120;
+  std::memcpy(line, watch.program_name.data(), name_length);
+  std::memcpy(line + name_length, ": ", 2);
+  std::memcpy(line + name_length + 2, message.data(), message_length);
+  line[name_length + 2 + message_length] = '\n';
+  [[maybe_unused]] const auto written =
+      ::write(STDERR_FILENO, line, static_cast<unsigned>(name_length + message_length + 3));
+  if (watch.console != nullptr) leave_keystroke_mode(watch.console->terminal);
+}
+
+}  // namespace
+
+void stop_on_out_of_memory(std::string_view program_name) {
+  watch.program_name = program_name;
+  std::set_new_handler(on_failed_new);
+  std::set_terminate(terminate_run);
+}
+
+void watch_console_for_out_of_memory(Console& console) { watch.console = &console; }
+
+void out_of_memory_stop() {
+  end_of_run_message("out of memory");
+  std::_Exit(1);
+}
+
+void uncaught_exception_stop() {
+  end_of_run_message("internal error: an exception was not caught");
+  std::abort();
+}
+
+}  // namespace console
