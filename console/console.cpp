@@ -155,7 +155,7 @@ Key keystroke_at_terminal(Console& console) {
   NextKeystroke next{KeystrokeStatus::resumed, {}};
   while (next.status == KeystrokeStatus::resumed) next = next_keystroke(console);
   leave_keystroke_mode(console.terminal);
-  if (next.status == KeystrokeStatus::closed || next.keystroke.name != KeyName::character) return {};
+  if (next.status == KeystrokeStatus::closed) return {};
   return next.keystroke.key;
 }
 
@@ -187,34 +187,35 @@ void edit_line(Console& console, std::string_view prompt) {
   editor.prompt = prompt;
   editor.width = screen_width(console.terminal);
   editor.history = &history_of(console, prompt);
+  note_prompt_shown(editor);
   std::string screen;
-  EditOutcome outcome = EditOutcome::editing;
-  while (outcome == EditOutcome::editing) {
+  EditStatus outcome = EditStatus::editing;
+  while (outcome == EditStatus::editing) {
     screen.clear();
     const NextKeystroke next = next_keystroke(console);
     if (next.status == KeystrokeStatus::closed) {
-      outcome = EditOutcome::end_of_input;
+      outcome = EditStatus::end_of_input;
       break;
     }
-    if (next.status == KeystrokeStatus::key)
-      outcome = apply_keystroke(editor, next.keystroke, console.terminal.keys, screen);
-    if (outcome == EditOutcome::interrupt || outcome == EditOutcome::quit || outcome == EditOutcome::suspend) {
-      const TypedSignal signal = outcome == EditOutcome::interrupt ? TypedSignal::interrupt
-                                 : outcome == EditOutcome::quit    ? TypedSignal::quit
-                                                                   : TypedSignal::suspend;
-      if (!take_typed_signal(console.terminal, signal)) {
-        outcome = EditOutcome::end_of_input;
+    EditOutcome edit;
+    if (next.status == KeystrokeStatus::key) edit = apply_keystroke(editor, next.keystroke, console.terminal.keys);
+    outcome = edit.status;
+    if (outcome == EditStatus::signal) {
+      if (!take_typed_signal(console.terminal, edit.signal)) {
+        outcome = EditStatus::end_of_input;
         break;
       }
-      outcome = EditOutcome::editing;
-      redraw_line(editor, screen);
+      outcome = EditStatus::editing;
+      redraw_row(editor, screen);
     } else if (next.status == KeystrokeStatus::resumed) {
       // Back from a stop: the prompt and the line as they were.
-      redraw_line(editor, screen);
+      redraw_row(editor, screen);
+    } else {
+      draw_row(editor, screen);
     }
     write_screen(console.terminal, screen);
   }
-  if (outcome == EditOutcome::entered) {
+  if (outcome == EditStatus::entered) {
     write_screen(console.terminal, "\n");
     remember_line(*editor.history, editor.line);
     append_line(console.input, editor.line);

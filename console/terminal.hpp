@@ -30,6 +30,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "console/special_keys.hpp"
+
 #if defined(_WIN32)
 #include "console/terminal_windows_state.hpp"
 #else
@@ -37,18 +39,6 @@
 #endif
 
 namespace console {
-
-// The characters the terminal's settings give for editing a line and for
-// signals; 0 where the setting has none.
-struct SpecialKeys {
-  char erase = 0;
-  char kill = 0;
-  char word_erase = 0;
-  char interrupt = 0;
-  char quit = 0;
-  char suspend = 0;
-  char end_of_file = 0;
-};
 
 struct Terminal {
   int input_fd = -1;   // where keystrokes are read: standard input
@@ -81,8 +71,6 @@ struct TerminalBytes {
 // caller had on the screen's line should be drawn again. `closed`: the
 // terminal has hung up or cannot be read.
 TerminalBytes read_terminal(Terminal& terminal, char* into, std::size_t room, int timeout_ms);
-
-enum class TypedSignal { interrupt, quit, suspend };
 
 // For Ctrl-C, Ctrl-\ and Ctrl-Z typed at an entry: restores the terminal and
 // takes the signal's default course (ending or stopping the process). True

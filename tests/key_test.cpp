@@ -34,16 +34,16 @@ TEST_P(DecodeKeystroke, TakesExactlyOneKeystroke) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, DecodeKeystroke, testing::Values(
     DecodeCase{"y150", true, KeyName::character, "y", 1},
-    DecodeCase{"\r", true, KeyName::character, "\r", 1},
-    DecodeCase{"\x03", true, KeyName::character, "\x03", 1},
+    DecodeCase{"\r", true, KeyName::enter, "\r", 1},
+    DecodeCase{"\x03", true, KeyName::ctrl_c, "\x03", 1},
     DecodeCase{"\xc3\xa9z", true, KeyName::character, "\xc3\xa9", 2},
     DecodeCase{"\xc3", true, KeyName::other, "", 0},           // the rest may come
-    DecodeCase{"\xc3", false, KeyName::character, "\xc3", 1},  // it did not
-    DecodeCase{"\xc3" "1", true, KeyName::character, "\xc3", 1},  // the 1 stays
-    DecodeCase{"\xff" "1", true, KeyName::character, "\xff", 1},
+    DecodeCase{"\xc3", false, KeyName::other, "\xc3", 1},  // it did not
+    DecodeCase{"\xc3" "1", true, KeyName::other, "\xc3", 1},  // the 1 stays
+    DecodeCase{"\xff" "1", true, KeyName::other, "\xff", 1},
     DecodeCase{"\x1b", true, KeyName::other, "", 0},
-    DecodeCase{"\x1b", false, KeyName::character, "\x1b", 1},  // Escape
-    DecodeCase{"\x1b\x1b[A", true, KeyName::character, "\x1b", 1},
+    DecodeCase{"\x1b", false, KeyName::escape, "\x1b", 1},  // Escape
+    DecodeCase{"\x1b\x1b[A", true, KeyName::escape, "\x1b", 1},
     DecodeCase{"\x1b[A150", true, KeyName::up, "", 3},
     DecodeCase{"\x1b[B", true, KeyName::down, "", 3},
     DecodeCase{"\x1b[C", true, KeyName::right, "", 3},

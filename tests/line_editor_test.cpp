@@ -10,14 +10,15 @@
 
 namespace {
 
-using console::EditOutcome;
+using console::EditStatus;
+using console::TypedSignal;
 using console::KeyName;
 using console::Keystroke;
 using console::LineEditor;
 
 constexpr std::string_view prompt = "Weight: ";  // 8 columns
 
-Keystroke typed(std::string_view character) { return {KeyName::character, console::key_of(character)}; }
+Keystroke typed(std::string_view character) { return console::keystroke_of(character); }
 Keystroke named(KeyName name) { return {name, {}}; }
 
 // Keystrokes for a text, one character (UTF-8 or a single byte) each.
@@ -54,9 +55,8 @@ TEST_P(EditsTheLine, ToTheExpectedLineAndCursor) {
   console::SpecialKeys keys;
   keys.erase = '\x7f';
   keys.kill = '\x15';
-  std::string screen;
   for (const Keystroke& key : GetParam().keys) {
-    ASSERT_EQ(console::apply_keystroke(editor, key, keys, screen), EditOutcome::editing);
+    ASSERT_EQ(console::apply_keystroke(editor, key, keys).status, EditStatus::editing);
   }
   EXPECT_EQ(editor.line, GetParam().line);
   EXPECT_EQ(editor.cursor, GetParam().cursor);
@@ -88,11 +88,11 @@ TEST(LineEditor, EndsOnEnterAndOnControlDOfAnEmptyLine) {
   LineEditor editor;
   std::string screen;
   const console::SpecialKeys keys;
-  EXPECT_EQ(console::apply_keystroke(editor, typed("\x04"), keys, screen), EditOutcome::end_of_input);
-  EXPECT_EQ(console::apply_keystroke(editor, typed("\r"), keys, screen), EditOutcome::entered);
-  EXPECT_EQ(console::apply_keystroke(editor, typed("\x03"), keys, screen), EditOutcome::interrupt);
-  EXPECT_EQ(console::apply_keystroke(editor, typed("\x1c"), keys, screen), EditOutcome::quit);
-  EXPECT_EQ(console::apply_keystroke(editor, typed("\x1a"), keys, screen), EditOutcome::suspend);
+  EXPECT_EQ(console::apply_keystroke(editor, typed("\x04"), keys).status, EditStatus::end_of_input);
+  EXPECT_EQ(console::apply_keystroke(editor, typed("\r"), keys).status, EditStatus::entered);
+  EXPECT_EQ(console::apply_keystroke(editor, typed("\x03"), keys).signal, TypedSignal::interrupt);
+  EXPECT_EQ(console::apply_keystroke(editor, typed("\x1c"), keys).signal, TypedSignal::quit);
+  EXPECT_EQ(console::apply_keystroke(editor, typed("\x1a"), keys).signal, TypedSignal::suspend);
 }
 
 TEST(LineEditor, TakesTheTerminalsOwnSpecialCharacters) {
@@ -102,9 +102,9 @@ TEST(LineEditor, TakesTheTerminalsOwnSpecialCharacters) {
   keys.kill = '@';
   keys.interrupt = '\x18';
   std::string screen;
-  for (const Keystroke& key : text("99@15x#0")) console::apply_keystroke(editor, key, keys, screen);
+  for (const Keystroke& key : text("99@15x#0")) console::apply_keystroke(editor, key, keys);
   EXPECT_EQ(editor.line, "150");
-  EXPECT_EQ(console::apply_keystroke(editor, typed("\x18"), keys, screen), EditOutcome::interrupt);
+  EXPECT_EQ(console::apply_keystroke(editor, typed("\x18"), keys).signal, TypedSignal::interrupt);
 }
 
 TEST(LineEditor, EchoesTypingAtTheEndAsItIsAndRedrawsOtherwise) {
@@ -112,10 +112,13 @@ TEST(LineEditor, EchoesTypingAtTheEndAsItIsAndRedrawsOtherwise) {
   editor.prompt = prompt;
   std::string screen;
   const console::SpecialKeys keys;
-  for (const Keystroke& key : text("15")) console::apply_keystroke(editor, key, keys, screen);
+  console::note_prompt_shown(editor);
+  for (const Keystroke& key : text("15")) console::apply_keystroke(editor, key, keys);
+  console::draw_row(editor, screen);
   EXPECT_EQ(screen, "15");
   screen.clear();
-  console::apply_keystroke(editor, named(KeyName::left), keys, screen);
+  console::apply_keystroke(editor, named(KeyName::left), keys);
+  console::draw_row(editor, screen);
   // Back to the start, the prompt and the line, erase the rest, then the
   // cursor to its column: 8 of the prompt and 1 of the line.
   EXPECT_EQ(screen, "\rWeight: 15\x1b[K\r\x1b[9C");
@@ -127,13 +130,14 @@ TEST(LineEditor, ScrollsALongLineSidewaysWithinTheRow) {
   editor.width = 20;  // 8 for the prompt, 11 for the line, the last column free
   std::string screen;
   const console::SpecialKeys keys;
-  for (const Keystroke& key : text("0123456789ABCDE")) console::apply_keystroke(editor, key, keys, screen);
+  for (const Keystroke& key : text("0123456789ABCDE")) console::apply_keystroke(editor, key, keys);
   screen.clear();
-  console::redraw_line(editor, screen);
+  console::redraw_row(editor, screen);
   // The cursor at the end: the last 10 characters and the cursor after them.
   EXPECT_EQ(screen, "\rWeight: 56789ABCDE\x1b[K\r\x1b[18C");
   screen.clear();
-  console::apply_keystroke(editor, named(KeyName::home), keys, screen);
+  console::apply_keystroke(editor, named(KeyName::home), keys);
+  console::draw_row(editor, screen);
   EXPECT_EQ(screen, "\rWeight: 0123456789A\x1b[K\r\x1b[8C");
 }
 
@@ -150,15 +154,15 @@ TEST(LineEditor, RecallsEarlierLinesOfThePrompt) {
   editor.history = &history;
   std::string screen;
   const console::SpecialKeys keys;
-  for (const Keystroke& key : text("18")) console::apply_keystroke(editor, key, keys, screen);
-  console::apply_keystroke(editor, named(KeyName::up), keys, screen);
+  for (const Keystroke& key : text("18")) console::apply_keystroke(editor, key, keys);
+  console::apply_keystroke(editor, named(KeyName::up), keys);
   EXPECT_EQ(editor.line, "55 3200");
-  console::apply_keystroke(editor, named(KeyName::up), keys, screen);
-  console::apply_keystroke(editor, named(KeyName::up), keys, screen);  // nothing older
+  console::apply_keystroke(editor, named(KeyName::up), keys);
+  console::apply_keystroke(editor, named(KeyName::up), keys);  // nothing older
   EXPECT_EQ(editor.line, "150 3000");
   EXPECT_EQ(editor.cursor, 8U);
-  console::apply_keystroke(editor, named(KeyName::down), keys, screen);
-  console::apply_keystroke(editor, named(KeyName::down), keys, screen);
+  console::apply_keystroke(editor, named(KeyName::down), keys);
+  console::apply_keystroke(editor, named(KeyName::down), keys);
   EXPECT_EQ(editor.line, "18");  // the line being typed, as it was
 }
 
