@@ -2,7 +2,8 @@
 //
 // From a script the buffer is filled by reading its descriptor, in large
 // blocks; at a terminal by appending each line as the line editor hands it
-// over. Nothing here reads on its own: where the buffered bytes run out
+// over. Every line end is kept as one LF: CR LF, CR NUL and a lone CR
+// each end one line, as LF does. Nothing here reads on its own: where the buffered bytes run out
 // before an entry or a line is complete, a function says `needs_more`, the
 // console fills the buffer (after flushing standard output) and asks again.
 #pragma once
@@ -31,6 +32,7 @@ struct InputBuffer {
   bool at_end = false;    // nothing more will come
   bool mid_line = false;  // the last byte taken was not a line end
   bool started = false;   // something was read (a byte-order mark is looked for once)
+  bool after_cr = false;  // the last byte read was a CR: a LF or NUL next belongs to its line end
   int read_error = 0;     // the errno of a failed read, which then counts as the end
 };
 

@@ -25,7 +25,7 @@ void write_all(int fd, const char* bytes, std::size_t size, int& error) {
   }
 }
 
-[[noreturn]] void output_failed(const Output& output, int error) {
+[[noreturn]] void exit_as_output_failed(const Output& output, int error) {
   const std::string line =
       std::string(output.program_name) + ": cannot write standard output: " + std::strerror(error) + "\n";
   int ignored = 0;
@@ -48,7 +48,7 @@ void write_output_through(Output& output, std::string_view text) {
     // Larger than the block: straight through.
     int error = 0;
     write_all(STDOUT_FILENO, text.data(), text.size(), error);
-    if (error != 0) output_failed(output, error);
+    if (error != 0) exit_as_output_failed(output, error);
     return;
   }
   std::memcpy(output.block.get() + output.used, text.data(), text.size());
@@ -61,7 +61,7 @@ void flush_output(Output& output) {
   int error = 0;
   write_all(STDOUT_FILENO, output.block.get(), output.used, error);
   output.used = 0;
-  if (error != 0) output_failed(output, error);
+  if (error != 0) exit_as_output_failed(output, error);
 }
 
 void report(Output& output, std::string_view message) {

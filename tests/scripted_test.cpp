@@ -52,7 +52,7 @@ const std::string velocity_prompt = "  Enter the bullet velocity in feet per sec
 const std::string rule = std::string(74, '=') + "\n";
 const std::string question = "\n       Would you like to do another (y or n)? ";
 const std::string closing = "\n\n" + credit_block;
-const std::string refusal_hint = " (type digits with an optional decimal point, like 42.5)";
+const std::string refusal_hint = " (type digits, like 42.5)";
 
 std::string game_weight_results(const std::string& varment, const std::string& large_game,
                                 const std::string& energy) {

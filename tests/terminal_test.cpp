@@ -38,10 +38,21 @@ class AtTerminal : public testing::Test {
   }
   void type(std::string_view keys) { test_support::type_keys(session, keys); }
 
+  // The bytes written before `text`, without the bracketed-paste switches
+  // that every entry to and exit from keystroke mode writes.
   std::string expect_output(std::string_view text) {
     const auto before_text = read_until(session, text);
     EXPECT_TRUE(before_text.has_value()) << "never came: " << text;
-    return before_text.value_or("");
+    return without_paste_switches(before_text.value_or(""));
+  }
+
+  static std::string without_paste_switches(std::string text) {
+    for (const std::string_view switch_text : {"\x1b[?2004h", "\x1b[?2004l"}) {
+      for (std::size_t at = text.find(switch_text); at != std::string::npos; at = text.find(switch_text, at)) {
+        text.erase(at, switch_text.size());
+      }
+    }
+    return text;
   }
 
   void expect_clean_exit() {
@@ -63,10 +74,11 @@ TEST_F(AtTerminal, WholeConversation) {
   EXPECT_EQ(expect_output(clear), "");
   expect_output("designed to give the maximum penetration needed for large game.\r\n");
   expect_output(weight_prompt);
-  // Edited with backspace and kill-line; the line is echoed by the program.
+  // Edited with backspace and kill-line; the line is echoed by the program,
+  // the keys typed together drawn once as the row ends up.
   press("1599\x7f\x7f" "0\r");
   const std::string weight_line = expect_output(velocity_prompt);
-  EXPECT_EQ(weight_line.substr(0, 4), "1599");
+  EXPECT_NE(weight_line.find("grains: 150\x1b[K"), std::string::npos) << weight_line;
   EXPECT_EQ(weight_line.substr(weight_line.size() - 4), "\r\n  ");
   press("999\x15" "3000\r");
   expect_output("   Optimum Game weight for a varment bullet is  303.75 pounds.\r\n");
@@ -145,7 +157,7 @@ TEST_F(AtTerminal, NotANumberIsAskedAgain) {
   press("abc\r");
   // Standard error shares the terminal here; the prompt follows on a new line.
   EXPECT_EQ(expect_output(weight_prompt),
-            "abc\r\ngame_weight: not a number: \"abc\" (type digits with an optional decimal point, like 42.5)\r\n"
+            "abc\r\ngame_weight: not a number: \"abc\" (type digits, like 42.5)\r\n"
             "      ");
   press("150\r");
   expect_output(velocity_prompt);
