@@ -7,13 +7,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 
@@ -86,11 +86,15 @@ TEST_F(AtTerminal, WholeConversation) {
   expect_output(weight_prompt);
   // Edited with backspace and kill-line; the line is echoed by the program,
   // the keys typed together drawn once as the row ends up.
-  press("1599\x7f\x7f" "0\r");
+  press(
+      "1599\x7f\x7f"
+      "0\r");
   const std::string weight_line = expect_output(velocity_prompt);
   EXPECT_NE(weight_line.find("grains: 150\x1b[K"), std::string::npos) << weight_line;
   EXPECT_EQ(weight_line.substr(weight_line.size() - 4), "\r\n  ");
-  press("999\x15" "3000\r");
+  press(
+      "999\x15"
+      "3000\r");
   expect_output("   Optimum Game weight for a varment bullet is  303.75 pounds.\r\n");
   expect_output("Optimum Game weight for a large game bullet is  911.25 pounds.\r\n");
   expect_output(" The Kinetic energy for either bullet is 2999.13 footpounds.\r\n");
@@ -123,9 +127,8 @@ TEST_F(AtTerminal, KeysWithoutACharacterEndTheRunAndShowNothing) {
     std::string key;
     std::string echo;
   };
-  for (const Case& c : {Case{"\x03", ""}, Case{"\x1a", ""}, Case{"\x1c", ""}, Case{"\x1b[A", ""},
-                        Case{"\x1b[15~", ""}, Case{"\x1bOP", ""}, Case{"\x1b", ""}, Case{"\r", "\r"},
-                        Case{"\xc3\xa9", "\xc3\xa9"}}) {
+  for (const Case& c : {Case{"\x03", ""}, Case{"\x1a", ""}, Case{"\x1c", ""}, Case{"\x1b[A", ""}, Case{"\x1b[15~", ""},
+                        Case{"\x1bOP", ""}, Case{"\x1b", ""}, Case{"\r", "\r"}, Case{"\xc3\xa9", "\xc3\xa9"}}) {
     SCOPED_TRACE(testing::PrintToString(c.key));
     start(GAME_WEIGHT_PATH);
     expect_output("continue...\r\n");
@@ -355,7 +358,8 @@ constexpr std::string_view second_pass_result = "   Optimum Game weight for a va
 // Each way a line can end, typed at an entry: one line end each, so that
 // the question waits for its own key.
 TEST_F(AtTerminal, EachLineEndEndsOneLine) {
-  for (const std::string& line_end : {std::string("\r"), std::string("\n"), std::string("\r\n"), std::string("\r\0", 2)}) {
+  for (const std::string& line_end :
+       {std::string("\r"), std::string("\n"), std::string("\r\n"), std::string("\r\0", 2)}) {
     SCOPED_TRACE(testing::PrintToString(line_end));
     start(GAME_WEIGHT_PATH);
     expect_output("continue...\r\n");
