@@ -5,9 +5,11 @@ Unicode Character Database (Debian's unicode-data package).
 
 Rules:
   none: nonspacing and enclosing marks (Mn, Me), format characters (Cf)
-        but the soft hyphen, which terminals draw as a hyphen, control
-        characters (Cc, never drawn), and the Hangul medial vowels and final
-        consonants (they join the leading consonant before them);
+        but the soft hyphen, which terminals draw as a hyphen, and the
+        prepended concatenation marks (PropList.txt), signs drawn over the
+        digits after them, control characters (Cc, never drawn), and the
+        Hangul medial vowels and final consonants (they join the leading
+        consonant before them);
   two:  East Asian Wide and Fullwidth (W, F), with the unassigned code
         points of the blocks and planes that EastAsianWidth.txt says default
         to Wide;
@@ -66,6 +68,9 @@ def widths(folder):
     for point, category in general_categories(folder / "UnicodeData.txt").items():
         if category in ("Mn", "Me", "Cc") or (category == "Cf" and point != 0x00AD):
             width[point] = 0
+    for first, last, value in property_lines(folder / "PropList.txt"):
+        if value == "Prepended_Concatenation_Mark":
+            width[first:last + 1] = [1] * (last - first + 1)
     for first, last, value in property_lines(folder / "HangulSyllableType.txt"):
         if value in ("V", "T"):
             width[first:last + 1] = [0] * (last - first + 1)
