@@ -1,8 +1,11 @@
 #include "console/input.hpp"
 
 #include <gtest/gtest.h>
+
+#if !defined(_WIN32)
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <string>
 #include <string_view>
@@ -57,6 +60,7 @@ TEST(SkipRun, DropsARunLongerThanTheBufferInPieces) {
   EXPECT_EQ(next.text, "42");
 }
 
+#if !defined(_WIN32)
 // Input that arrives in the pieces given, one read each: a socket of
 // packets, where each read returns one packet.
 class InPieces : public testing::Test {
@@ -119,5 +123,7 @@ TEST_F(InPieces, LineEndSplitAcrossReadsIsOne) {
                              "3000\n",
                              10));
 }
+
+#endif
 
 }  // namespace
