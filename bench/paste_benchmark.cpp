@@ -77,7 +77,7 @@ Cost paste(const Child& child, const std::string& text) {
   const auto start = clock_type::now();
   auto last = start;
   std::size_t written = 0;
-  while (written < text.size() || true) {
+  for (;;) {
     pollfd fds[2] = {{child.master, POLLIN, 0}, {child.master, POLLOUT, 0}};
     const nfds_t count = written < text.size() ? 2 : 1;
     if (::poll(fds, count, quiet_ms) <= 0) break;

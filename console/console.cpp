@@ -164,13 +164,10 @@ auto take_with_more(Console& console, std::string_view prompt, Take take) {
 
 // --- Keys.
 
-// The rule of a script: the rest of the last entry's line, else the next
-// line; the rest of the line the key came from is dropped.
+// The rule of a script (input.hpp).
 Key key_from_script(Console& console) {
-  KeyTake take = take_with_more(console, {}, take_key_from_rest_of_line);
-  if (take.found == KeyFound::none) take = take_with_more(console, {}, take_key_from_next_line);
-  if (take.found == KeyFound::key && take.key.text() != "\n") take_with_more(console, {}, drop_rest_of_line);
-  return take.key;
+  ScriptKeyProgress progress;
+  return take_with_more(console, {}, [&progress](InputBuffer& input) { return take_script_key(input, progress); }).key;
 }
 
 bool is_blank_key(const Keystroke& keystroke) { return keystroke.name == KeyName::tab || keystroke.key.text() == " "; }

@@ -217,4 +217,26 @@ KeyTake take_key_from_next_line(InputBuffer& input) {
   return take_character(input);
 }
 
+KeyTake take_script_key(InputBuffer& input, ScriptKeyProgress& progress) {
+  using Step = ScriptKeyProgress::Step;
+  if (progress.step == Step::rest_of_line) {
+    const KeyTake take = take_key_from_rest_of_line(input);
+    if (take.found == KeyFound::needs_more) return take;
+    progress.taken = take;
+    progress.step = take.found == KeyFound::none ? Step::next_line : Step::drop_rest;
+  }
+  if (progress.step == Step::next_line) {
+    const KeyTake take = take_key_from_next_line(input);
+    if (take.found == KeyFound::needs_more) return take;
+    progress.taken = take;
+    progress.step = Step::drop_rest;
+  }
+  if (progress.step == Step::drop_rest) {
+    const bool rest_to_drop = progress.taken.found == KeyFound::key && progress.taken.key.text() != "\n";
+    if (rest_to_drop && !drop_rest_of_line(input)) return {KeyFound::needs_more, {}};
+    progress.step = Step::done;
+  }
+  return progress.taken;
+}
+
 }  // namespace console

@@ -86,4 +86,16 @@ KeyTake take_key_from_rest_of_line(InputBuffer& input);
 // at the end of input.
 KeyTake take_key_from_next_line(InputBuffer& input);
 
+// A script's key, taken as a whole: the first character after blanks of what
+// is left of the last entry's line, else of the next line, and then the rest
+// of the line it came from dropped. `progress` keeps where the rule stands
+// between calls while it needs more input; a fresh one for each key.
+struct ScriptKeyProgress {
+  enum class Step { rest_of_line, next_line, drop_rest, done };
+  Step step = Step::rest_of_line;
+  KeyTake taken{KeyFound::none, {}};
+};
+
+KeyTake take_script_key(InputBuffer& input, ScriptKeyProgress& progress);
+
 }  // namespace console
