@@ -258,10 +258,11 @@ void insert_text(LineEditor& editor, std::string_view text) {
 
 void note_prompt_shown(LineEditor& editor) {
   const RowLayout row = layout_row(editor);
-  if (editor.line.empty() && row.prompt.size() == editor.prompt.size()) {
-    editor.drawn = {true, true, 0, row.cursor_column, editor.width};
-  }
+  const bool whole = editor.line.empty() && row.prompt.size() == editor.prompt.size();
+  editor.drawn = {whole, true, 0, text_columns(editor.prompt), editor.width};
 }
+
+void forget_drawn_row(LineEditor& editor) { editor.drawn = {}; }
 
 void draw_row(LineEditor& editor, std::string& screen) {
   DrawnRow& drawn = editor.drawn;
@@ -269,12 +270,12 @@ void draw_row(LineEditor& editor, std::string& screen) {
                         editor.cursor == editor.line.size() && editor.line.size() >= drawn.line_size;
   if (appended) {
     const std::string_view added = std::string_view(editor.line).substr(drawn.line_size);
-    const std::size_t end_column = drawn.end_column + text_columns(added);
+    const std::size_t cursor_column = drawn.cursor_column + text_columns(added);
     // The cursor stays short of the last column, so the row never wraps.
-    if (end_column < usable_columns(editor.width)) {
+    if (cursor_column < usable_columns(editor.width)) {
       screen += added;
       drawn.line_size = editor.line.size();
-      drawn.end_column = end_column;
+      drawn.cursor_column = cursor_column;
       return;
     }
   }
@@ -283,10 +284,18 @@ void draw_row(LineEditor& editor, std::string& screen) {
 
 void redraw_row(LineEditor& editor, std::string& screen) {
   const RowLayout row = layout_row(editor);
+  // The rows above the cursor's, of the row drawn before as the window of
+  // now shows it; a cursor just past a full row is taken to be still on it,
+  // as a terminal leaves it after writing into the last column.
+  const std::size_t width = usable_columns(editor.width) + 1;
+  const std::size_t rows_above = editor.drawn.cursor_column > 0 ? (editor.drawn.cursor_column - 1) / width : 0;
+  // At a new width what was drawn after the cursor may have moved to rows below.
+  const bool rows_below = editor.drawn.width != 0 && editor.drawn.width != editor.width;
+  if (rows_above > 0) screen += "\x1b[" + std::to_string(rows_above) + "A";
   screen += '\r';
   screen += row.prompt;
   screen.append(editor.line, row.line_begin, row.line_end - row.line_begin);
-  screen += "\x1b[K\r";
+  screen += rows_above > 0 || rows_below ? "\x1b[J\r" : "\x1b[K\r";
   if (row.cursor_column > 0) screen += "\x1b[" + std::to_string(row.cursor_column) + "C";
   editor.drawn = {true, editor.cursor == editor.line.size(), editor.line.size(), row.cursor_column, editor.width};
 }

@@ -23,6 +23,14 @@
 // The row never wraps: its last column stays free; a line longer than the
 // row scrolls sideways so that the cursor shows, and where the prompt
 // leaves too little room only its end is shown.
+//
+// Sequences in what the row is drawn with:
+//   CR          to the row's start
+//   ESC [ K     erase the rest of the row, behind the redrawn row
+//   ESC [ n C   cursor n columns right, to the cursor's column
+//   ESC [ n A   cursor n rows up, to the first piece of a row that a
+//               narrower window split (or of a prompt that wrapped)
+//   ESC [ J     erase from there to the end of the screen, the other pieces
 #pragma once
 
 #include <cstddef>
@@ -43,13 +51,14 @@ struct PromptHistory {
 };
 
 // What the screen showed when the row was last drawn, for the cheap echo of
-// characters added at the end.
+// characters added at the end, and for a redraw after the window's width
+// changed.
 struct DrawnRow {
-  bool valid = false;          // false: the row must be drawn whole
-  bool only_appended = true;   // since then only characters added at the end, the cursor there
-  std::size_t line_size = 0;   // bytes of the line then
-  std::size_t end_column = 0;  // the cursor's column then, at the end of what was shown
-  int width = 0;               // the row's width then
+  bool valid = false;             // false: the row must be drawn whole
+  bool only_appended = true;      // since then only characters added at the end, the cursor there
+  std::size_t line_size = 0;      // bytes of the line then
+  std::size_t cursor_column = 0;  // columns from the row's start to the cursor then
+  int width = 0;                  // the window's width then
 };
 
 struct LineEditor {
@@ -109,9 +118,10 @@ EditOutcome apply_keystroke(LineEditor& editor, const Keystroke& keystroke, cons
 // nothing.
 void insert_text(LineEditor& editor, std::string_view text);
 
-// For a line not yet drawn: the screen shows the prompt whole, written
-// before editing began, with the cursor after it. Where the row shows less
-// of the prompt, the first draw draws the row whole instead.
+// For a line not yet drawn: the screen shows the prompt, written before
+// editing began, with the cursor after it (wrapped onto more rows where it
+// is wider than the window). Where the row shows less of the prompt, the
+// first draw draws the row whole instead.
 void note_prompt_shown(LineEditor& editor);
 
 // Appends to `screen` what brings the row from what was last drawn to the
@@ -121,8 +131,16 @@ void draw_row(LineEditor& editor, std::string& screen);
 
 // The whole row drawn again: the prompt (or its end), the part of the line
 // around the cursor, and the cursor at its place. For a new width, or after
-// a stop, when the screen may show anything.
+// a stop, when the screen may show anything. Where the window became
+// narrower than the row drawn before, a terminal that reflows its lines has
+// split that row: the redraw goes up to the first of its pieces and erases
+// from there to the end of the screen. So too for a prompt that wrapped
+// when it was written.
 void redraw_row(LineEditor& editor, std::string& screen);
+
+// The screen no longer shows the row where the cursor is (the shell wrote
+// while the process was stopped): the next draw starts a row there.
+void forget_drawn_row(LineEditor& editor);
 
 // Adds a line to its prompt's history, unless it is empty or the newest already.
 void remember_line(PromptHistory& history, const std::string& line);

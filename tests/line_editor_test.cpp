@@ -273,13 +273,16 @@ struct Row {
       if (bytes[at] == '\r') {
         column = 0;
         ++at;
-      } else if (bytes.substr(at, 3) == "\x1b[K") {
+      } else if (bytes.substr(at, 3) == "\x1b[K" || bytes.substr(at, 3) == "\x1b[J") {
         for (std::size_t c = column; c < width; ++c) cells[c].clear();
         at += 3;
       } else if (bytes.substr(at, 2) == "\x1b[") {
-        const std::size_t final_byte = bytes.find('C', at);
-        ASSERT_NE(final_byte, std::string_view::npos) << "an unknown sequence";
-        column = std::min(width - 1, column + std::stoul(std::string(bytes.substr(at + 2, final_byte - at - 2))));
+        // Cursor right, or up (to rows of the same line that a wrap made: one row here).
+        const std::size_t final_byte = bytes.find_first_not_of("0123456789", at + 2);
+        ASSERT_NE(final_byte, std::string_view::npos) << "a sequence cut short";
+        ASSERT_TRUE(bytes[final_byte] == 'C' || bytes[final_byte] == 'A') << "an unknown sequence";
+        const std::size_t count = std::stoul(std::string(bytes.substr(at + 2, final_byte - at - 2)));
+        if (bytes[final_byte] == 'C') column = std::min(width - 1, column + count);
         at = final_byte + 1;
       } else {
         const std::size_t length = console::utf8_character_length(bytes.substr(at));
@@ -492,9 +495,41 @@ TEST(DrawRow, AFreshEditorDrawsThePromptWhereItIsNotShown) {
   console::apply_keystroke(editor, typed("1"), {});
   std::string bytes;
   console::draw_row(editor, bytes);
+  // The 48 columns of the prompt took three rows of 20: up two, then the row.
+  EXPECT_EQ(bytes.substr(0, 5), "\x1b[2A\r");
   Row row(20);
   row.play(bytes);
   EXPECT_EQ(row.shown(), " grains: 1");
+}
+
+// A terminal that reflows its lines splits a row too wide for a narrower
+// window; the redraw starts at the first of its pieces and erases the rest.
+TEST(RedrawRow, AtANarrowerWidthGoesUpToTheRowsStart) {
+  Screen screen(long_prompt, 80);
+  screen.type(text("150"));  // the cursor at column 51
+  std::string bytes;
+  screen.editor.width = 40;
+  console::redraw_row(screen.editor, bytes);
+  EXPECT_EQ(bytes.substr(0, 5), "\x1b[1A\r");
+  EXPECT_NE(bytes.find("\x1b[J"), std::string::npos);
+  bytes.clear();
+  screen.editor.width = 80;  // wider again: the row is on one row already
+  console::redraw_row(screen.editor, bytes);
+  EXPECT_EQ(bytes.substr(0, 1), "\r");
+  EXPECT_NE(bytes.find("\x1b[J"), std::string::npos);  // what was drawn after the cursor may be below
+  bytes.clear();
+  console::redraw_row(screen.editor, bytes);  // the same width: the row alone
+  EXPECT_EQ(bytes, "\r" + std::string(long_prompt) + "150\x1b[K\r\x1b[51C");
+}
+
+TEST(RedrawRow, AfterAStopStartsWhereTheCursorIs) {
+  Screen screen(long_prompt, 80);
+  screen.type(text("150"));
+  console::forget_drawn_row(screen.editor);  // the shell wrote its lines meanwhile
+  screen.editor.width = 20;
+  std::string bytes;
+  console::redraw_row(screen.editor, bytes);
+  EXPECT_EQ(bytes.substr(0, 1), "\r");
 }
 
 TEST(DrawRow, ANewWidthRedrawsTheRowWhole) {
@@ -503,7 +538,8 @@ TEST(DrawRow, ANewWidthRedrawsTheRowWhole) {
   screen.editor.width = 10;
   screen.drawn.clear();
   screen.type(text("0"));
-  EXPECT_EQ(screen.drawn.substr(0, 1), "\r");
+  // The 11 columns drawn take two rows of 10 now: up one, the whole row, the rest erased.
+  EXPECT_EQ(screen.drawn, "\x1b[1A\rht: 1500\x1b[J\r\x1b[8C");
 }
 
 // A paste drawn once per batch of keystrokes costs at most 2 bytes of

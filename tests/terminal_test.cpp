@@ -549,4 +549,32 @@ TEST_F(WithScript, BackgroundWithTtinIgnoredDoesNotSpin) {
   EXPECT_LT(ticks, ::sysconf(_SC_CLK_TCK) / 5) << "CPU ticks in a second: " << ticks;
 }
 
+// Ctrl-Z at an entry in a pipeline stops the whole job, so that the shell
+// goes on (here to its next command, then `fg`); back in the foreground the
+// entry row is drawn again and the entry goes on.
+TEST_F(WithScript, ControlZStopsTheWholePipelineAndFgRedrawsTheRow) {
+  start(script(std::string("set -m\n\"") + GAME_WEIGHT_PATH + "\" | cat\necho back at the shell\nfg\n"));
+  expect_output("continue...\r\n");
+  press("k");
+  expect_output(weight_prompt);
+  press("150");
+  expect_output("150");
+  type("\x1a");
+  expect_output("back at the shell\r\n");
+  expect_output(std::string(weight_prompt) + "150\x1b[K");
+  press(" 3000\r");
+  expect_output(first_pass_result);
+}
+
+// Standard output a file: the entry row is drawn on the terminal as editing
+// begins, before any key.
+TEST_F(WithScript, PromptShowsAtOnceWithOutputToAFile) {
+  start(script(std::string("\"") + GAME_WEIGHT_PATH + "\" >\"" + folder + "/out\"\n"));
+  ASSERT_TRUE(test_support::wait_for_keystroke_mode(session));
+  type("k");
+  expect_output(weight_prompt);
+  press("150\r");
+  expect_output(velocity_prompt);
+}
+
 }  // namespace
