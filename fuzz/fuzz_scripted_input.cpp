@@ -79,14 +79,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return std::pair{taken, taken.kind == console::EntryKind::needs_more};
       });
       if (next.kind == console::EntryKind::end_of_input) break;
+      bool refused = true;
       if (next.kind == console::EntryKind::entry) {
         if (next.text.empty() || next.text.size() > console::longest_entry) std::abort();
-        if (console::parse_number(next.text).outcome == console::NumberEntry::Outcome::number) continue;
+        refused = console::parse_number(next.text).outcome != console::NumberEntry::Outcome::number;
       } else {
         take_with_more(input, fd, [](console::InputBuffer& in) { return std::pair{0, !console::skip_run(in)}; });
       }
       // A refused entry: the rest of its line goes too, as the console drops it.
-      take_with_more(input, fd, [](console::InputBuffer& in) { return std::pair{0, !console::drop_rest_of_line(in)}; });
+      if (refused) {
+        take_with_more(input, fd, [](console::InputBuffer& in) {
+          return std::pair{0, !console::drop_rest_of_line(in)};
+        });
+      }
     } else {
       console::ScriptKeyProgress progress;
       const console::KeyTake take = take_with_more(input, fd, [&progress](console::InputBuffer& in) {
