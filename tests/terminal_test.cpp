@@ -460,7 +460,7 @@ TEST_F(AtTerminal, ResizeRedrawsTheEntryRow) {
   size.ws_col = 40;
   ASSERT_EQ(::ioctl(session.master, TIOCSWINSZ, &size), 0);
   // At 40 columns the 48 of the prompt do not fit: its end shows, and the line.
-  const std::string redrawn = expect_output("150\x1b[K");
+  const std::string redrawn = expect_output("150\x1b[J");
   EXPECT_EQ(redrawn.find(weight_prompt), std::string::npos);
   press(" 3000\r");
   expect_output(first_pass_result);
