@@ -2,9 +2,9 @@
 // layer, which takes entries and answers from it as a run does (the real
 // key rule of a script), until the end. The first byte of the data sets how
 // many bytes each read gets (a socket of packets, one read a packet), so
-// that entries, line ends and byte-order marks are split across reads; a
-// writer thread feeds it, so that an input longer than the longest entry
-// (refused as too long) gets through. No crash, no sanitizer report, and
+// that entries, line ends and byte-order marks are split across reads, and
+// whether the rest is fed again and again beyond the longest entry, so that
+// a refused over-long entry is reached; a writer thread feeds it. No crash, no sanitizer report, and
 // the buffer never holds more than its one block.
 
 #include <sys/socket.h>
@@ -55,11 +55,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   int ends[2];
   if (::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends) != 0) return 0;
-  const std::size_t piece = 1 + data[0] % 64 * (data[0] >= 192 ? 512 : 1);
+  // The first byte: the size of each read, and whether the rest is fed
+  // over and over past the longest entry, so that a run without white
+  // space is refused as too long even from a short input.
+  const std::size_t rounds = data[0] & 0x80 && size > 1 ? console::longest_entry / (size - 1) + 2 : 1;
+  // Fed over and over, in reads of at least a few KiB: a run is scanned
+  // again at each read, and a byte a read would take minutes.
+  const std::size_t least = rounds > 1 ? 4096 : 1;
+  const std::size_t asked = 1 + data[0] % 64 * (data[0] & 0x40 ? 512 : 1);
+  const std::size_t piece = asked > least ? asked : least;
+  std::string fed(reinterpret_cast<const char*>(data) + 1, size - 1);
+  for (std::size_t round = 1; round < rounds; ++round) fed.append(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::thread writer([&] {
-    for (std::size_t at = 1; at < size; at += piece) {
-      const std::size_t count = size - at < piece ? size - at : piece;
-      if (::write(ends[1], data + at, count) != static_cast<ssize_t>(count)) break;
+    for (std::size_t at = 0; at < fed.size(); at += piece) {
+      const std::size_t count = fed.size() - at < piece ? fed.size() - at : piece;
+      if (::write(ends[1], fed.data() + at, count) != static_cast<ssize_t>(count)) break;
     }
     ::close(ends[1]);
   });
