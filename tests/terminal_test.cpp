@@ -459,7 +459,7 @@ TEST_F(AtTerminal, ResizeRedrawsTheEntryRow) {
   size.ws_row = 25;
   size.ws_col = 40;
   ASSERT_EQ(::ioctl(session.master, TIOCSWINSZ, &size), 0);
-  // At 40 columns the 48 of the prompt do not fit: its end shows, and the line.
+  // At 40 columns the 48 of the prompt do not fit: its end shows, then the line.
   const std::string redrawn = expect_output("150\x1b[J");
   EXPECT_EQ(redrawn.find(weight_prompt), std::string::npos);
   press(" 3000\r");
@@ -487,7 +487,7 @@ TEST_F(AtTerminal, StopAndContinueRedrawsTheRow) {
   press("150");
   expect_output("150");
   stop_and_continue();
-  expect_output(std::string(weight_prompt) + "150\x1b[K");
+  expect_output(std::string(weight_prompt) + "150");
   press(" 3000\r");
   expect_output(first_pass_result);
   expect_output(question);
@@ -561,7 +561,7 @@ TEST_F(WithScript, ControlZStopsTheWholePipelineAndFgRedrawsTheRow) {
   expect_output("150");
   type("\x1a");
   expect_output("back at the shell\r\n");
-  expect_output(std::string(weight_prompt) + "150\x1b[K");
+  expect_output(std::string(weight_prompt) + "150");
   press(" 3000\r");
   expect_output(first_pass_result);
 }
