@@ -39,14 +39,21 @@ class OnScreen : public testing::Test {
 
   Screen capture() { return capture_rows(session, height); }
 
+  // When a wait gives up: at hang_guard, or at once after a wait has given up
+  // before, so that a test whose program hangs fails within ctest's timeout.
+  std::chrono::steady_clock::time_point wait_deadline() const {
+    return std::chrono::steady_clock::now() + (gave_up ? std::chrono::seconds(0) : hang_guard);
+  }
+
   // The screen once `row` reads `text`, or what it showed when the wait gave up.
   Screen screen_when(std::size_t row, const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + hang_guard;
+    const auto deadline = wait_deadline();
     Screen rows = capture();
     while (rows[row] != text && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       rows = capture();
     }
+    gave_up = gave_up || rows[row] != text;
     return rows;
   }
 
@@ -55,12 +62,13 @@ class OnScreen : public testing::Test {
   void wait_for_keystroke_mode() {
     const int fd = ::open(session.tty.c_str(), O_RDONLY | O_NOCTTY);
     ASSERT_GE(fd, 0) << session.tty;
-    const auto deadline = std::chrono::steady_clock::now() + hang_guard;
+    const auto deadline = wait_deadline();
     termios settings{};
     while (::tcgetattr(fd, &settings) == 0 && (settings.c_lflag & ICANON) != 0 &&
            std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    gave_up = gave_up || (settings.c_lflag & ICANON) != 0;
     ::close(fd);
   }
 
@@ -80,6 +88,7 @@ class OnScreen : public testing::Test {
 
   TmuxSession session;
   std::size_t height = 25;
+  bool gave_up = false;
 };
 
 }  // namespace test_support
