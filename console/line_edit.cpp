@@ -34,17 +34,21 @@ EditedLine edit_line(Terminal& terminal, TypedBytes& typed, PromptHistories& his
   editor.history = &history_of(histories, prompt);
   std::string screen;
   if (prompt_shown) {
+    // Nothing to draw where the prompt fits; where it wrapped, the row whole.
     note_prompt_shown(editor);
+    draw_row(editor, screen);
   } else {
     redraw_row(editor, screen);
-    write_screen(terminal, screen);
   }
+  if (!screen.empty()) write_screen(terminal, screen);
   for (;;) {
     screen.clear();
     NextKeystroke next = next_keystroke(typed, terminal);
     if (next.status == KeystrokeStatus::closed) return {};
     if (next.status != KeystrokeStatus::key) {
-      // A new width, or back from a stop: the whole row at the width of now.
+      // A new width, or back from a stop (after which the shell may have
+      // written below the row): the whole row at the width of now.
+      if (next.status == KeystrokeStatus::resumed) forget_drawn_row(editor);
       editor.width = screen_width(terminal);
       redraw_row(editor, screen);
       write_screen(terminal, screen);
@@ -67,6 +71,7 @@ EditedLine edit_line(Terminal& terminal, TypedBytes& typed, PromptHistories& his
     if (outcome.status == EditStatus::signal) {
       if (!take_typed_signal(terminal, outcome.signal)) return {};
       screen.clear();
+      forget_drawn_row(editor);
       editor.width = screen_width(terminal);
       redraw_row(editor, screen);
       write_screen(terminal, screen);
