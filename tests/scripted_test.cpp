@@ -197,6 +197,18 @@ TEST(GameWeightScripted, RefusedTextIsEscapedAndShortened) {
   EXPECT_EQ(run.exit_code, 0);
 }
 
+// An answer that is a control or format character is not echoed raw into
+// the transcript: a bidirectional override or a byte-order mark would
+// garble what comes after it.
+TEST(GameWeightScripted, AnswerThatDoesNotShowIsNotEchoed) {
+  for (const std::string answer : {"\xe2\x80\xae", "\xef\xbb\xbf", "\x1b", "\x7f"}) {
+    SCOPED_TRACE(testing::PrintToString(answer));
+    const ProgramRun run = game_weight("150 3000\n" + answer + "\n");
+    EXPECT_EQ(run.out, game_weight_introduction + pass_150_3000 + question + closing);
+    expect_clean_end(run);
+  }
+}
+
 TEST(GameWeightScripted, EndOfInputBeforeTheEntries) {
   struct Case {
     std::string input;
@@ -340,6 +352,14 @@ TEST(PowderChargeScripted, EndOfInputBeforeTheEntries) {
   EXPECT_EQ(run.out, powder_introduction + powder_prompts);
   EXPECT_EQ(run.err, "powder_charge: input ended before the entries were complete\n");
   EXPECT_EQ(run.exit_code, 1);
+}
+
+// A refusal of an entry of up to 20 characters fits an 80-column screen,
+// the longer program name and its prefix included.
+TEST(PowderChargeScripted, RefusalOfTwentyCharactersFitsEightyColumns) {
+  const ProgramRun run = powder_charge(std::string(20, 'x') + "\n1 25 45\nn\n");
+  ASSERT_FALSE(run.err.empty());
+  EXPECT_LE(run.err.find('\n'), 80U) << run.err;
 }
 
 }  // namespace
