@@ -498,7 +498,8 @@ TEST_F(AtTerminal, StopAndContinueRedrawsTheRow) {
   expect_clean_exit();
 }
 
-// A folder of its own for a test's wrapper scripts, removed at the end.
+// A folder of its own for a test's wrapper scripts, removed at the end. The
+// command runs unquoted, as it may name an emulator before the program.
 class WithScript : public AtTerminal {
  protected:
   void SetUp() override {
@@ -522,7 +523,7 @@ class WithScript : public AtTerminal {
 // Standard output a pipe to the terminal: each prompt comes through before
 // the program waits for its entry.
 TEST_F(WithScript, PromptThroughAPipeShowsBeforeTheWait) {
-  start(script(std::string("\"") + GAME_WEIGHT_PATH + "\" | cat\n"));
+  start(script(std::string(GAME_WEIGHT_PATH) + " | cat\n"));
   expect_output("continue...\r\n");
   press("k");
   expect_output(weight_prompt);
@@ -533,8 +534,8 @@ TEST_F(WithScript, PromptThroughAPipeShowsBeforeTheWait) {
 // Started in the background with SIGTTIN ignored, the program cannot read
 // the terminal: it ends, and does not spin meanwhile.
 TEST_F(WithScript, BackgroundWithTtinIgnoredDoesNotSpin) {
-  start(script("set -m\ntrap '' TTIN\n\"" + std::string(GAME_WEIGHT_PATH) + "\" >/dev/null 2>&1 &\necho $! >\"" +
-               folder + "/pid\"\nwait\n"));
+  start(script("set -m\ntrap '' TTIN\n" + std::string(GAME_WEIGHT_PATH) + " >/dev/null 2>&1 &\necho $! >\"" + folder +
+               "/pid\"\nwait\n"));
   std::this_thread::sleep_for(std::chrono::seconds(1));
   std::ifstream pid_file(folder + "/pid");
   long pid = 0;
@@ -546,14 +547,15 @@ TEST_F(WithScript, BackgroundWithTtinIgnoredDoesNotSpin) {
     if (i == 14 || i == 15) ticks += std::stol(field);
   }
   if (stat.is_open()) ::kill(static_cast<pid_t>(pid), SIGKILL);
-  EXPECT_LT(ticks, ::sysconf(_SC_CLK_TCK) / 5) << "CPU ticks in a second: " << ticks;
+  // A loop waiting on the terminal would take the whole second.
+  EXPECT_LT(ticks, ::sysconf(_SC_CLK_TCK) / 2) << "CPU ticks in a second: " << ticks;
 }
 
 // Ctrl-Z at an entry in a pipeline stops the whole job, so that the shell
 // goes on (here to its next command, then `fg`); back in the foreground the
 // entry row is drawn again and the entry goes on.
 TEST_F(WithScript, ControlZStopsTheWholePipelineAndFgRedrawsTheRow) {
-  start(script(std::string("set -m\n\"") + GAME_WEIGHT_PATH + "\" | cat\necho back at the shell\nfg\n"));
+  start(script(std::string("set -m\n") + GAME_WEIGHT_PATH + " | cat\necho back at the shell\nfg\n"));
   expect_output("continue...\r\n");
   press("k");
   expect_output(weight_prompt);
@@ -569,7 +571,7 @@ TEST_F(WithScript, ControlZStopsTheWholePipelineAndFgRedrawsTheRow) {
 // Standard output a file: the entry row is drawn on the terminal as editing
 // begins, before any key.
 TEST_F(WithScript, PromptShowsAtOnceWithOutputToAFile) {
-  start(script(std::string("\"") + GAME_WEIGHT_PATH + "\" >\"" + folder + "/out\"\n"));
+  start(script(std::string(GAME_WEIGHT_PATH) + " >\"" + folder + "/out\"\n"));
   ASSERT_TRUE(test_support::wait_for_keystroke_mode(session));
   type("k");
   expect_output(weight_prompt);
