@@ -135,6 +135,9 @@ void more_from_edited_line(Console& console, std::string_view prompt) {
   }
   append_line(console.input, edited.line);
   side.last_line_pasted = edited.pasted;
+  // The entry's line end began a new row on the screen.
+  side.last_line.clear();
+  side.row.clear();
 }
 
 // More input for whatever is being taken, standard output flushed first
