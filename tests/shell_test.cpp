@@ -21,6 +21,14 @@ using test_support::Screen;
 constexpr const char* weight_prompt = "      Enter the weight of the bullet in grains: ";
 constexpr const char* question = "       Would you like to do another (y or n)? ";
 
+// The row the cursor is on, and the cursor's column in it.
+struct CursorRow {
+  std::size_t y = 0;
+  std::size_t x = 0;
+  std::string text;              // trailing blanks dropped
+  bool continues_above = false;  // the row above wrapped onto it
+};
+
 class AtShell : public test_support::OnScreen, public testing::WithParamInterface<std::string> {
  protected:
   void SetUp() override {
@@ -93,13 +101,6 @@ class AtShell : public test_support::OnScreen, public testing::WithParamInterfac
     seen = line_end == std::string::npos ? 0 : line_end + 1;
   }
 
-  // The row the cursor is on, and the cursor's column in it.
-  struct CursorRow {
-    std::size_t y = 0;
-    std::size_t x = 0;
-    std::string text;              // trailing blanks dropped
-    bool continues_above = false;  // the row above wrapped onto it
-  };
   CursorRow cursor_row() {
     CursorRow row;
     std::sscanf(tmux("display-message -p -t calc '#{cursor_x} #{cursor_y}'").c_str(), "%zu %zu", &row.x, &row.y);
@@ -181,7 +182,8 @@ class AtShell : public test_support::OnScreen, public testing::WithParamInterfac
     run(command_line);
     wait_for("Please press any key to continue...");
     press("k");
-    wait_for(weight_prompt);
+    // Narrower than the prompt, the window shows only the prompt's end.
+    wait_for("grains:");
   }
 
   // The end of a pass answered n: the credit, and the shell's prompt back.
@@ -262,18 +264,30 @@ TEST_P(AtShell, ControlZAtAnEntryThenBroughtBack) {
 }
 
 // What the entry row shows of `line` (typed after the weight prompt, the
-// cursor at its end) once the window is too narrow for the whole row: the end
-// of the prompt and the line, on one row that nothing wrapped onto, with the
-// cursor after the line and inside the window.
-testing::AssertionResult shows_the_end_of(const std::string& line, std::size_t columns, const std::string& row_text,
-                                          std::size_t cursor_x, bool continues_above) {
-  const std::string whole = std::string(weight_prompt) + line;
-  if (continues_above) return testing::AssertionFailure() << "the row wrapped: " << row_text;
-  if (row_text.size() < line.size() || !whole.ends_with(row_text)) {
-    return testing::AssertionFailure() << "the row is not the end of the prompt and the line: \"" << row_text << '"';
+// cursor at its end) in a window too narrow for the whole row: the end of the
+// prompt, then the end of the line (all of it, or as much as the row leaves
+// room for), on one row that nothing wrapped onto, with the cursor after it
+// and inside the window.
+testing::AssertionResult shows_the_end_of(const std::string& line, std::size_t columns, const CursorRow& row) {
+  std::string shown = row.text;
+  // The capture drops trailing blanks: the prompt ends in one.
+  if (row.x == shown.size() + 1) shown += ' ';
+  const std::string prompt = weight_prompt;
+  if (row.continues_above) return testing::AssertionFailure() << "the row wrapped: \"" << row.text << '"';
+  bool prompt_then_line = false;
+  // An end of the prompt, then an end of the line (one character of it at least).
+  for (std::size_t of_line = line.empty() ? 0 : 1; of_line <= std::min(line.size(), shown.size()); ++of_line) {
+    const std::string of_prompt = shown.substr(0, shown.size() - of_line);
+    if (line.ends_with(shown.substr(shown.size() - of_line)) && prompt.ends_with(of_prompt)) {
+      prompt_then_line = true;
+      break;
+    }
   }
-  if (cursor_x != row_text.size() || cursor_x >= columns) {
-    return testing::AssertionFailure() << "cursor in column " << cursor_x << " of \"" << row_text << '"';
+  if (!prompt_then_line) {
+    return testing::AssertionFailure() << "the row is not the end of the prompt and of the line: \"" << row.text << '"';
+  }
+  if (row.x != shown.size() || row.x >= columns) {
+    return testing::AssertionFailure() << "cursor in column " << row.x << " of \"" << row.text << '"';
   }
   return testing::AssertionSuccess();
 }
@@ -377,7 +391,7 @@ TEST_P(AtShell, ResizedWhileAnEntryIsTyped) {
   type("150");
   const std::string whole = std::string(weight_prompt) + "150";
   CursorRow row = cursor_row_when([](const CursorRow& now) { return now.text.ends_with("150"); });
-  EXPECT_TRUE(shows_the_end_of("150", 40, row.text, row.x, row.continues_above));
+  EXPECT_TRUE(shows_the_end_of("150", 40, row));
 
   resize(80);
   row = cursor_row_when([&](const CursorRow& now) { return now.text == whole; });
@@ -389,18 +403,27 @@ TEST_P(AtShell, ResizedWhileAnEntryIsTyped) {
             1)
       << "one row with the prompt";
 
+  // Narrower, tmux rewraps the old row and leaves its start on the row
+  // above, marked as wrapped: only the cursor's row is the program's, and
+  // the edits must neither move it nor add a row above it.
   resize(30);
-  row = cursor_row_when([&](const CursorRow& now) { return shows_the_end_of("150", 30, now.text, now.x, false); });
-  EXPECT_TRUE(shows_the_end_of("150", 30, row.text, row.x, false));
+  const auto shown_at_30 = [](const std::string& line) {
+    return [line](CursorRow now) {
+      now.continues_above = false;
+      return shows_the_end_of(line, 30, now);
+    };
+  };
+  row = cursor_row_when(shown_at_30("150"));
+  EXPECT_TRUE(shown_at_30("150")(row));
   const std::size_t entry_y = row.y;
   rows = capture();
   const Screen above(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(entry_y));
   type("9");
-  row = cursor_row_when([](const CursorRow& now) { return now.text.ends_with("1509"); });
-  EXPECT_TRUE(shows_the_end_of("1509", 30, row.text, row.x, false));
+  row = cursor_row_when(shown_at_30("1509"));
+  EXPECT_TRUE(shown_at_30("1509")(row));
   keys("BSpace Left");
   row = cursor_row_when([](const CursorRow& now) { return now.text.ends_with("150") && now.x + 1 == now.text.size(); });
-  EXPECT_TRUE(row.text.ends_with("150"));
+  EXPECT_TRUE(row.text.ends_with("150")) << row.text;
   EXPECT_EQ(row.x + 1, row.text.size()) << "the cursor on the 0";
   EXPECT_EQ(row.y, entry_y) << testing::PrintToString(capture());
   rows = capture();
@@ -420,29 +443,29 @@ TEST_P(AtShell, EntryRowInAWindowNarrowerThanThePrompt) {
     resize(static_cast<int>(columns));
     at_the_first_entry();
     CursorRow row = cursor_row_when([](const CursorRow& now) { return now.text.ends_with("grains:"); });
-    EXPECT_TRUE(shows_the_end_of("", columns, row.text + " ", row.x, row.continues_above)) << row.text;
+    EXPECT_TRUE(shows_the_end_of("", columns, row));
     const std::size_t entry_y = row.y;
     const Screen all = capture();
     const Screen above(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(entry_y));
 
     type(line);
     row = cursor_row_when([](const CursorRow& now) { return now.text.ends_with("0150"); });
-    EXPECT_TRUE(
-        shows_the_end_of(row.text.substr(row.text.rfind(' ') + 1), columns, row.text, row.x, row.continues_above));
+    EXPECT_TRUE(shows_the_end_of(line, columns, row));
     EXPECT_EQ(row.y, entry_y);
 
     keys("Home");
     // The cursor on the line's first character, the end of the prompt before it.
-    row = cursor_row_when([](const CursorRow& now) { return now.x < now.text.size() && now.text.ends_with("0"); });
-    ASSERT_LT(row.x, row.text.size()) << row.text;
-    EXPECT_TRUE(std::string(weight_prompt).ends_with(row.text.substr(0, row.x))) << row.text;
-    EXPECT_EQ(row.text[row.x], '0') << row.text;
+    const auto at_the_start = [](const CursorRow& now) {
+      return now.x < now.text.size() && std::string(weight_prompt).ends_with(now.text.substr(0, now.x));
+    };
+    row = cursor_row_when(at_the_start);
+    EXPECT_TRUE(at_the_start(row)) << row.x << " in \"" << row.text << '"';
+    EXPECT_EQ(row.text.substr(row.x, 1), "0") << row.text;
     EXPECT_EQ(row.y, entry_y);
 
     keys("End");
-    row = cursor_row_when([](const CursorRow& now) { return now.text.ends_with("0150") && now.x == now.text.size(); });
-    EXPECT_TRUE(row.text.ends_with("0150")) << row.text;
-    EXPECT_EQ(row.x, row.text.size());
+    row = cursor_row_when([&](const CursorRow& now) { return shows_the_end_of(line, columns, now); });
+    EXPECT_TRUE(shows_the_end_of(line, columns, row));
     EXPECT_EQ(row.y, entry_y);
     const Screen now = capture();
     EXPECT_EQ(Screen(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(entry_y)), above) << "no row added";
@@ -512,7 +535,7 @@ TEST_P(AtShell, KillStopAtAnEntryThenNarrowerThenBroughtBack) {
   resize(40);
   run_by_line_feed("fg");
   CursorRow row = cursor_row_when([](const CursorRow& now) { return now.text.ends_with("150"); });
-  EXPECT_TRUE(shows_the_end_of("150", 40, row.text, row.x, row.continues_above));
+  EXPECT_TRUE(shows_the_end_of("150", 40, row));
   keys("Left");
   type("9");
   row = cursor_row_when([](const CursorRow& now) { return now.text.ends_with("1590"); });
