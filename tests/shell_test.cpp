@@ -103,9 +103,13 @@ class AtShell : public test_support::OnScreen, public testing::WithParamInterfac
 
   CursorRow cursor_row() {
     CursorRow row;
-    std::sscanf(tmux("display-message -p -t calc '#{cursor_x} #{cursor_y}'").c_str(), "%zu %zu", &row.x, &row.y);
-    const Screen rows = capture();
-    if (row.y < rows.size()) row.text = rows[row.y];
+    // One tmux command line, so that no output comes between the two.
+    const std::string cursor_and_rows =
+        tmux("display-message -p -t calc '#{cursor_x} #{cursor_y}' \\; capture-pane -p -t calc");
+    std::sscanf(cursor_and_rows.c_str(), "%zu %zu", &row.x, &row.y);
+    std::size_t at = cursor_and_rows.find('\n');
+    for (std::size_t y = 0; at != std::string::npos && y < row.y; ++y) at = cursor_and_rows.find('\n', at + 1);
+    if (at != std::string::npos) row.text = cursor_and_rows.substr(at + 1, cursor_and_rows.find('\n', at + 1) - at - 1);
     if (row.y > 0) {
       // Joined, a row wrapped onto the next one comes out as one line.
       const std::string y = std::to_string(row.y);
