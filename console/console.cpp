@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "console/console.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "console/input.hpp"
+#include "console/keystrokes.hpp"
+#include "console/line_edit.hpp"
 #include "console/number_entry.hpp"
 #include "console/number_format.hpp"
 #include "console/out_of_memory.hpp"
@@ -18,223 +21,209 @@
 #include "console/utf8.hpp"
 
 namespace console {
+
+// Everything the console keeps at a terminal.
+struct TerminalSide {
+  Terminal terminal;
+  TypedBytes typed;
+  PromptHistories histories;
+  bool prompt_shown_by_output = true;  // standard output is the terminal, or a pipe whose reader shows it
+  bool last_line_pasted = false;       // the last line handed over ended with a pasted Enter
+  std::string row;                     // what standard output wrote on the screen's row so far
+  std::string last_line;               // the line before it, for a row still empty
+};
+
+Console::Console() = default;
+Console::~Console() = default;
+
 namespace {
 
 // How much of a refused entry its message shows.
 constexpr std::size_t shown_characters = 40;
 
-// How long the bytes of one keystroke (an escape sequence, a UTF-8
-// character) may lag behind its first; terminals send them at once.
-constexpr int same_key_ms = 100;
-constexpr int no_limit = -1;
-
-bool term_is_dumb() {
-  const char* term = std::getenv("TERM");
-  return term != nullptr && std::strcmp(term, "dumb") == 0;
-}
-
 // Everything for standard output goes out before the screen is written.
 void to_screen(Console& console, std::string_view text) {
   flush_output(console.output);
-  write_screen(console.terminal, text);
+  write_screen(console.terminal->terminal, text);
 }
 
-std::string_view typed_bytes(const TypedBytes& typed) {
-  return {typed.bytes.data() + typed.begin, typed.end - typed.begin};
-}
-
-// Typed bytes moved to the input buffer, for a terminal read in its own
-// line mode, where Enter is a line end.
-void hand_typed_bytes_to_input(Console& console) {
-  std::string bytes(typed_bytes(console.typed));
-  console.typed.begin = console.typed.end = 0;
-  for (char& byte : bytes) {
-    if (byte == '\r') byte = '\n';
+// Keeps what standard output shows on the row, to draw it again after a stop.
+void note_written(Console& console, std::string_view text) {
+  if (console.reading == EntryReading::script) return;
+  TerminalSide& side = *console.terminal;
+  const std::size_t last_end = text.rfind('\n');
+  if (last_end == std::string_view::npos) {
+    side.row += text;
+    return;
   }
-  if (!bytes.empty()) append_bytes(console.input, bytes);
-}
-
-// Reads more of a script (or of the terminal in its own line mode) into the
-// input buffer, standard output flushed first; a read error is reported and
-// then counts as the end of input.
-void read_more_input(Console& console) {
-  flush_output(console.output);
-  if (console.at_terminal) {
-    // The terminal's own line mode: a line at a time, through the door,
-    // after whatever keystroke reads took of it already.
-    if (console.typed.begin < console.typed.end) {
-      hand_typed_bytes_to_input(console);
-      return;
-    }
-    std::array<char, 4096> line;
-    const long got = read_terminal_line(console.terminal, line.data(), line.size());
-    if (got > 0) {
-      append_bytes(console.input, std::string_view(line.data(), static_cast<std::size_t>(got)));
-      return;
-    }
-    if (got < 0) console.input.read_error = errno;
-    console.input.at_end = true;
+  const std::size_t before = last_end == 0 ? std::string_view::npos : text.rfind('\n', last_end - 1);
+  if (before == std::string_view::npos) {
+    side.last_line = side.row;
+    side.last_line += text.substr(0, last_end);
   } else {
-    read_more(console.input, STDIN_FILENO);
+    side.last_line = text.substr(before + 1, last_end - before - 1);
   }
-  if (console.input.read_error != 0) {
-    report(console.output, std::string("cannot read standard input: ") + std::strerror(console.input.read_error));
-    console.input.read_error = 0;
+  side.row = text.substr(last_end + 1);
+}
+
+// The row as standard output left it, after a stop: the question, or the
+// last line of the introduction.
+void redraw_written_row(Console& console) {
+  TerminalSide& side = *console.terminal;
+  if (!side.row.empty()) {
+    write_screen(side.terminal, "\r" + side.row + (side.terminal.dumb ? "" : "\x1b[K"));
+  } else if (!side.last_line.empty()) {
+    write_screen(side.terminal, "\r" + side.last_line + "\n");
   }
 }
 
-// --- Keystrokes at a terminal, from the one buffer of typed bytes.
-
-enum class KeystrokeStatus { key, resumed, closed };
-
-struct NextKeystroke {
-  KeystrokeStatus status;
-  Keystroke keystroke;
-};
-
-// Reads what the terminal has behind the typed bytes, within `timeout_ms`.
-TerminalRead read_typed(Console& console, int timeout_ms) {
-  TypedBytes& typed = console.typed;
-  if (typed.begin > 0) {
-    std::memmove(typed.bytes.data(), typed.bytes.data() + typed.begin, typed.end - typed.begin);
-    typed.end -= typed.begin;
-    typed.begin = 0;
-  }
-  const TerminalBytes got =
-      read_terminal(console.terminal, typed.bytes.data() + typed.end, typed.bytes.size() - typed.end, timeout_ms);
-  if (got.status == TerminalRead::bytes) typed.end += got.count;
-  return got.status;
+// Standard output's reader, where it is a pipe or a socket, shows the
+// prompt itself; a second copy drawn here would race with it.
+bool output_is_a_pipe() {
+  struct stat status {};
+  if (::fstat(STDOUT_FILENO, &status) != 0) return false;
+#ifdef S_ISSOCK
+  if (S_ISSOCK(status.st_mode)) return true;
+#endif
+  return S_ISFIFO(status.st_mode);
 }
 
-// The next keystroke, in keystroke mode: exactly its bytes are taken, and
-// whatever came behind them stays for the next read.
-NextKeystroke next_keystroke(Console& console) {
-  TypedBytes& typed = console.typed;
+// --- More input, where the buffered bytes run out: one function a way.
+
+void report_read_error(Console& console) {
+  if (console.input.read_error == 0) return;
+  report(console.output, std::string("cannot read standard input: ") + std::strerror(console.input.read_error));
+  console.input.read_error = 0;
+}
+
+void more_from_script(Console& console) {
+  read_more(console.input, STDIN_FILENO);
+  report_read_error(console);
+}
+
+// The terminal's own line mode: a line at a time, after whatever keystroke
+// reads took of it already (a line of that at a time, so that a key typed
+// behind it stays a keystroke).
+void more_from_line_mode(Console& console) {
+  TerminalSide& side = *console.terminal;
+  if (side.typed.begin < side.typed.end) {
+    append_bytes(console.input, take_typed_line(side.typed));
+    return;
+  }
+  std::array<char, 4096> line;
+  const long got = read_terminal_line(side.terminal, line.data(), line.size());
+  if (got > 0) {
+    append_bytes(console.input, std::string_view(line.data(), static_cast<std::size_t>(got)));
+    return;
+  }
+  if (got < 0) console.input.read_error = errno;
+  console.input.at_end = true;
+  report_read_error(console);
+}
+
+// One line typed at the terminal and edited by the program; a terminal that
+// refuses keystroke mode still gives its next line.
+void more_from_edited_line(Console& console, std::string_view prompt) {
+  TerminalSide& side = *console.terminal;
+  if (!enter_keystroke_mode(side.terminal)) {
+    more_from_line_mode(console);
+    return;
+  }
+  const EditedLine edited = edit_line(side.terminal, side.typed, side.histories, prompt, side.prompt_shown_by_output);
+  leave_keystroke_mode(side.terminal);
+  if (edited.status == LineStatus::end_of_input) {
+    console.input.at_end = true;
+    return;
+  }
+  append_line(console.input, edited.line);
+  side.last_line_pasted = edited.pasted;
+  // The entry's line end began a new row on the screen.
+  side.last_line.clear();
+  side.row.clear();
+}
+
+// More input for whatever is being taken, standard output flushed first
+// (a prompt shows before any wait); at a terminal `prompt` is the entry's.
+void more_input(Console& console, std::string_view prompt) {
+  flush_output(console.output);
+  switch (console.reading) {
+    case EntryReading::script: more_from_script(console); break;
+    case EntryReading::terminal_line_mode: more_from_line_mode(console); break;
+    case EntryReading::edited_line: more_from_edited_line(console, prompt); break;
+  }
+}
+
+bool needs_more(const NextEntry& next) { return next.kind == EntryKind::needs_more; }
+bool needs_more(const KeyTake& take) { return take.found == KeyFound::needs_more; }
+bool needs_more(bool done) { return !done; }
+
+// `take` on the input, asked again after more input for as long as it needs more.
+template <typename Take>
+auto take_with_more(Console& console, std::string_view prompt, Take take) {
   for (;;) {
-    if (typed.begin < typed.end) {
-      const DecodedKeystroke decoded = decode_keystroke(typed_bytes(typed), true);
-      if (decoded.length > 0) {
-        typed.begin += decoded.length;
-        return {KeystrokeStatus::key, decoded.keystroke};
-      }
-      // Cut short: a moment for the rest, then what there is makes the key.
-      const TerminalRead status = read_typed(console, same_key_ms);
-      if (status == TerminalRead::bytes) continue;
-      if (status == TerminalRead::resumed) return {KeystrokeStatus::resumed, {}};
-      const DecodedKeystroke whole = decode_keystroke(typed_bytes(typed), false);
-      typed.begin += whole.length;
-      return {KeystrokeStatus::key, whole.keystroke};
-    }
-    const TerminalRead status = read_typed(console, no_limit);
-    if (status == TerminalRead::resumed) return {KeystrokeStatus::resumed, {}};
-    if (status == TerminalRead::closed) return {KeystrokeStatus::closed, {}};
+    const auto taken = take(console.input);
+    if (!needs_more(taken)) return taken;
+    more_input(console, prompt);
   }
 }
 
 // --- Keys.
 
-// The rule of a script: the rest of the last entry's line, else the next
-// line; the rest of the line the key came from is dropped.
-Key key_from_script(Console& console, bool rest_of_line_counts) {
-  KeyTake take{KeyFound::none, {}};
-  if (rest_of_line_counts) {
-    while ((take = take_key_from_rest_of_line(console.input)).found == KeyFound::needs_more) read_more_input(console);
-  }
-  if (take.found == KeyFound::none) {
-    while ((take = take_key_from_next_line(console.input)).found == KeyFound::needs_more) read_more_input(console);
-  }
-  if (take.found == KeyFound::key && take.key.text() != "\n") {
-    while (!drop_rest_of_line(console.input)) read_more_input(console);
-  }
-  return take.key;
+// The rule of a script (input.hpp).
+Key key_from_script(Console& console) {
+  ScriptKeyProgress progress;
+  return take_with_more(console, {}, [&progress](InputBuffer& input) { return take_script_key(input, progress); }).key;
 }
 
-// One keystroke at the terminal; a terminal that refuses keystroke mode
-// still gives its next line.
-Key keystroke_at_terminal(Console& console) {
+bool is_blank_key(const Keystroke& keystroke) { return keystroke.name == KeyName::tab || keystroke.key.text() == " "; }
+
+// The next keystroke in keystroke mode. A key in a paste is taken as from a
+// script: blanks before it are passed over and the rest of its pasted line
+// is dropped. After a stop the row is drawn again.
+Key next_key_typed(Console& console) {
+  TerminalSide& side = *console.terminal;
+  for (;;) {
+    const NextKeystroke next = next_keystroke(side.typed, side.terminal);
+    if (next.status == KeystrokeStatus::closed) return {};
+    if (next.status == KeystrokeStatus::resumed) redraw_written_row(console);
+    if (next.status != KeystrokeStatus::key) continue;
+    const KeyName name = next.keystroke.name;
+    if (name == KeyName::paste_begin || name == KeyName::paste_end) continue;
+    if (next.pasted && is_blank_key(next.keystroke)) continue;
+    if (next.pasted && name != KeyName::enter) drop_rest_of_pasted_line(side.typed, side.terminal);
+    return next.keystroke.key;
+  }
+}
+
+// A key at the terminal: from the rest of a pasted entry line, as from a
+// script; else one keystroke. A terminal that refuses keystroke mode still
+// gives its next line.
+Key key_at_terminal(Console& console) {
+  TerminalSide& side = *console.terminal;
+  if (side.last_line_pasted) {
+    const KeyTake take = take_key_from_rest_of_line(console.input);
+    if (take.found == KeyFound::key) {
+      drop_rest_of_line(console.input);
+      return take.key;
+    }
+  }
   flush_output(console.output);
-  if (!enter_keystroke_mode(console.terminal)) return key_from_script(console, false);
-  NextKeystroke next{KeystrokeStatus::resumed, {}};
-  while (next.status == KeystrokeStatus::resumed) next = next_keystroke(console);
-  leave_keystroke_mode(console.terminal);
-  if (next.status == KeystrokeStatus::closed || next.keystroke.name != KeyName::character) return {};
-  return next.keystroke.key;
+  if (!enter_keystroke_mode(side.terminal)) {
+    KeyTake take = take_with_more(console, {}, take_key_from_next_line);
+    if (take.found == KeyFound::key && take.key.text() != "\n") take_with_more(console, {}, drop_rest_of_line);
+    return take.key;
+  }
+  const Key key = next_key_typed(console);
+  leave_keystroke_mode(side.terminal);
+  return key;
 }
 
 Key read_key(Console& console) {
-  if (console.at_terminal) return keystroke_at_terminal(console);
-  return key_from_script(console, true);
+  if (console.reading == EntryReading::script) return key_from_script(console);
+  return key_at_terminal(console);
 }
 
-// --- Entries.
-
-PromptHistory& history_of(Console& console, std::string_view prompt) {
-  for (PromptHistory& history : console.histories) {
-    if (history.prompt == prompt) return history;
-  }
-  console.histories.push_back(PromptHistory{prompt, {}});
-  return console.histories.back();
-}
-
-// One line typed at the terminal and edited by the program, appended to the
-// input; the end of input where Ctrl-D ends an empty line or the terminal
-// goes away.
-void edit_line(Console& console, std::string_view prompt) {
-  flush_output(console.output);
-  if (!enter_keystroke_mode(console.terminal)) {
-    read_more_input(console);
-    return;
-  }
-  LineEditor editor;
-  editor.prompt = prompt;
-  editor.width = screen_width(console.terminal);
-  editor.history = &history_of(console, prompt);
-  std::string screen;
-  EditOutcome outcome = EditOutcome::editing;
-  while (outcome == EditOutcome::editing) {
-    screen.clear();
-    const NextKeystroke next = next_keystroke(console);
-    if (next.status == KeystrokeStatus::closed) {
-      outcome = EditOutcome::end_of_input;
-      break;
-    }
-    if (next.status == KeystrokeStatus::key)
-      outcome = apply_keystroke(editor, next.keystroke, console.terminal.keys, screen);
-    if (outcome == EditOutcome::interrupt || outcome == EditOutcome::quit || outcome == EditOutcome::suspend) {
-      const TypedSignal signal = outcome == EditOutcome::interrupt ? TypedSignal::interrupt
-                                 : outcome == EditOutcome::quit    ? TypedSignal::quit
-                                                                   : TypedSignal::suspend;
-      if (!take_typed_signal(console.terminal, signal)) {
-        outcome = EditOutcome::end_of_input;
-        break;
-      }
-      outcome = EditOutcome::editing;
-      redraw_line(editor, screen);
-    } else if (next.status == KeystrokeStatus::resumed) {
-      // Back from a stop: the prompt and the line as they were.
-      redraw_line(editor, screen);
-    }
-    write_screen(console.terminal, screen);
-  }
-  if (outcome == EditOutcome::entered) {
-    write_screen(console.terminal, "\n");
-    remember_line(*editor.history, editor.line);
-    append_line(console.input, editor.line);
-  } else {
-    console.input.at_end = true;
-  }
-  leave_keystroke_mode(console.terminal);
-}
-
-void more_entries(Console& console, std::string_view prompt) {
-  if (console.edits_lines) {
-    edit_line(console, prompt);
-  } else {
-    read_more_input(console);
-  }
-}
-
-[[noreturn]] void input_ended(Console& console) {
+[[noreturn]] void exit_as_input_ended(Console& console) {
   write_output(console.output, "\n");
   report(console.output, "input ended before the entries were complete");
   std::exit(1);
@@ -244,36 +233,39 @@ void more_entries(Console& console, std::string_view prompt) {
 
 void open_console(Console& console, std::string_view program_name) {
   watch_console_for_out_of_memory(console);
-  console.program_name = program_name;
-  console.at_terminal = open_terminal(console.terminal, STDIN_FILENO);
-  console.dumb_terminal = console.at_terminal && term_is_dumb();
-  console.edits_lines = console.at_terminal && !console.dumb_terminal && program_edits_lines;
   open_input(console.input);
   open_output(console.output, program_name);
+  auto side = std::make_unique<TerminalSide>();
+  if (!open_terminal(side->terminal, STDIN_FILENO)) return;
+  console.reading = side->terminal.own_line_mode ? EntryReading::terminal_line_mode : EntryReading::edited_line;
+  side->prompt_shown_by_output = console.output.unbuffered || output_is_a_pipe();
+  console.terminal = std::move(side);
 }
 
 void clear_screen(Console& console) {
-  if (!console.at_terminal) return;
+  if (console.reading == EntryReading::script) return;
   flush_output(console.output);
-  clear_terminal(console.terminal, console.dumb_terminal);
+  clear_terminal(console.terminal->terminal);
+  console.terminal->row.clear();
+  console.terminal->last_line.clear();
 }
 
 Key wait_key(Console& console) {
-  if (!console.at_terminal) return {};
-  return read_key(console);
+  if (console.reading == EntryReading::script) return {};
+  return key_at_terminal(console);
 }
 
 Key read_key_echo(Console& console) {
   const Key key = read_key(console);
   const std::string_view typed = key.text();
   const bool enter = typed == "\r" || typed == "\n";
-  if (console.at_terminal) {
+  if (console.reading != EntryReading::script) {
     if (enter) {
       to_screen(console, "\r");
-    } else if (is_printable_character(typed)) {
+    } else if (is_shown_raw(typed)) {
       to_screen(console, typed);
     }
-  } else if (!enter && is_printable_character(typed)) {
+  } else if (!enter && is_shown_raw(typed)) {
     write_output(console.output, typed);
   }
   return key;
@@ -282,42 +274,48 @@ Key read_key_echo(Console& console) {
 void write_line(Console& console, std::string_view text) {
   write_output(console.output, text);
   write_output(console.output, "\n");
+  note_written(console, text);
+  note_written(console, "\n");
 }
 
 void write_text(Console& console, std::string_view text, std::initializer_list<float> values) {
   // A prompt or a question has no fields to fill: straight to the output.
   if (values.size() == 0) {
     write_output(console.output, text);
+    note_written(console, text);
     return;
   }
-  render_text(text, values, [&console](std::string_view piece) { write_output(console.output, piece); });
+  render_text(text, values, [&console](std::string_view piece) {
+    write_output(console.output, piece);
+    note_written(console, piece);
+  });
 }
 
-float read_number(Console& console, std::string_view prompt) {
+float read_number_or_exit(Console& console, std::string_view prompt) {
   for (;;) {
-    const NextEntry next = take_entry(console.input);
-    if (next.kind == EntryKind::needs_more) {
-      more_entries(console, prompt);
-      continue;
-    }
-    if (next.kind == EntryKind::end_of_input) input_ended(console);
+    const NextEntry next = take_with_more(console, prompt, take_entry);
+    if (next.kind == EntryKind::end_of_input) exit_as_input_ended(console);
     if (next.kind == EntryKind::entry) {
       const NumberEntry entry = parse_number(next.text);
       if (entry.outcome == NumberEntry::Outcome::number) return entry.value;
       if (entry.outcome == NumberEntry::Outcome::overflow) fault_stop(console, FaultKind::overflow);
-      report(console.output, "not a number: " + quote_typed_text(next.text, shown_characters) +
-                                 " (type digits with an optional decimal point, like 42.5)");
+      report(console.output,
+             "not a number: " + quote_typed_text(next.text, shown_characters) + " (type digits, like 42.5)");
     } else {
       static_assert(longest_entry == 122'880, "the limit in the message below");
       report(console.output,
              "entry too long: " + quote_typed_text(next.text, shown_characters) + " (at most 122880 characters)");
-      while (!skip_run(console.input)) read_more_input(console);
+      take_with_more(console, prompt, skip_run);
     }
-    while (!drop_rest_of_line(console.input)) read_more_input(console);
+    take_with_more(console, prompt, drop_rest_of_line);
     // At a terminal, Enter has already begun a new line; a transcript needs one.
-    if (!console.at_terminal) write_output(console.output, "\n");
+    if (console.reading == EntryReading::script) write_output(console.output, "\n");
     write_text(console, prompt);
   }
+}
+
+void restore_terminal_for_stop(Console& console) {
+  if (console.terminal) leave_keystroke_mode(console.terminal->terminal);
 }
 
 void close_console(Console& console) { flush_output(console.output); }

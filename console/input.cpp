@@ -24,9 +24,8 @@ void take_bytes(InputBuffer& input, std::size_t count) {
   input.mid_line = input.bytes[input.begin - 1] != '\n';
 }
 
-// Blanks within a line, which a key read passes over; CR is the first half
-// of a CRLF line end.
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+// Blanks within a line, which a key read passes over.
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // A table, since a long run of garbage is scanned a byte at a time.
 constexpr std::array<bool, 256> entry_spaces = [] {
@@ -84,6 +83,37 @@ KeyTake take_character(InputBuffer& input) {
   return {KeyFound::key, key};
 }
 
+// Each line end made one LF, from where new bytes begin: CR LF, CR NUL and
+// a lone CR (old Mac files) are one line end each, as LF is. A CR that ends
+// the bytes read so far leaves a LF or NUL that comes first next to be
+// dropped. memchr finds the CRs, as most input has none.
+void one_line_end_each(InputBuffer& input, std::size_t from) {
+  char* const bytes = input.bytes.get();
+  std::size_t at = from;
+  if (input.after_cr && at < input.end) {
+    if (bytes[at] == '\n' || bytes[at] == '\0') ++at;
+    input.after_cr = false;
+  }
+  if (at == from && std::memchr(bytes + at, '\r', input.end - at) == nullptr) return;
+  std::size_t kept = from;
+  while (at < input.end) {
+    const void* found = std::memchr(bytes + at, '\r', input.end - at);
+    const std::size_t stop =
+        found == nullptr ? input.end : static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
+    if (kept != at) std::memmove(bytes + kept, bytes + at, stop - at);
+    kept += stop - at;
+    at = stop;
+    if (at == input.end) break;
+    bytes[kept++] = '\n';
+    if (++at == input.end) {
+      input.after_cr = true;
+      break;
+    }
+    if (bytes[at] == '\n' || bytes[at] == '\0') ++at;
+  }
+  input.end = kept;
+}
+
 }  // namespace
 
 void open_input(InputBuffer& input) {
@@ -104,7 +134,9 @@ bool read_more(InputBuffer& input, int fd) {
       input.at_end = true;
       return false;
     }
+    const std::size_t from = input.end;
     input.end += static_cast<std::size_t>(count);
+    one_line_end_each(input, from);
     if (!input.started) {
       // A byte-order mark, as editors on Windows save it, is not an entry.
       const std::string_view front = unread_bytes(input);
@@ -122,7 +154,9 @@ void append_bytes(InputBuffer& input, std::string_view bytes) {
   const std::size_t room = input_block_size - input.end;
   const std::size_t kept = bytes.size() < room ? bytes.size() : room;
   std::memcpy(input.bytes.get() + input.end, bytes.data(), kept);
+  const std::size_t from = input.end;
   input.end += kept;
+  one_line_end_each(input, from);
 }
 
 void append_line(InputBuffer& input, std::string_view line) {
@@ -189,6 +223,28 @@ KeyTake take_key_from_next_line(InputBuffer& input) {
   while (unread(input) > 0 && is_blank(input.bytes[input.begin])) take_bytes(input, 1);
   if (unread(input) == 0) return {input.at_end ? KeyFound::none : KeyFound::needs_more, {}};
   return take_character(input);
+}
+
+KeyTake take_script_key(InputBuffer& input, ScriptKeyProgress& progress) {
+  using Step = ScriptKeyProgress::Step;
+  if (progress.step == Step::rest_of_line) {
+    const KeyTake take = take_key_from_rest_of_line(input);
+    if (take.found == KeyFound::needs_more) return take;
+    progress.taken = take;
+    progress.step = take.found == KeyFound::none ? Step::next_line : Step::drop_rest;
+  }
+  if (progress.step == Step::next_line) {
+    const KeyTake take = take_key_from_next_line(input);
+    if (take.found == KeyFound::needs_more) return take;
+    progress.taken = take;
+    progress.step = Step::drop_rest;
+  }
+  if (progress.step == Step::drop_rest) {
+    const bool rest_to_drop = progress.taken.found == KeyFound::key && progress.taken.key.text() != "\n";
+    if (rest_to_drop && !drop_rest_of_line(input)) return {KeyFound::needs_more, {}};
+    progress.step = Step::done;
+  }
+  return progress.taken;
 }
 
 }  // namespace console

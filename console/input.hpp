@@ -3,7 +3,8 @@
 //
 // From a script the buffer is filled by reading its descriptor, in large
 // blocks; at a terminal by appending each line as the line editor hands it
-// over. Nothing here reads on its own: where the buffered bytes run out
+// over. Every line end is kept as one LF: CR LF, CR NUL and a lone CR
+// each end one line, as LF does. Nothing here reads on its own: where the buffered bytes run out
 // before an entry or a line is complete, a function says `needs_more`, the
 // console fills the buffer (after flushing standard output) and asks again.
 #pragma once
@@ -36,6 +37,7 @@ struct InputBuffer {
   bool at_end = false;    // nothing more will come
   bool mid_line = false;  // the last byte taken was not a line end
   bool started = false;   // something was read (a byte-order mark is looked for once)
+  bool after_cr = false;  // the last byte read was a CR: a LF or NUL next belongs to its line end
   int read_error = 0;     // the errno of a failed read, which then counts as the end
 };
 
@@ -93,5 +95,17 @@ KeyTake take_key_from_rest_of_line(InputBuffer& input);
 // then to be dropped; a line of only blanks gives its line end, Enter. None
 // at the end of input.
 KeyTake take_key_from_next_line(InputBuffer& input);
+
+// A script's key, taken as a whole: the first character after blanks of what
+// is left of the last entry's line, else of the next line, and then the rest
+// of the line it came from dropped. `progress` keeps where the rule stands
+// between calls while it needs more input; a fresh one for each key.
+struct ScriptKeyProgress {
+  enum class Step { rest_of_line, next_line, drop_rest, done };
+  Step step = Step::rest_of_line;
+  KeyTake taken{KeyFound::none, {}};
+};
+
+KeyTake take_script_key(InputBuffer& input, ScriptKeyProgress& progress);
 
 }  // namespace console

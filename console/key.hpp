@@ -5,6 +5,7 @@
 // Sequences read from a terminal, each taken whole as one keystroke:
 //   ESC [ parameters intermediates final   CSI: arrows (A B C D), Home (H, 1~, 7~),
 //                                          End (F, 4~, 8~), Delete (3~), function keys
+//   ESC [ 2 0 0 ~, ESC [ 2 0 1 ~           the start and the end of a bracketed paste
 //   ESC O x                                SS3: arrows, Home, End and F1-F4 on some terminals
 //   ESC x                                  Alt with a key
 // A lone ESC, with nothing after it within a moment, is the Escape key.
@@ -18,9 +19,10 @@ namespace console {
 
 struct Key {
   // The keystroke's character in UTF-8, or the single byte typed where it is
-  // not UTF-8. Empty for a key without a character (an arrow or function
-  // key) and at the end of input. Enter is "\r" at a terminal, "\n" from a
-  // script; upper and lower case are different characters.
+  // not UTF-8 (a control character included). Empty for a key sent as an
+  // escape sequence (an arrow or function key) and at the end of input.
+  // Enter is "\r" at a terminal, "\n" from a script; upper and lower case
+  // are different characters.
   std::array<char, 4> bytes{};
   std::size_t size = 0;
 
@@ -30,14 +32,44 @@ struct Key {
 // The key for `character` (at most its first four bytes are kept).
 Key key_of(std::string_view character);
 
-// What a keystroke is to a line editor: a character, or one of the keys
-// without one that move or delete, or any other key without one.
-enum class KeyName { character, up, down, left, right, home, end, delete_forward, other };
+// Every key a terminal sends, each named once.
+enum class KeyName {
+  character,       // a character that shows (Keystroke::key holds it)
+  enter,           // CR (Ctrl-M) or LF (Ctrl-J)
+  tab,             // Ctrl-I
+  backspace,       // DEL, or BS (Ctrl-H)
+  ctrl_a,          // the start of the line
+  ctrl_b,          // back a character
+  ctrl_c,          // interrupt
+  ctrl_d,          // the end of input, or delete at the cursor
+  ctrl_e,          // the end of the line
+  ctrl_f,          // forward a character
+  ctrl_k,          // VT: kill to the end of the line
+  ctrl_l,          // FF
+  ctrl_u,          // kill the line
+  ctrl_w,          // erase the word before the cursor
+  ctrl_backslash,  // quit
+  ctrl_z,          // suspend
+  escape,          // a lone ESC
+  up,
+  down,
+  left,
+  right,
+  home,
+  end,
+  delete_forward,  // Delete
+  paste_begin,     // ESC [ 200 ~
+  paste_end,       // ESC [ 201 ~
+  other,           // any other control character, function key or Alt with a key
+};
 
 struct Keystroke {
   KeyName name = KeyName::other;
-  Key key;  // the character, for KeyName::character
+  Key key;  // the character or control byte; empty for an escape sequence
 };
+
+// The keystroke one character (a valid UTF-8 sequence or a single byte) is.
+Keystroke keystroke_of(std::string_view character);
 
 struct DecodedKeystroke {
   Keystroke keystroke;
@@ -49,7 +81,8 @@ struct DecodedKeystroke {
 // length is 0: wait a moment for the rest. Otherwise what there is makes the
 // key: a lone ESC is Escape, a cut-short or invalid UTF-8 sequence its first
 // byte alone, and a sequence broken off by a byte that cannot belong to it
-// ends before that byte, which stays to be read next.
+// ends before that byte, which stays to be read next. CR and LF are each
+// one Enter (joining CR LF into one line end is the caller's).
 DecodedKeystroke decode_keystroke(std::string_view bytes, bool more_may_follow);
 
 }  // namespace console

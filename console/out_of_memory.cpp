@@ -7,8 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include "console/console.hpp"
 #include "console/output.hpp"
-#include "console/terminal.hpp"
 
 namespace console {
 namespace {
@@ -23,10 +23,14 @@ OutOfMemoryWatch watch;
 
 void on_failed_new() { out_of_memory_stop(); }
 
-// Standard output flushed, then "<program>: <message>" on standard error in
-// one write from the stack, then the terminal as it was.
+// Standard output flushed, the terminal as it was (so the message is the
+// last thing on the screen), then "<program>: <message>" on standard error
+// in one write from the stack.
 void end_of_run_message(std::string_view message) {
-  if (watch.console != nullptr) flush_output_quietly(watch.console->output);
+  if (watch.console != nullptr) {
+    flush_output_quietly(watch.console->output);
+    restore_terminal_for_stop(*watch.console);
+  }
   char line[256];
   const std::size_t name_length = watch.program_name.size() < 128 ? watch.program_name.size() : 128;
   const std::size_t message_length = message.size() < 120 ? message.size() : 120;
@@ -36,7 +40,6 @@ void end_of_run_message(std::string_view message) {
   line[name_length + 2 + message_length] = '\n';
   [[maybe_unused]] const auto written =
       ::write(STDERR_FILENO, line, static_cast<unsigned>(name_length + message_length + 3));
-  if (watch.console != nullptr) leave_keystroke_mode(watch.console->terminal);
 }
 
 }  // namespace

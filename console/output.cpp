@@ -27,7 +27,7 @@ void write_all(int fd, const char* bytes, std::size_t size, int& error) {
 }
 
 // The message is written piece by piece: nothing is allocated on the way out.
-[[noreturn]] void output_failed(const Output& output, int error) {
+[[noreturn]] void exit_as_output_failed(const Output& output, int error) {
   const char* reason = std::strerror(error);
   int ignored = 0;
   for (const std::string_view piece : {output.program_name, std::string_view(": cannot write standard output: "),
@@ -52,7 +52,7 @@ void write_output_through(Output& output, std::string_view text) {
     // Larger than the block: straight through.
     int error = 0;
     write_all(STDOUT_FILENO, text.data(), text.size(), error);
-    if (error != 0) output_failed(output, error);
+    if (error != 0) exit_as_output_failed(output, error);
     return;
   }
   std::memcpy(output.block.get() + output.used, text.data(), text.size());
@@ -65,7 +65,7 @@ void flush_output(Output& output) {
   int error = 0;
   write_all(STDOUT_FILENO, output.block.get(), output.used, error);
   output.used = 0;
-  if (error != 0) output_failed(output, error);
+  if (error != 0) exit_as_output_failed(output, error);
 }
 
 void flush_output_quietly(Output& output) {

@@ -1,41 +1,38 @@
 // SPDX-License-Identifier: MIT
 // The console record: what the console operations need to know of the
 // standard streams, made once by `open_console` and passed to each
-// operation. It holds input already read but not yet taken, the terminal's
-// door and the lines typed at each prompt; everything else is the
-// terminal's own.
+// operation. It holds input already read but not yet taken, standard
+// output's block, and at a terminal its side of things (the terminal's
+// door, the typed bytes, the lines typed at each prompt), which only the
+// console's own code sees.
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <string_view>
-#include <vector>
+#include <memory>
 
 #include "console/input.hpp"
-#include "console/line_editor.hpp"
 #include "console/output.hpp"
-#include "console/terminal.hpp"
 
 namespace console {
 
-// Bytes from the terminal not yet taken as keystrokes: type-ahead stays
-// here, in order, for whatever reads next.
-struct TypedBytes {
-  std::array<char, 4096> bytes;
-  std::size_t begin = 0;
-  std::size_t end = 0;
+// The way entries are read, chosen once from standard input.
+enum class EntryReading {
+  script,              // a pipe or a file
+  terminal_line_mode,  // the terminal's own line mode: TERM=dumb, or the Windows console
+  edited_line,         // a line the program edits and echoes itself, in keystroke mode
 };
 
+struct TerminalSide;
+
 struct Console {
-  std::string_view program_name;  // leads every message on standard error
+  Console();
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  EntryReading reading = EntryReading::script;
   Output output;
-  bool at_terminal = false;    // standard input is a terminal: keys are keystrokes
-  bool dumb_terminal = false;  // TERM=dumb: no cursor addressing
-  bool edits_lines = false;    // entries are edited by the program, not the terminal's line mode
-  Terminal terminal;
-  TypedBytes typed;
-  InputBuffer input;  // a script's bytes, or at a terminal the lines typed
-  std::vector<PromptHistory> histories;
+  InputBuffer input;                       // a script's bytes, or at a terminal the lines typed
+  std::unique_ptr<TerminalSide> terminal;  // at a terminal only
 };
 
 }  // namespace console

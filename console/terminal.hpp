@@ -13,6 +13,14 @@
 //              returns the carriage as for standard output).
 //   ESC [ K    erase to the end of the line, behind a redrawn entry line.
 //   ESC [ n C  cursor n columns right, to the editing place after a redraw.
+//   ESC [ n A  cursor n rows up, to the first piece of an entry row that a
+//              narrower window (or a prompt wider than it) has wrapped, and
+//   ESC [ J    erase from there to the end of the screen (line_editor.hpp).
+//   ESC [ ? 2004 h, ESC [ ? 2004 l
+//              bracketed paste on when keystroke mode is entered, off
+//              whenever it is left: the terminal then sends a pasted text
+//              between ESC [ 200 ~ and ESC [ 201 ~ (keystrokes.hpp). Only
+//              where TERM is set and is not "dumb".
 // On a terminal whose TERM is "dumb" none of the ESC sequences exist:
 // clear_screen writes 25 line ends instead, which scroll what was there off
 // its 25 rows, and entries are typed in the terminal's own line mode.
@@ -26,10 +34,15 @@
 // While the mode is on, every signal whose default action ends or stops the
 // process is held: it restores the terminal and takes its usual course; one
 // that stops the process comes back to keystroke mode when it is continued.
+// SIGWINCH (the window's size changed) and SIGCONT (continued after any
+// stop, SIGSTOP included, which nothing can catch) are watched while the
+// mode is on, so that the caller can draw its row again.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
+
+#include "console/special_keys.hpp"
 
 #if defined(_WIN32)
 #include "console/terminal_windows_state.hpp"
@@ -39,22 +52,16 @@
 
 namespace console {
 
-// The characters the terminal's settings give for editing a line and for
-// signals; 0 where the setting has none.
-struct SpecialKeys {
-  char erase = 0;
-  char kill = 0;
-  char word_erase = 0;
-  char interrupt = 0;
-  char quit = 0;
-  char suspend = 0;
-  char end_of_file = 0;
-};
-
 struct Terminal {
-  int input_fd = -1;   // where keystrokes are read: standard input
-  int screen_fd = -1;  // where the screen is written; -1 where it cannot be
-  SpecialKeys keys;    // as the settings gave them when keystroke mode was last entered
+  int input_fd = -1;             // where keystrokes are read: standard input
+  int screen_fd = -1;            // where the screen is written; -1 where it cannot be
+  bool dumb = false;             // TERM is "dumb": no cursor addressing, no escape sequences
+  bool bracketed_paste = false;  // TERM is set and not "dumb": pastes are bracketed in keystroke mode
+  // Entries are best typed in the terminal's own line mode: at a dumb
+  // terminal, and at the Windows console, whose line mode has the editing
+  // and history its users know (arrows, F7).
+  bool own_line_mode = false;
+  SpecialKeys keys;  // as the settings gave them when keystroke mode was last entered
   TerminalState state;
 };
 
@@ -69,7 +76,7 @@ bool enter_keystroke_mode(Terminal& terminal);
 // takes its course now.
 void leave_keystroke_mode(Terminal& terminal);
 
-enum class TerminalRead { bytes, timed_out, resumed, closed };
+enum class TerminalRead { bytes, timed_out, resized, resumed, closed };
 
 struct TerminalBytes {
   TerminalRead status;
@@ -77,16 +84,17 @@ struct TerminalBytes {
 };
 
 // In keystroke mode, waits up to `timeout_ms` (-1: without limit) for bytes
-// and reads what has come. `resumed`: a held signal stopped the process,
-// which has been continued; keystroke mode is on again, and whatever the
-// caller had on the screen's line should be drawn again. `closed`: the
-// terminal has hung up or cannot be read.
+// and reads what has come. `resized`: the window changed its size.
+// `resumed`: the process was stopped (by a held signal, or by SIGSTOP) and
+// has been continued; keystroke mode is on again, and whatever the caller
+// had on the screen's line should be drawn again. `closed`: the terminal
+// has hung up or cannot be read.
 TerminalBytes read_terminal(Terminal& terminal, char* into, std::size_t room, int timeout_ms);
 
-enum class TypedSignal { interrupt, quit, suspend };
-
 // For Ctrl-C, Ctrl-\ and Ctrl-Z typed at an entry: restores the terminal and
-// takes the signal's default course (ending or stopping the process). True
+// sends the signal to the whole process group, as the terminal's own
+// character would (so Ctrl-Z stops a whole pipeline and the shell's prompt
+// comes back), taking its default course here (ending or stopping). True
 // where the process goes on (stopped and continued, or the signal ignored):
 // keystroke mode is on again, and the line should be drawn again.
 bool take_typed_signal(Terminal& terminal, TypedSignal signal);
@@ -96,7 +104,7 @@ void write_screen(const Terminal& terminal, std::string_view text);
 
 // Blanks the screen and puts the cursor at the top left; on a `dumb`
 // terminal scrolls what was there away with line ends.
-void clear_terminal(const Terminal& terminal, bool dumb);
+void clear_terminal(const Terminal& terminal);
 
 // Out of keystroke mode, the next line as the terminal's own line mode gives
 // it, in UTF-8: the bytes read, 0 at the end of input, -1 on an error (errno).

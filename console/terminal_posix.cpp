@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 
 #include "console/terminal.hpp"
 
@@ -97,7 +99,28 @@ sigset_t held_set() {
   sigset_t set;
   sigemptyset(&set);
   for (const int signal_number : held_signals) sigaddset(&set, signal_number);
+  for (const int signal_number : watched_signals) sigaddset(&set, signal_number);
   return set;
+}
+
+bool is_watched(int signal_number) {
+  for (const int watched : watched_signals) {
+    if (watched == signal_number) return true;
+  }
+  return false;
+}
+
+// Our handler in place of the default action, where the program was not
+// started with the signal ignored, blocked or handled; the old action kept.
+bool catch_signal(int signal_number, struct sigaction& saved, const TerminalState& state) {
+  ::sigaction(signal_number, nullptr, &saved);
+  if (state.signal_write_fd < 0 || saved.sa_handler != SIG_DFL || sigismember(&state.saved_mask, signal_number) != 0)
+    return false;
+  struct sigaction action {};
+  action.sa_handler = note_signal;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal_number, &action, nullptr);
+  return true;
 }
 
 bool set_settings(int fd, const termios& settings) {
@@ -119,6 +142,10 @@ bool open_terminal(Terminal& terminal, int input_fd) {
   if (::isatty(input_fd) == 0) return false;
   terminal.input_fd = input_fd;
   terminal.screen_fd = open_screen(input_fd);
+  const char* term = std::getenv("TERM");
+  terminal.dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
+  terminal.bracketed_paste = term != nullptr && term[0] != '\0' && !terminal.dumb;
+  terminal.own_line_mode = terminal.dumb;
   int ends[2] = {-1, -1};
   if (::pipe(ends) == 0) {
     terminal.state.signal_read_fd = above_standard_streams(ends[0]);
@@ -156,39 +183,52 @@ bool enter_keystroke_mode(Terminal& terminal) {
   }
   state.keystroke_mode = true;
   signal_pipe_for_handler = state.signal_write_fd;
+  // A signal the program was started with ignored stays ignored, and one
+  // it was started with blocked stays blocked, as does one with a handler.
   for (std::size_t i = 0; i < held_signals.size(); ++i) {
-    ::sigaction(held_signals[i], nullptr, &state.saved_actions[i]);
-    // A signal the program was started with ignored stays ignored, and one
-    // it was started with blocked stays blocked, as does one with a handler.
-    state.held[i] = state.signal_write_fd >= 0 && state.saved_actions[i].sa_handler == SIG_DFL &&
-                    sigismember(&state.saved_mask, held_signals[i]) == 0;
-    if (!state.held[i]) continue;
-    struct sigaction action {};
-    action.sa_handler = note_signal;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(held_signals[i], &action, nullptr);
+    state.held[i] = catch_signal(held_signals[i], state.saved_actions[i], state);
+  }
+  for (std::size_t i = 0; i < watched_signals.size(); ++i) {
+    state.watched[i] = catch_signal(watched_signals[i], state.saved_watch_actions[i], state);
   }
   ::sigprocmask(SIG_SETMASK, &state.saved_mask, nullptr);
+  if (terminal.bracketed_paste) write_screen(terminal, "\x1b[?2004h");
   return true;
 }
 
-void leave_keystroke_mode(Terminal& terminal) {
+namespace {
+
+// The settings and signal actions as they were, then the held signals in
+// `noted` and those noted since take their usual course.
+void restore_then_raise(Terminal& terminal, const unsigned char* noted, std::size_t noted_count) {
   TerminalState& state = terminal.state;
   if (!state.keystroke_mode) return;
   const sigset_t held = held_set();
   sigset_t mask;
   ::sigprocmask(SIG_BLOCK, &held, &mask);
+  if (terminal.bracketed_paste) write_screen(terminal, "\x1b[?2004l");
   set_settings(terminal.input_fd, state.saved_settings);
   for (std::size_t i = 0; i < held_signals.size(); ++i) {
     if (state.held[i]) ::sigaction(held_signals[i], &state.saved_actions[i], nullptr);
   }
+  for (std::size_t i = 0; i < watched_signals.size(); ++i) {
+    if (state.watched[i]) ::sigaction(watched_signals[i], &state.saved_watch_actions[i], nullptr);
+  }
   state.keystroke_mode = false;
-  // What came while the mode was on now takes its usual course.
-  unsigned char noted[64];
-  const std::size_t count = take_noted_signals(state, noted, sizeof noted);
+  unsigned char later[64];
+  const std::size_t later_count = take_noted_signals(state, later, sizeof later);
   ::sigprocmask(SIG_SETMASK, &state.saved_mask, nullptr);
-  for (std::size_t i = 0; i < count; ++i) ::raise(noted[i]);
+  for (std::size_t i = 0; i < noted_count; ++i) {
+    if (!is_watched(noted[i])) ::raise(noted[i]);
+  }
+  for (std::size_t i = 0; i < later_count; ++i) {
+    if (!is_watched(later[i])) ::raise(later[i]);
+  }
 }
+
+}  // namespace
+
+void leave_keystroke_mode(Terminal& terminal) { restore_then_raise(terminal, nullptr, 0); }
 
 TerminalBytes read_terminal(Terminal& terminal, char* into, std::size_t room, int timeout_ms) {
   const TerminalState& state = terminal.state;
@@ -204,9 +244,17 @@ TerminalBytes read_terminal(Terminal& terminal, char* into, std::size_t room, in
     if (count < 0) return {TerminalRead::closed, 0};
     if (count == 0) return {TerminalRead::timed_out, 0};
     if (state.signal_read_fd >= 0 && FD_ISSET(state.signal_read_fd, &ready)) {
-      // Restoring the terminal lets the held signal take its course; where
-      // the process goes on (a stop, then SIGCONT), keystroke mode comes back.
-      leave_keystroke_mode(terminal);
+      unsigned char noted[64];
+      const std::size_t noted_count = take_noted_signals(state, noted, sizeof noted);
+      bool stopped_or_ending = false;
+      for (std::size_t i = 0; i < noted_count; ++i) stopped_or_ending = stopped_or_ending || noted[i] != SIGWINCH;
+      if (noted_count == 0) continue;
+      if (!stopped_or_ending) return {TerminalRead::resized, 0};
+      // Restoring the terminal lets a held signal take its course; where
+      // the process goes on (a stop, then SIGCONT), or after a stop nothing
+      // could catch, keystroke mode comes back: the settings may have been
+      // changed meanwhile by the shell.
+      restore_then_raise(terminal, noted, noted_count);
       if (!enter_keystroke_mode(terminal)) return {TerminalRead::closed, 0};
       return {TerminalRead::resumed, 0};
     }
@@ -220,7 +268,8 @@ TerminalBytes read_terminal(Terminal& terminal, char* into, std::size_t room, in
 bool take_typed_signal(Terminal& terminal, TypedSignal signal) {
   const int signal_number = signal == TypedSignal::interrupt ? SIGINT : signal == TypedSignal::quit ? SIGQUIT : SIGTSTP;
   leave_keystroke_mode(terminal);
-  ::raise(signal_number);
+  // Ignored here (as the program was started): ignored, and the group left alone.
+  if (!is_ignored(signal_number)) ::kill(0, signal_number);
   return enter_keystroke_mode(terminal);
 }
 
@@ -235,9 +284,9 @@ void write_screen(const Terminal& terminal, std::string_view text) {
   }
 }
 
-void clear_terminal(const Terminal& terminal, bool dumb) {
-  write_screen(terminal, dumb ? std::string_view("\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n")
-                              : std::string_view("\x1b[H\x1b[2J"));
+void clear_terminal(const Terminal& terminal) {
+  write_screen(terminal, terminal.dumb ? std::string_view("\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n")
+                                       : std::string_view("\x1b[H\x1b[2J"));
 }
 
 long read_terminal_line(Terminal& terminal, char* into, std::size_t room) {

@@ -13,6 +13,8 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "console/terminal.hpp"
@@ -74,6 +76,9 @@ bool open_terminal(Terminal& terminal, int input_fd) {
   if (input == nullptr || input == INVALID_HANDLE_VALUE || GetConsoleMode(input, &mode) == 0) return false;
   terminal.input_fd = input_fd;
   terminal.state.input = input;
+  const char* term = std::getenv("TERM");
+  terminal.dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
+  terminal.own_line_mode = true;
   HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
   terminal.state.screen = screen == INVALID_HANDLE_VALUE ? nullptr : screen;
@@ -147,10 +152,10 @@ void write_screen(const Terminal& terminal, std::string_view text) {
   WriteConsoleW(terminal.state.screen, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
 }
 
-void clear_terminal(const Terminal& terminal, bool dumb) {
+void clear_terminal(const Terminal& terminal) {
   HANDLE screen = terminal.state.screen;
   if (screen == nullptr) return;
-  if (dumb) {
+  if (terminal.dumb) {
     write_screen(terminal, "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n");
     return;
   }

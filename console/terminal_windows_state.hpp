@@ -4,10 +4,6 @@
 
 namespace console {
 
-// Entries are typed in the console's own line mode, with the editing and
-// history Windows users know (arrows, F7).
-inline constexpr bool program_edits_lines = false;
-
 struct TerminalState {
   void* input = nullptr;   // the console input handle (standard input)
   void* screen = nullptr;  // CONOUT$, the console's screen buffer

@@ -43,10 +43,7 @@ bool is_printable_character(std::string_view character) {
   return !(lead == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0);
 }
 
-namespace {
-
-// The code point of a valid UTF-8 character.
-char32_t code_point(std::string_view character) {
+char32_t code_point_of(std::string_view character) {
   const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(character[i])); };
   switch (character.size()) {
     case 1: return byte(0);
@@ -55,6 +52,8 @@ char32_t code_point(std::string_view character) {
     default: return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
   }
 }
+
+namespace {
 
 // Characters that show nothing, or look like a space, or change the order
 // of what follows: in a message they would hide what was typed.
@@ -83,6 +82,10 @@ void append_utf8(std::string& bytes, char32_t c) {
 }
 
 }  // namespace
+
+bool is_shown_raw(std::string_view character) {
+  return is_printable_character(character) && !is_invisible(code_point_of(character));
+}
 
 void append_utf16(std::string& bytes, char16_t unit, char16_t& high_surrogate) {
   constexpr char32_t replacement = 0xFFFD;
@@ -123,7 +126,7 @@ std::string quote_typed_text(std::string_view text, std::size_t shown_characters
       quoted += "\\r";
     } else if (character == "\n") {
       quoted += "\\n";
-    } else if (length != 0 && is_printable_character(character) && !is_invisible(code_point(character))) {
+    } else if (length != 0 && is_shown_raw(character)) {
       quoted += character;
     } else {
       for (const char raw : character) {

@@ -23,6 +23,14 @@ std::size_t utf8_character_length(std::string_view text);
 // glyph: not a C0 or C1 control, not DEL, not a byte outside UTF-8.
 bool is_printable_character(std::string_view character);
 
+// The code point of a valid UTF-8 character (one to four bytes).
+char32_t code_point_of(std::string_view character);
+
+// Whether an echo or a message may write one character (a valid UTF-8
+// sequence or a single byte) as it is: printable, and not one of the
+// invisible and format characters that quote_typed_text escapes.
+bool is_shown_raw(std::string_view character);
+
 // `text` between double quotes for a message on standard error: printable
 // characters as they are, a quote or backslash with a backslash before it,
 // tab, CR and LF as \t, \r and \n, any other control or non-UTF-8 byte as

@@ -4,6 +4,8 @@
 //
 // The screen texts stand below in the order they appear.
 
+#include <string_view>
+
 #include "console/arguments.hpp"
 #include "console/console.hpp"
 #include "console/conversation.hpp"
@@ -78,10 +80,11 @@ void run_pass(console::Console& screen) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  console::stop_on_out_of_memory("game_weight");
-  console::take_arguments(argc, argv, "game_weight", usage);
+  constexpr std::string_view program_name = "game_weight";
+  console::stop_on_out_of_memory(program_name);
+  console::take_arguments(argc, argv, program_name, usage);
   console::Console screen;
-  console::open_console(screen, "game_weight");
+  console::open_console(screen, program_name);
 
   console::clear_screen(screen);
   write_introduction(screen);

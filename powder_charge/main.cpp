@@ -4,6 +4,8 @@
 //
 // The screen texts stand below in the order they appear.
 
+#include <string_view>
+
 #include "console/arguments.hpp"
 #include "console/console.hpp"
 #include "console/conversation.hpp"
@@ -57,10 +59,11 @@ void run_pass(console::Console& screen) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  console::stop_on_out_of_memory("powder_charge");
-  console::take_arguments(argc, argv, "powder_charge", usage);
+  constexpr std::string_view program_name = "powder_charge";
+  console::stop_on_out_of_memory(program_name);
+  console::take_arguments(argc, argv, program_name, usage);
   console::Console screen;
-  console::open_console(screen, "powder_charge");
+  console::open_console(screen, program_name);
 
   console::clear_screen(screen);
   write_introduction(screen);

@@ -53,7 +53,7 @@ TEST(ArithmeticFault, NonFiniteOperandIsDomain) {
   EXPECT_EQ(fault_of([&] { console::store_single(std::numeric_limits<float>::quiet_NaN()); }), FaultKind::domain);
 }
 
-TEST(FaultStop, FlushesWritesTheTwoLinesAndExitsWithThree) {
+TEST(FaultStop, WritesTheTwoLinesAndExitsWithThree) {
   for (const FaultKind kind : {FaultKind::domain, FaultKind::divide_by_zero, FaultKind::overflow}) {
     SCOPED_TRACE(std::string(console::fault_name(kind)));
     EXPECT_EXIT(

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,5 +128,72 @@ TEST(AppendLine, LineLongerThanTheBuffer) {
     EXPECT_EQ(console::take_entry(input).kind, EntryKind::needs_more);
   }
 }
+
+
+#if !defined(_WIN32)
+// Input that arrives in the pieces given, one read each: a socket of
+// packets, where each read returns one packet.
+class InPieces : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), 0); }
+  void TearDown() override {
+    ::close(ends[0]);
+    ::close(ends[1]);
+  }
+  void send_pieces(std::initializer_list<std::string_view> pieces) {
+    for (const std::string_view piece : pieces) {
+      ASSERT_EQ(::write(ends[1], piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
+    }
+    ::shutdown(ends[1], SHUT_WR);
+  }
+  // The entries, as take_entry gives them, each after reads as needed.
+  std::vector<std::string> entries() {
+    InputBuffer input;
+    console::open_input(input);
+    std::vector<std::string> taken;
+    for (;;) {
+      const console::NextEntry next = console::take_entry(input);
+      if (next.kind == EntryKind::needs_more) {
+        console::read_more(input, ends[0]);
+        continue;
+      }
+      if (next.kind != EntryKind::entry) return taken;
+      taken.emplace_back(next.text);
+    }
+  }
+  int ends[2] = {-1, -1};
+};
+
+TEST_F(InPieces, ByteOrderMarkSplitAcrossReadsIsDropped) {
+  send_pieces({"\xEF", "\xBB",
+               "\xBF"
+               "150\n"});
+  EXPECT_EQ(entries(), std::vector<std::string>{"150"});
+}
+
+TEST_F(InPieces, EntrySplitAcrossReadsIsOne) {
+  send_pieces({"15", "0 30", "00\n"});
+  EXPECT_EQ(entries(), (std::vector<std::string>{"150", "3000"}));
+}
+
+// A CR that ends one read and the LF or NUL that begins the next are one line end.
+TEST_F(InPieces, LineEndSplitAcrossReadsIsOne) {
+  using namespace std::string_view_literals;
+  send_pieces({"150\r"sv, "\n"sv,
+               "\0"
+               "3000\r"sv,
+               "\0"sv});
+  InputBuffer input;
+  console::open_input(input);
+  std::string all;
+  while (console::read_more(input, ends[0])) {
+  }
+  all.assign(input.bytes.get() + input.begin, input.end - input.begin);
+  EXPECT_EQ(all, std::string("150\n\0"
+                             "3000\n",
+                             10));
+}
+
+#endif
 
 }  // namespace

@@ -53,7 +53,7 @@ const std::string velocity_prompt = "  Enter the bullet velocity in feet per sec
 const std::string rule = std::string(74, '=') + "\n";
 const std::string question = "\n       Would you like to do another (y or n)? ";
 const std::string closing = "\n\n" + credit_block;
-const std::string refusal_hint = " (type digits with an optional decimal point, like 42.5)";
+const std::string refusal_hint = " (type digits, like 42.5)";
 
 std::string game_weight_results(const std::string& varment, const std::string& large_game,
                                 const std::string& energy) {
@@ -155,9 +155,25 @@ TEST(GameWeightScripted, EntriesAndAnswerShareLines) {
   expect_clean_end(run);
 }
 
-TEST(GameWeightScripted, WindowsLineEnds) {
-  const ProgramRun run = game_weight("150\r\n3000\r\nn\r\n");
-  EXPECT_EQ(run.out, game_weight_introduction + pass_150_3000 + question + "n" + closing);
+// LF, CR LF, CR NUL and a lone CR (old Mac files) each end one line, so
+// an answer on its own line after the entries is taken from that line.
+TEST(GameWeightScripted, EachLineEndEndsOneLine) {
+  for (const std::string& line_end :
+       {std::string("\n"), std::string("\r\n"), std::string("\r\0", 2), std::string("\r")}) {
+    SCOPED_TRACE(testing::PrintToString(line_end));
+    std::string input;
+    for (const std::string line : {"150", "3000", "y", "55 3200", "n"}) input += line + line_end;
+    const ProgramRun run = game_weight(input);
+    EXPECT_EQ(run.out, game_weight_introduction + pass_150_3000 + question + "y\n" + pass_55_3200 + question + "n" +
+                           closing);
+    expect_clean_end(run);
+  }
+}
+
+// An empty line between answers is Enter, whatever its line ends.
+TEST(GameWeightScripted, EmptyLineWithCrLineEndsIsEnter) {
+  const ProgramRun run = game_weight("150\r3000\r\r\ry\r");
+  EXPECT_EQ(run.out, game_weight_introduction + pass_150_3000 + question + closing);
   expect_clean_end(run);
 }
 
@@ -180,6 +196,18 @@ TEST(GameWeightScripted, RefusedTextIsEscapedAndShortened) {
                 "game_weight: not a number: \"9999999999999999999999999999999999999999\"..." +
                 refusal_hint + "\n");
   EXPECT_EQ(run.exit_code, 0);
+}
+
+// An answer that is a control or format character is not echoed raw into
+// the transcript: a bidirectional override or a byte-order mark would
+// garble what comes after it.
+TEST(GameWeightScripted, AnswerThatDoesNotShowIsNotEchoed) {
+  for (const std::string answer : {"\xe2\x80\xae", "\xef\xbb\xbf", "\x1b", "\x7f"}) {
+    SCOPED_TRACE(testing::PrintToString(answer));
+    const ProgramRun run = game_weight("150 3000\n" + answer + "\n");
+    EXPECT_EQ(run.out, game_weight_introduction + pass_150_3000 + question + closing);
+    expect_clean_end(run);
+  }
 }
 
 TEST(GameWeightScripted, EndOfInputBeforeTheEntries) {
@@ -352,6 +380,14 @@ TEST(PowderChargeScripted, EndOfInputBeforeTheEntries) {
   EXPECT_EQ(run.out, powder_introduction + powder_prompts);
   EXPECT_EQ(run.err, "powder_charge: input ended before the entries were complete\n");
   EXPECT_EQ(run.exit_code, 1);
+}
+
+// A refusal of an entry of up to 20 characters fits an 80-column screen,
+// the longer program name and its prefix included.
+TEST(PowderChargeScripted, RefusalOfTwentyCharactersFitsEightyColumns) {
+  const ProgramRun run = powder_charge(std::string(20, 'x') + "\n1 25 45\nn\n");
+  ASSERT_FALSE(run.err.empty());
+  EXPECT_LE(run.err.find('\n'), 80U) << run.err;
 }
 
 }  // namespace

@@ -3,13 +3,23 @@
 // editing, the cleared screen, the echo, and the terminal's settings left as
 // they were on every way out.
 
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
-#include <csignal>
 #include <gtest/gtest.h>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "support/fault_stop.hpp"
+#include "support/run_program.hpp"
 #include "support/terminal_session.hpp"
 
 namespace {
@@ -39,10 +49,21 @@ class AtTerminal : public testing::Test {
   }
   void type(std::string_view keys) { test_support::type_keys(session, keys); }
 
+  // The bytes written before `text`, without the bracketed-paste switches
+  // that every entry to and exit from keystroke mode writes.
   std::string expect_output(std::string_view text) {
     const auto before_text = read_until(session, text);
     EXPECT_TRUE(before_text.has_value()) << "never came: " << text;
-    return before_text.value_or("");
+    return without_paste_switches(before_text.value_or(""));
+  }
+
+  static std::string without_paste_switches(std::string text) {
+    for (const std::string_view switch_text : {"\x1b[?2004h", "\x1b[?2004l"}) {
+      for (std::size_t at = text.find(switch_text); at != std::string::npos; at = text.find(switch_text, at)) {
+        text.erase(at, switch_text.size());
+      }
+    }
+    return text;
   }
 
   void expect_clean_exit() {
@@ -64,12 +85,17 @@ TEST_F(AtTerminal, WholeConversation) {
   EXPECT_EQ(expect_output(clear), "");
   expect_output("designed to give the maximum penetration needed for large game.\r\n");
   expect_output(weight_prompt);
-  // Edited with backspace and kill-line; the line is echoed by the program.
-  press("1599\x7f\x7f" "0\r");
+  // Edited with backspace and kill-line; the line is echoed by the program,
+  // the keys typed together drawn once as the row ends up.
+  press(
+      "1599\x7f\x7f"
+      "0\r");
   const std::string weight_line = expect_output(velocity_prompt);
-  EXPECT_EQ(weight_line.substr(0, 4), "1599");
+  EXPECT_NE(weight_line.find("grains: 150\x1b[K"), std::string::npos) << weight_line;
   EXPECT_EQ(weight_line.substr(weight_line.size() - 4), "\r\n  ");
-  press("999\x15" "3000\r");
+  press(
+      "999\x15"
+      "3000\r");
   expect_output("   Optimum Game weight for a varment bullet is  303.75 pounds.\r\n");
   expect_output("Optimum Game weight for a large game bullet is  911.25 pounds.\r\n");
   expect_output(" The Kinetic energy for either bullet is 2999.13 footpounds.\r\n");
@@ -102,9 +128,8 @@ TEST_F(AtTerminal, KeysWithoutACharacterEndTheRunAndShowNothing) {
     std::string key;
     std::string echo;
   };
-  for (const Case& c : {Case{"\x03", ""}, Case{"\x1a", ""}, Case{"\x1c", ""}, Case{"\x1b[A", ""},
-                        Case{"\x1b[15~", ""}, Case{"\x1bOP", ""}, Case{"\x1b", ""}, Case{"\r", "\r"},
-                        Case{"\xc3\xa9", "\xc3\xa9"}}) {
+  for (const Case& c : {Case{"\x03", ""}, Case{"\x1a", ""}, Case{"\x1c", ""}, Case{"\x1b[A", ""}, Case{"\x1b[15~", ""},
+                        Case{"\x1bOP", ""}, Case{"\x1b", ""}, Case{"\r", "\r"}, Case{"\xc3\xa9", "\xc3\xa9"}}) {
     SCOPED_TRACE(testing::PrintToString(c.key));
     start(GAME_WEIGHT_PATH);
     expect_output("continue...\r\n");
@@ -146,7 +171,7 @@ TEST_F(AtTerminal, NotANumberIsAskedAgain) {
   press("abc\r");
   // Standard error shares the terminal here; the prompt follows on a new line.
   EXPECT_EQ(expect_output(weight_prompt),
-            "abc\r\ngame_weight: not a number: \"abc\" (type digits with an optional decimal point, like 42.5)\r\n"
+            "abc\r\ngame_weight: not a number: \"abc\" (type digits, like 42.5)\r\n"
             "      ");
   press("150\r");
   expect_output(velocity_prompt);
@@ -156,7 +181,8 @@ TEST_F(AtTerminal, NotANumberIsAskedAgain) {
 // mode is on, at a key and at an entry: the terminal is restored first.
 TEST_F(AtTerminal, EndingSignalInKeystrokeModeRestoresTheTerminal) {
   for (const bool at_entry : {false, true}) {
-    for (const int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE}) {
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM,
+                                    SIGPROF, SIGXCPU, SIGXFSZ, SIGIO}) {
       SCOPED_TRACE(std::string(at_entry ? "at an entry, " : "at a key, ") + std::to_string(signal_number));
       start(GAME_WEIGHT_PATH);
       expect_output("continue...\r\n");
@@ -217,15 +243,15 @@ TEST_F(AtTerminal, EnterTypedAfterABurstEndsTheEntryLine) {
   expect_clean_exit();
 }
 
-TEST_F(AtTerminal, ABytePastAKeyStaysForTheEntry) {
+TEST_F(AtTerminal, ABytePastAKeyBeginsTheEntryAndShowsAlone) {
   for (const std::string key : {"\xff", "\xc3", "\x1b[A", "\x1b[15~", "\x1bOP"}) {
     SCOPED_TRACE(testing::PrintToString(key));
     start(GAME_WEIGHT_PATH);
     expect_output("continue...\r\n");
     press(key + "1");
     expect_output(weight_prompt);
-    // The 1 shows after the prompt and begins the entry; nothing of the key does.
-    expect_output("1");
+    // The 1 shows right after the prompt and begins the entry; nothing of the key does.
+    EXPECT_EQ(expect_output("1"), "");
     press("50 3000\r");
     expect_output("   Optimum Game weight for a varment bullet is  303.75 pounds.\r\n");
     test_support::close_session(session);
@@ -325,6 +351,233 @@ TEST_F(AtTerminal, PowderChargeFirstPassSharesTheIntroductionScreen) {
   expect_output(test_support::fault_stop_message("Divide by 0", "\r\n"));
   const int status = test_support::wait_for_exit(session);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "status " << status;
+}
+
+constexpr std::string_view first_pass_result = "   Optimum Game weight for a varment bullet is  303.75 pounds.\r\n";
+constexpr std::string_view second_pass_result = "   Optimum Game weight for a varment bullet is  49.56 pounds.\r\n";
+
+// Each way a line can end, typed at an entry: one line end each, so that
+// the question waits for its own key.
+TEST_F(AtTerminal, EachLineEndEndsOneLine) {
+  for (const std::string& line_end :
+       {std::string("\r"), std::string("\n"), std::string("\r\n"), std::string("\r\0", 2)}) {
+    SCOPED_TRACE(testing::PrintToString(line_end));
+    start(GAME_WEIGHT_PATH);
+    expect_output("continue...\r\n");
+    press("k");
+    expect_output(weight_prompt);
+    press("150" + line_end + "3000" + line_end);
+    expect_output(first_pass_result);
+    expect_output(question);
+    press("y");
+    expect_output(weight_prompt);
+    press("55 3200" + line_end);
+    expect_output(second_pass_result);
+    expect_output(question);
+    press("n");
+    expect_output(credit_end);
+    expect_clean_exit();
+    test_support::close_session(session);
+  }
+}
+
+// A pasted session gives the passes it gives through a pipe, whatever its
+// line ends: the answer taken from the rest of the entry's line with the
+// rest of that line dropped, Tab between entries, an answer from its own line.
+TEST_F(AtTerminal, BracketedPasteGivesThePassesOfAPipe) {
+  const auto session_text = [](const std::string& line_end) {
+    return "150 3000 yes" + line_end + "55\t3200" + line_end + "no" + line_end;
+  };
+  const test_support::ProgramRun piped = test_support::run_program(GAME_WEIGHT_PATH, "k\n" + session_text("\n"));
+  ASSERT_NE(piped.out.find("49.56 pounds"), std::string::npos);
+  for (const std::string line_end : {"\n", "\r\n", "\r\r"}) {
+    SCOPED_TRACE(testing::PrintToString(line_end));
+    start(GAME_WEIGHT_PATH);
+    expect_output("continue...\r\n");
+    press("k");
+    expect_output(weight_prompt);
+    press("\x1b[200~" + session_text(line_end) + "\x1b[201~");
+    expect_output(first_pass_result);
+    expect_output(second_pass_result);
+    expect_output(credit_end);
+    expect_clean_exit();
+    test_support::close_session(session);
+  }
+}
+
+TEST_F(AtTerminal, TypeAheadInOneBurstAtADumbTerminal) {
+  test_support::TerminalOptions dumb;
+  dumb.term = "dumb";
+  start(GAME_WEIGHT_PATH, dumb);
+  type("x150 3000\ry55 3200\rn");
+  expect_output(first_pass_result);
+  expect_output(second_pass_result);
+  expect_output(credit_end);
+  expect_clean_exit();
+}
+
+TEST_F(AtTerminal, EmptyEnterStaysOnTheRow) {
+  start(GAME_WEIGHT_PATH);
+  expect_output("continue...\r\n");
+  press("k");
+  expect_output(weight_prompt);
+  press("\r");
+  press("  \r");
+  press("150");
+  EXPECT_EQ(expect_output("150").find('\n'), std::string::npos);
+  press("\r");
+  expect_output(velocity_prompt);
+}
+
+// Up recalls the lines of its own prompt only.
+TEST_F(AtTerminal, EachPromptHasItsOwnHistory) {
+  start(GAME_WEIGHT_PATH);
+  expect_output("continue...\r\n");
+  press("k");
+  expect_output(weight_prompt);
+  press("180\r");
+  expect_output(velocity_prompt);
+  press("2700\r");
+  expect_output("   Optimum Game weight for a varment bullet is  318.86 pounds.\r\n");
+  expect_output(question);
+  press("y");
+  expect_output(weight_prompt);
+  press("\x1b[A\r");
+  expect_output(velocity_prompt);
+  press("\x1b[A\r");
+  expect_output("   Optimum Game weight for a varment bullet is  318.86 pounds.\r\n");
+}
+
+// A resize while an entry is typed draws the row again at once, at the new width.
+TEST_F(AtTerminal, ResizeRedrawsTheEntryRow) {
+  start(GAME_WEIGHT_PATH);
+  expect_output("continue...\r\n");
+  press("k");
+  expect_output(weight_prompt);
+  press("150");
+  expect_output("150");
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 40;
+  ASSERT_EQ(::ioctl(session.master, TIOCSWINSZ, &size), 0);
+  // At 40 columns the 48 of the prompt do not fit: its end shows, then the line.
+  const std::string redrawn = expect_output("150\x1b[J");
+  EXPECT_EQ(redrawn.find(weight_prompt), std::string::npos);
+  press(" 3000\r");
+  expect_output(first_pass_result);
+}
+
+// After SIGSTOP, which nothing can catch, and SIGCONT: keystroke mode again,
+// even where the terminal was set back to line mode meanwhile (as a shell
+// does), and the row drawn again: the entry line, the question, the
+// introduction's last line.
+TEST_F(AtTerminal, StopAndContinueRedrawsTheRow) {
+  const auto stop_and_continue = [this] {
+    ASSERT_TRUE(test_support::wait_for_keystroke_mode(session));
+    ::kill(session.child, SIGSTOP);
+    ASSERT_TRUE(test_support::wait_for_stop(session));
+    ::tcsetattr(session.slave, TCSANOW, &before);
+    ::kill(session.child, SIGCONT);
+  };
+  start(GAME_WEIGHT_PATH);
+  expect_output("continue...\r\n");
+  stop_and_continue();
+  expect_output("                   Please press any key to continue...\r\n");
+  press("k");
+  expect_output(weight_prompt);
+  press("150");
+  expect_output("150");
+  stop_and_continue();
+  expect_output(std::string(weight_prompt) + "150");
+  press(" 3000\r");
+  expect_output(first_pass_result);
+  expect_output(question);
+  stop_and_continue();
+  expect_output("\r" + std::string("       ") + std::string(question) + "\x1b[K");
+  press("n");
+  expect_output(credit_end);
+  expect_clean_exit();
+}
+
+// A folder of its own for a test's wrapper scripts, removed at the end. The
+// command runs unquoted, as it may name an emulator before the program.
+class WithScript : public AtTerminal {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/terminal_test.XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    folder = name;
+  }
+  void TearDown() override {
+    AtTerminal::TearDown();
+    std::filesystem::remove_all(folder);
+  }
+  std::string script(const std::string& body) {
+    const std::string path = folder + "/run.sh";
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path;
+  }
+  std::string folder;
+};
+
+// Standard output a pipe to the terminal: each prompt comes through before
+// the program waits for its entry.
+TEST_F(WithScript, PromptThroughAPipeShowsBeforeTheWait) {
+  start(script(std::string(GAME_WEIGHT_PATH) + " | cat\n"));
+  expect_output("continue...\r\n");
+  press("k");
+  expect_output(weight_prompt);
+  press("150 3000\r");
+  expect_output(first_pass_result);
+}
+
+// Started in the background with SIGTTIN ignored, the program cannot read
+// the terminal: it ends, and does not spin meanwhile.
+TEST_F(WithScript, BackgroundWithTtinIgnoredDoesNotSpin) {
+  start(script("set -m\ntrap '' TTIN\n" + std::string(GAME_WEIGHT_PATH) + " >/dev/null 2>&1 &\necho $! >\"" + folder +
+               "/pid\"\nwait\n"));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  std::ifstream pid_file(folder + "/pid");
+  long pid = 0;
+  ASSERT_TRUE(pid_file >> pid);
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string field;
+  long ticks = 0;
+  for (int i = 1; stat >> field && i <= 15; ++i) {
+    if (i == 14 || i == 15) ticks += std::stol(field);
+  }
+  if (stat.is_open()) ::kill(static_cast<pid_t>(pid), SIGKILL);
+  // A loop waiting on the terminal would take the whole second.
+  EXPECT_LT(ticks, ::sysconf(_SC_CLK_TCK) / 2) << "CPU ticks in a second: " << ticks;
+}
+
+// Ctrl-Z at an entry in a pipeline stops the whole job, so that the shell
+// goes on (here to its next command, then `fg`); back in the foreground the
+// entry row is drawn again and the entry goes on.
+TEST_F(WithScript, ControlZStopsTheWholePipelineAndFgRedrawsTheRow) {
+  start(script(std::string("set -m\n") + GAME_WEIGHT_PATH + " | cat\necho back at the shell\nfg\n"));
+  expect_output("continue...\r\n");
+  press("k");
+  expect_output(weight_prompt);
+  press("150");
+  expect_output("150");
+  type("\x1a");
+  expect_output("back at the shell\r\n");
+  expect_output(std::string(weight_prompt) + "150");
+  press(" 3000\r");
+  expect_output(first_pass_result);
+}
+
+// Standard output a file: the entry row is drawn on the terminal as editing
+// begins, before any key.
+TEST_F(WithScript, PromptShowsAtOnceWithOutputToAFile) {
+  start(script(std::string(GAME_WEIGHT_PATH) + " >\"" + folder + "/out\"\n"));
+  ASSERT_TRUE(test_support::wait_for_keystroke_mode(session));
+  type("k");
+  expect_output(weight_prompt);
+  press("150\r");
+  expect_output(velocity_prompt);
 }
 
 }  // namespace

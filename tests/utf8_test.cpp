@@ -80,15 +80,89 @@ TEST(Utf16, BecomesUtf8WithSurrogatePairsJoined) {
     std::string bytes;
   };
   for (const Case& c : {Case{u"150", "150"}, Case{u"\u00e9", "\xc3\xa9"}, Case{u"\u20ac", "\xe2\x82\xac"},
-                        Case{u"\U0001F600", "\xf0\x9f\x98\x80"},           // a pair
+                        Case{u"\U0001F600", "\xf0\x9f\x98\x80"},             // a pair
                         Case{std::u16string(1, u'\xDC00'), "\xef\xbf\xbd"},  // a low half alone
-                        Case{std::u16string{u'\xD83D', u'1'}, "\xef\xbf\xbd" "1"}}) {
+                        Case{std::u16string{u'\xD83D', u'1'},
+                             "\xef\xbf\xbd"
+                             "1"}}) {
     SCOPED_TRACE(c.bytes);
     std::string bytes;
     char16_t high = 0;
     for (const char16_t unit : c.units) console::append_utf16(bytes, unit, high);
     EXPECT_EQ(bytes, c.bytes);
   }
+}
+
+// The ranges that quote_typed_text escapes: each range's first and last code
+// point are escaped, and so never shown raw; the code points just outside
+// are shown as they are.
+struct EscapedRange {
+  char32_t first;
+  char32_t last;
+};
+
+void PrintTo(const EscapedRange& r, std::ostream* out) {
+  *out << "U+" << std::hex << static_cast<unsigned>(r.first) << "..U+" << static_cast<unsigned>(r.last);
+}
+
+std::string utf8_of(char32_t c) {
+  std::string bytes;
+  char16_t high = 0;
+  if (c < 0x10000) {
+    console::append_utf16(bytes, static_cast<char16_t>(c), high);
+  } else {
+    console::append_utf16(bytes, static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)), high);
+    console::append_utf16(bytes, static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)), high);
+  }
+  return bytes;
+}
+
+class EscapedRanges : public testing::TestWithParam<EscapedRange> {};
+
+TEST_P(EscapedRanges, EscapeTheirEdgesAndNothingJustOutside) {
+  for (const char32_t inside : {GetParam().first, GetParam().last}) {
+    const std::string character = utf8_of(inside);
+    EXPECT_FALSE(console::is_shown_raw(character)) << std::hex << static_cast<unsigned>(inside);
+    EXPECT_EQ(console::quote_typed_text(character, 10).substr(0, 3), "\"\\x")
+        << std::hex << static_cast<unsigned>(inside);
+  }
+  for (const char32_t outside : {GetParam().first - 1, GetParam().last + 1}) {
+    const std::string character = utf8_of(outside);
+    EXPECT_TRUE(console::is_shown_raw(character)) << std::hex << static_cast<unsigned>(outside);
+    EXPECT_EQ(console::quote_typed_text(character, 10), "\"" + character + "\"")
+        << std::hex << static_cast<unsigned>(outside);
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, EscapedRanges, testing::Values(
+    EscapedRange{0x7F, 0xA0},      // DEL, the C1 controls and the no-break space
+    EscapedRange{0xAD, 0xAD},      // soft hyphen
+    EscapedRange{0x34F, 0x34F},    // combining grapheme joiner
+    EscapedRange{0x61C, 0x61C},    // Arabic letter mark
+    EscapedRange{0x180E, 0x180E},  // Mongolian vowel separator
+    EscapedRange{0x2000, 0x200F},  // wide spaces, zero-width characters, LRM and RLM
+    EscapedRange{0x2028, 0x202F},  // line and paragraph separators, embeddings and overrides
+    EscapedRange{0x205F, 0x206F},  // medium mathematical space, word joiner, isolates
+    EscapedRange{0x3000, 0x3000},  // ideographic space
+    EscapedRange{0xFEFF, 0xFEFF},  // byte-order mark
+    EscapedRange{0xFFF9, 0xFFFB}));  // interlinear annotation
+// clang-format on
+
+TEST(Utf8, ControlsAreNotShownRaw) {
+  for (int byte = 0; byte < 0x20; ++byte)
+    EXPECT_FALSE(console::is_shown_raw(std::string(1, static_cast<char>(byte)))) << byte;
+  EXPECT_TRUE(console::is_shown_raw(" "));
+  EXPECT_FALSE(console::is_shown_raw("\xe9"));          // a byte outside UTF-8
+  EXPECT_FALSE(console::is_shown_raw("\xed\xa0\x80"));  // a surrogate
+  EXPECT_TRUE(console::is_shown_raw("\xe6\xbc\xa2"));   // 漢
+}
+
+TEST(Utf8, CodePoints) {
+  EXPECT_EQ(console::code_point_of("y"), U'y');
+  EXPECT_EQ(console::code_point_of("\xc3\xa9"), 0xE9U);
+  EXPECT_EQ(console::code_point_of("\xe2\x80\x8f"), 0x200FU);
+  EXPECT_EQ(console::code_point_of("\xf0\x9f\x8e\xaf"), 0x1F3AFU);
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// The characters a terminal's settings give for editing a line and for
+// signals, and the signals a typed key can raise: shared by the terminal
+// door, which reads them, and the line editor, which acts on them.
+#pragma once
+
+namespace console {
+
+// 0 where the setting has none.
+struct SpecialKeys {
+  char erase = 0;
+  char kill = 0;
+  char word_erase = 0;
+  char interrupt = 0;
+  char quit = 0;
+  char suspend = 0;
+  char end_of_file = 0;
+};
+
+// Ctrl-C, Ctrl-\ and Ctrl-Z (or the terminal's own characters for them).
+enum class TypedSignal { interrupt, quit, suspend };
+
+}  // namespace console
