@@ -478,6 +478,25 @@ TEST_P(AtShell, EntryRowInAWindowNarrowerThanThePrompt) {
   }
 }
 
+// Keys typed one at a time up to the last column and past it, each drawn on
+// its own: the row never wraps at 80 columns either, and the cursor stays in
+// the window after the line's end.
+TEST_P(AtShell, EntryRowReachingTheLastColumnNeverWraps) {
+  at_the_first_entry();
+  const std::size_t entry_y = cursor_row().y;
+  // 150 after 30 zeros: past the 32 columns the prompt leaves.
+  const std::string line = std::string(30, '0') + "150";
+  std::string typed;
+  for (const char key : line) {
+    typed += key;
+    type(std::string(1, key));
+    const CursorRow row = cursor_row_when([&](const CursorRow& now) { return shows_the_end_of(typed, 80, now); });
+    ASSERT_TRUE(shows_the_end_of(typed, 80, row)) << typed.size() << " typed";
+    ASSERT_EQ(row.y, entry_y) << typed.size() << " typed";
+  }
+  velocity_3000_then_n();
+}
+
 // Columns are display columns: a wide character takes two, a combining mark
 // none, and a character with its mark is one editing unit.
 TEST_P(AtShell, WideAndCombiningCharactersInAnEntry) {
