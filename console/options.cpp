@@ -86,7 +86,10 @@ std::string refusal_of(const ValueName& value, std::string_view text) {
 struct Reader {
   const ProgramOptions& program;
   CommandLineReading reading;
-  std::size_t positional = 0;     // entries given without a name so far
+  // The entries given without a name, until the named ones are known; one
+  // more than the entries, to name the first too many.
+  std::array<std::string_view, most_values + 1> unnamed{};
+  std::size_t unnamed_count = 0;
   std::string_view first_option;  // for the message of a conversation with options
   bool batch = false;
 
@@ -175,12 +178,22 @@ struct Reader {
     return true;
   }
 
-  bool take_positional(std::string_view argument) {
-    if (positional == program.entries.size()) {
-      reading.error = joined({"one entry too many: ", quoted(argument)});
-      return false;
+  void note_unnamed(std::string_view argument) {
+    if (unnamed_count <= program.entries.size()) unnamed[unnamed_count++] = argument;
+  }
+
+  // The entries without a name, in the prompts' order, to those not named.
+  bool take_unnamed() {
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < unnamed_count; ++i) {
+      while (index < program.entries.size() && !reading.line.values[index].empty()) ++index;
+      if (index == program.entries.size()) {
+        reading.error = joined({"one entry too many: ", quoted(unnamed[i])});
+        return false;
+      }
+      if (!take_value(index, unnamed[i])) return false;
     }
-    return take_value(positional++, argument);
+    return true;
   }
 
   // What the options and entries read make of the run.
@@ -222,7 +235,7 @@ bool is_option(std::string_view argument) { return argument.size() > 1 && argume
 }  // namespace
 
 CommandLineReading read_command_line(std::span<const std::string_view> arguments, const ProgramOptions& program) {
-  Reader reader{program, {}, 0, {}, false};
+  Reader reader{program, {}, {}, 0, {}, false};
   if (arguments.empty()) return reader.reading;
   const auto options_end = std::find(arguments.begin(), arguments.end(), "--");
   for (const std::string_view help : {"--help", "-h"}) {
@@ -244,11 +257,11 @@ CommandLineReading read_command_line(std::span<const std::string_view> arguments
     } else if (!options_ended && is_option(argument)) {
       taken = reader.take_option(arguments, at);
     } else {
-      taken = reader.take_positional(argument);
+      reader.note_unnamed(argument);
     }
     if (!taken) return reader.reading;
   }
-  reader.decide_mode();
+  if (reader.take_unnamed()) reader.decide_mode();
   return reader.reading;
 }
 

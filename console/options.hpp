@@ -10,8 +10,8 @@
 // - `--` ends the options: what follows is entries, so that -5 can be one;
 // - anything else that starts with "-" is an unknown option, named with the
 //   nearest known one where one is close (edit distance);
-// - the other arguments are the entries in the prompts' order; an entry may
-//   also be named (--weight=150), but not given twice.
+// - the other arguments are the entries not named (--weight=150), in the
+//   prompts' order; no entry may be given twice.
 #pragma once
 
 #include <array>
