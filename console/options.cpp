@@ -286,6 +286,7 @@ std::string help_text(std::string_view program_name, const Usage& usage) {
                  "  --batch          read loads from standard input, one a line\n"
                  "  --format=FORMAT  text (the result block), csv or json (one object a line)\n"
                  "  --units=UNITS    imperial (the default) or metric\n"
+                 "  --               end the options: what follows are entries, -5 too\n"
                  "  -h, --help       show this text and exit\n"
                  "  -V, --version    show the program's name and version and exit\n"
                  "\n"
@@ -296,7 +297,8 @@ std::string help_text(std::string_view program_name, const Usage& usage) {
                  "  2  the command line was not understood\n"
                  "  3  an arithmetic fault (",
                  usage.fault_causes,
-                 ") stopped the run or a load of the batch\n"
+                 ") stopped the run,\n"
+                 "     or a load of the batch\n"
                  "\n"
                  "Examples:\n",
                  usage.examples});

@@ -35,11 +35,11 @@ constexpr console::Usage usage{
     "  --bullet=COST    the cost of a bullet (0 by default)\n"
     "  --primer=COST    the cost of a primer (0 by default)\n"
     "  --case=COST      the cost of a case (0 by default)\n"
-    "  --reloads=N      the times a case is loaded, a whole number from 1 (1 by default)\n",
+    "  --reloads=N      the times a case is loaded, from 1 (1 by default)\n",
     "division by zero, overflow",
     "  printf '1 25 45\\nn\\n' | powder_charge\n"
     "  powder_charge 1 25 45\n"
-    "  powder_charge --format=csv --bullet=0.25 --primer=0.05 --case=0.5 --reloads=5 1 25 45\n"
+    "  powder_charge --bullet=0.25 --primer=0.05 --case=0.5 --reloads=5 1 25 45\n"
     "  powder_charge --batch --format=csv < loads.csv > results.csv\n"};
 
 void write_introduction(console::Console& screen) {
