@@ -9,9 +9,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
@@ -302,7 +304,6 @@ TEST(CommandLineBatch, AMillionLoadsInFlatMemory) {
   const LoadFile thousand("thousand_loads_", 1000);
   const LoadFile million("million_loads_", 1'000'000);
   test_support::RunOptions options;
-  options.output_to_dev_null = true;
   options.input_file = thousand.path;
   const ProgramRun small = run_program(game_weight.command + " --batch --format=csv", "", options);
   options.input_file = million.path;
@@ -310,6 +311,9 @@ TEST(CommandLineBatch, AMillionLoadsInFlatMemory) {
   EXPECT_EQ(small.exit_code, 0);
   EXPECT_EQ(large.exit_code, 0);
   EXPECT_EQ(large.err, "");
+  // The header and a row a load.
+  EXPECT_EQ(std::count(large.out.begin(), large.out.end(), '\n'), 1'000'001);
+  EXPECT_TRUE(large.out.ends_with("150,2999,303.45,910.34,2997.13\n")) << large.out.substr(large.out.size() - 100);
   // Memory is not timing: a generous margin, far below what a million rows would take.
   EXPECT_LT(large.peak_memory_kib - small.peak_memory_kib, 4 * 1024)
       << small.peak_memory_kib << " KiB for a thousand loads, " << large.peak_memory_kib << " KiB for a million";
@@ -327,19 +331,20 @@ struct TextFile {
 
 // Reads the csv with csv.DictReader and the json lines with json.loads,
 // checks that they hold the same numbers under the same names (JSON
-// numbers, not strings), and prints the json rows.
+// numbers, not strings), and writes the json rows to the third file.
 const char* const read_back_script = R"(import csv, json, sys
 with open(sys.argv[1], newline='') as f:
     rows = list(csv.DictReader(f))
 with open(sys.argv[2]) as f:
     objects = [json.loads(line) for line in f]
+out = open(sys.argv[3], 'w')
 assert len(rows) == len(objects), (len(rows), len(objects))
 for row, obj in zip(rows, objects):
     assert list(row) == list(obj), (list(row), list(obj))
     for key, value in obj.items():
         assert isinstance(value, (int, float)) and not isinstance(value, bool), (key, value)
         assert float(row[key]) == value, (key, row[key], value)
-    print(','.join('%s=%r' % item for item in obj.items()))
+    print(','.join('%s=%r' % item for item in obj.items()), file=out)
 )";
 
 TEST(CommandLineReadBack, CsvAndJsonByPythonsOwnModules) {
@@ -348,9 +353,14 @@ TEST(CommandLineReadBack, CsvAndJsonByPythonsOwnModules) {
   const TextFile csv("read_back_csv_", run_program(game_weight.command + " --batch --format=csv", input).out);
   const TextFile json("read_back_json_", run_program(game_weight.command + " --batch --format=json", input).out);
   const TextFile script("read_back_py_", read_back_script);
-  const ProgramRun python = run_program("python3 " + script.path + " " + csv.path + " " + json.path, "");
+  const TextFile rows("read_back_rows_", "");
+  // python3 runs here, not under the emulator: its rows come back in a file, with this host's line ends.
+  const ProgramRun python =
+      run_program("python3 " + script.path + " " + csv.path + " " + json.path + " " + rows.path, "");
   EXPECT_EQ(python.err, "");
-  EXPECT_EQ(python.out,
+  std::ifstream written(rows.path, std::ios::binary);
+  const std::string read_back((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(read_back,
             "weight_gr=150,velocity_fps=3000,ogw_varment_lb=303.75,ogw_large_game_lb=911.25,energy_ftlbf=2999.13\n"
             "weight_gr=-150,velocity_fps=3000,ogw_varment_lb=303.75,ogw_large_game_lb=911.25,energy_ftlbf=-2999.13\n"
             "weight_gr=300,velocity_fps=2500,ogw_varment_lb=703.12,ogw_large_game_lb=2109.38,energy_ftlbf=4165.46\n"

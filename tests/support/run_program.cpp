@@ -64,9 +64,9 @@ ProgramRun run_program(const std::string& path, std::string_view input, RunOptio
     } else {
       ::dup2(::open(options.input_file.c_str(), O_RDONLY), STDIN_FILENO);
     }
-    if (options.output_to_dev_full || options.output_to_dev_null) {
-      const int sink = ::open(options.output_to_dev_full ? "/dev/full" : "/dev/null", O_WRONLY);
-      ::dup2(sink, STDOUT_FILENO);
+    if (options.output_to_dev_full) {
+      const int full = ::open("/dev/full", O_WRONLY);
+      ::dup2(full, STDOUT_FILENO);
     } else {
       ::dup2(out[1], STDOUT_FILENO);
     }

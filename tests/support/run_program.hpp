@@ -23,7 +23,6 @@ struct RunOptions {
   bool output_to_dev_full = false;  // standard output is /dev/full instead of a pipe
   std::string input_file;           // standard input from this file instead of `input`
   bool errors_to_output = false;    // standard error on the same pipe as standard output
-  bool output_to_dev_null = false;  // standard output is /dev/null instead of a pipe
 };
 
 ProgramRun run_program(const std::string& path, std::string_view input, RunOptions options = {});
