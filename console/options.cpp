@@ -19,10 +19,14 @@ constexpr unsigned long most_reloads = 16'777'216;
 
 std::string quoted(std::string_view text) { return quote_typed_text(text, shown_characters); }
 
+// The longest names compared; a longer one gets no suggestion.
+constexpr std::size_t longest_compared = 31;
+
 // The optimal string alignment distance: insertions, deletions,
-// substitutions and swaps of neighbours, one each. Both are short option names.
+// substitutions and swaps of neighbours, one each. Both are short names.
 std::size_t edit_distance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> before(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
+  using Row = std::array<std::size_t, longest_compared + 1>;
+  Row before{}, previous{}, current{};
   for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
     current[0] = i;
@@ -33,8 +37,8 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
         current[j] = std::min(current[j], before[j - 2] + 1);
       }
     }
-    before.swap(previous);
-    previous.swap(current);
+    before = previous;
+    previous = current;
   }
   return previous[b.size()];
 }
@@ -47,7 +51,7 @@ std::string unknown_option(std::string_view argument, const ProgramOptions& prog
   std::string_view name = argument.substr(argument.find_first_not_of('-'));
   name = name.substr(0, name.find('='));
   std::string_view nearest;
-  std::size_t nearest_distance = name.size() <= 4 ? 2 : 3;
+  std::size_t nearest_distance = name.size() > longest_compared ? 0 : name.size() <= 4 ? 2 : 3;
   const auto consider = [&](std::string_view known) {
     const std::size_t distance = edit_distance(name, known);
     if (distance < nearest_distance) {
