@@ -32,7 +32,7 @@ bool take_entries(Loads& loads, const LoadLine& load) {
       return false;
     }
     if (entry.outcome == NumberEntry::Outcome::overflow) {
-      load_faulted(loads, FaultKind::overflow);
+      load_faulted_or_exit(loads, FaultKind::overflow);
       return false;
     }
     loads.entries[i] = entry.value;
@@ -77,14 +77,14 @@ void open_loads(Loads& loads, std::string_view program_name, const CommandLine& 
   }
 }
 
-bool next_load(Loads& loads) {
+bool next_load_or_exit(Loads& loads) {
   if (loads.line->mode == Mode::batch) return next_batch_load(loads);
   if (loads.taken) return false;
   loads.taken = true;
   try {
     for (std::size_t i = 0; i < loads.entry_names.size(); ++i) loads.entries[i] = value_of(loads.line->values[i]);
   } catch (const ArithmeticFault& fault) {
-    load_faulted(loads, fault.kind);
+    load_faulted_or_exit(loads, fault.kind);
   }
   return true;
 }
@@ -94,7 +94,7 @@ void write_answer(Loads& loads, std::span<const float> row) {
   write_row(loads.output, loads.line->format, loads.table, row);
 }
 
-void load_faulted(Loads& loads, FaultKind kind) {
+void load_faulted_or_exit(Loads& loads, FaultKind kind) {
   if (loads.line->mode != Mode::batch) {
     write_error(loads.output, joined({fault_message(kind), "\nAbnormal program termination\n"}));
     std::_Exit(3);

@@ -4,9 +4,9 @@
 //
 // The program's main runs the loop in plain sight:
 //
-//   while (next_load(loads)) {
+//   while (next_load_or_exit(loads)) {
 //     try { write_answer(loads, row computed from loads.entries); }
-//     catch (const ArithmeticFault& fault) { load_faulted(loads, fault.kind); }
+//     catch (const ArithmeticFault& fault) { load_faulted_or_exit(loads, fault.kind); }
 //   }
 //   return close_loads(loads);
 //
@@ -51,15 +51,16 @@ void open_loads(Loads& loads, std::string_view program_name, const CommandLine& 
 
 // The next load's entries, in `loads.entries`; false when there is none
 // left. A batch line that is refused is reported on the way; an entry beyond
-// single precision is an "Overflow" fault of its load.
-bool next_load(Loads& loads);
+// single precision is an "Overflow" fault of its load, which for the one
+// load of the command line is the fault stop.
+bool next_load_or_exit(Loads& loads);
 
 // The row of the load taken last: its entries and results, in the columns' order.
 void write_answer(Loads& loads, std::span<const float> row);
 
 // The load taken last faulted: for one load the fault stop, which ends the
 // run; in a batch a line on standard error.
-void load_faulted(Loads& loads, FaultKind kind);
+void load_faulted_or_exit(Loads& loads, FaultKind kind);
 
 // Standard output flushed; the exit status.
 int close_loads(Loads& loads);

@@ -86,12 +86,12 @@ void run_pass(console::Console& screen) {
 int answer_loads(const console::CommandLine& line) {
   console::Loads loads;
   console::open_loads(loads, "game_weight", line, game_weight::table_of(line.units), game_weight::entry_names);
-  while (console::next_load(loads)) {
+  while (console::next_load_or_exit(loads)) {
     try {
       const game_weight::GameWeightEntries entries{loads.entries[0], loads.entries[1]};
       console::write_answer(loads, game_weight::row_of(entries, line.units));
     } catch (const console::ArithmeticFault& fault) {
-      console::load_faulted(loads, fault.kind);
+      console::load_faulted_or_exit(loads, fault.kind);
     }
   }
   return console::close_loads(loads);

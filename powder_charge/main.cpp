@@ -94,13 +94,13 @@ int answer_loads(const console::CommandLine& line) {
   } catch (const console::ArithmeticFault& fault) {
     cost_fault = fault.kind;
   }
-  while (console::next_load(loads)) {
+  while (console::next_load_or_exit(loads)) {
     try {
       if (cost_fault) console::arithmetic_fault(*cost_fault);
       const powder_charge::PowderEntries entries{loads.entries[0], loads.entries[1], loads.entries[2]};
       console::write_answer(loads, powder_charge::row_of(entries, line.units, round ? &costs : nullptr));
     } catch (const console::ArithmeticFault& fault) {
-      console::load_faulted(loads, fault.kind);
+      console::load_faulted_or_exit(loads, fault.kind);
     }
   }
   return console::close_loads(loads);
