@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The benchmark: scripted passes through pipes, as another program would
 // drive the calculators, beside `cat` moving exactly the same bytes through
-// the same pipes; a line of 50 MB of garbage the same way; a single run
+// the same pipes; as many loads as a batch (--batch, in text and csv) the
+// same way, beside the passes; a line of 50 MB of garbage the same way; a single run
 // beside a plain C program; and, where valgrind is installed, the
 // instructions of one pass. Not a test: it prints figures and asserts
 // nothing.
@@ -113,10 +114,12 @@ Figures run(const std::vector<std::string>& arguments, const std::string& input,
   return figures;
 }
 
-// The peak memory of `program` on `input`, in KiB.
-long peak_memory(const std::string& program, const std::string& input) {
+// The peak memory of `command` on `input`, in KiB.
+long peak_memory(const std::vector<std::string>& command, const std::string& input) {
   const std::string figure = "/tmp/pipe_benchmark_" + std::to_string(::getpid()) + "_peak";
-  run({PEAK_MEMORY_PATH, figure, program}, input);
+  std::vector<std::string> launched{PEAK_MEMORY_PATH, figure};
+  launched.insert(launched.end(), command.begin(), command.end());
+  run(launched, input);
   std::ifstream text(figure);
   long kib = 0;
   text >> kib;
@@ -164,10 +167,10 @@ struct BesideCat {
   Figures first;  // the first run's output size and status
 };
 
-BesideCat beside_cat(const char* program, const std::string& script, int rounds) {
+BesideCat beside_cat(const std::vector<std::string>& command, const std::string& script, int rounds) {
   std::string expected_output;
   BesideCat result{};
-  result.first = run({program}, script, &expected_output);
+  result.first = run(command, script, &expected_output);
   const std::string output_path = temporary_file("output", expected_output);
   expected_output.clear();
   expected_output.shrink_to_fit();
@@ -176,7 +179,7 @@ BesideCat beside_cat(const char* program, const std::string& script, int rounds)
   const std::vector<std::string> cat{"sh", "-c", "cat > /dev/null && exec cat " + output_path};
   std::vector<double> program_seconds, cat_seconds, ratios;
   for (int round = 0; round < rounds; ++round) {
-    const Figures mine = run({program}, script);
+    const Figures mine = run(command, script);
     const Figures theirs = run(cat, script);
     program_seconds.push_back(mine.seconds);
     cat_seconds.push_back(theirs.seconds);
@@ -195,7 +198,15 @@ struct Program {
   const char* name;
   const char* path;
   std::string pass;  // the entries of one pass
+  std::string load;  // the same entries as a line of a batch
 };
+
+// The batch of `loads` loads.
+std::string batch_of(const std::string& load, long loads) {
+  std::string batch;
+  for (long i = 0; i < loads; ++i) batch += load;
+  return batch;
+}
 
 }  // namespace
 
@@ -203,15 +214,15 @@ int main(int argc, char** argv) {
   const long passes = argc > 1 ? std::atol(argv[1]) : 100'000;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 21;
   std::signal(SIGPIPE, SIG_IGN);
-  const std::vector<Program> programs{{"game_weight", GAME_WEIGHT_PATH, "150\n3000\n"},
-                                      {"powder_charge", POWDER_CHARGE_PATH, "1\n25\n45\n"}};
+  const std::vector<Program> programs{{"game_weight", GAME_WEIGHT_PATH, "150\n3000\n", "150 3000\n"},
+                                      {"powder_charge", POWDER_CHARGE_PATH, "1\n25\n45\n", "1,25,45\n"}};
 
   std::printf("%ld passes through pipes, %d interleaved rounds (min / median):\n", passes, rounds);
   for (const Program& program : programs) {
     const std::string script = script_of(program.pass, passes);
-    const BesideCat figures = beside_cat(program.path, script, rounds);
-    const long peak_one = peak_memory(program.path, script_of(program.pass, 1));
-    const long peak_all = peak_memory(program.path, script);
+    const BesideCat figures = beside_cat({program.path}, script, rounds);
+    const long peak_one = peak_memory({program.path}, script_of(program.pass, 1));
+    const long peak_all = peak_memory({program.path}, script);
     std::printf(
         "  %-14s %.3f / %.3f s, cat %.3f / %.3f s: %.2f / %.2f times cat; %.1f MB out, exit %d; "
         "peak %ld KiB (1 pass: %ld KiB)\n",
@@ -220,23 +231,39 @@ int main(int argc, char** argv) {
         exit_status(figures.first), peak_all, peak_one);
   }
 
+  // The same loads as a batch, in text and in csv, beside the passes above.
+  std::printf("%ld loads as a batch through pipes (min / median):\n", passes);
+  for (const Program& program : programs) {
+    const std::string batch = batch_of(program.load, passes);
+    for (const char* format : {"--format=text", "--format=csv"}) {
+      const std::vector<std::string> command{program.path, "--batch", format};
+      const BesideCat figures = beside_cat(command, batch, rounds);
+      std::printf(
+          "  %-14s %-13s %.3f / %.3f s, cat %.3f / %.3f s: %.2f / %.2f times cat; %.1f MB out, exit %d; "
+          "peak %ld KiB (1 load: %ld KiB)\n",
+          program.name, format, figures.mine.min, figures.mine.median, figures.theirs.min, figures.theirs.median,
+          figures.ratio.min, figures.ratio.median, static_cast<double>(figures.first.output_bytes) / 1e6,
+          exit_status(figures.first), peak_memory(command, batch), peak_memory(command, program.load));
+    }
+  }
+
   // A line of 50 MB that is not a number, refused, then one pass: the
   // refused run is skipped at the speed of the pipe or not.
   {
     const std::string script = std::string(50'000'000, 'x') + "\n" + programs[0].pass + "n\n";
-    const BesideCat figures = beside_cat(programs[0].path, script, rounds);
+    const BesideCat figures = beside_cat({programs[0].path}, script, rounds);
     std::printf("A 50 MB line of garbage, then a pass (min / median):\n");
     std::printf("  %-14s %.3f / %.3f s, cat %.3f / %.3f s: %.2f / %.2f times cat; exit %d; peak %ld KiB\n",
                 programs[0].name, figures.mine.min, figures.mine.median, figures.theirs.min, figures.theirs.median,
                 figures.ratio.min, figures.ratio.median, exit_status(figures.first),
-                peak_memory(programs[0].path, script));
+                peak_memory({programs[0].path}, script));
   }
 
   // A single run, as `printf '150 3000\nn\n' | game_weight` makes it.
   constexpr int single_runs = 201;
   std::printf("A single run, %d times (min / median), beside a plain C program:\n", single_runs);
   std::vector<const Program*> single{&programs[0], &programs[1]};
-  const Program baseline{"stdio baseline", STDIO_BASELINE_PATH, "150\n3000\n"};
+  const Program baseline{"stdio baseline", STDIO_BASELINE_PATH, "150\n3000\n", ""};
   single.insert(single.begin(), &baseline);
   std::vector<std::vector<double>> seconds(single.size());
   std::vector<long> peaks(single.size(), 0);
@@ -245,7 +272,7 @@ int main(int argc, char** argv) {
       seconds[p].push_back(run({single[p]->path}, single[p]->pass + "n\n").seconds * 1e3);
     }
   }
-  for (std::size_t p = 0; p < single.size(); ++p) peaks[p] = peak_memory(single[p]->path, single[p]->pass + "n\n");
+  for (std::size_t p = 0; p < single.size(); ++p) peaks[p] = peak_memory({single[p]->path}, single[p]->pass + "n\n");
   const Spread base = spread_of(seconds[0]);
   for (std::size_t p = 0; p < single.size(); ++p) {
     const Spread time = spread_of(seconds[p]);

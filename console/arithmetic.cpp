@@ -127,6 +127,50 @@ working divide_with(const working& a, const working& b, OnFault&& on_fault) {
 }
 
 template <class OnFault>
+working add_with(const working& a, const working& b, OnFault&& on_fault) {
+  if (!a.finite || !b.finite) {
+    on_fault(FaultKind::domain);
+    return {};
+  }
+  // Round to nearest: x + (-x) is +0, and a zero sum keeps a sign only where both are -0.
+  if (is_zero(a) && is_zero(b)) return signed_zero(a.negative && b.negative);
+  if (is_zero(b)) return a;
+  if (is_zero(a)) return b;
+  // The larger exponent first; each significand placed 62 bits up in 128, so
+  // that a carry fits and a cancellation keeps guard bits enough for rounding.
+  const working& large = a.exponent >= b.exponent ? a : b;
+  const working& small = a.exponent >= b.exponent ? b : a;
+  const uint128 high = uint128{large.significand} << 62;
+  uint128 low = uint128{small.significand} << 62;
+  const std::int32_t gap = large.exponent - small.exponent;
+  // Bits shifted out below are jammed into the last place: exact for the
+  // rounding, which keeps at most 64 of the 126 bits.
+  if (gap >= 127) {
+    low = 1;
+  } else if (gap > 0) {
+    const bool lost = (low & ((uint128{1} << gap) - 1)) != 0;
+    low = (low >> gap) | (lost ? 1 : 0);
+  }
+  bool negative = large.negative;
+  uint128 magnitude = 0;
+  if (large.negative == small.negative) {
+    magnitude = high + low;
+  } else if (high >= low) {
+    magnitude = high - low;
+  } else {
+    magnitude = low - high;
+    negative = small.negative;
+  }
+  if (magnitude == 0) return signed_zero(false);
+  const Rounded rounded = round_to(working_format, magnitude, large.exponent - 125, false);
+  if (rounded.overflow) {
+    on_fault(FaultKind::overflow);
+    return {};
+  }
+  return working_from(rounded, negative);
+}
+
+template <class OnFault>
 float store_single_with(const working& value, OnFault&& on_fault) {
   if (!value.finite) {
     on_fault(FaultKind::domain);
@@ -155,6 +199,12 @@ WorkingOutcome checked_divide(const working& a, const working& b) {
   return outcome;
 }
 
+WorkingOutcome checked_add(const working& a, const working& b) {
+  WorkingOutcome outcome;
+  outcome.value = add_with(a, b, [&outcome](FaultKind kind) { outcome.fault = kind; });
+  return outcome;
+}
+
 SingleOutcome checked_store_single(const working& value) {
   SingleOutcome outcome{};
   outcome.value = store_single_with(value, [&outcome](FaultKind kind) { outcome.fault = kind; });
@@ -164,6 +214,8 @@ SingleOutcome checked_store_single(const working& value) {
 working multiply(const working& a, const working& b) { return multiply_with(a, b, arithmetic_fault); }
 
 working divide(const working& a, const working& b) { return divide_with(a, b, arithmetic_fault); }
+
+working add(const working& a, const working& b) { return add_with(a, b, arithmetic_fault); }
 
 float store_single(const working& value) { return store_single_with(value, arithmetic_fault); }
 

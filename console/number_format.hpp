@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,7 +36,7 @@ std::string format_fixed(float value, int decimals);
 // and no search once the values are used up, so a text without values goes
 // out whole.
 template <class Write>
-void render_text(std::string_view text, std::initializer_list<float> values, Write&& write) {
+void render_text(std::string_view text, std::span<const float> values, Write&& write) {
   std::size_t piece = 0;  // where the text not yet written begins
   std::size_t at = 0;     // where the search for the next field goes on
   for (const float value : values) {
@@ -51,6 +52,11 @@ void render_text(std::string_view text, std::initializer_list<float> values, Wri
     piece = at += 4;
   }
   write(std::string_view(text.data() + piece, text.size() - piece));
+}
+
+template <class Write>
+void render_text(std::string_view text, std::initializer_list<float> values, Write&& write) {
+  render_text(text, std::span<const float>(values.begin(), values.size()), write);
 }
 
 }  // namespace console

@@ -26,7 +26,8 @@ float kinetic_energy(float velocity, float weight) {
   return store_single(divide(t, energy_divisor));
 }
 
-GameWeightResult compute_game_weight(const GameWeightEntries& entries) {
+// One copy for the conversation and the loads alike: link-time inlining would make two.
+[[gnu::noinline]] GameWeightResult compute_game_weight(const GameWeightEntries& entries) {
   const float varment = optimum_game_weight(entries.velocity, entries.weight, varment_factor);
   const float large_game = optimum_game_weight(entries.velocity, entries.weight, large_game_factor);
   const float energy = kinetic_energy(entries.velocity, entries.weight);

@@ -6,21 +6,38 @@
 
 #include <string_view>
 
-#include "console/arguments.hpp"
 #include "console/console.hpp"
 #include "console/conversation.hpp"
+#include "console/loads.hpp"
+#include "console/options.hpp"
 #include "console/out_of_memory.hpp"
+#include "game_weight/columns.hpp"
 #include "game_weight/formulas.hpp"
 
 namespace {
 
+constexpr std::string_view program_name = "game_weight";
+
+constexpr console::ProgramOptions options{program_name, game_weight::entry_options, {}};
+
 // What --help says of this program.
 constexpr console::Usage usage{
+    "Usage: game_weight [OPTION]... WEIGHT VELOCITY\n"
+    "  or:  game_weight [OPTION]... --weight=GRAINS --velocity=FPS\n"
+    "  or:  game_weight [OPTION]... --batch\n"
+    "  or:  game_weight\n",
     "Asks for a bullet's weight in grains and its velocity in feet per second,\n"
     "and shows the Optimum Game Weight in pounds for a varment and for a large\n"
     "game bullet, and the kinetic energy in foot-pounds; then asks whether to\n"
-    "do another (y or n).\n",
-    "overflow", "150 3000"};
+    "do another (y or n). With --units=metric the entries are in grams and\n"
+    "metres per second, the game weights in kilograms and the energy in joules.\n",
+    "  --weight=GRAINS  the bullet's weight (grams with --units=metric)\n"
+    "  --velocity=FPS   the bullet's velocity (metres a second with --units=metric)\n",
+    "overflow",
+    "  printf '150 3000\\nn\\n' | game_weight\n"
+    "  game_weight 150 3000\n"
+    "  game_weight --format=json --weight=150 --velocity=3000\n"
+    "  game_weight --batch --format=csv < loads.csv > results.csv\n"};
 
 void write_introduction(console::Console& screen) {
   using console::write_line;
@@ -58,13 +75,7 @@ void write_explanation(console::Console& screen) {
 
 // One text with three fields, as it is written on every pass.
 void write_results(console::Console& screen, const game_weight::GameWeightResult& result) {
-  console::write_text(screen,
-                      "==========================================================================\n"
-                      "   Optimum Game weight for a varment bullet is  %.2f pounds.\n"
-                      "Optimum Game weight for a large game bullet is  %.2f pounds.\n"
-                      "==========================================================================\n"
-                      " The Kinetic energy for either bullet is %.2f footpounds.\n",
-                      {result.varment, result.large_game, result.energy});
+  console::write_text(screen, game_weight::result_block, {result.varment, result.large_game, result.energy});
 }
 
 // Entries, then the results; an arithmetic fault stops the run here.
@@ -77,12 +88,28 @@ void run_pass(console::Console& screen) {
   write_results(screen, game_weight::compute_game_weight(entries));
 }
 
+// The load of the command line, or a batch of them: a row each, no conversation.
+int answer_loads(const console::CommandLine& line) {
+  console::Loads loads;
+  console::open_loads(loads, program_name, line, game_weight::table_of(line.units), game_weight::entry_names);
+  while (console::next_load_or_exit(loads)) {
+    try {
+      const game_weight::GameWeightEntries entries{loads.entries[0], loads.entries[1]};
+      console::write_answer(loads, game_weight::row_of(entries, line.units));
+    } catch (const console::ArithmeticFault& fault) {
+      console::load_faulted_or_exit(loads, fault.kind);
+    }
+  }
+  return console::close_loads(loads);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  constexpr std::string_view program_name = "game_weight";
   console::stop_on_out_of_memory(program_name);
-  console::take_arguments(argc, argv, program_name, usage);
+  const console::CommandLine line = console::read_command_line_or_exit(argc, argv, options, usage);
+  if (line.mode != console::Mode::conversation) return answer_loads(line);
+
   console::Console screen;
   console::open_console(screen, program_name);
 

@@ -14,7 +14,16 @@ float bullet_count(float powder_weight, float charge_weight) {
 
 float cost_per_bullet(float powder_cost, float count) { return store_single(divide(powder_cost, count)); }
 
-PowderResult compute_powder(const PowderEntries& entries) {
+float cost_per_round(float cost_per_bullet, const RoundCosts& costs) {
+  using console::add;
+  float total = store_single(add(cost_per_bullet, costs.bullet));
+  total = store_single(add(total, costs.primer));
+  const float case_share = store_single(divide(costs.case_cost, costs.reloads));
+  return store_single(add(total, case_share));
+}
+
+// One copy for the conversation and the loads alike: link-time inlining would make two.
+[[gnu::noinline]] PowderResult compute_powder(const PowderEntries& entries) {
   const float count = bullet_count(entries.powder_weight, entries.charge_weight);
   return {count, cost_per_bullet(entries.powder_cost, count)};
 }

@@ -23,6 +23,15 @@ struct PowderResult {
   float cost_per_bullet;  // powder cost of one bullet
 };
 
+// What a round costs beside its powder; a case's cost is spread over the
+// times it is loaded.
+struct RoundCosts {
+  float bullet = 0.0F;
+  float primer = 0.0F;
+  float case_cost = 0.0F;
+  float reloads = 1.0F;  // a whole number from 1
+};
+
 // powder_weight × grains_per_pound ÷ charge_weight, stored in single precision.
 float bullet_count(float powder_weight, float charge_weight);
 
@@ -31,5 +40,9 @@ float cost_per_bullet(float powder_cost, float count);
 
 // Both results, count first: a fault in the count stops before the cost.
 PowderResult compute_powder(const PowderEntries& entries);
+
+// cost_per_bullet + bullet + primer + case_cost ÷ reloads, step by step in
+// that order, each step stored in single precision.
+float cost_per_round(float cost_per_bullet, const RoundCosts& costs);
 
 }  // namespace powder_charge

@@ -4,23 +4,48 @@
 //
 // The screen texts stand below in the order they appear.
 
+#include <optional>
 #include <string_view>
 
-#include "console/arguments.hpp"
 #include "console/console.hpp"
 #include "console/conversation.hpp"
+#include "console/loads.hpp"
+#include "console/options.hpp"
 #include "console/out_of_memory.hpp"
+#include "powder_charge/columns.hpp"
 #include "powder_charge/formulas.hpp"
 
 namespace {
 
+constexpr std::string_view program_name = "powder_charge";
+
+constexpr console::ProgramOptions options{program_name, powder_charge::entry_options, powder_charge::cost_options};
+
 // What --help says of this program.
 constexpr console::Usage usage{
+    "Usage: powder_charge [OPTION]... POWDER PRICE CHARGE\n"
+    "  or:  powder_charge [OPTION]... --powder=POUNDS --price=COST --charge=GRAINS\n"
+    "  or:  powder_charge [OPTION]... --batch\n"
+    "  or:  powder_charge\n",
     "Asks for the weight of a supply of powder in pounds, its price and the\n"
     "weight of one charge in grains, and shows how many bullets the supply\n"
     "loads and the powder cost of each; then asks whether to do another\n"
-    "(y or n).\n",
-    "division by zero, overflow", "1 25 45"};
+    "(y or n). With --units=metric the powder is in kilograms and the charge\n"
+    "in grams. With any of --bullet, --primer, --case and --reloads it shows\n"
+    "the whole cost of a round too: the powder's, the bullet's, the primer's\n"
+    "and the case's divided by the times it is loaded.\n",
+    "  --powder=POUNDS  the weight of the supply (kilograms with --units=metric)\n"
+    "  --price=COST     the price of the supply\n"
+    "  --charge=GRAINS  the weight of one charge (grams with --units=metric)\n"
+    "  --bullet=COST    the cost of a bullet (0 by default)\n"
+    "  --primer=COST    the cost of a primer (0 by default)\n"
+    "  --case=COST      the cost of a case (0 by default)\n"
+    "  --reloads=N      the times a case is loaded, from 1 (1 by default)\n",
+    "division by zero, overflow",
+    "  printf '1 25 45\\nn\\n' | powder_charge\n"
+    "  powder_charge 1 25 45\n"
+    "  powder_charge --bullet=0.25 --primer=0.05 --case=0.5 --reloads=5 1 25 45\n"
+    "  powder_charge --batch --format=csv < loads.csv > results.csv\n"};
 
 void write_introduction(console::Console& screen) {
   using console::write_line;
@@ -37,12 +62,7 @@ void write_introduction(console::Console& screen) {
 
 // One text with two fields, as it is written on every pass.
 void write_results(console::Console& screen, const powder_charge::PowderResult& result) {
-  console::write_text(screen,
-                      "==========================================================================\n"
-                      "         The number of bullets you can load is  %.2f.\n"
-                      "                 The powder cost per bullet is $ %.3f.\n"
-                      "==========================================================================\n",
-                      {result.count, result.cost_per_bullet});
+  console::write_text(screen, powder_charge::result_block, {result.count, result.cost_per_bullet});
 }
 
 // Entries, then the results; an arithmetic fault stops the run here.
@@ -56,12 +76,48 @@ void run_pass(console::Console& screen) {
   write_results(screen, powder_charge::compute_powder(entries));
 }
 
+// The costs of a round beside its powder, from the command line.
+powder_charge::RoundCosts round_costs_of(const console::CommandLine& line) {
+  const auto value = [&line](std::size_t index, float otherwise) {
+    const std::string_view text = line.values[powder_charge::entry_names.size() + index];
+    return text.empty() ? otherwise : console::value_of(text);
+  };
+  return {value(0, 0.0F), value(1, 0.0F), value(2, 0.0F), value(3, 1.0F)};
+}
+
+// The load of the command line, or a batch of them: a row each, no conversation.
+int answer_loads(const console::CommandLine& line) {
+  console::Loads loads;
+  const bool round = line.any_further;
+  console::open_loads(loads, program_name, line, powder_charge::table_of(line.units, round),
+                      powder_charge::entry_names);
+  // A cost beyond single precision faults every load.
+  powder_charge::RoundCosts costs;
+  std::optional<console::FaultKind> cost_fault;
+  try {
+    costs = round_costs_of(line);
+  } catch (const console::ArithmeticFault& fault) {
+    cost_fault = fault.kind;
+  }
+  while (console::next_load_or_exit(loads)) {
+    try {
+      if (cost_fault) console::arithmetic_fault(*cost_fault);
+      const powder_charge::PowderEntries entries{loads.entries[0], loads.entries[1], loads.entries[2]};
+      console::write_answer(loads, powder_charge::row_of(entries, line.units, round ? &costs : nullptr));
+    } catch (const console::ArithmeticFault& fault) {
+      console::load_faulted_or_exit(loads, fault.kind);
+    }
+  }
+  return console::close_loads(loads);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  constexpr std::string_view program_name = "powder_charge";
   console::stop_on_out_of_memory(program_name);
-  console::take_arguments(argc, argv, program_name, usage);
+  const console::CommandLine line = console::read_command_line_or_exit(argc, argv, options, usage);
+  if (line.mode != console::Mode::conversation) return answer_loads(line);
+
   console::Console screen;
   console::open_console(screen, program_name);
 

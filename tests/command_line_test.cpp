@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The command line of both programs: --help and --version answer, any other
-// argument is an error, and the help agrees with the manual page.
+// The command line of both programs: --help and --version answer, and the
+// help agrees with the manual page. (Loads from arguments and batches, and
+// the usage errors: command_line_loads_test.cpp.)
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -31,25 +33,46 @@ TEST_P(CommandLine, HelpGoesToStandardOutput) {
   const ProgramRun run = run_program(GetParam().command + " --help", "");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_TRUE(run.out.starts_with("Usage: " + GetParam().name + " [--help | --version]\n")) << run.out;
+  EXPECT_TRUE(run.out.starts_with("Usage: " + GetParam().name + " [OPTION]... ")) << run.out;
   EXPECT_NE(run.out.find("| " + GetParam().name), std::string::npos) << "an example with a pipe";
+  EXPECT_NE(run.out.find(GetParam().name + " --batch --format=csv < "), std::string::npos) << "an example of a batch";
+  // Every line fits the 80 columns.
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80U) << line;
 }
 
-TEST_P(CommandLine, VersionNamesTheProgram) {
-  const ProgramRun run = run_program(GetParam().command + " --version", "");
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_TRUE(std::regex_match(run.out, std::regex(GetParam().name + " [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << run.out;
+TEST_P(CommandLine, HelpAnywhereWins) {
+  for (const std::string arguments : {"-h", "--bogus 150 --help", "--version --help", "1 2 3 4 5 -h"}) {
+    SCOPED_TRACE(arguments);
+    const ProgramRun run = run_program(GetParam().command + " " + arguments, "");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_TRUE(run.out.starts_with("Usage: ")) << run.out;
+    EXPECT_EQ(run.err, "");
+  }
 }
 
-TEST_P(CommandLine, AnyOtherArgumentIsAnError) {
-  for (const std::string arguments : {"-h", "--verbose", "150", "--help extra", "--"}) {
+TEST_P(CommandLine, VersionNamesTheProgramItsLicenceAndNoWarranty) {
+  for (const std::string option : {"--version", "-V", "--format=xml -V"}) {
+    const ProgramRun run = run_program(GetParam().command + " " + option, "");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_TRUE(std::regex_match(
+        run.out, std::regex(GetParam().name + " \\(reloading-calculators\\) [0-9]+\\.[0-9]+\\.[0-9]+\n"
+                                              "Copyright \\(C\\) 2026 The Reloading Calculators authors\n"
+                                              "License MIT: <https://opensource.org/licenses/MIT>\\.\n"
+                                              "This is free software: you are free to change and redistribute it\\.\n"
+                                              "There is NO WARRANTY, to the extent permitted by law\\.\n")))
+        << run.out;
+  }
+}
+
+TEST_P(CommandLine, AnArgumentNotUnderstoodIsAnErrorWithoutOutput) {
+  for (const std::string arguments : {"--verbose", "150", "--", "--help=yes"}) {
     SCOPED_TRACE(arguments);
     const ProgramRun run = run_program(GetParam().command + " " + arguments, "150 3000\nn\n");
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.out, "");
-    const std::string named = arguments == "--help extra" ? "extra" : arguments;
-    EXPECT_EQ(run.err, GetParam().name + ": unexpected argument '" + named + "'; try '" + GetParam().name +
-                           " --help'\n");
+    EXPECT_TRUE(run.err.starts_with(GetParam().name + ": ")) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
 }
 
@@ -67,11 +90,19 @@ std::string man_source(const std::string& path) {
   return std::regex_replace(text.str(), std::regex("\\\\-"), "-");
 }
 
-// The lines of a section of the help, up to the next blank line.
+// The entries of a section of the help, up to the next blank line: a line
+// with two leading spaces, and the more deeply indented lines that go on
+// with it, joined by a space.
 std::vector<std::string> help_section(const std::string& help, const std::string& heading) {
   std::vector<std::string> lines;
   std::istringstream text(help.substr(help.find(heading + "\n") + heading.size() + 1));
-  for (std::string line; std::getline(text, line) && !line.empty();) lines.push_back(line);
+  for (std::string line; std::getline(text, line) && !line.empty();) {
+    if (line.starts_with("   ") && !lines.empty()) {
+      lines.back() += " " + line.substr(line.find_first_not_of(' '));
+    } else {
+      lines.push_back(line);
+    }
+  }
   return lines;
 }
 
@@ -87,7 +118,7 @@ TEST_P(CommandLine, HelpAndManualPageAgree) {
     for (const std::string& line : help_section(help, heading)) {
       SCOPED_TRACE(line);
       std::smatch parts;
-      ASSERT_TRUE(std::regex_match(line, parts, std::regex("  (\\S+) +(.*)")));
+      ASSERT_TRUE(std::regex_match(line, parts, std::regex("  (\\S+(?:, \\S+)?)  +(.*)")));
       EXPECT_NE(man.find(".TP\n.B " + parts[1].str() + "\n" + parts[2].str() + "\n"), std::string::npos);
     }
   }
@@ -97,7 +128,11 @@ TEST_P(CommandLine, HelpAndManualPageAgree) {
        {std::string("At a terminal the entries are typed on an edited line (Up recalls earlier ones) and keys are "
                     "single keystrokes."),
         std::string("From a pipe or a file the entries are read in turn and the answer is the first character of "
-                    "the next line.")}) {
+                    "the next line."),
+        std::string("With --batch it reads loads from standard input, one a line, the entries in the prompts' order "
+                    "separated by blanks or a comma; blank lines, lines starting with # and a first line starting "
+                    "with a letter (a spreadsheet's header) are skipped, and a line that is refused or faults is "
+                    "named on standard error while the others go on.")}) {
     SCOPED_TRACE(sentence);
     EXPECT_NE(collapsed(help).find(sentence), std::string::npos);
     EXPECT_NE(man_text.find(sentence), std::string::npos);

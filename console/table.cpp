@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#include "console/table.hpp"
+
+#include <array>
+
+#include "console/number_format.hpp"
+#include "console/shortest_float.hpp"
+
+namespace console {
+namespace {
+
+void write_value(Output& output, Shown shown, float value) {
+  if (shown == Shown::entry) {
+    ShortestText text;
+    write_output(output, write_shortest(value, text));
+    return;
+  }
+  FixedText text;
+  write_output(output, write_fixed(value, shown == Shown::two_decimals ? 2 : 3, text));
+}
+
+}  // namespace
+
+void write_header(Output& output, Format format, const Table& table) {
+  if (format != Format::csv) return;
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    if (i > 0) write_output(output, ",");
+    write_output(output, table.columns[i].name);
+  }
+  write_output(output, "\n");
+}
+
+void write_row(Output& output, Format format, const Table& table, std::span<const float> values) {
+  if (format == Format::text) {
+    // The results alone fill the text's fields.
+    std::array<float, most_values> results{};
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+      if (table.columns[i].shown != Shown::entry) results[count++] = values[i];
+    }
+    render_text(table.text, std::span<const float>(results.data(), count),
+                [&output](std::string_view piece) { write_output(output, piece); });
+    return;
+  }
+  const bool json = format == Format::json;
+  if (json) write_output(output, "{");
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    if (i > 0) write_output(output, ",");
+    if (json) {
+      write_output(output, "\"");
+      write_output(output, table.columns[i].name);
+      write_output(output, "\":");
+    }
+    write_value(output, table.columns[i].shown, values[i]);
+  }
+  write_output(output, json ? "}\n" : "\n");
+}
+
+}  // namespace console

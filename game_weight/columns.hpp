@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// What game_weight answers without a conversation: its entries by name, its
+// columns with their units, and its result block, in imperial or metric
+// units.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "console/options.hpp"
+#include "console/table.hpp"
+#include "game_weight/formulas.hpp"
+
+namespace game_weight {
+
+inline constexpr std::array<console::ValueName, 2> entry_options{{{"weight"}, {"velocity"}}};
+inline constexpr std::array<std::string_view, 2> entry_names{"weight", "velocity"};
+
+// The result block with its three fields, as the conversation writes it.
+inline constexpr std::string_view result_block =
+    "==========================================================================\n"
+    "   Optimum Game weight for a varment bullet is  %.2f pounds.\n"
+    "Optimum Game weight for a large game bullet is  %.2f pounds.\n"
+    "==========================================================================\n"
+    " The Kinetic energy for either bullet is %.2f footpounds.\n";
+
+const console::Table& table_of(console::Units units);
+
+using Row = std::array<float, 5>;
+
+// The entries (grains and feet per second, or grams and metres per second)
+// and the results in the units' columns; an arithmetic fault is raised.
+Row row_of(const GameWeightEntries& entries, console::Units units);
+
+}  // namespace game_weight
