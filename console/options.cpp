@@ -320,7 +320,9 @@ std::string version_text(std::string_view program_name) {
 }
 
 CommandLine read_command_line_or_exit(int argc, char** argv, const ProgramOptions& program, const Usage& usage) {
-  std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  // No argv[0] at all (execve with an empty list) is no argument too.
+  std::vector<std::string_view> arguments;
+  if (argc > 1) arguments.assign(argv + 1, argv + argc);
   const CommandLineReading reading = read_command_line(arguments, program);
   if (!reading.error.empty()) answer(stderr, joined({program.program_name, ": ", reading.error, "\n"}), 2);
   if (reading.line.mode == Mode::help) answer(stdout, help_text(program.program_name, usage), 0);

@@ -117,9 +117,13 @@ TEST_P(CommandLine, HelpAndManualPageAgree) {
   for (const std::string& heading : {std::string("Options:"), std::string("Exit status:")}) {
     for (const std::string& line : help_section(help, heading)) {
       SCOPED_TRACE(line);
-      std::smatch parts;
-      ASSERT_TRUE(std::regex_match(line, parts, std::regex("  (\\S+(?:, \\S+)?)  +(.*)")));
-      EXPECT_NE(man.find(".TP\n.B " + parts[1].str() + "\n" + parts[2].str() + "\n"), std::string::npos);
+      // Two spaces, the option or status, two spaces or more, its text.
+      ASSERT_TRUE(line.starts_with("  ") && line.size() > 2 && line[2] != ' ');
+      const std::size_t gap = line.find("  ", 2);
+      ASSERT_NE(gap, std::string::npos);
+      const std::string name = line.substr(2, gap - 2);
+      const std::string text = line.substr(line.find_first_not_of(' ', gap));
+      EXPECT_NE(man.find(".TP\n.B " + name + "\n" + text + "\n"), std::string::npos);
     }
   }
   // The two modes, in the same sentences.
