@@ -61,3 +61,13 @@ if(have_gc_sections AND NOT WIN32 AND NOT APPLE)
   target_compile_options(reloading_flags INTERFACE $<${cxx}:-ffunction-sections> $<${cxx}:-fdata-sections>)
   target_link_options(reloading_flags INTERFACE -ffunction-sections -fdata-sections -Wl,--gc-sections)
 endif()
+
+# compile_for_size(source...): sources away from the conversation's path,
+# kept small rather than fast to the last cycle. Not with mingw-w64's GCC,
+# whose link-time step fails with an internal error (in
+# binds_to_current_def_p) on code compiled at mixed levels.
+function(compile_for_size)
+  if(NOT WIN32)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -Os)
+  endif()
+endfunction()
