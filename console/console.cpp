@@ -48,8 +48,8 @@ void to_screen(Console& console, std::string_view text) {
 }
 
 // Keeps what standard output shows on the row, to draw it again after a stop.
+// At a terminal only: a script's run is never redrawn.
 void note_written(Console& console, std::string_view text) {
-  if (console.reading == EntryReading::script) return;
   TerminalSide& side = *console.terminal;
   const std::size_t last_end = text.rfind('\n');
   if (last_end == std::string_view::npos) {
@@ -258,7 +258,7 @@ Key wait_key(Console& console) {
 Key read_key_echo(Console& console) {
   const Key key = read_key(console);
   const std::string_view typed = key.text();
-  const bool enter = typed == "\r" || typed == "\n";
+  const bool enter = typed.size() == 1 && (typed[0] == '\r' || typed[0] == '\n');
   if (console.reading != EntryReading::script) {
     if (enter) {
       to_screen(console, "\r");
@@ -274,15 +274,21 @@ Key read_key_echo(Console& console) {
 void write_line(Console& console, std::string_view text) {
   write_output(console.output, text);
   write_output(console.output, "\n");
+  if (console.reading == EntryReading::script) return;  // a script's run is never redrawn
   note_written(console, text);
   note_written(console, "\n");
 }
 
 void write_text(Console& console, std::string_view text, std::initializer_list<float> values) {
+  const bool at_terminal = console.reading != EntryReading::script;
   // A prompt or a question has no fields to fill: straight to the output.
   if (values.size() == 0) {
     write_output(console.output, text);
-    note_written(console, text);
+    if (at_terminal) note_written(console, text);
+    return;
+  }
+  if (!at_terminal) {
+    render_text(text, values, [&console](std::string_view piece) { write_output(console.output, piece); });
     return;
   }
   render_text(text, values, [&console](std::string_view piece) {

@@ -19,7 +19,8 @@ bool ask_for_another(Console& console) {
   write_text(console, repeat_question);
   const Key answer = read_key_echo(console);
   write_line(console, "");
-  return answer.text() == "y" || answer.text() == "Y";
+  // Byte tests, not text comparisons: this runs on every pass.
+  return answer.size == 1 && (answer.bytes[0] == 'y' || answer.bytes[0] == 'Y');
 }
 
 void write_closing(Console& console) {

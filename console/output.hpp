@@ -30,7 +30,7 @@ void open_output(Output& output, std::string_view program_name);
 void write_output_through(Output& output, std::string_view text);
 
 // Inline, since a pass writes some forty pieces and most are a copy into the block.
-inline void write_output(Output& output, std::string_view text) {
+[[gnu::always_inline]] inline void write_output(Output& output, std::string_view text) {
   if (output.unbuffered || output.used + text.size() > output_block_size) {
     write_output_through(output, text);
     return;
