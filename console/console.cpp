@@ -43,7 +43,7 @@ constexpr std::size_t shown_characters = 40;
 
 // Everything for standard output goes out before the screen is written.
 void to_screen(Console& console, std::string_view text) {
-  flush_output(console.output);
+  flush_output_or_exit(console.output);
   write_screen(console.terminal->terminal, text);
 }
 
@@ -92,7 +92,7 @@ bool output_is_a_pipe() {
 
 void report_read_error(Console& console) {
   if (console.input.read_error == 0) return;
-  report(console.output, std::string("cannot read standard input: ") + std::strerror(console.input.read_error));
+  report_or_exit(console.output, std::string("cannot read standard input: ") + std::strerror(console.input.read_error));
   console.input.read_error = 0;
 }
 
@@ -145,7 +145,7 @@ void more_from_edited_line(Console& console, std::string_view prompt) {
 // More input for whatever is being taken, standard output flushed first
 // (a prompt shows before any wait); at a terminal `prompt` is the entry's.
 void more_input(Console& console, std::string_view prompt) {
-  flush_output(console.output);
+  flush_output_or_exit(console.output);
   switch (console.reading) {
     case EntryReading::script: more_from_script(console); break;
     case EntryReading::terminal_line_mode: more_from_line_mode(console); break;
@@ -207,7 +207,7 @@ Key key_at_terminal(Console& console) {
       return take.key;
     }
   }
-  flush_output(console.output);
+  flush_output_or_exit(console.output);
   if (!enter_keystroke_mode(side.terminal)) {
     KeyTake take = take_with_more(console, {}, take_key_from_next_line);
     if (take.found == KeyFound::key && take.key.text() != "\n") take_with_more(console, {}, drop_rest_of_line);
@@ -224,8 +224,8 @@ Key read_key(Console& console) {
 }
 
 [[noreturn]] void exit_as_input_ended(Console& console) {
-  write_output(console.output, "\n");
-  report(console.output, "input ended before the entries were complete");
+  write_output_or_exit(console.output, "\n");
+  report_or_exit(console.output, "input ended before the entries were complete");
   std::exit(1);
 }
 
@@ -244,7 +244,7 @@ void open_console(Console& console, std::string_view program_name) {
 
 void clear_screen(Console& console) {
   if (console.reading == EntryReading::script) return;
-  flush_output(console.output);
+  flush_output_or_exit(console.output);
   clear_terminal(console.terminal->terminal);
   console.terminal->row.clear();
   console.terminal->last_line.clear();
@@ -266,14 +266,14 @@ Key read_key_echo(Console& console) {
       to_screen(console, typed);
     }
   } else if (!enter && is_shown_raw(typed)) {
-    write_output(console.output, typed);
+    write_output_or_exit(console.output, typed);
   }
   return key;
 }
 
 void write_line(Console& console, std::string_view text) {
-  write_output(console.output, text);
-  write_output(console.output, "\n");
+  write_output_or_exit(console.output, text);
+  write_output_or_exit(console.output, "\n");
   if (console.reading == EntryReading::script) return;  // a script's run is never redrawn
   note_written(console, text);
   note_written(console, "\n");
@@ -283,16 +283,16 @@ void write_text(Console& console, std::string_view text, std::initializer_list<f
   const bool at_terminal = console.reading != EntryReading::script;
   // A prompt or a question has no fields to fill: straight to the output.
   if (values.size() == 0) {
-    write_output(console.output, text);
+    write_output_or_exit(console.output, text);
     if (at_terminal) note_written(console, text);
     return;
   }
   if (!at_terminal) {
-    render_text(text, values, [&console](std::string_view piece) { write_output(console.output, piece); });
+    render_text(text, values, [&console](std::string_view piece) { write_output_or_exit(console.output, piece); });
     return;
   }
   render_text(text, values, [&console](std::string_view piece) {
-    write_output(console.output, piece);
+    write_output_or_exit(console.output, piece);
     note_written(console, piece);
   });
 }
@@ -305,17 +305,17 @@ float read_number_or_exit(Console& console, std::string_view prompt) {
       const NumberEntry entry = parse_number(next.text);
       if (entry.outcome == NumberEntry::Outcome::number) return entry.value;
       if (entry.outcome == NumberEntry::Outcome::overflow) fault_stop(console, FaultKind::overflow);
-      report(console.output,
-             "not a number: " + quote_typed_text(next.text, shown_characters) + " (type digits, like 42.5)");
+      report_or_exit(console.output,
+                     "not a number: " + quote_typed_text(next.text, shown_characters) + " (type digits, like 42.5)");
     } else {
       static_assert(longest_entry == 122'880, "the limit in the message below");
-      report(console.output,
-             "entry too long: " + quote_typed_text(next.text, shown_characters) + " (at most 122880 characters)");
+      report_or_exit(console.output, "entry too long: " + quote_typed_text(next.text, shown_characters) +
+                                         " (at most 122880 characters)");
       take_with_more(console, prompt, skip_run);
     }
     take_with_more(console, prompt, drop_rest_of_line);
     // At a terminal, Enter has already begun a new line; a transcript needs one.
-    if (console.reading == EntryReading::script) write_output(console.output, "\n");
+    if (console.reading == EntryReading::script) write_output_or_exit(console.output, "\n");
     write_text(console, prompt);
   }
 }
@@ -324,11 +324,11 @@ void restore_terminal_for_stop(Console& console) {
   if (console.terminal) leave_keystroke_mode(console.terminal->terminal);
 }
 
-void close_console(Console& console) { flush_output(console.output); }
+void close_console(Console& console) { flush_output_or_exit(console.output); }
 
 void fault_stop(Console& console, FaultKind kind) {
-  write_error(console.output,
-              "Floating point error: " + std::string(fault_name(kind)) + ".\nAbnormal program termination\n");
+  write_error_or_exit(console.output,
+                      "Floating point error: " + std::string(fault_name(kind)) + ".\nAbnormal program termination\n");
   std::_Exit(3);
 }
 

@@ -19,7 +19,7 @@ constexpr std::size_t shown_characters = 40;
 std::string fault_message(FaultKind kind) { return joined({"Floating point error: ", fault_name(kind), "."}); }
 
 void report_line(Loads& loads, std::string_view reason) {
-  report(loads.output, joined({"line ", std::to_string(loads.reader.line_number), ": ", reason}));
+  report_or_exit(loads.output, joined({"line ", std::to_string(loads.reader.line_number), ": ", reason}));
 }
 
 // The entries of a batch line; false where one is refused or faults.
@@ -97,7 +97,7 @@ void write_answer(Loads& loads, std::span<const float> row) {
 
 void load_faulted_or_exit(Loads& loads, FaultKind kind) {
   if (loads.line->mode != Mode::batch) {
-    write_error(loads.output, joined({fault_message(kind), "\nAbnormal program termination\n"}));
+    write_error_or_exit(loads.output, joined({fault_message(kind), "\nAbnormal program termination\n"}));
     std::_Exit(3);
   }
   loads.any_fault = true;
@@ -105,9 +105,9 @@ void load_faulted_or_exit(Loads& loads, FaultKind kind) {
 }
 
 int close_loads(Loads& loads) {
-  flush_output(loads.output);
+  flush_output_or_exit(loads.output);
   if (loads.reader.read_error != 0) {
-    report(loads.output, joined({"cannot read standard input: ", std::strerror(loads.reader.read_error)}));
+    report_or_exit(loads.output, joined({"cannot read standard input: ", std::strerror(loads.reader.read_error)}));
   }
   if (loads.any_fault) return 3;
   if (loads.any_refused || loads.reader.read_error != 0) return 1;
