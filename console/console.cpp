@@ -232,13 +232,14 @@ Key read_key(Console& console) {
 }  // namespace
 
 void open_console(Console& console, std::string_view program_name) {
-  watch_console_for_out_of_memory(console);
+  watch_output_for_out_of_memory(console.output);
   open_input(console.input);
   open_output(console.output, program_name);
   auto side = std::make_unique<TerminalSide>();
   if (!open_terminal(side->terminal, STDIN_FILENO)) return;
   console.reading = side->terminal.own_line_mode ? EntryReading::terminal_line_mode : EntryReading::edited_line;
   side->prompt_shown_by_output = console.output.unbuffered || output_is_a_pipe();
+  watch_terminal_for_out_of_memory(side->terminal);  // held on the heap: it stays where it is
   console.terminal = std::move(side);
 }
 
@@ -318,10 +319,6 @@ float read_number_or_exit(Console& console, std::string_view prompt) {
     if (console.reading == EntryReading::script) write_output_or_exit(console.output, "\n");
     write_text(console, prompt);
   }
-}
-
-void restore_terminal_for_stop(Console& console) {
-  if (console.terminal) leave_keystroke_mode(console.terminal->terminal);
 }
 
 void close_console(Console& console) { flush_output_or_exit(console.output); }

@@ -64,10 +64,6 @@ float read_number_or_exit(Console& console, std::string_view prompt);
 // with exit status 1.
 void close_console(Console& console);
 
-// For a stop from the runtime's handlers (out of memory): the terminal's
-// settings as they were, if keystroke mode is on; allocates nothing.
-void restore_terminal_for_stop(Console& console);
-
 // The fault stop: what was written to standard output flushed, then
 // "Floating point error: <name>." and "Abnormal program termination" on
 // standard error, and exit status 3 at once.

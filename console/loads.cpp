@@ -9,6 +9,7 @@
 
 #include "console/joined.hpp"
 #include "console/number_entry.hpp"
+#include "console/out_of_memory.hpp"
 #include "console/utf8.hpp"
 
 namespace console {
@@ -71,6 +72,7 @@ void open_loads(Loads& loads, std::string_view program_name, const CommandLine& 
   loads.line = &line;
   loads.table = table;
   loads.entry_names = entry_names;
+  watch_output_for_out_of_memory(loads.output);
   open_output(loads.output, program_name);
   if (line.mode == Mode::batch) {
     open_line_reader(loads.reader);

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <new>
 
-#include "console/console.hpp"
 #include "console/output.hpp"
 
 namespace console {
@@ -15,7 +14,8 @@ namespace {
 
 struct OutOfMemoryWatch {
   std::string_view program_name;
-  Console* console = nullptr;
+  Output* output = nullptr;
+  Terminal* terminal = nullptr;
 };
 
 // The one record the handlers can reach (see the header).
@@ -27,10 +27,8 @@ void on_failed_new() { out_of_memory_stop(); }
 // last thing on the screen), then "<program>: <message>" on standard error
 // in one write from the stack.
 void end_of_run_message(std::string_view message) {
-  if (watch.console != nullptr) {
-    flush_output_quietly(watch.console->output);
-    restore_terminal_for_stop(*watch.console);
-  }
+  if (watch.output != nullptr) flush_output_quietly(*watch.output);
+  if (watch.terminal != nullptr) leave_keystroke_mode(*watch.terminal);
   char line[256];
   const std::size_t name_length = watch.program_name.size() < 128 ? watch.program_name.size() : 128;
   const std::size_t message_length = message.size() < 120 ? message.size() : 120;
@@ -50,7 +48,9 @@ void stop_on_out_of_memory(std::string_view program_name) {
   std::set_terminate(terminate_run);
 }
 
-void watch_console_for_out_of_memory(Console& console) { watch.console = &console; }
+void watch_output_for_out_of_memory(Output& output) { watch.output = &output; }
+
+void watch_terminal_for_out_of_memory(Terminal& terminal) { watch.terminal = &terminal; }
 
 void out_of_memory_stop() {
   end_of_run_message("out of memory");

@@ -6,13 +6,14 @@
 // Nothing is allocated on the way.
 //
 // The C++ runtime calls its new handler and its terminate handler without
-// any context, so the program's name and its console are kept for them in
+// any context, so the program's name, its output and its terminal are kept for them in
 // one record for the whole process, as a signal handler's would be.
 #pragma once
 
 #include <string_view>
 
-#include "console/record.hpp"
+#include "console/output.hpp"
+#include "console/terminal.hpp"
 
 namespace console {
 
@@ -20,9 +21,10 @@ namespace console {
 // ends the run as above, and so does a terminate (terminate_run).
 void stop_on_out_of_memory(std::string_view program_name);
 
-// The console whose output is flushed and whose terminal is restored on the
-// way out; it must live until the run ends.
-void watch_console_for_out_of_memory(Console& console);
+// The output flushed, and the terminal restored, on the way out; each must
+// live until the run ends.
+void watch_output_for_out_of_memory(Output& output);
+void watch_terminal_for_out_of_memory(Terminal& terminal);
 
 // The stop itself: ends the run with exit status 1.
 [[noreturn]] void out_of_memory_stop();
