@@ -1,37 +1,31 @@
 // SPDX-License-Identifier: MIT
-// A batch's standard input, a line at a time, read in large blocks into one
-// buffer allocated once: memory stays flat however long the input. A line
-// longer than the buffer is refused as a whole and skipped.
+// A batch's standard input, a line at a time, read through the input buffer
+// a script's conversation reads through (input.hpp): memory stays flat
+// however long the input, and the line ends are the script's (LF, CR LF,
+// CR NUL or a lone CR). A line longer than longest_entry is refused as a
+// whole and skipped.
 //
 // What a line holds (`read_load_line`): blank lines and lines starting with
 // "#" are skipped, and so is a first line that starts with a letter (a
 // spreadsheet's header); the others are the entries of one load, in the
 // prompts' order, separated by blanks (spaces, tabs) or by a comma with
 // blanks around it or not. A UTF-8 byte-order mark at the start of the
-// input is dropped, and a CR before the line end too.
+// input is dropped.
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "console/input.hpp"
+
 namespace console {
 
-// Below 128 KiB, as the conversation's input block: glibc's malloc maps a
-// larger block of its own, which read() filled three times slower.
-inline constexpr std::size_t batch_block_size = 120 * 1024;
-
 struct LineReader {
-  std::unique_ptr<char[]> block;  // left uninitialised: only what was read is looked at
-  std::size_t begin = 0;
-  std::size_t end = 0;
+  InputBuffer input;
   long line_number = 0;  // of the last line taken, from 1
-  bool at_end = false;
-  bool started = false;  // something was read (the byte-order mark is looked for once)
-  int read_error = 0;    // the errno of a failed read, which then counts as the end
 };
 
 void open_line_reader(LineReader& reader);

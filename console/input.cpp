@@ -195,12 +195,30 @@ bool skip_run(InputBuffer& input) {
 }
 
 bool drop_rest_of_line(InputBuffer& input) {
-  while (unread(input) > 0) {
-    const char byte = input.bytes[input.begin];
-    take_bytes(input, 1);
-    if (byte == '\n') return true;
+  // memchr through what is read, as a refused line may be megabytes long.
+  const std::string_view rest = unread_bytes(input);
+  const std::size_t line_end = rest.find('\n');
+  if (line_end != std::string_view::npos) {
+    take_bytes(input, line_end + 1);
+    return true;
   }
+  if (!rest.empty()) take_bytes(input, rest.size());
   return input.at_end;
+}
+
+NextLine take_line(InputBuffer& input) {
+  const std::string_view rest = unread_bytes(input);
+  const std::size_t line_end = rest.find('\n');
+  const std::size_t length = line_end == std::string_view::npos ? rest.size() : line_end;
+  if (length > longest_entry) return {LineFound::too_long, {}};
+  if (line_end == std::string_view::npos) {
+    if (!input.at_end) return {LineFound::needs_more, {}};
+    if (rest.empty()) return {LineFound::end_of_input, {}};
+    take_bytes(input, length);
+    return {LineFound::line, rest};
+  }
+  take_bytes(input, length + 1);
+  return {LineFound::line, rest.substr(0, length)};
 }
 
 KeyTake take_key_from_rest_of_line(InputBuffer& input) {

@@ -78,6 +78,18 @@ bool skip_run(InputBuffer& input);
 // while it needs more input.
 bool drop_rest_of_line(InputBuffer& input);
 
+enum class LineFound { line, too_long, needs_more, end_of_input };
+
+struct NextLine {
+  LineFound found;
+  std::string_view text;  // the line without its line end; valid until input is next taken
+};
+
+// Takes the next whole line, or at the end of input what is left of it. A
+// line longer than longest_entry is too_long and stays in place, for
+// drop_rest_of_line.
+NextLine take_line(InputBuffer& input);
+
 enum class KeyFound { key, none, needs_more };
 
 struct KeyTake {

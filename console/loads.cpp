@@ -48,7 +48,7 @@ bool next_batch_load(Loads& loads) {
     if (line.kind == LineKind::end) return false;
     if (line.kind == LineKind::too_long) {
       loads.any_refused = true;
-      report_line(loads, joined({"longer than ", std::to_string(batch_block_size / 1024), " KiB"}));
+      report_line(loads, joined({"longer than ", std::to_string(longest_entry / 1024), " KiB"}));
       loads.seen_load = true;
       continue;
     }
@@ -108,11 +108,12 @@ void load_faulted_or_exit(Loads& loads, FaultKind kind) {
 
 int close_loads(Loads& loads) {
   flush_output_or_exit(loads.output);
-  if (loads.reader.read_error != 0) {
-    report_or_exit(loads.output, joined({"cannot read standard input: ", std::strerror(loads.reader.read_error)}));
+  if (loads.reader.input.read_error != 0) {
+    report_or_exit(loads.output,
+                   joined({"cannot read standard input: ", std::strerror(loads.reader.input.read_error)}));
   }
   if (loads.any_fault) return 3;
-  if (loads.any_refused || loads.reader.read_error != 0) return 1;
+  if (loads.any_refused || loads.reader.input.read_error != 0) return 1;
   return 0;
 }
 

@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr std::array<std::string_view, 3> names{"powder", "price", "charge"};
 
 TEST(BatchLine, WhatALineHolds) {
@@ -88,21 +90,41 @@ TEST(BatchLine, LinesWhateverTheirEnds) {
                                       "2"}));
 }
 
+TEST(BatchLine, EveryLineEndEndsOneLine) {
+  // LF, CR LF, CR NUL and a lone CR, each giving the same lines.
+  for (const std::string_view end : {"\n"sv, "\r\n"sv, "\r\0"sv, "\r"sv}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(end)));
+    const std::string e(end);
+    EXPECT_EQ(lines_of("weight velocity" + e + "# c" + e + e + "150 3000" + e + "151 3001"),
+              (std::vector<std::string>{"weight velocity", "# c", "", "150 3000", "151 3001"}));
+    EXPECT_EQ(lines_of("150 3000" + e), (std::vector<std::string>{"150 3000"}));
+    // A line end split by the end of the first read (its CR the read's last byte): one line end still.
+    const std::string before(console::input_block_size - 4, 'x');
+    EXPECT_EQ(lines_of(before.substr(0, 100) + "\n" + before.substr(101) + "abc" + e + "def" + e),
+              (std::vector<std::string>{before.substr(0, 100), before.substr(101) + "abc", "def"}));
+  }
+  // A CR before a CR LF is a line end of its own.
+  EXPECT_EQ(lines_of("1\r\r\n2"), (std::vector<std::string>{"1", "", "2"}));
+}
+
 TEST(BatchLine, LinesAcrossBlocksAndTooLong) {
-  // Lines that straddle the block's end, then one longer than the block.
+  // Lines that straddle the block's end, then one longer than the longest.
   std::string input;
   std::vector<std::string> expected;
-  for (int i = 0; input.size() < 2 * console::batch_block_size; ++i) {
+  for (int i = 0; input.size() < 2 * console::input_block_size; ++i) {
     expected.push_back(std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'x'));
     input += expected.back() + "\n";
   }
-  input += std::string(console::batch_block_size + 10, 'y') + "\nlast";
+  input += std::string(console::longest_entry + 10, 'y') + "\nlast";
   expected.push_back("<too long " + std::to_string(expected.size() + 1) + ">");
   expected.push_back("last");
   EXPECT_EQ(lines_of(input), expected);
-  // A line of exactly the block's size, without its line end, is too long too.
-  EXPECT_EQ(lines_of(std::string(console::batch_block_size, 'z') + "\nok\n"),
-            (std::vector<std::string>{"<too long 1>", "ok"}));
+  // The longest line is whole, one byte more is too long, its line end split from it or not.
+  const std::string longest(console::longest_entry, 'z');
+  EXPECT_EQ(lines_of(longest + "\nok\n"), (std::vector<std::string>{longest, "ok"}));
+  EXPECT_EQ(lines_of(longest + "z\r\nok\n"), (std::vector<std::string>{"<too long 1>", "ok"}));
+  EXPECT_EQ(lines_of(longest + "zz\r\nok\n"), (std::vector<std::string>{"<too long 1>", "ok"}));
+  EXPECT_EQ(lines_of("a\n" + longest + longest), (std::vector<std::string>{"a", "<too long 2>"}));
 }
 
 }  // namespace

@@ -25,6 +25,8 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 using test_support::ProgramRun;
 using test_support::run_program;
 
@@ -259,6 +261,27 @@ TEST(CommandLineBatch, RefusedAndFaultingLinesAmongGoodOnes) {
             "powder_charge: line 8: Floating point error: Divide by 0.\n"
             "powder_charge: line 10: one entry too many: \"3\"\n");
   EXPECT_EQ(run.exit_code, 3);
+}
+
+TEST(CommandLineBatch, EveryLineEndGivesTheLoadsOfLf) {
+  const auto input = [](std::string_view end) {
+    const std::string e(end);
+    return "weight,velocity" + e + "150 3000" + e + e + "150 x" + e + std::string(130 * 1024, '9') + e + "150,3000" + e;
+  };
+  const ProgramRun lf = run_program(game_weight.command + " --batch --format=csv", input("\n"));
+  EXPECT_EQ(lf.out,
+            joined(game_weight.columns, ",") + "\n150,3000,303.75,911.25,2999.13\n150,3000,303.75,911.25,2999.13\n");
+  EXPECT_EQ(lf.err,
+            "game_weight: line 4: not a number for the velocity: \"x\"\n"
+            "game_weight: line 5: longer than 120 KiB\n");
+  EXPECT_EQ(lf.exit_code, 1);
+  for (const std::string_view end : {"\r\n"sv, "\r\0"sv, "\r"sv}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(end)));
+    const ProgramRun run = run_program(game_weight.command + " --batch --format=csv", input(end));
+    EXPECT_EQ(run.out, lf.out);
+    EXPECT_EQ(run.err, lf.err);
+    EXPECT_EQ(run.exit_code, lf.exit_code);
+  }
 }
 
 TEST(CommandLineBatch, StatusOneForARefusedLineZeroWhenAllAreGood) {
