@@ -50,7 +50,9 @@ constexpr std::array<std::string_view, 5> common_options{"batch", "format", "uni
 // The unknown option `argument` named, with the nearest known option where
 // one is close: within one edit of a short name, two of a longer one.
 std::string unknown_option(std::string_view argument, const ProgramOptions& program) {
-  std::string_view name = argument.substr(argument.find_first_not_of('-'));
+  // All dashes ("---") names nothing.
+  const std::size_t dashes = argument.find_first_not_of('-');
+  std::string_view name = dashes == std::string_view::npos ? std::string_view() : argument.substr(dashes);
   name = name.substr(0, name.find('='));
   std::string_view nearest;
   std::size_t nearest_distance = name.size() > longest_compared ? 0 : name.size() <= 4 ? 2 : 3;

@@ -58,12 +58,20 @@ TEST(BatchLine, WhatALineHolds) {
 }
 
 // The lines of `input`, read through a file as standard input would be.
+// The file read as its bytes stand: Windows opens it in text mode unless
+// told, and its C library would join CR LF before the reader sees them.
+#ifdef O_BINARY
+constexpr int read_as_bytes = O_RDONLY | O_BINARY;
+#else
+constexpr int read_as_bytes = O_RDONLY;
+#endif
+
 std::vector<std::string> lines_of(const std::string& input) {
   const std::string path = testing::TempDir() + "batch_lines_" + std::to_string(::getpid());
   std::FILE* file = std::fopen(path.c_str(), "wb");
   std::fwrite(input.data(), 1, input.size(), file);
   std::fclose(file);
-  const int fd = ::open(path.c_str(), O_RDONLY);
+  const int fd = ::open(path.c_str(), read_as_bytes);
   std::remove(path.c_str());
   console::LineReader reader;
   console::open_line_reader(reader);

@@ -81,6 +81,8 @@ TEST(Options, UsageErrors) {
       Case{{"--formt=csv"}, "unknown option \"--formt=csv\"; did you mean --format?"},
       Case{{"--colour"}, "unknown option \"--colour\"; try 'powder_charge --help'"},
       Case{{"-x"}, "unknown option \"-x\"; try 'powder_charge --help'"},
+      Case{{"---"}, "unknown option \"---\"; try 'powder_charge --help'"},
+      Case{{"---=1"}, "unknown option \"---=1\"; try 'powder_charge --help'"},
       Case{{"1", "2", "-5"}, "unknown option \"-5\"; put -- before an entry that starts with -"},
       Case{{"1", "abc", "3"}, "not a number for the price: \"abc\""},
       Case{{"--charge="}, "not a number for the charge: \"\""},
