@@ -11,14 +11,14 @@
 #include <string>
 
 #include "console/input.hpp"
-#include "console/keystrokes.hpp"
-#include "console/line_edit.hpp"
-#include "console/number_entry.hpp"
-#include "console/number_format.hpp"
+#include "console/numbers/number_entry.hpp"
+#include "console/numbers/number_format.hpp"
 #include "console/out_of_memory.hpp"
 #include "console/output.hpp"
-#include "console/terminal.hpp"
-#include "console/utf8.hpp"
+#include "console/terminal/keystrokes.hpp"
+#include "console/terminal/line_edit.hpp"
+#include "console/terminal/terminal.hpp"
+#include "console/text/utf8.hpp"
 
 namespace console {
 

@@ -26,9 +26,9 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "console/arithmetic.hpp"
-#include "console/key.hpp"
+#include "console/numbers/arithmetic.hpp"
 #include "console/record.hpp"
+#include "console/terminal/key.hpp"
 
 namespace console {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/utf8.hpp"
+#include "console/text/utf8.hpp"
 
 namespace console {
 namespace {

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string_view>
 
-#include "console/key.hpp"
+#include "console/terminal/key.hpp"
 
 namespace console {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "console/output.hpp"
-#include "console/terminal.hpp"
+#include "console/terminal/terminal.hpp"
 
 namespace console {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/number_entry.hpp"
+#include "console/numbers/number_entry.hpp"
 
 namespace {
 

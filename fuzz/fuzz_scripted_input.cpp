@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "console/input.hpp"
-#include "console/number_entry.hpp"
+#include "console/numbers/number_entry.hpp"
 
 namespace {
 

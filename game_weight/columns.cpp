@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game_weight/columns.hpp"
 
-#include "console/units.hpp"
+#include "console/numbers/units.hpp"
 
 namespace game_weight {
 namespace {

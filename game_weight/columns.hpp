@@ -7,8 +7,8 @@
 #include <array>
 #include <string_view>
 
-#include "console/options.hpp"
-#include "console/table.hpp"
+#include "console/command_line/options.hpp"
+#include "console/command_line/table.hpp"
 #include "game_weight/formulas.hpp"
 
 namespace game_weight {

@@ -5,7 +5,7 @@
 // the two entries alone and rounded once to single precision when stored.
 #pragma once
 
-#include "console/arithmetic.hpp"
+#include "console/numbers/arithmetic.hpp"
 
 namespace game_weight {
 

@@ -6,10 +6,10 @@
 
 #include <string_view>
 
+#include "console/command_line/loads.hpp"
+#include "console/command_line/options.hpp"
 #include "console/console.hpp"
 #include "console/conversation.hpp"
-#include "console/loads.hpp"
-#include "console/options.hpp"
 #include "console/out_of_memory.hpp"
 #include "game_weight/columns.hpp"
 #include "game_weight/formulas.hpp"

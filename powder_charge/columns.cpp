@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "powder_charge/columns.hpp"
 
-#include "console/units.hpp"
+#include "console/numbers/units.hpp"
 
 namespace powder_charge {
 namespace {

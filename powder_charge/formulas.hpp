@@ -5,7 +5,7 @@
 // stored; the cost divides by the stored count.
 #pragma once
 
-#include "console/arithmetic.hpp"
+#include "console/numbers/arithmetic.hpp"
 
 namespace powder_charge {
 

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string_view>
 
+#include "console/command_line/loads.hpp"
+#include "console/command_line/options.hpp"
 #include "console/console.hpp"
 #include "console/conversation.hpp"
-#include "console/loads.hpp"
-#include "console/options.hpp"
 #include "console/out_of_memory.hpp"
 #include "powder_charge/columns.hpp"
 #include "powder_charge/formulas.hpp"

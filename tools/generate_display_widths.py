@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Writes console/display_width_table.hpp: the code points that take no
+"""Writes console/text/display_width_table.hpp: the code points that take no
 column and those that take two on a terminal, as sorted ranges, from the
 Unicode Character Database (Debian's unicode-data package).
 
@@ -16,7 +16,7 @@ Rules:
         to Wide;
   one:  everything else.
 
-Usage: tools/generate_display_widths.py [UCD folder] > console/display_width_table.hpp
+Usage: tools/generate_display_widths.py [UCD folder] > console/text/display_width_table.hpp
 """
 
 import re

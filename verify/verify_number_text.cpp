@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/number_entry.hpp"
-#include "console/number_format.hpp"
+#include "console/numbers/number_entry.hpp"
+#include "console/numbers/number_format.hpp"
 #include "support/working_draws.hpp"
 
 namespace {

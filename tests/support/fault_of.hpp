@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "console/arithmetic.hpp"
+#include "console/numbers/arithmetic.hpp"
 
 namespace test_support {
 

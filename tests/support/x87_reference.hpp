@@ -12,7 +12,7 @@
 #include <limits>
 #include <optional>
 
-#include "console/arithmetic.hpp"
+#include "console/numbers/arithmetic.hpp"
 
 // Not on Windows, which starts the unit at 53 bits of precision.
 #if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+// Loads answered without a conversation: the one load of the command line's
+// entries, or a batch of them from standard input, each written as a row
+// of the table (table.hpp) on the checked standard output.
+//
+// The program's main runs the loop in plain sight:
+//
+//   while (next_load_or_exit(loads)) {
+//     try { write_answer(loads, row computed from loads.entries); }
+//     catch (const ArithmeticFault& fault) { load_faulted_or_exit(loads, fault.kind); }
+//   }
+//   return close_loads(loads);
+//
+// One load: a fault is the conversation's fault stop (its two lines on
+// standard error, exit status 3), and nothing is written before it. A
+// batch: a line that is refused, or whose load faults, gives no row and one
+// line on standard error, "NAME: line N: REASON", and the others go on; the
+// exit status is then 3 if any load faulted, else 1 if any line was refused
+// or standard input could not be read, else 0. A failed write to standard
+// output ends the run at once with status 1.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "console/command_line/batch_reader.hpp"
+#include "console/command_line/options.hpp"
+#include "console/command_line/table.hpp"
+#include "console/numbers/arithmetic.hpp"
+#include "console/output.hpp"
+
+namespace console {
+
+struct Loads {
+  const CommandLine* line = nullptr;
+  Table table;
+  std::span<const std::string_view> entry_names;
+  Output output;
+  LineReader reader;                               // a batch's standard input
+  std::array<float, most_load_entries> entries{};  // the entries of the load taken last
+  bool taken = false;                              // one load: it was taken
+  bool seen_load = false;                          // a batch: a line that was not skipped came
+  bool any_fault = false;
+  bool any_refused = false;
+};
+
+// For the command line's loads, with the table of its units; a batch's CSV
+// header goes out at once. `entry_names` are the program's entries.
+void open_loads(Loads& loads, std::string_view program_name, const CommandLine& line, const Table& table,
+                std::span<const std::string_view> entry_names);
+
+// The next load's entries, in `loads.entries`; false when there is none
+// left. A batch line that is refused is reported on the way; an entry beyond
+// single precision is an "Overflow" fault of its load, which for the one
+// load of the command line is the fault stop.
+bool next_load_or_exit(Loads& loads);
+
+// The row of the load taken last: its entries and results, in the columns' order.
+void write_answer(Loads& loads, std::span<const float> row);
+
+// The load taken last faulted: for one load the fault stop, which ends the
+// run; in a batch a line on standard error.
+void load_faulted_or_exit(Loads& loads, FaultKind kind);
+
+// Standard output flushed; the exit status.
+int close_loads(Loads& loads);
+
+// A value of the command line (a number of the entries' grammar), with an
+// overflow raised as the "Overflow" fault.
+float value_of(std::string_view text);
+
+}  // namespace console

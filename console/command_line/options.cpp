@@ -1,0 +1,335 @@
+// SPDX-License-Identifier: MIT
+#include "console/command_line/options.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/numbers/number_entry.hpp"
+#include "console/text/joined.hpp"
+#include "console/text/utf8.hpp"
+#include "console/version.hpp"
+
+namespace console {
+namespace {
+
+// How much of an argument a message shows.
+constexpr std::size_t shown_characters = 40;
+
+// The largest count of reloads: every whole number up to it is exact in single precision.
+constexpr unsigned long most_reloads = 16'777'216;
+
+std::string quoted(std::string_view text) { return quote_typed_text(text, shown_characters); }
+
+// The longest names compared; a longer one gets no suggestion.
+constexpr std::size_t longest_compared = 31;
+
+// The optimal string alignment distance: insertions, deletions,
+// substitutions and swaps of neighbours, one each. Both are short names.
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  using Row = std::array<std::size_t, longest_compared + 1>;
+  Row before{}, previous{}, current{};
+  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    current[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t substitution = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        current[j] = std::min(current[j], before[j - 2] + 1);
+      }
+    }
+    before = previous;
+    previous = current;
+  }
+  return previous[b.size()];
+}
+
+constexpr std::array<std::string_view, 5> common_options{"batch", "format", "units", "help", "version"};
+
+// The unknown option `argument` named, with the nearest known option where
+// one is close: within one edit of a short name, two of a longer one.
+std::string unknown_option(std::string_view argument, const ProgramOptions& program) {
+  // All dashes ("---") names nothing.
+  const std::size_t dashes = argument.find_first_not_of('-');
+  std::string_view name = dashes == std::string_view::npos ? std::string_view() : argument.substr(dashes);
+  name = name.substr(0, name.find('='));
+  std::string_view nearest;
+  std::size_t nearest_distance = name.size() > longest_compared ? 0 : name.size() <= 4 ? 2 : 3;
+  const auto consider = [&](std::string_view known) {
+    const std::size_t distance = edit_distance(name, known);
+    if (distance < nearest_distance) {
+      nearest = known;
+      nearest_distance = distance;
+    }
+  };
+  for (const ValueName& value : program.entries) consider(value.name);
+  for (const ValueName& value : program.further) consider(value.name);
+  for (const std::string_view known : common_options) consider(known);
+  const std::string named = quoted(argument);
+  if (parse_number(argument).outcome != NumberEntry::Outcome::not_a_number) {
+    return joined({"unknown option ", named, "; put -- before an entry that starts with -"});
+  }
+  if (!nearest.empty()) return joined({"unknown option ", named, "; did you mean --", nearest, "?"});
+  return joined({"unknown option ", named, "; try '", program.program_name, " --help'"});
+}
+
+bool is_whole_from_one(std::string_view text) {
+  if (text.empty() || text.size() > 8 || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  const unsigned long count = std::strtoul(std::string(text).c_str(), nullptr, 10);
+  return count >= 1 && count <= most_reloads;
+}
+
+// Why `text` cannot be the value called `value`; empty where it can.
+std::string refusal_of(const ValueName& value, std::string_view text) {
+  if (value.whole_from_one) {
+    return is_whole_from_one(text) ? "" : joined({"--", value.name, " is a whole number from 1, not ", quoted(text)});
+  }
+  if (parse_number(text).outcome == NumberEntry::Outcome::not_a_number) {
+    return joined({"not a number for the ", value.name, ": ", quoted(text)});
+  }
+  return "";
+}
+
+struct Reader {
+  const ProgramOptions& program;
+  CommandLineReading reading;
+  // The entries given without a name, until the named ones are known; one
+  // more than the entries, to name the first too many.
+  std::array<std::string_view, most_values + 1> unnamed{};
+  std::size_t unnamed_count = 0;
+  std::string_view first_option;  // for the message of a conversation with options
+  bool batch = false;
+
+  std::size_t value_count() const { return program.entries.size() + program.further.size(); }
+  const ValueName& value_at(std::size_t index) const {
+    return index < program.entries.size() ? program.entries[index] : program.further[index - program.entries.size()];
+  }
+
+  // A value by its index; false with the error set where it is refused.
+  bool take_value(std::size_t index, std::string_view text) {
+    const ValueName& value = value_at(index);
+    if (!reading.line.values[index].empty()) {
+      reading.error = joined({"the ", value.name, " is given twice"});
+      return false;
+    }
+    reading.error = text.empty() ? joined({"not a number for the ", value.name, ": \"\""}) : refusal_of(value, text);
+    if (!reading.error.empty()) return false;
+    reading.line.values[index] = text;
+    if (index >= program.entries.size()) reading.line.any_further = true;
+    return true;
+  }
+
+  // One option, with the arguments after it for a value given apart.
+  bool take_option(std::span<const std::string_view> arguments, std::size_t& at) {
+    const std::string_view argument = arguments[at];
+    if (first_option.empty()) first_option = argument;
+    if (!argument.starts_with("--")) {
+      reading.error = unknown_option(argument, program);
+      return false;
+    }
+    const std::size_t equals = argument.find('=');
+    const std::string_view name =
+        argument.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
+    const bool attached = equals != std::string_view::npos;
+    if (name == "batch") {
+      if (attached) {
+        reading.error = "option '--batch' takes no value";
+        return false;
+      }
+      batch = true;
+      return true;
+    }
+    std::size_t index = 0;
+    while (index < value_count() && value_at(index).name != name) ++index;
+    if (index == value_count() && name != "format" && name != "units") {
+      reading.error = unknown_option(argument, program);
+      return false;
+    }
+    std::string_view value;
+    if (attached) {
+      value = argument.substr(equals + 1);
+    } else if (at + 1 < arguments.size()) {
+      value = arguments[++at];
+    } else {
+      reading.error = joined({"option '--", name, "' needs a value"});
+      return false;
+    }
+    if (name == "format") return take_format(value);
+    if (name == "units") return take_units(value);
+    return take_value(index, value);
+  }
+
+  bool take_format(std::string_view value) {
+    if (value == "text") {
+      reading.line.format = Format::text;
+    } else if (value == "csv") {
+      reading.line.format = Format::csv;
+    } else if (value == "json") {
+      reading.line.format = Format::json;
+    } else {
+      reading.error = joined({"--format is text, csv or json, not ", quoted(value)});
+      return false;
+    }
+    return true;
+  }
+
+  bool take_units(std::string_view value) {
+    if (value == "imperial") {
+      reading.line.units = Units::imperial;
+    } else if (value == "metric") {
+      reading.line.units = Units::metric;
+    } else {
+      reading.error = joined({"--units is imperial or metric, not ", quoted(value)});
+      return false;
+    }
+    return true;
+  }
+
+  void note_unnamed(std::string_view argument) {
+    if (unnamed_count <= program.entries.size()) unnamed[unnamed_count++] = argument;
+  }
+
+  // The entries without a name, in the prompts' order, to those not named.
+  bool take_unnamed() {
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < unnamed_count; ++i) {
+      while (index < program.entries.size() && !reading.line.values[index].empty()) ++index;
+      if (index == program.entries.size()) {
+        reading.error = joined({"one entry too many: ", quoted(unnamed[i])});
+        return false;
+      }
+      if (!take_value(index, unnamed[i])) return false;
+    }
+    return true;
+  }
+
+  // What the options and entries read make of the run.
+  void decide_mode() {
+    std::size_t given = 0;
+    std::size_t missing = program.entries.size();
+    for (std::size_t i = program.entries.size(); i-- > 0;) {
+      if (!reading.line.values[i].empty()) {
+        ++given;
+      } else {
+        missing = i;
+      }
+    }
+    if (batch) {
+      if (given > 0) {
+        reading.error = "entries and --batch do not go together: --batch reads them from standard input";
+      } else {
+        reading.line.mode = Mode::batch;
+      }
+    } else if (given == 0) {
+      reading.error = joined({"the conversation takes no option: ", quoted(first_option), " needs entries or --batch"});
+    } else if (missing < program.entries.size()) {
+      reading.error = joined({"the ", program.entries[missing].name, " is missing"});
+    } else {
+      reading.line.mode = Mode::one_load;
+    }
+  }
+};
+
+bool is_option(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
+
+// Writes all of `text` to `stream` and ends the run: with `status`, or with
+// 1 where the text could not be written (--help > /dev/full).
+[[noreturn]] void answer(std::FILE* stream, std::string_view text, int status) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+  std::exit(written ? status : 1);
+}
+
+}  // namespace
+
+CommandLineReading read_command_line(std::span<const std::string_view> arguments, const ProgramOptions& program) {
+  Reader reader{program, {}, {}, 0, {}, false};
+  if (arguments.empty()) return reader.reading;
+  const auto options_end = std::find(arguments.begin(), arguments.end(), "--");
+  for (const std::string_view help : {"--help", "-h"}) {
+    if (std::find(arguments.begin(), options_end, help) != options_end) reader.reading.line.mode = Mode::help;
+  }
+  if (reader.reading.line.mode == Mode::help) return reader.reading;
+  for (const std::string_view version : {"--version", "-V"}) {
+    if (std::find(arguments.begin(), options_end, version) != options_end) reader.reading.line.mode = Mode::version;
+  }
+  if (reader.reading.line.mode == Mode::version) return reader.reading;
+
+  bool options_ended = false;
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    const std::string_view argument = arguments[at];
+    bool taken = true;
+    if (!options_ended && argument == "--") {
+      options_ended = true;
+      if (reader.first_option.empty()) reader.first_option = argument;
+    } else if (!options_ended && is_option(argument)) {
+      taken = reader.take_option(arguments, at);
+    } else {
+      reader.note_unnamed(argument);
+    }
+    if (!taken) return reader.reading;
+  }
+  if (reader.take_unnamed()) reader.decide_mode();
+  return reader.reading;
+}
+
+std::string help_text(std::string_view program_name, const Usage& usage) {
+  static_cast<void>(program_name);
+  return joined({usage.synopsis, "\n", usage.summary,
+                 "\n"
+                 "With no argument the program holds its conversation.\n"
+                 "At a terminal the entries are typed on an edited line (Up recalls earlier\n"
+                 "ones) and keys are single keystrokes. From a pipe or a file the entries\n"
+                 "are read in turn and the answer is the first character of the next line.\n"
+                 "\n"
+                 "With the entries as arguments, in the prompts' order or named, it writes\n"
+                 "the results of that load alone. With --batch it reads loads from standard\n"
+                 "input, one a line, the entries in the prompts' order separated by blanks or\n"
+                 "a comma; blank lines, lines starting with # and a first line starting with\n"
+                 "a letter (a spreadsheet's header) are skipped, and a line that is refused\n"
+                 "or faults is named on standard error while the others go on.\n"
+                 "\n"
+                 "Options:\n",
+                 usage.value_options,
+                 "  --batch          read loads from standard input, one a line\n"
+                 "  --format=FORMAT  text (the result block), csv or json (one object a line)\n"
+                 "  --units=UNITS    imperial (the default) or metric\n"
+                 "  --               end the options: what follows are entries, -5 too\n"
+                 "  -h, --help       show this text and exit\n"
+                 "  -V, --version    show the program's name and version and exit\n"
+                 "\n"
+                 "Exit status:\n"
+                 "  0  the run ended after the last pass, or every load had its results\n"
+                 "  1  the input ended before the entries were complete, a batch line was\n"
+                 "     refused, input or output failed, or memory ran out\n"
+                 "  2  the command line was not understood\n"
+                 "  3  an arithmetic fault (",
+                 usage.fault_causes,
+                 ") stopped the run,\n"
+                 "     or a load of the batch\n"
+                 "\n"
+                 "Examples:\n",
+                 usage.examples});
+}
+
+std::string version_text(std::string_view program_name) {
+  return joined({program_name, " (reloading-calculators) ", program_version,
+                 "\n"
+                 "Copyright (C) 2026 The Reloading Calculators authors\n"
+                 "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                 "This is free software: you are free to change and redistribute it.\n"
+                 "There is NO WARRANTY, to the extent permitted by law.\n"});
+}
+
+CommandLine read_command_line_or_exit(int argc, char** argv, const ProgramOptions& program, const Usage& usage) {
+  // No argv[0] at all (execve with an empty list) is no argument too.
+  std::vector<std::string_view> arguments;
+  if (argc > 1) arguments.assign(argv + 1, argv + argc);
+  const CommandLineReading reading = read_command_line(arguments, program);
+  if (!reading.error.empty()) answer(stderr, joined({program.program_name, ": ", reading.error, "\n"}), 2);
+  if (reading.line.mode == Mode::help) answer(stdout, help_text(program.program_name, usage), 0);
+  if (reading.line.mode == Mode::version) answer(stdout, version_text(program.program_name), 0);
+  return reading.line;
+}
+
+}  // namespace console

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+#include "console/numbers/number_format.hpp"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "console/numbers/powers_of_ten.hpp"
+#include "console/numbers/working.hpp"
+
+namespace console {
+namespace {
+
+// The value of a finite float, exactly: (-1)^negative × digits × 2^exponent.
+struct ExactFloat {
+  bool negative;
+  std::uint32_t digits;  // below 2^24
+  int exponent;          // -149 to 104
+};
+
+ExactFloat exact_value(float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const auto field = static_cast<int>((bits >> 23) & 0xFF);
+  const std::uint32_t fraction = bits & 0x7FFFFF;
+  if (field == 0) return {(bits >> 31) != 0, fraction, -149};
+  return {(bits >> 31) != 0, fraction | 0x800000U, field - 150};
+}
+
+// The decimal digits of `value`, written backwards from `end`; in 64 bits
+// where it fits, which is every value below 2^64.
+char* write_digits(char* end, uint128 value) {
+  while (value >> 64 != 0) {
+    *--end = static_cast<char>('0' + static_cast<int>(value % 10));
+    value /= 10;
+  }
+  auto small = static_cast<std::uint64_t>(value);
+  do {
+    *--end = static_cast<char>('0' + static_cast<int>(small % 10));
+    small /= 10;
+  } while (small != 0);
+  return end;
+}
+
+}  // namespace
+
+std::string_view write_fixed(float value, int decimals, FixedText& text) {
+  // A float is an integer times a power of two, so value × 10^decimals is a
+  // fraction with a power-of-two denominator: its rounding to an integer, to
+  // nearest with ties to even, is exact in integers. The largest float is
+  // below 2^128 and so fits in 128 bits: an integral value has only zeros
+  // after the point.
+  const ExactFloat exact = exact_value(value);
+  const std::uint64_t scale = powers_of_ten[static_cast<std::size_t>(decimals)];
+
+  // Written backwards from the end: the decimals, the point, the whole part.
+  char* const end = text.data() + text.size();
+  char* begin = end;
+  uint128 whole = 0;
+  if (exact.exponent >= 0) {
+    whole = uint128{exact.digits} << exact.exponent;
+    for (int i = 0; i < decimals; ++i) *--begin = '0';
+  } else {
+    const std::uint64_t scaled = std::uint64_t{exact.digits} * scale;  // below 2^34
+    const int shift = -exact.exponent;
+    std::uint64_t rounded = 0;
+    if (shift < 64) {
+      rounded = scaled >> shift;
+      const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+      const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+      if (rest > half || (rest == half && (rounded & 1) != 0)) ++rounded;
+    }
+    // From 64 on, scaled is below half of 2^shift and rounds to zero.
+    // The last `decimals` digits are the decimals. Taken off by dividing by
+    // ten, a constant divisor the compiler multiplies by, and not by
+    // `scale`, which would take a division instruction.
+    for (int i = 0; i < decimals; ++i) {
+      *--begin = static_cast<char>('0' + static_cast<int>(rounded % 10));
+      rounded /= 10;
+    }
+    whole = rounded;
+  }
+  if (decimals > 0) *--begin = '.';
+  begin = write_digits(begin, whole);
+  // A negative zero keeps its sign, as printf writes it.
+  if (exact.negative) *--begin = '-';
+  return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+std::string format_fixed(float value, int decimals) {
+  FixedText text;
+  return std::string(write_fixed(value, decimals, text));
+}
+
+}  // namespace console

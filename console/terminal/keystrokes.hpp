@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+// The one buffer of typed bytes at a terminal, cut into keystrokes. Bytes
+// read past a keystroke stay here, in order, for whatever reads next: the
+// next keystroke, or a line handed to the terminal's own line mode.
+//
+// Line ends: CR, LF, and CR LF or CR NUL together are one Enter; an LF or
+// NUL that comes in a later read right behind a CR is dropped. Pastes:
+// between ESC [ 200 ~ and ESC [ 201 ~ (bracketed paste, where the terminal
+// offers it) every keystroke is marked as pasted, and there CR CR, into
+// which terminals turn a pasted CR LF, is one Enter as well.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "console/terminal/key.hpp"
+#include "console/terminal/terminal.hpp"
+
+namespace console {
+
+struct TypedBytes {
+  std::array<char, 4096> bytes;
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  bool in_paste = false;  // between the markers of a bracketed paste
+  bool after_cr = false;  // the last byte taken was a CR that ended a line
+};
+
+enum class KeystrokeStatus { key, resized, resumed, closed };
+
+struct NextKeystroke {
+  KeystrokeStatus status = KeystrokeStatus::closed;
+  Keystroke keystroke;  // for KeystrokeStatus::key
+  bool pasted = false;  // it came between the markers of a paste
+};
+
+// The next keystroke, read from the terminal where the buffer has none:
+// exactly its bytes are taken. `resized`: the window changed size;
+// `resumed`: the process was stopped and has been continued (keystroke mode
+// is on again); `closed`: the terminal hung up or cannot be read.
+NextKeystroke next_keystroke(TypedBytes& typed, Terminal& terminal);
+
+// Whether a whole keystroke is already in the buffer, so that the next one
+// can be taken without a wait.
+bool keystroke_waiting(const TypedBytes& typed);
+
+// Drops the pasted keystrokes up to and including the pasted line's end, as
+// a key from a script drops the rest of its line; stops where the paste
+// ends first.
+void drop_rest_of_pasted_line(TypedBytes& typed, Terminal& terminal);
+
+// For the terminal's own line mode: the typed bytes up to and including the
+// first line end (all of them where there is none), taken from the buffer;
+// the rest stays for later keystrokes and lines.
+std::string_view take_typed_line(TypedBytes& typed);
+
+}  // namespace console

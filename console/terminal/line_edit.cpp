@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+#include "console/terminal/line_edit.hpp"
+
+namespace console {
+namespace {
+
+PromptHistory& history_of(PromptHistories& histories, std::string_view prompt) {
+  for (PromptHistory& history : histories.each) {
+    if (history.prompt == prompt) return history;
+  }
+  histories.each.push_back(PromptHistory{prompt, {}});
+  return histories.each.back();
+}
+
+bool is_blank_line(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
+
+// Applies the keystroke in `next` and every whole one already read behind
+// it, until one ends the editing; draws nothing.
+EditOutcome apply_keystrokes(LineEditor& editor, NextKeystroke& next, TypedBytes& typed, Terminal& terminal) {
+  for (;;) {
+    editor.pasting = next.pasted;
+    const EditOutcome outcome = apply_keystroke(editor, next.keystroke, terminal.keys);
+    if (outcome.status != EditStatus::editing || !keystroke_waiting(typed)) return outcome;
+    next = next_keystroke(typed, terminal);
+  }
+}
+
+}  // namespace
+
+EditedLine edit_line(Terminal& terminal, TypedBytes& typed, PromptHistories& histories, std::string_view prompt,
+                     bool prompt_shown) {
+  LineEditor editor;
+  editor.prompt = prompt;
+  editor.width = screen_width(terminal);
+  editor.history = &history_of(histories, prompt);
+  std::string screen;
+  if (prompt_shown) {
+    // Nothing to draw where the prompt fits; where it wrapped, the row whole.
+    note_prompt_shown(editor);
+    draw_row(editor, screen);
+  } else {
+    redraw_row(editor, screen);
+  }
+  if (!screen.empty()) write_screen(terminal, screen);
+  for (;;) {
+    screen.clear();
+    NextKeystroke next = next_keystroke(typed, terminal);
+    if (next.status == KeystrokeStatus::closed) return {};
+    if (next.status != KeystrokeStatus::key) {
+      // A new width, or back from a stop (after which the shell may have
+      // written below the row): the whole row at the width of now.
+      if (next.status == KeystrokeStatus::resumed) forget_drawn_row(editor);
+      editor.width = screen_width(terminal);
+      redraw_row(editor, screen);
+      write_screen(terminal, screen);
+      continue;
+    }
+    const EditOutcome outcome = apply_keystrokes(editor, next, typed, terminal);
+    if (outcome.status == EditStatus::entered && is_blank_line(editor.line)) {
+      editor.line.clear();
+      editor.cursor = 0;
+    }
+    draw_row(editor, screen);
+    if (outcome.status == EditStatus::entered && !editor.line.empty()) {
+      screen += '\n';
+      write_screen(terminal, screen);
+      remember_line(*editor.history, editor.line);
+      return {LineStatus::entered, std::move(editor.line), next.pasted};
+    }
+    write_screen(terminal, screen);
+    if (outcome.status == EditStatus::end_of_input) return {};
+    if (outcome.status == EditStatus::signal) {
+      if (!take_typed_signal(terminal, outcome.signal)) return {};
+      screen.clear();
+      forget_drawn_row(editor);
+      editor.width = screen_width(terminal);
+      redraw_row(editor, screen);
+      write_screen(terminal, screen);
+    }
+  }
+}
+
+}  // namespace console

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// The edit driver: one entry line typed at the terminal and edited by the
+// program (line_editor.hpp), from the keystrokes in the typed-byte buffer,
+// with the history of each prompt. Keystrokes already read are applied
+// together, then the row is drawn once and written once; the row is drawn
+// again at the window's new width when it changes, and after any stop.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/terminal/keystrokes.hpp"
+#include "console/terminal/line_editor.hpp"
+#include "console/terminal/terminal.hpp"
+
+namespace console {
+
+// The lines typed at each prompt, one history a prompt.
+struct PromptHistories {
+  std::vector<PromptHistory> each;
+};
+
+enum class LineStatus { entered, end_of_input };
+
+struct EditedLine {
+  LineStatus status = LineStatus::end_of_input;
+  std::string line;     // for LineStatus::entered
+  bool pasted = false;  // its Enter came in a paste
+};
+
+// The next line, edited in keystroke mode (on already). `prompt_shown`:
+// the prompt is on the row already, else the row is drawn at once. An
+// empty or blank line is not entered: the row stays as it is and editing
+// goes on. The end of input where Ctrl-D ends an empty line or the terminal
+// goes away; Ctrl-C, Ctrl-\ and Ctrl-Z take their signal's course.
+EditedLine edit_line(Terminal& terminal, TypedBytes& typed, PromptHistories& histories, std::string_view prompt,
+                     bool prompt_shown);
+
+}  // namespace console

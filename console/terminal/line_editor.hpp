@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+// One entry line at a terminal, edited from keystrokes and echoed by the
+// program: the prompt, the line and its cursor, the history of that prompt
+// and the width of the row. Applying a keystroke changes the line only;
+// drawing says what to write, and the caller writes it.
+//
+// Keys (each names one edit, see edit_of): printable characters insert at
+// the cursor; Tab inserts a blank; Backspace (DEL, BS and the terminal's
+// erase character) deletes before the cursor, Delete (and Ctrl-D on a line
+// that is not empty) at it; Left, Right, Home and End (and Ctrl-B, Ctrl-F,
+// Ctrl-A, Ctrl-E) move; Ctrl-U (and the terminal's kill character) clears
+// the line, Ctrl-W (and its word-erase character) deletes the word before
+// the cursor, Ctrl-K from the cursor to the end; Up and Down recall the
+// earlier lines typed at the same prompt; Enter ends the line; Ctrl-D on an
+// empty line ends the input; Ctrl-C, Ctrl-\ and Ctrl-Z (and the terminal's
+// characters for them) raise their signal; other keys are ignored. Between
+// the markers of a bracketed paste the keys are text: characters insert,
+// Tab, VT and FF insert a blank, Enter ends the line, everything else is
+// dropped.
+//
+// The cursor and the row count display columns: a wide character takes
+// two, a combining mark none, and a character with the combining marks
+// after it is one unit that the cursor keys and the deletions take whole.
+// The row never wraps: its last column stays free; a line longer than the
+// row scrolls sideways so that the cursor shows, and where the prompt
+// leaves too little room only its end is shown.
+//
+// Sequences in what the row is drawn with:
+//   CR          to the row's start
+//   ESC [ K     erase the rest of the row, behind the redrawn row
+//   ESC [ n C   cursor n columns right, to the cursor's column
+//   ESC [ n A   cursor n rows up, to the first piece of a row that a
+//               narrower window split (or of a prompt that wrapped)
+//   ESC [ J     erase from there to the end of the screen, the other pieces
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "console/terminal/key.hpp"
+#include "console/terminal/special_keys.hpp"
+
+namespace console {
+
+// The lines typed at one prompt, newest last, at most `kept` of them.
+struct PromptHistory {
+  static constexpr std::size_t kept = 100;
+  std::string_view prompt;
+  std::deque<std::string> lines;
+};
+
+// What the screen showed when the row was last drawn, for the cheap echo of
+// characters added at the end, and for a redraw after the window's width
+// changed.
+struct DrawnRow {
+  bool valid = false;             // false: the row must be drawn whole
+  bool only_appended = true;      // since then only characters added at the end, the cursor there
+  std::size_t line_size = 0;      // bytes of the line then
+  std::size_t cursor_column = 0;  // columns from the row's start to the cursor then
+  int width = 0;                  // the window's width then
+};
+
+struct LineEditor {
+  std::string_view prompt;
+  int width = 80;  // of the terminal's row, in columns; the caller keeps it current
+  std::string line;
+  std::size_t cursor = 0;  // a byte offset at the start of a unit
+  PromptHistory* history = nullptr;
+  std::size_t recalled = 0;  // 0: the line being typed; n: the nth newest of the history
+  std::string typed;         // the line being typed, kept while an earlier one is shown
+  bool pasting = false;      // between the markers of a bracketed paste
+  DrawnRow drawn;
+};
+
+// What one keystroke does to the line.
+enum class Edit {
+  none,
+  insert,        // the keystroke's character
+  insert_blank,  // a space
+  enter,
+  end_or_delete,  // the end of input on an empty line, else delete at the cursor
+  delete_backward,
+  delete_forward,
+  move_left,
+  move_right,
+  move_home,
+  move_end,
+  kill_line,
+  kill_to_end,
+  erase_word,
+  history_older,
+  history_newer,
+  raise_interrupt,
+  raise_quit,
+  raise_suspend,
+  begin_paste,
+  end_paste,
+};
+
+// The edit a keystroke names: the terminal's own special characters first,
+// then the key; `pasting` for keys between the markers of a paste.
+Edit edit_of(const Keystroke& keystroke, const SpecialKeys& keys, bool pasting);
+
+enum class EditStatus { editing, entered, end_of_input, signal };
+
+struct EditOutcome {
+  EditStatus status = EditStatus::editing;
+  TypedSignal signal = TypedSignal::interrupt;  // for EditStatus::signal
+};
+
+// Applies one keystroke to the line; draws nothing.
+EditOutcome apply_keystroke(LineEditor& editor, const Keystroke& keystroke, const SpecialKeys& keys);
+
+// Inserts text at the cursor, as a paste within one line: characters as
+// they are, Tab, VT and FF as a blank; line ends (the caller's to cut at),
+// other control characters and bytes outside UTF-8 are dropped. Draws
+// nothing.
+void insert_text(LineEditor& editor, std::string_view text);
+
+// For a line not yet drawn: the screen shows the prompt, written before
+// editing began, with the cursor after it (wrapped onto more rows where it
+// is wider than the window). Where the row shows less of the prompt, the
+// first draw draws the row whole instead.
+void note_prompt_shown(LineEditor& editor);
+
+// Appends to `screen` what brings the row from what was last drawn to the
+// line as it is now: only the new characters where characters were only
+// added at the end and still fit, else the whole row.
+void draw_row(LineEditor& editor, std::string& screen);
+
+// The whole row drawn again: the prompt (or its end), the part of the line
+// around the cursor, and the cursor at its place. For a new width, or after
+// a stop, when the screen may show anything. Where the window became
+// narrower than the row drawn before, a terminal that reflows its lines has
+// split that row: the redraw goes up to the first of its pieces and erases
+// from there to the end of the screen. So too for a prompt that wrapped
+// when it was written.
+void redraw_row(LineEditor& editor, std::string& screen);
+
+// The screen no longer shows the row where the cursor is (the shell wrote
+// while the process was stopped): the next draw starts a row there.
+void forget_drawn_row(LineEditor& editor);
+
+// Adds a line to its prompt's history, unless it is empty or the newest already.
+void remember_line(PromptHistory& history, const std::string& line);
+
+}  // namespace console

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+// The terminal as a door on a descriptor: keystroke mode entered and left,
+// bytes read, text written to the screen, the window's width, and the
+// signals held while keystroke mode is on. It knows nothing of the console
+// record, the input buffers or standard output.
+//
+// Sequences written to the terminal, and why:
+//   ESC [ H    cursor to the top left (home), then
+//   ESC [ 2 J  erase the whole display: together, clear_screen.
+//   CR         back to the start of the line: the echo of Enter at the
+//              question, and the start of every redraw of an entry line.
+//   LF         the end of an entry line (output processing, left on,
+//              returns the carriage as for standard output).
+//   ESC [ K    erase to the end of the line, behind a redrawn entry line.
+//   ESC [ n C  cursor n columns right, to the editing place after a redraw.
+//   ESC [ n A  cursor n rows up, to the first piece of an entry row that a
+//              narrower window (or a prompt wider than it) has wrapped, and
+//   ESC [ J    erase from there to the end of the screen (line_editor.hpp).
+//   ESC [ ? 2004 h, ESC [ ? 2004 l
+//              bracketed paste on when keystroke mode is entered, off
+//              whenever it is left: the terminal then sends a pasted text
+//              between ESC [ 200 ~ and ESC [ 201 ~ (keystrokes.hpp). Only
+//              where TERM is set and is not "dumb".
+// On a terminal whose TERM is "dumb" none of the ESC sequences exist:
+// clear_screen writes 25 line ends instead, which scroll what was there off
+// its 25 rows, and entries are typed in the terminal's own line mode.
+//
+// Keystroke mode: line mode, echo and the signal keys are turned off (so
+// Ctrl-C, Ctrl-Z and Ctrl-\ arrive as keys), as are flow control (Ctrl-S and
+// Ctrl-Q) and CR-to-LF translation (Enter arrives as CR); output processing
+// stays on, so a line end on standard output still returns the carriage.
+// The settings are read just before they are changed, never while the
+// program is in the background, and changed without discarding type-ahead.
+// While the mode is on, every signal whose default action ends or stops the
+// process is held: it restores the terminal and takes its usual course; one
+// that stops the process comes back to keystroke mode when it is continued.
+// SIGWINCH (the window's size changed) and SIGCONT (continued after any
+// stop, SIGSTOP included, which nothing can catch) are watched while the
+// mode is on, so that the caller can draw its row again.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "console/terminal/special_keys.hpp"
+
+#if defined(_WIN32)
+#include "console/terminal/terminal_windows_state.hpp"
+#else
+#include "console/terminal/terminal_posix_state.hpp"
+#endif
+
+namespace console {
+
+struct Terminal {
+  int input_fd = -1;             // where keystrokes are read: standard input
+  int screen_fd = -1;            // where the screen is written; -1 where it cannot be
+  bool dumb = false;             // TERM is "dumb": no cursor addressing, no escape sequences
+  bool bracketed_paste = false;  // TERM is set and not "dumb": pastes are bracketed in keystroke mode
+  // Entries are best typed in the terminal's own line mode: at a dumb
+  // terminal, and at the Windows console, whose line mode has the editing
+  // and history its users know (arrows, F7).
+  bool own_line_mode = false;
+  SpecialKeys keys;  // as the settings gave them when keystroke mode was last entered
+  TerminalState state;
+};
+
+// Opens the door where `input_fd` is a terminal; false where it is not.
+bool open_terminal(Terminal& terminal, int input_fd);
+
+// Keystroke mode on; false where the terminal refuses it (or the program
+// cannot have it, being in the background with SIGTTIN ignored).
+bool enter_keystroke_mode(Terminal& terminal);
+
+// The settings and signal actions as they were; a signal held meanwhile
+// takes its course now.
+void leave_keystroke_mode(Terminal& terminal);
+
+enum class TerminalRead { bytes, timed_out, resized, resumed, closed };
+
+struct TerminalBytes {
+  TerminalRead status;
+  std::size_t count;  // for TerminalRead::bytes
+};
+
+// In keystroke mode, waits up to `timeout_ms` (-1: without limit) for bytes
+// and reads what has come. `resized`: the window changed its size.
+// `resumed`: the process was stopped (by a held signal, or by SIGSTOP) and
+// has been continued; keystroke mode is on again, and whatever the caller
+// had on the screen's line should be drawn again. `closed`: the terminal
+// has hung up or cannot be read.
+TerminalBytes read_terminal(Terminal& terminal, char* into, std::size_t room, int timeout_ms);
+
+// For Ctrl-C, Ctrl-\ and Ctrl-Z typed at an entry: restores the terminal and
+// sends the signal to the whole process group, as the terminal's own
+// character would (so Ctrl-Z stops a whole pipeline and the shell's prompt
+// comes back), taking its default course here (ending or stopping). True
+// where the process goes on (stopped and continued, or the signal ignored):
+// keystroke mode is on again, and the line should be drawn again.
+bool take_typed_signal(Terminal& terminal, TypedSignal signal);
+
+// Writes to the terminal itself, not through standard output.
+void write_screen(const Terminal& terminal, std::string_view text);
+
+// Blanks the screen and puts the cursor at the top left; on a `dumb`
+// terminal scrolls what was there away with line ends.
+void clear_terminal(const Terminal& terminal);
+
+// Out of keystroke mode, the next line as the terminal's own line mode gives
+// it, in UTF-8: the bytes read, 0 at the end of input, -1 on an error (errno).
+long read_terminal_line(Terminal& terminal, char* into, std::size_t room);
+
+// The width of the terminal's window in columns; 80 where it is not known.
+int screen_width(const Terminal& terminal);
+
+}  // namespace console

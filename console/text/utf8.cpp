@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+#include "console/text/utf8.hpp"
+
+#include <array>
+
+namespace console {
+
+std::size_t utf8_sequence_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+bool is_utf8_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+std::size_t utf8_character_length(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = utf8_sequence_length(lead);
+  if (length == 0 || length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if (!is_utf8_continuation(static_cast<unsigned char>(text[i]))) return 0;
+  }
+  if (length >= 3) {
+    // Overlong forms, UTF-16 surrogates and values beyond U+10FFFF.
+    const auto second = static_cast<unsigned char>(text[1]);
+    if (lead == 0xE0 && second < 0xA0) return 0;
+    if (lead == 0xED && second > 0x9F) return 0;
+    if (lead == 0xF0 && second < 0x90) return 0;
+    if (lead == 0xF4 && second > 0x8F) return 0;
+  }
+  return length;
+}
+
+bool is_printable_character(std::string_view character) {
+  if (character.empty()) return false;
+  const auto lead = static_cast<unsigned char>(character[0]);
+  if (character.size() == 1) return lead >= 0x20 && lead < 0x7F;
+  if (utf8_character_length(character) != character.size()) return false;
+  // U+0080 to U+009F, the C1 controls, are C2 80 to C2 9F.
+  return !(lead == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0);
+}
+
+char32_t code_point_of(std::string_view character) {
+  const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(character[i])); };
+  switch (character.size()) {
+    case 1: return byte(0);
+    case 2: return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+    case 3: return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+    default: return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
+  }
+}
+
+namespace {
+
+// Characters that show nothing, or look like a space, or change the order
+// of what follows: in a message they would hide what was typed.
+bool is_invisible(char32_t c) {
+  return c == 0x00A0 || c == 0x00AD || c == 0x034F || c == 0x061C || c == 0x180E || (c >= 0x2000 && c <= 0x200F) ||
+         (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0xFEFF ||
+         (c >= 0xFFF9 && c <= 0xFFFB);
+}
+
+void append_utf8(std::string& bytes, char32_t c) {
+  if (c < 0x80) {
+    bytes += static_cast<char>(c);
+  } else if (c < 0x800) {
+    bytes += static_cast<char>(0xC0 | (c >> 6));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    bytes += static_cast<char>(0xE0 | (c >> 12));
+    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    bytes += static_cast<char>(0xF0 | (c >> 18));
+    bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+bool is_shown_raw(std::string_view character) {
+  return is_printable_character(character) && !is_invisible(code_point_of(character));
+}
+
+void append_utf16(std::string& bytes, char16_t unit, char16_t& high_surrogate) {
+  constexpr char32_t replacement = 0xFFFD;
+  if (unit >= 0xD800 && unit <= 0xDBFF) {
+    if (high_surrogate != 0) append_utf8(bytes, replacement);
+    high_surrogate = unit;
+    return;
+  }
+  if (unit >= 0xDC00 && unit <= 0xDFFF) {
+    if (high_surrogate == 0) {
+      append_utf8(bytes, replacement);
+    } else {
+      append_utf8(bytes, 0x10000 + ((static_cast<char32_t>(high_surrogate) - 0xD800) << 10) + (unit - 0xDC00U));
+    }
+    high_surrogate = 0;
+    return;
+  }
+  if (high_surrogate != 0) append_utf8(bytes, replacement);
+  high_surrogate = 0;
+  append_utf8(bytes, unit);
+}
+
+std::string quote_typed_text(std::string_view text, std::size_t shown_characters) {
+  static constexpr std::array<char, 16> hex_digits{'0', '1', '2', '3', '4', '5', '6', '7',
+                                                   '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+  std::string quoted = "\"";
+  std::size_t shown = 0;
+  std::size_t at = 0;
+  for (; at < text.size() && shown < shown_characters; ++shown) {
+    const std::size_t length = utf8_character_length(text.substr(at));
+    const std::string_view character = text.substr(at, length == 0 ? 1 : length);
+    if (character == "\"" || character == "\\") {
+      quoted += '\\';
+      quoted += character;
+    } else if (character == "\t") {
+      quoted += "\\t";
+    } else if (character == "\r") {
+      quoted += "\\r";
+    } else if (character == "\n") {
+      quoted += "\\n";
+    } else if (length != 0 && is_shown_raw(character)) {
+      quoted += character;
+    } else {
+      for (const char raw : character) {
+        const auto byte = static_cast<unsigned char>(raw);
+        quoted += "\\x";
+        quoted += hex_digits[byte >> 4];
+        quoted += hex_digits[byte & 0x0F];
+      }
+    }
+    at += character.size();
+  }
+  quoted += '"';
+  if (at < text.size()) quoted += "...";
+  return quoted;
+}
+
+}  // namespace console

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+// A batch's lines: what each kind of line holds, and standard input cut
+// into lines whatever their ends and lengths.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/command_line/batch_reader.hpp"
+
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::array<std::string_view, 3> names{"powder", "price", "charge"};
+
+TEST(BatchLine, WhatALineHolds) {
+  using console::LoadLineKind;
+  struct Case {
+    std::string_view line;
+    bool first;
+    LoadLineKind kind;
+    std::vector<std::string_view> entries;  // for a load
+    std::string refusal;                    // for a refused line
+  };
+  // clang-format off
+  for (const Case& c : {
+      Case{"1 25 45", false, LoadLineKind::load, {"1", "25", "45"}, ""},
+      Case{"1,25,45", false, LoadLineKind::load, {"1", "25", "45"}, ""},
+      Case{" 1 , 25,\t45 ", false, LoadLineKind::load, {"1", "25", "45"}, ""},
+      Case{"1\t\t25  45", false, LoadLineKind::load, {"1", "25", "45"}, ""},
+      Case{"-1e3,+.5,5.", false, LoadLineKind::load, {"-1e3", "+.5", "5."}, ""},
+      Case{"", false, LoadLineKind::skipped, {}, ""},
+      Case{" \t ", true, LoadLineKind::skipped, {}, ""},
+      Case{"# powder, price, charge", true, LoadLineKind::skipped, {}, ""},
+      Case{"  #1 25 45", false, LoadLineKind::skipped, {}, ""},
+      Case{"powder_lb,price,charge_gr", true, LoadLineKind::header, {}, ""},
+      Case{"powder_lb,price,charge_gr", false, LoadLineKind::load, {"powder_lb", "price", "charge_gr"}, ""},
+      Case{"1,,45", false, LoadLineKind::refused, {}, "an empty entry between commas"},
+      Case{",1,25,45", false, LoadLineKind::refused, {}, "an empty entry between commas"},
+      Case{"1,25,45,", false, LoadLineKind::refused, {}, "an empty entry between commas"},
+      Case{"1 25", false, LoadLineKind::refused, {}, "the charge is missing"},
+      Case{"1 25 45 7", false, LoadLineKind::refused, {}, "one entry too many: \"7\""}}) {
+    // clang-format on
+    SCOPED_TRACE(testing::PrintToString(c.line));
+    const console::LoadLine load = console::read_load_line(c.line, c.first, names);
+    EXPECT_EQ(load.kind, c.kind);
+    EXPECT_EQ(load.refusal, c.refusal);
+    for (std::size_t i = 0; i < c.entries.size(); ++i) EXPECT_EQ(load.entries[i], c.entries[i]);
+  }
+}
+
+// The lines of `input`, read through a file as standard input would be.
+// The file read as its bytes stand: Windows opens it in text mode unless
+// told, and its C library would join CR LF before the reader sees them.
+#ifdef O_BINARY
+constexpr int read_as_bytes = O_RDONLY | O_BINARY;
+#else
+constexpr int read_as_bytes = O_RDONLY;
+#endif
+
+std::vector<std::string> lines_of(const std::string& input) {
+  const std::string path = testing::TempDir() + "batch_lines_" + std::to_string(::getpid());
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::fwrite(input.data(), 1, input.size(), file);
+  std::fclose(file);
+  const int fd = ::open(path.c_str(), read_as_bytes);
+  std::remove(path.c_str());
+  console::LineReader reader;
+  console::open_line_reader(reader);
+  std::vector<std::string> lines;
+  for (;;) {
+    const console::Line line = console::next_line(reader, fd);
+    if (line.kind == console::LineKind::end) break;
+    lines.push_back(line.kind == console::LineKind::too_long ? "<too long " + std::to_string(reader.line_number) + ">"
+                                                             : std::string(line.text));
+  }
+  ::close(fd);
+  return lines;
+}
+
+TEST(BatchLine, LinesWhateverTheirEnds) {
+  EXPECT_EQ(lines_of("a\nb\r\n\r\nc"), (std::vector<std::string>{"a", "b", "", "c"}));
+  EXPECT_EQ(lines_of("\xEF\xBB\xBFweight\n150 3000\n"), (std::vector<std::string>{"weight", "150 3000"}));
+  EXPECT_EQ(lines_of(""), std::vector<std::string>{});
+  // A byte-order mark elsewhere stays: it is not a number.
+  EXPECT_EQ(lines_of("1\n\xEF\xBB\xBF"
+                     "2\n"),
+            (std::vector<std::string>{"1",
+                                      "\xEF\xBB\xBF"
+                                      "2"}));
+}
+
+TEST(BatchLine, EveryLineEndEndsOneLine) {
+  // LF, CR LF, CR NUL and a lone CR, each giving the same lines.
+  for (const std::string_view end : {"\n"sv, "\r\n"sv, "\r\0"sv, "\r"sv}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(end)));
+    const std::string e(end);
+    EXPECT_EQ(lines_of("weight velocity" + e + "# c" + e + e + "150 3000" + e + "151 3001"),
+              (std::vector<std::string>{"weight velocity", "# c", "", "150 3000", "151 3001"}));
+    EXPECT_EQ(lines_of("150 3000" + e), (std::vector<std::string>{"150 3000"}));
+    // A line end split by the end of the first read (its CR the read's last byte): one line end still.
+    const std::string before(console::input_block_size - 4, 'x');
+    EXPECT_EQ(lines_of(before.substr(0, 100) + "\n" + before.substr(101) + "abc" + e + "def" + e),
+              (std::vector<std::string>{before.substr(0, 100), before.substr(101) + "abc", "def"}));
+  }
+  // A CR before a CR LF is a line end of its own.
+  EXPECT_EQ(lines_of("1\r\r\n2"), (std::vector<std::string>{"1", "", "2"}));
+}
+
+TEST(BatchLine, LinesAcrossBlocksAndTooLong) {
+  // Lines that straddle the block's end, then one longer than the longest.
+  std::string input;
+  std::vector<std::string> expected;
+  for (int i = 0; input.size() < 2 * console::input_block_size; ++i) {
+    expected.push_back(std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'x'));
+    input += expected.back() + "\n";
+  }
+  input += std::string(console::longest_entry + 10, 'y') + "\nlast";
+  expected.push_back("<too long " + std::to_string(expected.size() + 1) + ">");
+  expected.push_back("last");
+  EXPECT_EQ(lines_of(input), expected);
+  // The longest line is whole, one byte more is too long, its line end split from it or not.
+  const std::string longest(console::longest_entry, 'z');
+  EXPECT_EQ(lines_of(longest + "\nok\n"), (std::vector<std::string>{longest, "ok"}));
+  EXPECT_EQ(lines_of(longest + "z\r\nok\n"), (std::vector<std::string>{"<too long 1>", "ok"}));
+  EXPECT_EQ(lines_of(longest + "zz\r\nok\n"), (std::vector<std::string>{"<too long 1>", "ok"}));
+  EXPECT_EQ(lines_of("a\n" + longest + longest), (std::vector<std::string>{"a", "<too long 2>"}));
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+#include "console/numbers/number_format.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+namespace {
+
+struct FormatCase {
+  float value;
+  int decimals;
+  std::string shown;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.shown; }
+
+class FormatFixed : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatFixed, WritesFixedPointExactly) {
+  EXPECT_EQ(console::format_fixed(GetParam().value, GetParam().decimals), GetParam().shown);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, FormatFixed, testing::Values(
+    FormatCase{303.75F, 2, "303.75"},
+    FormatCase{0.0F, 2, "0.00"},
+    FormatCase{0.0F, 3, "0.000"},
+    FormatCase{-0.0F, 2, "-0.00"},
+    FormatCase{-2999.13F, 2, "-2999.13"},
+    FormatCase{0.5F, 2, "0.50"},
+    FormatCase{7.0F, 3, "7.000"},
+    // Halfway cases of the exact binary value go to the even digit.
+    FormatCase{703.125F, 2, "703.12"},
+    FormatCase{2109.375F, 2, "2109.38"},
+    FormatCase{0.125F, 2, "0.12"},
+    FormatCase{0.375F, 2, "0.38"},
+    FormatCase{0.0625F, 3, "0.062"},
+    FormatCase{-0.0625F, 3, "-0.062"},
+    // Not halfway once widened: 0.005f and 0.015f lie a little below, 0.025f a little above.
+    FormatCase{0.005F, 2, "0.00"},
+    FormatCase{0.015F, 2, "0.01"},
+    FormatCase{0.025F, 2, "0.03"},
+    FormatCase{1.0005F, 3, "1.000"},
+    // The decimals of the float itself, not of the decimal it was typed as.
+    FormatCase{0.1F, 3, "0.100"},
+    FormatCase{16777216.0F, 2, "16777216.00"},
+    FormatCase{1e18F, 2, "999999984306749440.00"},
+    FormatCase{std::numeric_limits<float>::max(), 2, "340282346638528859811704183484516925440.00"},
+    FormatCase{-std::numeric_limits<float>::max(), 3, "-340282346638528859811704183484516925440.000"},
+    FormatCase{std::numeric_limits<float>::denorm_min(), 3, "0.000"}));
+// clang-format on
+
+// The pieces render_text hands over, joined.
+std::string rendered(std::string_view text, std::initializer_list<float> values) {
+  std::string joined;
+  console::render_text(text, values, [&joined](std::string_view piece) { joined += piece; });
+  return joined;
+}
+
+TEST(RenderText, ReplacesEachFieldInOrder) {
+  EXPECT_EQ(rendered("is  %.2f pounds.", {303.75F}), "is  303.75 pounds.");
+  EXPECT_EQ(rendered("$ %.3f.", {0.161F}), "$ 0.161.");
+  EXPECT_EQ(rendered("%.2f and %.3f", {1.0F, 2.0F}), "1.00 and 2.000");
+}
+
+TEST(RenderText, LeavesOtherTextAsItStands) {
+  EXPECT_EQ(rendered("100% sure %d %s %.1f %", {1.0F}), "100% sure %d %s %.1f %");
+  EXPECT_EQ(rendered("no fields", {}), "no fields");
+  // A field with no value left is not a place to read one from.
+  EXPECT_EQ(rendered("%.2f %.2f", {1.0F}), "1.00 %.2f");
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: MIT
+// The command line read into its record: which run it asks for, where each
+// value lands, and the usage error of each kind of mistake (their statuses
+// and their whole lines are checked end to end in command_line_test.cpp).
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/command_line/options.hpp"
+
+namespace {
+
+using console::Mode;
+
+constexpr std::array<console::ValueName, 3> entries{{{"powder"}, {"price"}, {"charge"}}};
+constexpr std::array<console::ValueName, 2> further{{{"case"}, {"reloads", true}}};
+constexpr console::ProgramOptions program{"powder_charge", entries, further};
+
+console::CommandLineReading read(std::vector<std::string_view> arguments) {
+  return console::read_command_line(arguments, program);
+}
+
+TEST(Options, NoArgumentIsTheConversation) {
+  const console::CommandLineReading reading = read({});
+  EXPECT_EQ(reading.line.mode, Mode::conversation);
+  EXPECT_EQ(reading.error, "");
+}
+
+TEST(Options, EntriesByPlaceByNameAndAfterTheEndOfOptions) {
+  for (const std::vector<std::string_view>& arguments : {std::vector<std::string_view>{"1", "25", "--", "-45"},
+                                                         {"--powder=1", "--price", "25", "--charge=-45"},
+                                                         {"--charge", "-45", "1", "25"},
+                                                         {"--price=25", "1", "--", "-45"},
+                                                         {"--format=csv", "--", "1", "25", "-45"},
+                                                         {"1", "--price=25", "--", "-45"}}) {
+    const console::CommandLineReading reading = read(arguments);
+    ASSERT_EQ(reading.error, "") << testing::PrintToString(arguments);
+    EXPECT_EQ(reading.line.mode, Mode::one_load);
+    EXPECT_EQ(reading.line.values[0], "1");
+    EXPECT_EQ(reading.line.values[1], "25");
+    EXPECT_EQ(reading.line.values[2], "-45");
+    EXPECT_FALSE(reading.line.any_further);
+  }
+}
+
+TEST(Options, HelpAnywhereWinsThenVersion) {
+  EXPECT_EQ(read({"--bogus", "1", "-h"}).line.mode, Mode::help);
+  EXPECT_EQ(read({"-V", "--help"}).line.mode, Mode::help);
+  EXPECT_EQ(read({"--units=si", "--version"}).line.mode, Mode::version);
+  EXPECT_EQ(read({"-V"}).line.mode, Mode::version);
+  // After -- it is an entry, and not a number.
+  EXPECT_EQ(read({"1", "2", "--", "--help"}).error, "not a number for the charge: \"--help\"");
+}
+
+TEST(Options, FormatUnitsBatchAndFurtherValues) {
+  const console::CommandLineReading reading = read({"--batch", "--format", "json", "--units=metric", "--reloads=5"});
+  ASSERT_EQ(reading.error, "");
+  EXPECT_EQ(reading.line.mode, Mode::batch);
+  EXPECT_EQ(reading.line.format, console::Format::json);
+  EXPECT_EQ(reading.line.units, console::Units::metric);
+  EXPECT_EQ(reading.line.values[4], "5");
+  EXPECT_TRUE(reading.line.any_further);
+  // The last --format given counts, as with GNU tools.
+  EXPECT_EQ(read({"--format=json", "--format=csv", "1", "2", "3"}).line.format, console::Format::csv);
+}
+
+TEST(Options, UsageErrors) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    std::string error;
+  };
+  // clang-format off
+  for (const Case& c : {
+      Case{{"--pwder=1"}, "unknown option \"--pwder=1\"; did you mean --powder?"},
+      Case{{"--prcie", "2"}, "unknown option \"--prcie\"; did you mean --price?"},
+      Case{{"-charge=3"}, "unknown option \"-charge=3\"; did you mean --charge?"},
+      Case{{"--formt=csv"}, "unknown option \"--formt=csv\"; did you mean --format?"},
+      Case{{"--colour"}, "unknown option \"--colour\"; try 'powder_charge --help'"},
+      Case{{"-x"}, "unknown option \"-x\"; try 'powder_charge --help'"},
+      Case{{"---"}, "unknown option \"---\"; try 'powder_charge --help'"},
+      Case{{"---=1"}, "unknown option \"---=1\"; try 'powder_charge --help'"},
+      Case{{"1", "2", "-5"}, "unknown option \"-5\"; put -- before an entry that starts with -"},
+      Case{{"1", "abc", "3"}, "not a number for the price: \"abc\""},
+      Case{{"--charge="}, "not a number for the charge: \"\""},
+      Case{{"1", "2", "3", "4"}, "one entry too many: \"4\""},
+      Case{{"1", "2"}, "the charge is missing"},
+      Case{{"--price=2"}, "the powder is missing"},
+      Case{{"1", "--powder=2", "3", "4"}, "one entry too many: \"4\""},
+      Case{{"--powder=1", "--powder=2"}, "the powder is given twice"},
+      Case{{"--case=1", "--case=2"}, "the case is given twice"},
+      Case{{"--charge"}, "option '--charge' needs a value"},
+      Case{{"--batch=yes"}, "option '--batch' takes no value"},
+      Case{{"--format=xml", "1", "2", "3"}, "--format is text, csv or json, not \"xml\""},
+      Case{{"--units", "si"}, "--units is imperial or metric, not \"si\""},
+      Case{{"--reloads=0", "1", "2", "3"}, "--reloads is a whole number from 1, not \"0\""},
+      Case{{"--reloads=2.5", "1", "2", "3"}, "--reloads is a whole number from 1, not \"2.5\""},
+      Case{{"--reloads=16777217", "1", "2", "3"}, "--reloads is a whole number from 1, not \"16777217\""},
+      Case{{"--batch", "1"}, "entries and --batch do not go together: --batch reads them from standard input"},
+      Case{{"--format=csv"}, "the conversation takes no option: \"--format=csv\" needs entries or --batch"},
+      Case{{"--units=metric", "--case=1"}, "the conversation takes no option: \"--units=metric\" needs entries or --batch"},
+      Case{{"--"}, "the conversation takes no option: \"--\" needs entries or --batch"},
+      Case{{"\x1b[2J"}, "not a number for the powder: \"\\x1b[2J\""}}) {
+    // clang-format on
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    EXPECT_EQ(read(c.arguments).error, c.error);
+  }
+}
+
+TEST(Options, AWholeNumberOfReloadsUpToTwoToTheTwentyFourth) {
+  EXPECT_EQ(read({"--reloads=16777216", "1", "2", "3"}).error, "");
+  EXPECT_EQ(read({"--reloads", "1", "1", "2", "3"}).error, "");
+}
+
+TEST(Options, HelpAndVersionTexts) {
+  const console::Usage usage{"Usage: x\n", "Summary.\n", "  --powder=POUNDS  the powder\n", "causes", "  x 1 2 3\n"};
+  const std::string help = console::help_text("powder_charge", usage);
+  EXPECT_TRUE(help.starts_with("Usage: x\n\nSummary.\n")) << help;
+  EXPECT_NE(help.find("Options:\n  --powder=POUNDS  the powder\n  --batch "), std::string::npos) << help;
+  EXPECT_NE(help.find("(causes)"), std::string::npos);
+  EXPECT_TRUE(help.ends_with("Examples:\n  x 1 2 3\n"));
+  const std::string version = console::version_text("powder_charge");
+  EXPECT_TRUE(version.starts_with("powder_charge (reloading-calculators) ")) << version;
+  EXPECT_NE(version.find("\nCopyright (C) 2026 The Reloading Calculators authors\n"), std::string::npos);
+  EXPECT_NE(version.find("License MIT"), std::string::npos);
+  EXPECT_NE(version.find("There is NO WARRANTY, to the extent permitted by law.\n"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// The fewest characters that read back: a table of the cases that matter,
+// every text read back through number entry, and where the C++ library has
+// it, std::to_chars on a spread of floats over the whole range.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "console/numbers/number_entry.hpp"
+#include "console/numbers/shortest_float.hpp"
+
+namespace {
+
+std::string shortest(float value) {
+  console::ShortestText text;
+  return std::string(console::write_shortest(value, text));
+}
+
+TEST(ShortestFloat, KnownValues) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  // clang-format off
+  for (const Case& c : {
+      Case{150.0F, "150"}, Case{3000.0F, "3000"}, Case{0.5F, "0.5"}, Case{42.5F, "42.5"}, Case{18.99F, "18.99"},
+      Case{4.2F, "4.2"}, Case{0.1F, "0.1"}, Case{0.0F, "0"}, Case{-0.0F, "-0"}, Case{-150.0F, "-150"},
+      Case{30000.0F, "30000"}, Case{300000.0F, "3e+05"}, Case{1e8F, "1e+08"}, Case{1e12F, "1e+12"},
+      Case{16777216.0F, "16777216"}, Case{123456792.0F, "123456792"}, Case{0.001F, "0.001"},
+      Case{0.0001F, "1e-04"}, Case{3e-5F, "3e-05"}, Case{1.5e-12F, "1.5e-12"}, Case{5e-13F, "5e-13"},
+      Case{std::numeric_limits<float>::max(), "3.4028235e+38"},
+      Case{std::numeric_limits<float>::min(), "1.1754944e-38"},
+      Case{std::numeric_limits<float>::denorm_min(), "1e-45"},
+      Case{0.3F, "0.3"}, Case{1.0F / 3.0F, "0.33333334"}, Case{33554432.0F, "33554432"},
+      Case{4194304.5F, "4194304.5"}, Case{0.06479891F, "0.06479891"}}) {
+    // clang-format on
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(shortest(c.value), c.text);
+  }
+}
+
+// Every float of a spread over all bit patterns, the powers of two and
+// their neighbours (where the gap below is half the gap above) among them.
+template <class Check>
+void for_spread_of_floats(Check&& check) {
+  for (std::uint64_t bits = 0; bits < 0x7F800000ULL; bits += 4093)
+    check(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+  for (std::uint32_t field = 0; field < 255; ++field) {
+    for (const std::uint32_t fraction : {0U, 1U, 2U, 0x7FFFFFU, 0x7FFFFEU}) {
+      const std::uint32_t bits = field << 23 | fraction;
+      check(std::bit_cast<float>(bits));
+      check(-std::bit_cast<float>(bits));
+    }
+  }
+}
+
+TEST(ShortestFloat, ReadsBackThroughNumberEntry) {
+  for_spread_of_floats([](float value) {
+    const std::string text = shortest(value);
+    const console::NumberEntry entry = console::parse_number(text);
+    ASSERT_EQ(entry.outcome, console::NumberEntry::Outcome::number) << text;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(entry.value), std::bit_cast<std::uint32_t>(value)) << text;
+  });
+}
+
+#if defined(__cpp_lib_to_chars) || (defined(_LIBCPP_VERSION) && _LIBCPP_VERSION >= 14000)
+TEST(ShortestFloat, AgreesWithToChars) {
+  for_spread_of_floats([](float value) {
+    char text[64];
+    const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+    ASSERT_EQ(shortest(value), std::string(text, result.ptr)) << std::hex << std::bit_cast<std::uint32_t>(value);
+  });
+}
+#else
+TEST(ShortestFloat, AgreesWithToChars) { GTEST_SKIP() << "this C++ library has no std::to_chars for float"; }
+#endif
+
+}  // namespace

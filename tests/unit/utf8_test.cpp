@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+#include "console/text/utf8.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct QuoteCase {
+  std::string typed;
+  std::string quoted;
+};
+
+void PrintTo(const QuoteCase& c, std::ostream* out) { *out << c.quoted; }
+
+class QuoteTypedText : public testing::TestWithParam<QuoteCase> {};
+
+TEST_P(QuoteTypedText, EscapesWhatDoesNotShow) {
+  EXPECT_EQ(console::quote_typed_text(GetParam().typed, 10), GetParam().quoted);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, QuoteTypedText, testing::Values(
+    QuoteCase{"abc", "\"abc\""},
+    QuoteCase{"", "\"\""},
+    QuoteCase{"1,5", "\"1,5\""},
+    QuoteCase{"say \"x\"", "\"say \\\"x\\\"\""},
+    QuoteCase{"a\\b", "\"a\\\\b\""},
+    QuoteCase{"\t\r\n", "\"\\t\\r\\n\""},
+    QuoteCase{"\x1b[A", "\"\\x1b[A\""},
+    QuoteCase{std::string("a\0b", 3), "\"a\\x00b\""},
+    QuoteCase{"\x7f", "\"\\x7f\""},
+    QuoteCase{"caf\xc3\xa9", "\"caf\xc3\xa9\""},                   // é shows as it is
+    QuoteCase{"\xe2\x82\xac" "5", "\"\xe2\x82\xac" "5\""},          // €5
+    QuoteCase{"\xc2\x85", "\"\\xc2\\x85\""},                       // a C1 control
+    QuoteCase{"\xe9t\xe9", "\"\\xe9t\\xe9\""},                      // Latin-1, not UTF-8
+    QuoteCase{"\xc0\xaf", "\"\\xc0\\xaf\""},                       // overlong
+    QuoteCase{"\xed\xa0\x80", "\"\\xed\\xa0\\x80\""},              // a surrogate
+    QuoteCase{"\xe2\x82", "\"\\xe2\\x82\""},                       // cut short
+    // Invisible and format characters would hide what was typed.
+    QuoteCase{"3\xc2\xa0" "000", "\"3\\xc2\\xa0" "000\""},           // no-break space
+    QuoteCase{"1\xc2\xad" "5", "\"1\\xc2\\xad" "5\""},               // soft hyphen
+    QuoteCase{"1\xe2\x80\x8b" "5", "\"1\\xe2\\x80\\x8b" "5\""},     // zero-width space
+    QuoteCase{"\xe2\x80\xae" "051", "\"\\xe2\\x80\\xae" "051\""},   // right-to-left override
+    QuoteCase{"\xe2\x81\xa6" "1", "\"\\xe2\\x81\\xa6" "1\""},       // left-to-right isolate
+    QuoteCase{"\xef\xbb\xbf" "1", "\"\\xef\\xbb\\xbf" "1\""},       // byte-order mark
+    // Long text is shortened after whole characters.
+    QuoteCase{"0123456789abc", "\"0123456789\"..."},
+    QuoteCase{"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
+              "\"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\"..."}));
+// clang-format on
+
+TEST(Utf8, CharacterLengths) {
+  EXPECT_EQ(console::utf8_character_length("y"), 1U);
+  EXPECT_EQ(console::utf8_character_length("\xc3\xa9x"), 2U);
+  EXPECT_EQ(console::utf8_character_length("\xe2\x82\xac"), 3U);
+  EXPECT_EQ(console::utf8_character_length("\xf0\x9f\x8e\xaf"), 4U);
+  EXPECT_EQ(console::utf8_character_length("\xf4\x90\x80\x80"), 0U);  // beyond U+10FFFF
+  EXPECT_EQ(console::utf8_character_length("\x80"), 0U);
+  EXPECT_EQ(console::utf8_character_length(""), 0U);
+}
+
+TEST(Utf8, PrintableCharacters) {
+  EXPECT_TRUE(console::is_printable_character("y"));
+  EXPECT_TRUE(console::is_printable_character(" "));
+  EXPECT_TRUE(console::is_printable_character("\xc3\xa9"));
+  EXPECT_FALSE(console::is_printable_character("\r"));
+  EXPECT_FALSE(console::is_printable_character("\x03"));
+  EXPECT_FALSE(console::is_printable_character("\x7f"));
+  EXPECT_FALSE(console::is_printable_character("\xc2\x9b"));
+  EXPECT_FALSE(console::is_printable_character("\xe9"));
+  EXPECT_FALSE(console::is_printable_character(""));
+}
+
+// UTF-16 from the Windows console, a code unit at a time.
+TEST(Utf16, BecomesUtf8WithSurrogatePairsJoined) {
+  struct Case {
+    std::u16string units;
+    std::string bytes;
+  };
+  for (const Case& c : {Case{u"150", "150"}, Case{u"\u00e9", "\xc3\xa9"}, Case{u"\u20ac", "\xe2\x82\xac"},
+                        Case{u"\U0001F600", "\xf0\x9f\x98\x80"},             // a pair
+                        Case{std::u16string(1, u'\xDC00'), "\xef\xbf\xbd"},  // a low half alone
+                        Case{std::u16string{u'\xD83D', u'1'},
+                             "\xef\xbf\xbd"
+                             "1"}}) {
+    SCOPED_TRACE(c.bytes);
+    std::string bytes;
+    char16_t high = 0;
+    for (const char16_t unit : c.units) console::append_utf16(bytes, unit, high);
+    EXPECT_EQ(bytes, c.bytes);
+  }
+}
+
+// The ranges that quote_typed_text escapes: each range's first and last code
+// point are escaped, and so never shown raw; the code points just outside
+// are shown as they are.
+struct EscapedRange {
+  char32_t first;
+  char32_t last;
+};
+
+void PrintTo(const EscapedRange& r, std::ostream* out) {
+  *out << "U+" << std::hex << static_cast<unsigned>(r.first) << "..U+" << static_cast<unsigned>(r.last);
+}
+
+std::string utf8_of(char32_t c) {
+  std::string bytes;
+  char16_t high = 0;
+  if (c < 0x10000) {
+    console::append_utf16(bytes, static_cast<char16_t>(c), high);
+  } else {
+    console::append_utf16(bytes, static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)), high);
+    console::append_utf16(bytes, static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)), high);
+  }
+  return bytes;
+}
+
+class EscapedRanges : public testing::TestWithParam<EscapedRange> {};
+
+TEST_P(EscapedRanges, EscapeTheirEdgesAndNothingJustOutside) {
+  for (const char32_t inside : {GetParam().first, GetParam().last}) {
+    const std::string character = utf8_of(inside);
+    EXPECT_FALSE(console::is_shown_raw(character)) << std::hex << static_cast<unsigned>(inside);
+    EXPECT_EQ(console::quote_typed_text(character, 10).substr(0, 3), "\"\\x")
+        << std::hex << static_cast<unsigned>(inside);
+  }
+  for (const char32_t outside : {GetParam().first - 1, GetParam().last + 1}) {
+    const std::string character = utf8_of(outside);
+    EXPECT_TRUE(console::is_shown_raw(character)) << std::hex << static_cast<unsigned>(outside);
+    EXPECT_EQ(console::quote_typed_text(character, 10), "\"" + character + "\"")
+        << std::hex << static_cast<unsigned>(outside);
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, EscapedRanges, testing::Values(
+    EscapedRange{0x7F, 0xA0},      // DEL, the C1 controls and the no-break space
+    EscapedRange{0xAD, 0xAD},      // soft hyphen
+    EscapedRange{0x34F, 0x34F},    // combining grapheme joiner
+    EscapedRange{0x61C, 0x61C},    // Arabic letter mark
+    EscapedRange{0x180E, 0x180E},  // Mongolian vowel separator
+    EscapedRange{0x2000, 0x200F},  // wide spaces, zero-width characters, LRM and RLM
+    EscapedRange{0x2028, 0x202F},  // line and paragraph separators, embeddings and overrides
+    EscapedRange{0x205F, 0x206F},  // medium mathematical space, word joiner, isolates
+    EscapedRange{0x3000, 0x3000},  // ideographic space
+    EscapedRange{0xFEFF, 0xFEFF},  // byte-order mark
+    EscapedRange{0xFFF9, 0xFFFB}));  // interlinear annotation
+// clang-format on
+
+TEST(Utf8, ControlsAreNotShownRaw) {
+  for (int byte = 0; byte < 0x20; ++byte)
+    EXPECT_FALSE(console::is_shown_raw(std::string(1, static_cast<char>(byte)))) << byte;
+  EXPECT_TRUE(console::is_shown_raw(" "));
+  EXPECT_FALSE(console::is_shown_raw("\xe9"));          // a byte outside UTF-8
+  EXPECT_FALSE(console::is_shown_raw("\xed\xa0\x80"));  // a surrogate
+  EXPECT_TRUE(console::is_shown_raw("\xe6\xbc\xa2"));   // 漢
+}
+
+TEST(Utf8, CodePoints) {
+  EXPECT_EQ(console::code_point_of("y"), U'y');
+  EXPECT_EQ(console::code_point_of("\xc3\xa9"), 0xE9U);
+  EXPECT_EQ(console::code_point_of("\xe2\x80\x8f"), 0x200FU);
+  EXPECT_EQ(console::code_point_of("\xf0\x9f\x8e\xaf"), 0x1F3AFU);
+}
+
+}  // namespace
