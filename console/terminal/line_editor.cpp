@@ -260,7 +260,13 @@ void insert_text(LineEditor& editor, std::string_view text) {
 void note_prompt_shown(LineEditor& editor) {
   const RowLayout row = layout_row(editor);
   const bool whole = editor.line.empty() && row.prompt.size() == editor.prompt.size();
-  editor.drawn = {whole, true, 0, text_columns(editor.prompt), editor.width};
+  const std::size_t prompt_columns = text_columns(editor.prompt);
+  // Written wider than the window, the prompt wrapped onto rows below its
+  // start; a cursor just past a full row is still on it, as a terminal
+  // leaves it after writing into the last column.
+  const std::size_t width = usable_columns(editor.width) + 1;
+  const std::size_t rows_above = prompt_columns > 0 ? (prompt_columns - 1) / width : 0;
+  editor.drawn = {whole, true, 0, prompt_columns, editor.width, rows_above};
 }
 
 void forget_drawn_row(LineEditor& editor) { editor.drawn = {}; }
@@ -285,11 +291,12 @@ void draw_row(LineEditor& editor, std::string& screen) {
 
 void redraw_row(LineEditor& editor, std::string& screen) {
   const RowLayout row = layout_row(editor);
-  // The rows above the cursor's, of the row drawn before as the window of
-  // now shows it; a cursor just past a full row is taken to be still on it,
-  // as a terminal leaves it after writing into the last column.
-  const std::size_t width = usable_columns(editor.width) + 1;
-  const std::size_t rows_above = editor.drawn.cursor_column > 0 ? (editor.drawn.cursor_column - 1) / width : 0;
+  // Only a prompt that wrapped as it was written, at the width of now, has
+  // rows above the cursor's that are known to be the row's. After a new
+  // width the cursor's row alone is drawn: a terminal that reflows may have
+  // split the old row (a stale piece stays above), one that does not has
+  // cut it, and a climb up would erase rows that are not the row's there.
+  const std::size_t rows_above = editor.drawn.width == editor.width ? editor.drawn.rows_above : 0;
   // At a new width what was drawn after the cursor may have moved to rows below.
   const bool rows_below = editor.drawn.width != 0 && editor.drawn.width != editor.width;
   if (rows_above > 0) screen += "\x1b[" + std::to_string(rows_above) + "A";
@@ -298,7 +305,7 @@ void redraw_row(LineEditor& editor, std::string& screen) {
   screen.append(editor.line, row.line_begin, row.line_end - row.line_begin);
   screen += rows_above > 0 || rows_below ? "\x1b[J\r" : "\x1b[K\r";
   if (row.cursor_column > 0) screen += "\x1b[" + std::to_string(row.cursor_column) + "C";
-  editor.drawn = {true, editor.cursor == editor.line.size(), editor.line.size(), row.cursor_column, editor.width};
+  editor.drawn = {true, editor.cursor == editor.line.size(), editor.line.size(), row.cursor_column, editor.width, 0};
 }
 
 void remember_line(PromptHistory& history, const std::string& line) {

@@ -29,9 +29,11 @@
 //   CR          to the row's start
 //   ESC [ K     erase the rest of the row, behind the redrawn row
 //   ESC [ n C   cursor n columns right, to the cursor's column
-//   ESC [ n A   cursor n rows up, to the first piece of a row that a
-//               narrower window split (or of a prompt that wrapped)
-//   ESC [ J     erase from there to the end of the screen, the other pieces
+//   ESC [ n A   cursor n rows up, to the start of a prompt that wrapped as
+//               it was written in a window narrower than it
+//   ESC [ J     erase from there to the end of the screen: the prompt's
+//               other rows, or after a new width what a terminal that
+//               reflows moved below the cursor's row
 #pragma once
 
 #include <cstddef>
@@ -60,6 +62,7 @@ struct DrawnRow {
   std::size_t line_size = 0;      // bytes of the line then
   std::size_t cursor_column = 0;  // columns from the row's start to the cursor then
   int width = 0;                  // the window's width then
+  std::size_t rows_above = 0;     // rows of the row above the cursor's: a prompt that wrapped as written
 };
 
 struct LineEditor {
@@ -132,11 +135,14 @@ void draw_row(LineEditor& editor, std::string& screen);
 
 // The whole row drawn again: the prompt (or its end), the part of the line
 // around the cursor, and the cursor at its place. For a new width, or after
-// a stop, when the screen may show anything. Where the window became
-// narrower than the row drawn before, a terminal that reflows its lines has
-// split that row: the redraw goes up to the first of its pieces and erases
-// from there to the end of the screen. So too for a prompt that wrapped
-// when it was written.
+// a stop, when the screen may show anything. After a new width it is drawn
+// on the cursor's row alone and erases from there to the end of the screen:
+// no terminal is assumed to reflow its lines. One that does (tmux) has split
+// a row wider than its new window, and a stale piece of it stays on the row
+// above; one that does not (xterm) has cut it, and climbing to where the
+// pieces would be would erase rows of the text above. Only a prompt that
+// wrapped as it was written, at the same width, is gone up to and redrawn
+// from its start.
 void redraw_row(LineEditor& editor, std::string& screen);
 
 // The screen no longer shows the row where the cursor is (the shell wrote

@@ -13,9 +13,10 @@
 //              returns the carriage as for standard output).
 //   ESC [ K    erase to the end of the line, behind a redrawn entry line.
 //   ESC [ n C  cursor n columns right, to the editing place after a redraw.
-//   ESC [ n A  cursor n rows up, to the first piece of an entry row that a
-//              narrower window (or a prompt wider than it) has wrapped, and
-//   ESC [ J    erase from there to the end of the screen (line_editor.hpp).
+//   ESC [ n A  cursor n rows up, to the start of a prompt wider than the
+//              window, which wrapped as it was written, and
+//   ESC [ J    erase from there to the end of the screen; after a new width,
+//              from the cursor's row (line_editor.hpp: no reflow assumed).
 //   ESC [ ? 2004 h, ESC [ ? 2004 l
 //              bracketed paste on when keystroke mode is entered, off
 //              whenever it is left: the terminal then sends a pasted text

@@ -3,6 +3,10 @@
 // window: job control (stops, the background, a pipeline), typed and pasted
 // bytes, resizing and narrow windows, and wide and combining characters.
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,10 +96,22 @@ class AtShell : public test_support::OnScreen, public testing::WithParamInterfac
     }
   }
 
-  // Resizes the window. tmux rewraps what the window shows, which moves
-  // the text the waits look for: they go on from the last line with text.
+  // Resizes the window. tmux rewraps what the window shows at once, which
+  // moves the text the waits look for (they go on from the last line with
+  // text), and gives the terminal its new size (and the program SIGWINCH) a
+  // moment later: the resize is done when the terminal has it.
   void resize(int columns) {
     tmux("resize-window -t calc -x " + std::to_string(columns) + " -y 25");
+    const int fd = ::open(session.tty.c_str(), O_RDONLY | O_NOCTTY);
+    ASSERT_GE(fd, 0) << session.tty;
+    const auto deadline = wait_deadline();
+    winsize size{};
+    while (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col != columns &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::close(fd);
+    gave_up = gave_up || size.ws_col != columns;
     std::string now = pane();
     while (!now.empty() && (now.back() == '\n' || now.back() == ' ')) now.pop_back();
     const std::size_t line_end = now.rfind('\n');

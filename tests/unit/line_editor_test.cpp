@@ -503,22 +503,22 @@ TEST(DrawRow, AFreshEditorDrawsThePromptWhereItIsNotShown) {
   EXPECT_EQ(row.shown(), " grains: 1");
 }
 
-// A terminal that reflows its lines splits a row too wide for a narrower
-// window; the redraw starts at the first of its pieces and erases the rest.
-TEST(RedrawRow, AtANarrowerWidthGoesUpToTheRowsStart) {
+// At a new width the row is drawn on the cursor's row alone, whether the
+// terminal reflowed the old row or cut it: nothing above it is erased.
+TEST(RedrawRow, AtANewWidthStaysOnTheCursorsRow) {
   Screen screen(long_prompt, 80);
   screen.type(text("150"));  // the cursor at column 51
+  for (const int width : {40, 15, 80}) {
+    SCOPED_TRACE(width);
+    std::string bytes;
+    screen.editor.width = width;
+    console::redraw_row(screen.editor, bytes);
+    // No cursor up (ESC [ n A): the prompt has no capital A of its own.
+    EXPECT_EQ(bytes.find('A'), std::string::npos) << testing::PrintToString(bytes);
+    EXPECT_EQ(bytes.substr(0, 1), "\r");
+    EXPECT_NE(bytes.find("\x1b[J"), std::string::npos);  // what was drawn after the cursor may be below
+  }
   std::string bytes;
-  screen.editor.width = 40;
-  console::redraw_row(screen.editor, bytes);
-  EXPECT_EQ(bytes.substr(0, 5), "\x1b[1A\r");
-  EXPECT_NE(bytes.find("\x1b[J"), std::string::npos);
-  bytes.clear();
-  screen.editor.width = 80;  // wider again: the row is on one row already
-  console::redraw_row(screen.editor, bytes);
-  EXPECT_EQ(bytes.substr(0, 1), "\r");
-  EXPECT_NE(bytes.find("\x1b[J"), std::string::npos);  // what was drawn after the cursor may be below
-  bytes.clear();
   console::redraw_row(screen.editor, bytes);  // the same width: the row alone
   EXPECT_EQ(bytes, "\r" + std::string(long_prompt) + "150\x1b[K\r\x1b[51C");
 }
@@ -539,8 +539,8 @@ TEST(DrawRow, ANewWidthRedrawsTheRowWhole) {
   screen.editor.width = 10;
   screen.drawn.clear();
   screen.type(text("0"));
-  // The 11 columns drawn take two rows of 10 now: up one, the whole row, the rest erased.
-  EXPECT_EQ(screen.drawn, "\x1b[1A\rht: 1500\x1b[J\r\x1b[8C");
+  // On the cursor's row, whatever the terminal made of the 11 columns drawn before.
+  EXPECT_EQ(screen.drawn, "\rht: 1500\x1b[J\r\x1b[8C");
 }
 
 // A paste drawn once per batch of keystrokes costs at most 2 bytes of
