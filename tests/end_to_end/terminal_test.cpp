@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/fault_stop.hpp"
 #include "support/run_program.hpp"
@@ -178,11 +179,16 @@ TEST_F(AtTerminal, NotANumberIsAskedAgain) {
 }
 
 // Every signal whose default action ends the process, sent while keystroke
-// mode is on, at a key and at an entry: the terminal is restored first.
+// mode is on, at a key and at an entry: the terminal is restored first, with
+// bracketed paste off, and the signal ends the process as it would have.
+// Those of a fault (SEGV, ABRT...) and the real-time ones are restored in
+// their handler; the others are held and restored before they are raised.
 TEST_F(AtTerminal, EndingSignalInKeystrokeModeRestoresTheTerminal) {
+  std::vector<int> ending{SIGTERM, SIGHUP,  SIGQUIT, SIGINT,  SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM,
+                          SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGABRT, SIGSEGV, SIGBUS,  SIGILL,  SIGFPE,
+                          SIGTRAP, SIGSYS,  SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
   for (const bool at_entry : {false, true}) {
-    for (const int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM,
-                                    SIGPROF, SIGXCPU, SIGXFSZ, SIGIO}) {
+    for (const int signal_number : ending) {
       SCOPED_TRACE(std::string(at_entry ? "at an entry, " : "at a key, ") + std::to_string(signal_number));
       start(GAME_WEIGHT_PATH);
       expect_output("continue...\r\n");
@@ -197,6 +203,9 @@ TEST_F(AtTerminal, EndingSignalInKeystrokeModeRestoresTheTerminal) {
       const int status = test_support::wait_for_exit(session);
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << "status " << status;
       EXPECT_TRUE(test_support::same_settings(before, test_support::terminal_settings(session)));
+      const std::size_t last_switch = session.screen_bytes.rfind("\x1b[?2004");
+      ASSERT_NE(last_switch, std::string::npos);
+      EXPECT_EQ(session.screen_bytes.substr(last_switch), "\x1b[?2004l") << "bracketed paste left on";
       test_support::close_session(session);
     }
   }
