@@ -3,6 +3,9 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#if !defined(_WIN32)
+#include <sys/ioctl.h>
+#endif
 
 #include <array>
 #include <cerrno>
@@ -28,6 +31,8 @@ struct TerminalSide {
   TypedBytes typed;
   PromptHistories histories;
   bool prompt_shown_by_output = true;  // standard output is the terminal, or a pipe whose reader shows it
+  bool output_is_a_pipe = false;       // its reader (tee) writes on the terminal after the program has
+  bool row_drawn_here = false;         // a key's wait drew the written row on the terminal: its line end is due
   bool last_line_pasted = false;       // the last line handed over ended with a pasted Enter
   std::string row;                     // what standard output wrote on the screen's row so far
   std::string last_line;               // the line before it, for a row still empty
@@ -41,9 +46,36 @@ namespace {
 // How much of a refused entry its message shows.
 constexpr std::size_t shown_characters = 40;
 
+// How long standard output's reader may take to empty the pipe before the
+// screen is written all the same, and the moment then left for it to write
+// what it read.
+constexpr int reader_limit_ms = 1000;
+constexpr int reader_write_ms = 5;
+
+// Standard output flushed; where it is a pipe whose reader writes on the
+// terminal (tee), a wait until the reader has taken it all, so that what
+// the program writes on the terminal itself (an echo, a drawn row, the
+// cleared screen) lands after it, as it would without the pipe.
+void flush_for_screen(Console& console) {
+  const bool wrote = console.output.used > 0;
+  flush_output_or_exit(console.output);
+#if defined(_WIN32)
+  static_cast<void>(wrote);
+#else
+  if (console.terminal == nullptr || !console.terminal->output_is_a_pipe) return;
+  int waited = 0;
+  for (; waited < reader_limit_ms; ++waited) {
+    int unread = 0;
+    if (::ioctl(STDOUT_FILENO, FIONREAD, &unread) != 0 || unread == 0) break;
+    ::usleep(1000);
+  }
+  if (wrote || waited > 0) ::usleep(reader_write_ms * 1000);
+#endif
+}
+
 // Everything for standard output goes out before the screen is written.
 void to_screen(Console& console, std::string_view text) {
-  flush_output_or_exit(console.output);
+  flush_for_screen(console);
   write_screen(console.terminal->terminal, text);
 }
 
@@ -129,7 +161,9 @@ void more_from_edited_line(Console& console, std::string_view prompt) {
     more_from_line_mode(console);
     return;
   }
-  const EditedLine edited = edit_line(side.terminal, side.typed, side.histories, prompt, side.prompt_shown_by_output);
+  // After a stop for the foreground the prompt is drawn again with the line.
+  const bool prompt_shown = side.prompt_shown_by_output && !side.terminal.stopped_for_foreground;
+  const EditedLine edited = edit_line(side.terminal, side.typed, side.histories, prompt, prompt_shown);
   leave_keystroke_mode(side.terminal);
   if (edited.status == LineStatus::end_of_input) {
     console.input.at_end = true;
@@ -145,7 +179,7 @@ void more_from_edited_line(Console& console, std::string_view prompt) {
 // More input for whatever is being taken, standard output flushed first
 // (a prompt shows before any wait); at a terminal `prompt` is the entry's.
 void more_input(Console& console, std::string_view prompt) {
-  flush_output_or_exit(console.output);
+  flush_for_screen(console);
   switch (console.reading) {
     case EntryReading::script: more_from_script(console); break;
     case EntryReading::terminal_line_mode: more_from_line_mode(console); break;
@@ -207,15 +241,30 @@ Key key_at_terminal(Console& console) {
       return take.key;
     }
   }
-  flush_output_or_exit(console.output);
+  flush_for_screen(console);
   if (!enter_keystroke_mode(side.terminal)) {
     KeyTake take = take_with_more(console, {}, take_key_from_next_line);
     if (take.found == KeyFound::key && take.key.text() != "\n") take_with_more(console, {}, drop_rest_of_line);
     return take.key;
   }
+  // Where standard output does not show the row (a file, or $(...)), or the
+  // program was stopped before its wait (started with &, then fg), the row
+  // is drawn on the terminal here.
+  if (!side.prompt_shown_by_output || side.terminal.stopped_for_foreground) {
+    redraw_written_row(console);
+    side.row_drawn_here = !side.prompt_shown_by_output && !side.row.empty();
+  }
   const Key key = next_key_typed(console);
   leave_keystroke_mode(side.terminal);
   return key;
+}
+
+// A row that a key's wait drew on the terminal ends there with the wait
+// (after the key's echo), as standard output's line end ends it elsewhere.
+void end_row_drawn_here(Console& console) {
+  if (console.reading == EntryReading::script || !console.terminal->row_drawn_here) return;
+  console.terminal->row_drawn_here = false;
+  to_screen(console, "\n");
 }
 
 Key read_key(Console& console) {
@@ -238,14 +287,15 @@ void open_console(Console& console, std::string_view program_name) {
   auto side = std::make_unique<TerminalSide>();
   if (!open_terminal(side->terminal, STDIN_FILENO)) return;
   console.reading = side->terminal.own_line_mode ? EntryReading::terminal_line_mode : EntryReading::edited_line;
-  side->prompt_shown_by_output = console.output.unbuffered || output_is_a_pipe();
+  side->output_is_a_pipe = output_is_a_pipe();
+  side->prompt_shown_by_output = console.output.unbuffered || side->output_is_a_pipe;
   watch_terminal_for_out_of_memory(side->terminal);  // held on the heap: it stays where it is
   console.terminal = std::move(side);
 }
 
 void clear_screen(Console& console) {
   if (console.reading == EntryReading::script) return;
-  flush_output_or_exit(console.output);
+  flush_for_screen(console);
   clear_terminal(console.terminal->terminal);
   console.terminal->row.clear();
   console.terminal->last_line.clear();
@@ -253,7 +303,9 @@ void clear_screen(Console& console) {
 
 Key wait_key(Console& console) {
   if (console.reading == EntryReading::script) return {};
-  return key_at_terminal(console);
+  const Key key = key_at_terminal(console);
+  end_row_drawn_here(console);
+  return key;
 }
 
 Key read_key_echo(Console& console) {
@@ -269,6 +321,7 @@ Key read_key_echo(Console& console) {
   } else if (!enter && is_shown_raw(typed)) {
     write_output_or_exit(console.output, typed);
   }
+  end_row_drawn_here(console);
   return key;
 }
 

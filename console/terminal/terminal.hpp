@@ -70,6 +70,10 @@ struct Terminal {
   // and history its users know (arrows, F7).
   bool own_line_mode = false;
   SpecialKeys keys;  // as the settings gave them when keystroke mode was last entered
+  // Keystroke mode was last entered after a wait, stopped, for the
+  // foreground (the program was started with &, then brought back with fg):
+  // what the caller had on the screen's row should be drawn again.
+  bool stopped_for_foreground = false;
   TerminalState state;
 };
 

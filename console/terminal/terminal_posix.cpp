@@ -100,11 +100,13 @@ bool is_ignored(int signal_number) {
 // Waits, stopped, while another process group has the terminal: a
 // background job that changed the settings would change them under the
 // shell or the job in the foreground. SIGTTIN stops it as a read would.
-bool wait_for_foreground(int fd) {
+bool wait_for_foreground(int fd, bool& stopped) {
+  stopped = false;
   for (;;) {
     if (in_foreground(fd)) return true;
     if (is_ignored(SIGTTIN)) return false;
     ::kill(0, SIGTTIN);
+    stopped = true;
   }
 }
 
@@ -221,7 +223,7 @@ bool open_terminal(Terminal& terminal, int input_fd) {
 bool enter_keystroke_mode(Terminal& terminal) {
   TerminalState& state = terminal.state;
   if (state.keystroke_mode) return true;
-  if (!wait_for_foreground(terminal.input_fd)) return false;
+  if (!wait_for_foreground(terminal.input_fd, terminal.stopped_for_foreground)) return false;
   if (::tcgetattr(terminal.input_fd, &state.saved_settings) != 0) return false;
   terminal.keys = special_keys_of(state.saved_settings);
 
