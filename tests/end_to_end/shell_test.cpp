@@ -246,7 +246,8 @@ TEST_P(AtShell, StartedInTheBackgroundThenBroughtBack) {
   // It writes its introduction, then stops rather than take the terminal.
   ASSERT_TRUE(wait_until_stopped());
   run("fg");
-  wait_for("Please press any key to continue...");
+  // Below what the shell wrote meanwhile, the introduction's last line again.
+  wait_for_last_line("                   Please press any key to continue...");
   one_pass_answered_n();
   expect_settings_as_before();
 }
@@ -608,6 +609,66 @@ TEST_P(AtShell, StoppedAtTheIntroductionAndAtTheQuestionThenBroughtBack) {
     answer_n_and_back_at_the_shell();
   }
   expect_settings_as_before();
+}
+
+// kill -STOP at an entry, then SIGCONT as `bg` sends it, while bash's line
+// editor reads the next command: continued in the background, the program
+// stops again for the terminal and changes nothing meanwhile, so that the
+// editor keeps its settings: arrows edit, not echo.
+TEST_P(AtShell, KillStopThenContinuedInTheBackgroundLeavesTheShellsTerminalAlone) {
+  if (GetParam().starts_with("dash")) GTEST_SKIP() << "dash has no line editor of its own";
+  save_settings("before");
+  at_the_first_entry();
+  type("150");
+  wait_for_last_line(std::string(weight_prompt) + "150");
+  stop_from_outside("STOP");
+  wait_for("$ ");
+  wait_for_keystroke_mode();  // bash's editor reads
+  const std::string pid = program_pid();
+  command_output("kill -CONT " + pid);
+  ASSERT_TRUE(wait_until_stopped());  // again, for the terminal
+  tmux("send-keys -t calc -l 'echo ab'");
+  tmux("send-keys -t calc Left");
+  tmux("send-keys -t calc -l X");
+  tmux("send-keys -t calc Enter");
+  wait_for("aXb\n");
+  EXPECT_EQ(pane().find("^["), std::string::npos) << pane();
+  run_by_line_feed("fg");
+  wait_for_last_line(std::string(weight_prompt) + "150");
+  velocity_3000_then_n();
+  expect_settings_as_before();
+}
+
+// Standard output a file: the waits for a key show on the terminal too, and
+// the answer's row ends there, so that the shell's next output starts a row.
+TEST_P(AtShell, WaitsForAKeyShowWithOutputToAFile) {
+  run(std::string(GAME_WEIGHT_PATH) + " > " + file("out") + "; echo status=$?");
+  wait_for_last_line("                   Please press any key to continue...");
+  press("k");
+  wait_for(weight_prompt);
+  type("150 3000");
+  enter();
+  wait_for_last_line("       Would you like to do another (y or n)?");
+  press("n");
+  wait_for("(y or n)? n\nstatus=0\n");
+  EXPECT_NE(read_file(file("out")).find("varment bullet is  303.75 pounds."), std::string::npos);
+}
+
+// Through | tee, even with the keys typed ahead of each prompt, the screen
+// is the screen without it: each prompt before its echo, on a row of its own.
+TEST_P(AtShell, ThroughTeeTheScreenIsTheScreenWithout) {
+  for (int run_number = 0; run_number < 3; ++run_number) {
+    SCOPED_TRACE(run_number);
+    run(std::string(GAME_WEIGHT_PATH) + " | tee " + file("log"));
+    wait_for("Please press any key to continue...");
+    // The whole pass typed at once, ahead of its prompts.
+    type("k150 3000\r");
+    wait_for("varment bullet is  303.75 pounds.");
+    const Screen pass = screen_when(17, "       Would you like to do another (y or n)?");
+    EXPECT_EQ(pass[9], std::string(weight_prompt) + "150 3000") << testing::PrintToString(pass);
+    EXPECT_EQ(pass[10], "  Enter the bullet velocity in feet per second:") << testing::PrintToString(pass);
+    answer_n_and_back_at_the_shell();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, AtShell, testing::Values("bash --norc --noprofile -i", "dash -i"),
