@@ -21,6 +21,7 @@
 #include "console/terminal/keystrokes.hpp"
 #include "console/terminal/line_edit.hpp"
 #include "console/terminal/terminal.hpp"
+#include "console/text/display_width.hpp"
 #include "console/text/utf8.hpp"
 
 namespace console {
@@ -43,8 +44,18 @@ Console::~Console() = default;
 
 namespace {
 
-// How much of a refused entry its message shows.
-constexpr std::size_t shown_characters = 40;
+// A refusal of typed text on standard error, the whole line within 80
+// columns whatever was typed: the program's name, `lead`, the text quoted
+// and cut to the columns left (quotes_and_cut: the two quotes and "..."),
+// then `hint`.
+void report_refusal(Console& console, std::string_view lead, std::string_view typed, std::string_view hint) {
+  constexpr std::size_t line_columns = 80;
+  constexpr std::size_t quotes_and_cut = 5;
+  const std::size_t fixed = text_columns(console.output.program_name) + text_columns(": ") + text_columns(lead) +
+                            text_columns(hint) + quotes_and_cut;
+  const std::size_t room = fixed < line_columns ? line_columns - fixed : 1;
+  report_or_exit(console.output, std::string(lead) + quote_typed_text(typed, room) + std::string(hint));
+}
 
 // How long standard output's reader may take to empty the pipe before the
 // screen is written all the same, and the moment then left for it to write
@@ -359,12 +370,10 @@ float read_number_or_exit(Console& console, std::string_view prompt) {
       const NumberEntry entry = parse_number(next.text);
       if (entry.outcome == NumberEntry::Outcome::number) return entry.value;
       if (entry.outcome == NumberEntry::Outcome::overflow) fault_stop(console, FaultKind::overflow);
-      report_or_exit(console.output,
-                     "not a number: " + quote_typed_text(next.text, shown_characters) + " (type digits, like 42.5)");
+      report_refusal(console, "not a number: ", next.text, " (type digits, like 42.5)");
     } else {
       static_assert(longest_entry == 122'880, "the limit in the message below");
-      report_or_exit(console.output, "entry too long: " + quote_typed_text(next.text, shown_characters) +
-                                         " (at most 122880 characters)");
+      report_refusal(console, "entry too long: ", next.text, " (at most 122880 characters)");
       take_with_more(console, prompt, skip_run);
     }
     take_with_more(console, prompt, drop_rest_of_line);
