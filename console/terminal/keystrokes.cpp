@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "console/terminal/keystrokes.hpp"
 
+#include <chrono>
 #include <cstring>
+
+#include "console/text/line_ends.hpp"
 
 namespace console {
 namespace {
@@ -10,12 +13,16 @@ namespace {
 // character) may lag behind its first; terminals send them at once.
 constexpr int same_key_ms = 100;
 constexpr int no_limit = -1;
+// How long a paste may fall silent before it is taken to have ended, its
+// end marker lost (the terminal went away mid-paste, or garbage began it).
+constexpr int paste_silence_ms = 2000;
 
 std::string_view unread(const TypedBytes& typed) { return {typed.bytes.data() + typed.begin, typed.end - typed.begin}; }
 
-// Whether `byte`, right behind a CR that ended a line, belongs to that line end.
+// Whether `byte`, right behind a CR that ended a line, belongs to that
+// line end; in a paste CR CR too, into which terminals turn a pasted CR LF.
 bool pairs_with_cr(const TypedBytes& typed, char byte) {
-  return byte == '\n' || byte == '\0' || (typed.in_paste && byte == '\r');
+  return completes_cr_line_end(byte) || (typed.in_paste && byte == '\r');
 }
 
 // Where the next keystroke begins: past the second half of a line end
@@ -42,12 +49,20 @@ TerminalRead read_typed(TypedBytes& typed, Terminal& terminal, int timeout_ms) {
   }
   const TerminalBytes got =
       read_terminal(terminal, typed.bytes.data() + typed.end, typed.bytes.size() - typed.end, timeout_ms);
-  if (got.status == TerminalRead::bytes) typed.end += got.count;
+  if (got.status != TerminalRead::bytes) return got.status;
+  // Bytes read after a CR that came alone belong to its line end only where
+  // they follow it as a key's bytes do: Ctrl-J typed later is a key.
+  if (typed.after_cr && typed.begin == typed.end &&
+      std::chrono::steady_clock::now() - typed.cr_taken_at > std::chrono::milliseconds(same_key_ms)) {
+    typed.after_cr = false;
+  }
+  typed.end += got.count;
   return got.status;
 }
 
 NextKeystroke take(TypedBytes& typed, const DecodedKeystroke& decoded) {
   typed.after_cr = decoded.length == 1 && typed.bytes[typed.begin] == '\r';
+  if (typed.after_cr) typed.cr_taken_at = std::chrono::steady_clock::now();
   typed.begin += decoded.length;
   if (decoded.keystroke.name == KeyName::paste_begin) typed.in_paste = true;
   const bool pasted = typed.in_paste;
@@ -75,7 +90,12 @@ NextKeystroke next_keystroke(TypedBytes& typed, Terminal& terminal) {
       if (status == TerminalRead::resized || status == TerminalRead::resumed) return not_a_key(status);
       return take(typed, decode_keystroke(unread(typed), false));
     }
-    const TerminalRead status = read_typed(typed, terminal, no_limit);
+    // A paste whose end never comes ends after a silence.
+    const TerminalRead status = read_typed(typed, terminal, typed.in_paste ? paste_silence_ms : no_limit);
+    if (status == TerminalRead::timed_out) {
+      typed.in_paste = false;
+      continue;
+    }
     if (status != TerminalRead::bytes) return not_a_key(status);
   }
 }

@@ -186,7 +186,7 @@ Edit edit_of(const Keystroke& keystroke, const SpecialKeys& keys, bool pasting) 
     case KeyName::backspace: return Edit::delete_backward;
     case KeyName::ctrl_a: return Edit::move_home;
     case KeyName::ctrl_b: return Edit::move_left;
-    case KeyName::ctrl_c: return Edit::raise_interrupt;
+    case KeyName::ctrl_c: return Edit::none;  // a signal key only where the terminal's settings make it one
     case KeyName::ctrl_d: return Edit::end_or_delete;
     case KeyName::ctrl_e: return Edit::move_end;
     case KeyName::ctrl_f: return Edit::move_right;
@@ -194,8 +194,8 @@ Edit edit_of(const Keystroke& keystroke, const SpecialKeys& keys, bool pasting) 
     case KeyName::ctrl_l: return Edit::none;  // the row is redrawn whenever it must be
     case KeyName::ctrl_u: return Edit::kill_line;
     case KeyName::ctrl_w: return Edit::erase_word;
-    case KeyName::ctrl_backslash: return Edit::raise_quit;
-    case KeyName::ctrl_z: return Edit::raise_suspend;
+    case KeyName::ctrl_backslash:
+    case KeyName::ctrl_z: return Edit::none;
     case KeyName::escape: return Edit::none;
     case KeyName::up: return Edit::history_older;
     case KeyName::down: return Edit::history_newer;

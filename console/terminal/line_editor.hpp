@@ -12,8 +12,10 @@
 // the line, Ctrl-W (and its word-erase character) deletes the word before
 // the cursor, Ctrl-K from the cursor to the end; Up and Down recall the
 // earlier lines typed at the same prompt; Enter ends the line; Ctrl-D on an
-// empty line ends the input; Ctrl-C, Ctrl-\ and Ctrl-Z (and the terminal's
-// characters for them) raise their signal; other keys are ignored. Between
+// empty line ends the input; the terminal's interrupt, quit and suspend
+// characters (stty's intr, quit and susp: Ctrl-C, Ctrl-\ and Ctrl-Z unless
+// changed), while its ISIG setting is on, raise their signal; other keys
+// are ignored. Between
 // the markers of a bracketed paste the keys are text: characters insert,
 // Tab, VT and FF insert a blank, Enter ends the line, everything else is
 // dropped.

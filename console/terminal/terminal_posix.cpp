@@ -124,9 +124,13 @@ SpecialKeys special_keys_of(const termios& settings) {
 #ifdef VWERASE
   keys.word_erase = special_key(settings, VWERASE);
 #endif
-  keys.interrupt = special_key(settings, VINTR);
-  keys.quit = special_key(settings, VQUIT);
-  keys.suspend = special_key(settings, VSUSP);
+  // The signal keys are the terminal's only while ISIG has them raise
+  // their signals, as the kernel's line discipline would.
+  if ((settings.c_lflag & ISIG) != 0) {
+    keys.interrupt = special_key(settings, VINTR);
+    keys.quit = special_key(settings, VQUIT);
+    keys.suspend = special_key(settings, VSUSP);
+  }
   keys.end_of_file = special_key(settings, VEOF);
   return keys;
 }

@@ -146,7 +146,7 @@ const KeyEdit every_key[] = {
     {KeyName::backspace, Edit::delete_backward, Edit::none},
     {KeyName::ctrl_a, Edit::move_home, Edit::none},
     {KeyName::ctrl_b, Edit::move_left, Edit::none},
-    {KeyName::ctrl_c, Edit::raise_interrupt, Edit::none},
+    {KeyName::ctrl_c, Edit::none, Edit::none},  // a signal key as the terminal's interrupt character only
     {KeyName::ctrl_d, Edit::end_or_delete, Edit::none},
     {KeyName::ctrl_e, Edit::move_end, Edit::none},
     {KeyName::ctrl_f, Edit::move_right, Edit::none},
@@ -154,8 +154,8 @@ const KeyEdit every_key[] = {
     {KeyName::ctrl_l, Edit::none, Edit::insert_blank},
     {KeyName::ctrl_u, Edit::kill_line, Edit::none},
     {KeyName::ctrl_w, Edit::erase_word, Edit::none},
-    {KeyName::ctrl_backslash, Edit::raise_quit, Edit::none},
-    {KeyName::ctrl_z, Edit::raise_suspend, Edit::none},
+    {KeyName::ctrl_backslash, Edit::none, Edit::none},
+    {KeyName::ctrl_z, Edit::none, Edit::none},
     {KeyName::escape, Edit::none, Edit::none},
     {KeyName::up, Edit::history_older, Edit::none},
     {KeyName::down, Edit::history_newer, Edit::none},
@@ -205,6 +205,9 @@ TEST(KeyMapping, TakesTheTerminalsOwnSpecialCharacters) {
   EXPECT_EQ(console::edit_of(typed("\x0b"), keys, false), Edit::end_or_delete);
   EXPECT_EQ(console::edit_of(typed("#"), keys, true), Edit::insert);
   EXPECT_EQ(console::edit_of(typed("\x18"), keys, true), Edit::none);
+  // The usual characters, changed away (stty intr ^X), are no signal keys.
+  EXPECT_EQ(console::edit_of(typed("\x03"), keys, false), Edit::none);
+  EXPECT_EQ(console::edit_of(typed("\x1a"), keys, false), Edit::none);
 
   LineEditor editor;
   for (const Keystroke& key : text("99@15x#0")) console::apply_keystroke(editor, key, keys);
@@ -221,9 +224,14 @@ TEST(LineEditor, EndsOnEnterAndOnControlDOfAnEmptyLine) {
   EXPECT_EQ(console::apply_keystroke(editor, typed("\x04"), keys).status, EditStatus::editing);
 }
 
+// The terminal's usual signal characters raise their signals; with the
+// signal keys off (stty -isig: none in the settings) they are ignored.
 TEST(LineEditor, RaisesTheSignalOfItsKey) {
   LineEditor editor;
-  const console::SpecialKeys keys;
+  console::SpecialKeys keys;
+  keys.interrupt = '\x03';
+  keys.quit = '\x1c';
+  keys.suspend = '\x1a';
   const struct {
     const char* key;
     TypedSignal signal;
@@ -232,7 +240,9 @@ TEST(LineEditor, RaisesTheSignalOfItsKey) {
     const console::EditOutcome outcome = console::apply_keystroke(editor, typed(c.key), keys);
     EXPECT_EQ(outcome.status, EditStatus::signal) << c.key[0];
     EXPECT_EQ(outcome.signal, c.signal) << c.key[0];
+    EXPECT_EQ(console::apply_keystroke(editor, typed(c.key), {}).status, EditStatus::editing) << c.key[0];
   }
+  EXPECT_EQ(editor.line, "");
 }
 
 struct InsertCase {
