@@ -508,6 +508,41 @@ TEST_F(AtTerminal, StopAndContinueRedrawsTheRow) {
   expect_clean_exit();
 }
 
+// Ctrl-J or Ctrl-@ typed at the question well after the entry's CR is a
+// key of its own, not the second half of a CR LF: here Enter, which is not
+// y, so the run ends.
+TEST_F(AtTerminal, LineFeedLongAfterACarriageReturnIsAKey) {
+  for (const std::string& late : {std::string("\n"), std::string(1, '\0')}) {
+    SCOPED_TRACE(static_cast<int>(late[0]));
+    start(GAME_WEIGHT_PATH);
+    expect_output("continue...\r\n");
+    press("k");
+    expect_output(weight_prompt);
+    press("150 3000\r");
+    expect_output(question);
+    // Longer than the moment a key's bytes may lag behind each other.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    press(late);
+    expect_output(credit_end);
+    expect_clean_exit();
+    test_support::close_session(session);
+  }
+}
+
+// A paste whose end marker never comes: after two seconds without a byte
+// the keys edit again (Backspace deletes) rather than being dropped as text.
+TEST_F(AtTerminal, PasteWithoutItsEndEndsAfterASilence) {
+  start(GAME_WEIGHT_PATH);
+  expect_output("continue...\r\n");
+  press("k");
+  expect_output(weight_prompt);
+  press("\x1b[200~1500");
+  expect_output("1500");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  press("\x7f 3000\r");
+  expect_output(first_pass_result);
+}
+
 // A folder of its own for a test's wrapper scripts, removed at the end. The
 // command runs unquoted, as it may name an emulator before the program.
 class WithScript : public AtTerminal {
@@ -575,6 +610,28 @@ TEST_F(WithScript, ControlZStopsTheWholePipelineAndFgRedrawsTheRow) {
   expect_output("back at the shell\r\n");
   expect_output(std::string(weight_prompt) + "150");
   press(" 3000\r");
+  expect_output(first_pass_result);
+}
+
+// The user's stty kept: with intr ^X and susp undef, Ctrl-C and Ctrl-Z are
+// ignored at an entry and Ctrl-X interrupts; with -isig none of them does.
+TEST_F(WithScript, SignalKeysAreTheTerminalsOwn) {
+  start(script("stty intr ^X susp undef\nexec " + std::string(GAME_WEIGHT_PATH) + "\n"));
+  expect_output("continue...\r\n");
+  press("k");
+  expect_output(weight_prompt);
+  press("15\x03\x1a" "0");
+  expect_output("150");
+  press("\x18");
+  const int status = test_support::wait_for_exit(session);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
+  test_support::close_session(session);
+
+  start(script("stty -isig\nexec " + std::string(GAME_WEIGHT_PATH) + "\n"));
+  expect_output("continue...\r\n");
+  press("k");
+  expect_output(weight_prompt);
+  press("15\x03\x1c\x1a" "0 3000\r");
   expect_output(first_pass_result);
 }
 
