@@ -12,11 +12,11 @@ namespace {
 void write_value(Output& output, Shown shown, float value) {
   if (shown == Shown::entry) {
     ShortestText text;
-    write_output_or_exit(output, write_shortest(value, text));
+    write_output(output, write_shortest(value, text));
     return;
   }
   FixedText text;
-  write_output_or_exit(output, write_fixed(value, shown == Shown::two_decimals ? 2 : 3, text));
+  write_output(output, write_fixed(value, shown == Shown::two_decimals ? 2 : 3, text));
 }
 
 }  // namespace
@@ -24,10 +24,10 @@ void write_value(Output& output, Shown shown, float value) {
 void write_header(Output& output, Format format, const Table& table) {
   if (format != Format::csv) return;
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
-    if (i > 0) write_output_or_exit(output, ",");
-    write_output_or_exit(output, table.columns[i].name);
+    if (i > 0) write_output(output, ",");
+    write_output(output, table.columns[i].name);
   }
-  write_output_or_exit(output, "\n");
+  write_output(output, "\n");
 }
 
 void write_row(Output& output, Format format, const Table& table, std::span<const float> values) {
@@ -39,21 +39,21 @@ void write_row(Output& output, Format format, const Table& table, std::span<cons
       if (table.columns[i].shown != Shown::entry) results[count++] = values[i];
     }
     render_text(table.text, std::span<const float>(results.data(), count),
-                [&output](std::string_view piece) { write_output_or_exit(output, piece); });
+                [&output](std::string_view piece) { write_output(output, piece); });
     return;
   }
   const bool json = format == Format::json;
-  if (json) write_output_or_exit(output, "{");
+  if (json) write_output(output, "{");
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
-    if (i > 0) write_output_or_exit(output, ",");
+    if (i > 0) write_output(output, ",");
     if (json) {
-      write_output_or_exit(output, "\"");
-      write_output_or_exit(output, table.columns[i].name);
-      write_output_or_exit(output, "\":");
+      write_output(output, "\"");
+      write_output(output, table.columns[i].name);
+      write_output(output, "\":");
     }
     write_value(output, table.columns[i].shown, values[i]);
   }
-  write_output_or_exit(output, json ? "}\n" : "\n");
+  write_output(output, json ? "}\n" : "\n");
 }
 
 }  // namespace console
