@@ -40,7 +40,7 @@ Line next_line(LineReader& reader, int fd) {
   }
 }
 
-LoadLine split_load_line(std::string_view line, bool first, std::span<const std::string_view> entry_names) {
+LoadLine split_load_line(std::string_view line, bool first, std::span<const Option> entries) {
   LoadLine load{LoadLineStatus::skipped, {}, {}};
   std::string_view rest = trimmed(line);
   if (rest.empty() || rest.front() == '#') return load;
@@ -62,16 +62,16 @@ LoadLine split_load_line(std::string_view line, bool first, std::span<const std:
       load.refusal = "an empty entry between commas";
       return load;
     }
-    if (count == entry_names.size()) {
+    if (count == entries.size()) {
       load.status = LoadLineStatus::refused;
       load.refusal = joined({"one entry too many: ", quote_typed_text(entry, shown_characters)});
       return load;
     }
     load.entries[count++] = entry;
   }
-  if (count < entry_names.size()) {
+  if (count < entries.size()) {
     load.status = LoadLineStatus::refused;
-    load.refusal = joined({"the ", entry_names[count], " is missing"});
+    load.refusal = joined({"the ", entries[count].name, " is missing"});
     return load;
   }
   load.status = LoadLineStatus::load;
