@@ -7,8 +7,6 @@
 namespace console {
 namespace {
 
-constexpr std::size_t shown_characters = 40;
-
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -28,15 +26,16 @@ void open_line_reader(LineReader& reader) {
 Line next_line(LineReader& reader, int fd) {
   for (;;) {
     const NextLine line = take_line(reader.input);
-    if (line.status == NextLineStatus::end_of_input) return {BatchLineStatus::end, {}};
+    if (line.status == NextLineStatus::end_of_input) return {BatchLineStatus::end, {}, {}};
     if (line.status == NextLineStatus::needs_more) {
       read_more(reader.input, fd);
       continue;
     }
     ++reader.line_number;
-    if (line.status == NextLineStatus::line) return {BatchLineStatus::line, line.text};
+    if (line.status == NextLineStatus::line) return {BatchLineStatus::line, line.text, {}};
+    Line refused{BatchLineStatus::too_long, {}, too_long_reason(line.text)};
     while (!drop_rest_of_line(reader.input)) read_more(reader.input, fd);
-    return {BatchLineStatus::too_long, {}};
+    return refused;
   }
 }
 
@@ -64,7 +63,7 @@ LoadLine split_load_line(std::string_view line, bool first, std::span<const Opti
     }
     if (count == entries.size()) {
       load.status = LoadLineStatus::refused;
-      load.refusal = joined({"one entry too many: ", quote_typed_text(entry, shown_characters)});
+      load.refusal = joined({"one entry too many: ", quote_typed_text(entry)});
       return load;
     }
     load.entries[count++] = entry;

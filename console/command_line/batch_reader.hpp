@@ -36,6 +36,7 @@ enum class BatchLineStatus { line, too_long, end };
 struct Line {
   BatchLineStatus status;
   std::string_view text;  // without its line end; valid until the next line is taken
+  std::string refusal;    // for too_long: why
 };
 
 // The next line of `fd`.

@@ -3,10 +3,10 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "console/fault_stop.hpp"
 #include "console/numbers/number_entry.hpp"
 #include "console/out_of_memory.hpp"
 #include "console/text/joined.hpp"
@@ -14,10 +14,6 @@
 
 namespace console {
 namespace {
-
-constexpr std::size_t shown_characters = 40;
-
-std::string fault_message(FaultKind kind) { return joined({"Floating point error: ", fault_name(kind), "."}); }
 
 void report_line(LoadStream& loads, std::string_view reason) {
   report(loads.output, joined({"line ", std::to_string(loads.reader.line_number), ": ", reason}));
@@ -30,7 +26,7 @@ bool take_entries(LoadStream& loads, const LoadLine& load) {
     if (entry.status == NumberEntryStatus::not_a_number) {
       loads.any_refused = true;
       report_line(loads, joined({"not a number for the ", loads.entry_options[i].name, ": ",
-                                 quote_typed_text(load.entries[i], shown_characters)}));
+                                 quote_typed_text(load.entries[i])}));
       return false;
     }
     if (entry.status == NumberEntryStatus::overflow) {
@@ -48,7 +44,7 @@ bool next_batch_load(LoadStream& loads) {
     if (line.status == BatchLineStatus::end) return false;
     if (line.status == BatchLineStatus::too_long) {
       loads.any_refused = true;
-      report_line(loads, joined({"longer than ", std::to_string(longest_entry / 1024), " KiB"}));
+      report_line(loads, line.refusal);
       loads.seen_load = true;
       continue;
     }
@@ -97,10 +93,7 @@ void write_answer(LoadStream& loads, std::span<const float> row) {
 }
 
 void load_faulted(LoadStream& loads, FaultKind kind) {
-  if (loads.line->mode != Mode::batch) {
-    write_error(loads.output, joined({fault_message(kind), "\nAbnormal program termination\n"}));
-    std::_Exit(3);
-  }
+  if (loads.line->mode != Mode::batch) fault_stop(loads.output, kind);
   loads.any_fault = true;
   report_line(loads, fault_message(kind));
 }

@@ -13,13 +13,8 @@
 namespace console {
 namespace {
 
-// How much of an argument a message shows.
-constexpr std::size_t shown_characters = 40;
-
 // The largest count of reloads: every whole number up to it is exact in single precision.
 constexpr unsigned long most_reloads = 16'777'216;
-
-std::string quoted(std::string_view text) { return quote_typed_text(text, shown_characters); }
 
 // The longest names compared; a longer one gets no suggestion.
 constexpr std::size_t longest_compared = 31;
@@ -64,7 +59,7 @@ std::string unknown_option(std::string_view argument, const ProgramOptions& prog
   for (const Option& option : program.options()) {
     if (option.kind != OptionKind::options_end) consider(option.name);
   }
-  const std::string named = quoted(argument);
+  const std::string named = quote_typed_text(argument);
   if (parse_number(argument).status != NumberEntryStatus::not_a_number) {
     return joined({"unknown option ", named, "; put -- before an entry that starts with -"});
   }
@@ -81,10 +76,12 @@ bool is_whole_from_one(std::string_view text) {
 // Why `text` cannot be the value of `value`; empty where it can.
 std::string refusal_of(const Option& value, std::string_view text) {
   if (value.whole_from_one) {
-    return is_whole_from_one(text) ? "" : joined({"--", value.name, " is a whole number from 1, not ", quoted(text)});
+    return is_whole_from_one(text)
+               ? ""
+               : joined({"--", value.name, " is a whole number from 1, not ", quote_typed_text(text)});
   }
   if (parse_number(text).status == NumberEntryStatus::not_a_number) {
-    return joined({"not a number for the ", value.name, ": ", quoted(text)});
+    return joined({"not a number for the ", value.name, ": ", quote_typed_text(text)});
   }
   return "";
 }
@@ -173,7 +170,7 @@ struct Reader {
       if (i > 0) words += i + 1 == option.choices.size() ? " or " : ", ";
       words += option.choices[i];
     }
-    reading.error = joined({"--", option.name, " is ", words, ", not ", quoted(value)});
+    reading.error = joined({"--", option.name, " is ", words, ", not ", quote_typed_text(value)});
     return false;
   }
 
@@ -187,7 +184,7 @@ struct Reader {
     for (std::size_t i = 0; i < unnamed_count; ++i) {
       while (index < program.entry_count && !reading.line.values[index].empty()) ++index;
       if (index == program.entry_count) {
-        reading.error = joined({"one entry too many: ", quoted(unnamed[i])});
+        reading.error = joined({"one entry too many: ", quote_typed_text(unnamed[i])});
         return false;
       }
       if (!take_value(index, unnamed[i])) return false;
@@ -213,7 +210,8 @@ struct Reader {
         reading.line.mode = Mode::batch;
       }
     } else if (given == 0) {
-      reading.error = joined({"the conversation takes no option: ", quoted(first_option), " needs entries or --batch"});
+      reading.error =
+          joined({"the conversation takes no option: ", quote_typed_text(first_option), " needs entries or --batch"});
     } else if (missing < program.entry_count) {
       reading.error = joined({"the ", program.table[missing].name, " is missing"});
     } else {
