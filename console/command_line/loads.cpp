@@ -3,10 +3,10 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "console/fault_stop.hpp"
 #include "console/numbers/number_entry.hpp"
 #include "console/out_of_memory.hpp"
 #include "console/text/joined.hpp"
@@ -15,22 +15,18 @@
 namespace console {
 namespace {
 
-constexpr std::size_t shown_characters = 40;
-
-std::string fault_message(FaultKind kind) { return joined({"Floating point error: ", fault_name(kind), "."}); }
-
 void report_line(LoadStream& loads, std::string_view reason) {
   report(loads.output, joined({"line ", std::to_string(loads.reader.line_number), ": ", reason}));
 }
 
 // The entries of a batch line; false where one is refused or faults.
 bool take_entries(LoadStream& loads, const LoadLine& load) {
-  for (std::size_t i = 0; i < loads.entry_names.size(); ++i) {
+  for (std::size_t i = 0; i < loads.entry_options.size(); ++i) {
     const NumberEntry entry = parse_number(load.entries[i]);
     if (entry.status == NumberEntryStatus::not_a_number) {
       loads.any_refused = true;
-      report_line(loads, joined({"not a number for the ", loads.entry_names[i], ": ",
-                                 quote_typed_text(load.entries[i], shown_characters)}));
+      report_line(loads, joined({"not a number for the ", loads.entry_options[i].name, ": ",
+                                 quote_typed_text(load.entries[i])}));
       return false;
     }
     if (entry.status == NumberEntryStatus::overflow) {
@@ -48,11 +44,11 @@ bool next_batch_load(LoadStream& loads) {
     if (line.status == BatchLineStatus::end) return false;
     if (line.status == BatchLineStatus::too_long) {
       loads.any_refused = true;
-      report_line(loads, joined({"longer than ", std::to_string(longest_entry / 1024), " KiB"}));
+      report_line(loads, line.refusal);
       loads.seen_load = true;
       continue;
     }
-    const LoadLine load = split_load_line(line.text, !loads.seen_load, loads.entry_names);
+    const LoadLine load = split_load_line(line.text, !loads.seen_load, loads.entry_options);
     if (load.status == LoadLineStatus::skipped) continue;
     loads.seen_load = true;
     if (load.status == LoadLineStatus::header) continue;
@@ -67,13 +63,12 @@ bool next_batch_load(LoadStream& loads) {
 
 }  // namespace
 
-void open_loads(LoadStream& loads, std::string_view program_name, const CommandLine& line, const Table& table,
-                std::span<const std::string_view> entry_names) {
+void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandLine& line, const Table& table) {
   loads.line = &line;
   loads.table = table;
-  loads.entry_names = entry_names;
+  loads.entry_options = program.entries();
   watch_output_for_out_of_memory(loads.output);
-  open_output(loads.output, program_name);
+  open_output(loads.output, program.program_name);
   if (line.mode == Mode::batch) {
     open_line_reader(loads.reader);
     write_header(loads.output, line.format, table);
@@ -85,7 +80,7 @@ bool next_load(LoadStream& loads) {
   if (loads.taken) return false;
   loads.taken = true;
   try {
-    for (std::size_t i = 0; i < loads.entry_names.size(); ++i) loads.entries[i] = value_of(loads.line->values[i]);
+    for (std::size_t i = 0; i < loads.entry_options.size(); ++i) loads.entries[i] = value_of(loads.line->values[i]);
   } catch (const ArithmeticFault& fault) {
     load_faulted(loads, fault.kind);
   }
@@ -98,10 +93,7 @@ void write_answer(LoadStream& loads, std::span<const float> row) {
 }
 
 void load_faulted(LoadStream& loads, FaultKind kind) {
-  if (loads.line->mode != Mode::batch) {
-    write_error(loads.output, joined({fault_message(kind), "\nAbnormal program termination\n"}));
-    std::_Exit(3);
-  }
+  if (loads.line->mode != Mode::batch) fault_stop(loads.output, kind);
   loads.any_fault = true;
   report_line(loads, fault_message(kind));
 }

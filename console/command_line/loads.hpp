@@ -35,7 +35,7 @@ namespace console {
 struct LoadStream {
   const CommandLine* line = nullptr;
   Table table;
-  std::span<const std::string_view> entry_names;
+  std::span<const Option> entry_options;
   Output output;
   LineReader reader;                               // a batch's standard input
   std::array<float, most_load_entries> entries{};  // the entries of the load taken last
@@ -45,10 +45,9 @@ struct LoadStream {
   bool any_refused = false;
 };
 
-// For the command line's loads, with the table of its units; a batch's CSV
-// header goes out at once. `entry_names` are the program's entries.
-void open_loads(LoadStream& loads, std::string_view program_name, const CommandLine& line, const Table& table,
-                std::span<const std::string_view> entry_names);
+// For the command line's loads of the program, with the table of its units;
+// a batch's CSV header goes out at once.
+void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandLine& line, const Table& table);
 
 // The next load's entries, in `loads.entries`; false when there is none
 // left. A batch line that is refused is reported on the way; an entry beyond
