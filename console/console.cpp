@@ -13,13 +13,14 @@
 #include <cstring>
 #include <string>
 
+#include "console/fault_stop.hpp"
 #include "console/input.hpp"
 #include "console/numbers/number_entry.hpp"
 #include "console/numbers/number_format.hpp"
 #include "console/out_of_memory.hpp"
 #include "console/output.hpp"
+#include "console/terminal/edit_session.hpp"
 #include "console/terminal/keystrokes.hpp"
-#include "console/terminal/line_edit.hpp"
 #include "console/terminal/terminal.hpp"
 #include "console/text/display_width.hpp"
 #include "console/text/utf8.hpp"
@@ -44,17 +45,15 @@ Console::~Console() = default;
 
 namespace {
 
-// A refusal of typed text on standard error, the whole line within 80
-// columns whatever was typed: the program's name, `lead`, the text quoted
-// and cut to the columns left (quotes_and_cut: the two quotes and "..."),
-// then `hint`.
-void report_refusal(Console& console, std::string_view lead, std::string_view typed, std::string_view hint) {
+// The display columns that a refusal's quoted text may take, so that the
+// whole line fits 80 columns whatever was typed: `frame` is the message
+// with the text quoted empty, and "..." may follow the quote.
+std::size_t room_for_quoted(const Console& console, std::string_view frame) {
   constexpr std::size_t line_columns = 80;
-  constexpr std::size_t quotes_and_cut = 5;
-  const std::size_t fixed = text_columns(console.output.program_name) + text_columns(": ") + text_columns(lead) +
-                            text_columns(hint) + quotes_and_cut;
-  const std::size_t room = fixed < line_columns ? line_columns - fixed : 1;
-  report_or_exit(console.output, std::string(lead) + quote_typed_text(typed, room) + std::string(hint));
+  constexpr std::size_t cut_mark = 3;
+  const std::size_t taken =
+      text_columns(console.output.program_name) + text_columns(": ") + text_columns(frame) + cut_mark;
+  return taken < line_columns ? line_columns - taken : 1;
 }
 
 // How long standard output's reader may take to empty the pipe before the
@@ -69,7 +68,7 @@ constexpr int reader_write_ms = 5;
 // cleared screen) lands after it, as it would without the pipe.
 void flush_for_screen(Console& console) {
   const bool wrote = console.output.used > 0;
-  flush_output_or_exit(console.output);
+  flush_output(console.output);
 #if defined(_WIN32)
   static_cast<void>(wrote);
 #else
@@ -135,7 +134,7 @@ bool output_is_a_pipe() {
 
 void report_read_error(Console& console) {
   if (console.input.read_error == 0) return;
-  report_or_exit(console.output, std::string("cannot read standard input: ") + std::strerror(console.input.read_error));
+  report(console.output, std::string("cannot read standard input: ") + std::strerror(console.input.read_error));
   console.input.read_error = 0;
 }
 
@@ -176,7 +175,7 @@ void more_from_edited_line(Console& console, std::string_view prompt) {
   const bool prompt_shown = side.prompt_shown_by_output && !side.terminal.stopped_for_foreground;
   const EditedLine edited = edit_line(side.terminal, side.typed, side.histories, prompt, prompt_shown);
   leave_keystroke_mode(side.terminal);
-  if (edited.status == LineStatus::end_of_input) {
+  if (edited.status == EditedLineStatus::end_of_input) {
     console.input.at_end = true;
     return;
   }
@@ -198,8 +197,8 @@ void more_input(Console& console, std::string_view prompt) {
   }
 }
 
-bool needs_more(const NextEntry& next) { return next.kind == EntryKind::needs_more; }
-bool needs_more(const KeyTake& take) { return take.found == KeyFound::needs_more; }
+bool needs_more(const NextEntry& next) { return next.status == NextEntryStatus::needs_more; }
+bool needs_more(const KeyTake& take) { return take.status == KeyTakeStatus::needs_more; }
 bool needs_more(bool done) { return !done; }
 
 // `take` on the input, asked again after more input for as long as it needs more.
@@ -247,7 +246,7 @@ Key key_at_terminal(Console& console) {
   TerminalSide& side = *console.terminal;
   if (side.last_line_pasted) {
     const KeyTake take = take_key_from_rest_of_line(console.input);
-    if (take.found == KeyFound::key) {
+    if (take.status == KeyTakeStatus::key) {
       drop_rest_of_line(console.input);
       return take.key;
     }
@@ -255,7 +254,7 @@ Key key_at_terminal(Console& console) {
   flush_for_screen(console);
   if (!enter_keystroke_mode(side.terminal)) {
     KeyTake take = take_with_more(console, {}, take_key_from_next_line);
-    if (take.found == KeyFound::key && take.key.text() != "\n") take_with_more(console, {}, drop_rest_of_line);
+    if (take.status == KeyTakeStatus::key && take.key.text() != "\n") take_with_more(console, {}, drop_rest_of_line);
     return take.key;
   }
   // Where standard output does not show the row (a file, or $(...)), or the
@@ -284,8 +283,8 @@ Key read_key(Console& console) {
 }
 
 [[noreturn]] void exit_as_input_ended(Console& console) {
-  write_output_or_exit(console.output, "\n");
-  report_or_exit(console.output, "input ended before the entries were complete");
+  write_output(console.output, "\n");
+  report(console.output, "input ended before the entries were complete");
   std::exit(1);
 }
 
@@ -330,15 +329,15 @@ Key read_key_echo(Console& console) {
       to_screen(console, typed);
     }
   } else if (!enter && is_shown_raw(typed)) {
-    write_output_or_exit(console.output, typed);
+    write_output(console.output, typed);
   }
   end_row_drawn_here(console);
   return key;
 }
 
 void write_line(Console& console, std::string_view text) {
-  write_output_or_exit(console.output, text);
-  write_output_or_exit(console.output, "\n");
+  write_output(console.output, text);
+  write_output(console.output, "\n");
   if (console.reading == EntryReading::script) return;  // a script's run is never redrawn
   note_written(console, text);
   note_written(console, "\n");
@@ -348,47 +347,47 @@ void write_text(Console& console, std::string_view text, std::initializer_list<f
   const bool at_terminal = console.reading != EntryReading::script;
   // A prompt or a question has no fields to fill: straight to the output.
   if (values.size() == 0) {
-    write_output_or_exit(console.output, text);
+    write_output(console.output, text);
     if (at_terminal) note_written(console, text);
     return;
   }
   if (!at_terminal) {
-    render_text(text, values, [&console](std::string_view piece) { write_output_or_exit(console.output, piece); });
+    render_text(text, values, [&console](std::string_view piece) { write_output(console.output, piece); });
     return;
   }
   render_text(text, values, [&console](std::string_view piece) {
-    write_output_or_exit(console.output, piece);
+    write_output(console.output, piece);
     note_written(console, piece);
   });
 }
 
-float read_number_or_exit(Console& console, std::string_view prompt) {
+float read_number(Console& console, std::string_view prompt) {
   for (;;) {
     const NextEntry next = take_with_more(console, prompt, take_entry);
-    if (next.kind == EntryKind::end_of_input) exit_as_input_ended(console);
-    if (next.kind == EntryKind::entry) {
+    if (next.status == NextEntryStatus::end_of_input) exit_as_input_ended(console);
+    if (next.status == NextEntryStatus::entry) {
       const NumberEntry entry = parse_number(next.text);
-      if (entry.outcome == NumberEntry::Outcome::number) return entry.value;
-      if (entry.outcome == NumberEntry::Outcome::overflow) fault_stop(console, FaultKind::overflow);
-      report_refusal(console, "not a number: ", next.text, " (type digits, like 42.5)");
+      if (entry.status == NumberEntryStatus::number) return entry.value;
+      if (entry.status == NumberEntryStatus::overflow) fault_stop(console, FaultKind::overflow);
+      constexpr std::string_view not_a_number = "not a number: ";
+      constexpr std::string_view hint = " (type digits, like 42.5)";
+      const std::size_t room =
+          room_for_quoted(console, std::string(not_a_number) + quote_typed_text({}) + std::string(hint));
+      report(console.output, std::string(not_a_number) + quote_typed_text(next.text, room) + std::string(hint));
     } else {
-      static_assert(longest_entry == 122'880, "the limit in the message below");
-      report_refusal(console, "entry too long: ", next.text, " (at most 122880 characters)");
+      const std::size_t room = room_for_quoted(console, "entry " + too_long_reason({}, 0));
+      report(console.output, "entry " + too_long_reason(next.text, room));
       take_with_more(console, prompt, skip_run);
     }
     take_with_more(console, prompt, drop_rest_of_line);
     // At a terminal, Enter has already begun a new line; a transcript needs one.
-    if (console.reading == EntryReading::script) write_output_or_exit(console.output, "\n");
+    if (console.reading == EntryReading::script) write_output(console.output, "\n");
     write_text(console, prompt);
   }
 }
 
-void close_console(Console& console) { flush_output_or_exit(console.output); }
+void close_console(Console& console) { flush_output(console.output); }
 
-void fault_stop(Console& console, FaultKind kind) {
-  write_error_or_exit(console.output,
-                      "Floating point error: " + std::string(fault_name(kind)) + ".\nAbnormal program termination\n");
-  std::_Exit(3);
-}
+void fault_stop(Console& console, FaultKind kind) { fault_stop(console.output, kind); }
 
 }  // namespace console

@@ -41,7 +41,7 @@ void drop_second_half_of_line_end(TypedBytes& typed) {
 }
 
 // Reads what the terminal has behind the typed bytes, within `timeout_ms`.
-TerminalRead read_typed(TypedBytes& typed, Terminal& terminal, int timeout_ms) {
+TerminalReadStatus read_typed(TypedBytes& typed, Terminal& terminal, int timeout_ms) {
   if (typed.begin > 0) {
     std::memmove(typed.bytes.data(), typed.bytes.data() + typed.begin, typed.end - typed.begin);
     typed.end -= typed.begin;
@@ -49,7 +49,7 @@ TerminalRead read_typed(TypedBytes& typed, Terminal& terminal, int timeout_ms) {
   }
   const TerminalBytes got =
       read_terminal(terminal, typed.bytes.data() + typed.end, typed.bytes.size() - typed.end, timeout_ms);
-  if (got.status != TerminalRead::bytes) return got.status;
+  if (got.status != TerminalReadStatus::bytes) return got.status;
   // Bytes read after a CR that came alone belong to its line end only where
   // they follow it as a key's bytes do: Ctrl-J typed later is a key.
   if (typed.after_cr && typed.begin == typed.end &&
@@ -70,9 +70,9 @@ NextKeystroke take(TypedBytes& typed, const DecodedKeystroke& decoded) {
   return {KeystrokeStatus::key, decoded.keystroke, pasted};
 }
 
-NextKeystroke not_a_key(TerminalRead status) {
-  if (status == TerminalRead::resized) return {KeystrokeStatus::resized, {}, false};
-  if (status == TerminalRead::resumed) return {KeystrokeStatus::resumed, {}, false};
+NextKeystroke not_a_key(TerminalReadStatus status) {
+  if (status == TerminalReadStatus::resized) return {KeystrokeStatus::resized, {}, false};
+  if (status == TerminalReadStatus::resumed) return {KeystrokeStatus::resumed, {}, false};
   return {KeystrokeStatus::closed, {}, false};
 }
 
@@ -85,18 +85,18 @@ NextKeystroke next_keystroke(TypedBytes& typed, Terminal& terminal) {
       const DecodedKeystroke decoded = decode_keystroke(unread(typed), true);
       if (decoded.length > 0) return take(typed, decoded);
       // Cut short: a moment for the rest, then what there is makes the key.
-      const TerminalRead status = read_typed(typed, terminal, same_key_ms);
-      if (status == TerminalRead::bytes) continue;
-      if (status == TerminalRead::resized || status == TerminalRead::resumed) return not_a_key(status);
+      const TerminalReadStatus status = read_typed(typed, terminal, same_key_ms);
+      if (status == TerminalReadStatus::bytes) continue;
+      if (status == TerminalReadStatus::resized || status == TerminalReadStatus::resumed) return not_a_key(status);
       return take(typed, decode_keystroke(unread(typed), false));
     }
     // A paste whose end never comes ends after a silence.
-    const TerminalRead status = read_typed(typed, terminal, typed.in_paste ? paste_silence_ms : no_limit);
-    if (status == TerminalRead::timed_out) {
+    const TerminalReadStatus status = read_typed(typed, terminal, typed.in_paste ? paste_silence_ms : no_limit);
+    if (status == TerminalReadStatus::timed_out) {
       typed.in_paste = false;
       continue;
     }
-    if (status != TerminalRead::bytes) return not_a_key(status);
+    if (status != TerminalReadStatus::bytes) return not_a_key(status);
   }
 }
 

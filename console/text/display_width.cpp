@@ -57,8 +57,4 @@ std::size_t text_columns(std::string_view text) {
   return columns;
 }
 
-std::size_t unit_end(std::string_view text, std::size_t at) { return cluster_end(text, at); }
-
-std::size_t unit_start_before(std::string_view text, std::size_t at) { return cluster_start_before(text, at); }
-
 }  // namespace console

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "console/text/grapheme.hpp"
+
 namespace console {
 
 // 2 for East Asian Wide and Fullwidth characters, 0 for combining marks,
@@ -22,11 +24,5 @@ int cluster_columns(std::string_view cluster);
 
 // The columns of UTF-8 text, cluster by cluster; a byte outside UTF-8 takes one.
 std::size_t text_columns(std::string_view text);
-
-// The end of the unit that begins at byte `at` of `text` (`at` < size).
-std::size_t unit_end(std::string_view text, std::size_t at);
-
-// The start of the unit that ends at byte `at` of `text` (`at` > 0).
-std::size_t unit_start_before(std::string_view text, std::size_t at);
 
 }  // namespace console

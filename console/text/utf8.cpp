@@ -110,7 +110,7 @@ void append_utf16(std::string& bytes, char16_t unit, char16_t& high_surrogate) {
   append_utf8(bytes, unit);
 }
 
-std::string quote_typed_text(std::string_view text, std::size_t shown_columns) {
+std::string quote_typed_text(std::string_view text, std::size_t most_shown) {
   static constexpr std::array<char, 16> hex_digits{'0', '1', '2', '3', '4', '5', '6', '7',
                                                    '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
   std::string quoted = "\"";
@@ -154,7 +154,7 @@ std::string quote_typed_text(std::string_view text, std::size_t shown_columns) {
     }
     const std::size_t columns =
         raw ? static_cast<std::size_t>(character_columns(code_point_of(character))) : piece.size();
-    if (shown + columns > shown_columns) break;
+    if (shown + columns > most_shown) break;
     quoted += piece;
     shown += columns;
     base_before = raw;
