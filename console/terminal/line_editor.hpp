@@ -8,24 +8,28 @@
 // the cursor; Tab inserts a blank; Backspace (DEL, BS and the terminal's
 // erase character) deletes before the cursor, Delete (and Ctrl-D on a line
 // that is not empty) at it; Left, Right, Home and End (and Ctrl-B, Ctrl-F,
-// Ctrl-A, Ctrl-E) move; Ctrl-U (and the terminal's kill character) clears
-// the line, Ctrl-W (and its word-erase character) deletes the word before
-// the cursor, Ctrl-K from the cursor to the end; Up and Down recall the
-// earlier lines typed at the same prompt; Enter ends the line; Ctrl-D on an
-// empty line ends the input; the terminal's interrupt, quit and suspend
+// Ctrl-A, Ctrl-E) move; Ctrl-Left and Ctrl-Right (and Alt-Left, Alt-Right,
+// Alt-b, Alt-f) move to the start of the word before the cursor and to the
+// end of the word after it; Ctrl-U (and the terminal's kill character)
+// clears the line, Ctrl-W and Alt-Backspace (and the terminal's word-erase
+// character) delete the word before the cursor, Alt-d the word after it,
+// Ctrl-K from the cursor to the end; a word is a run without blanks, as an
+// entry is; Ctrl-L draws the row again; Up and Down recall the earlier
+// lines typed at the same prompt; Enter ends the line; Ctrl-D on an empty
+// line ends the input; the terminal's interrupt, quit and suspend
 // characters (stty's intr, quit and susp: Ctrl-C, Ctrl-\ and Ctrl-Z unless
 // changed), while its ISIG setting is on, raise their signal; other keys
-// are ignored. Between
-// the markers of a bracketed paste the keys are text: characters insert,
-// Tab, VT and FF insert a blank, Enter ends the line, everything else is
-// dropped.
+// are ignored. Between the markers of a bracketed paste the keys are text:
+// characters insert, Tab, VT and FF insert a blank, Enter ends the line,
+// everything else is dropped.
 //
 // The cursor and the row count display columns: a wide character takes
 // two, a combining mark none, and a character with the combining marks
 // after it is one cluster that the cursor keys and the deletions take whole.
 // The row never wraps: its last column stays free; a line longer than the
-// row scrolls sideways so that the cursor shows, and where the prompt
-// leaves too little room only its end is shown.
+// row scrolls sideways so that the cursor shows, a < at the line's left
+// edge and a > at its right edge where text is hidden there, and where the
+// prompt leaves too little room only its end is shown.
 //
 // Sequences in what the row is drawn with:
 //   CR          to the row's start
@@ -95,6 +99,10 @@ enum class Edit {
   kill_line,
   kill_to_end,
   erase_word,
+  delete_word_forward,
+  move_word_left,
+  move_word_right,
+  redraw,  // the row drawn whole again
   history_older,
   history_newer,
   raise_interrupt,

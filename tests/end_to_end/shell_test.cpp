@@ -288,7 +288,7 @@ TEST_P(AtShell, ControlZAtAnEntryThenBroughtBack) {
 // What the entry row shows of `line` (typed after the weight prompt, the
 // cursor at its end) in a window too narrow for the whole row: the end of the
 // prompt, then the end of the line (all of it, or as much as the row leaves
-// room for), on one row that nothing wrapped onto, with the cursor after it
+// room for after the < that marks its hidden start), on one row that nothing wrapped onto, with the cursor after it
 // and inside the window.
 testing::AssertionResult shows_the_end_of(const std::string& line, std::size_t columns, const CursorRow& row) {
   std::string shown = row.text;
@@ -297,10 +297,14 @@ testing::AssertionResult shows_the_end_of(const std::string& line, std::size_t c
   const std::string prompt = weight_prompt;
   if (row.continues_above) return testing::AssertionFailure() << "the row wrapped: \"" << row.text << '"';
   bool prompt_then_line = false;
-  // An end of the prompt, then an end of the line (one character of it at least).
+  // An end of the prompt, then an end of the line (one character of it at
+  // least), with a < before it where the start of the line is hidden.
   for (std::size_t of_line = line.empty() ? 0 : 1; of_line <= std::min(line.size(), shown.size()); ++of_line) {
-    const std::string of_prompt = shown.substr(0, shown.size() - of_line);
-    if (line.ends_with(shown.substr(shown.size() - of_line)) && prompt.ends_with(of_prompt)) {
+    const std::size_t mark = of_line < line.size() ? 1 : 0;
+    if (of_line + mark > shown.size()) break;
+    const std::string of_prompt = shown.substr(0, shown.size() - of_line - mark);
+    const bool marked = mark == 0 || shown[shown.size() - of_line - 1] == '<';
+    if (marked && line.ends_with(shown.substr(shown.size() - of_line)) && prompt.ends_with(of_prompt)) {
       prompt_then_line = true;
       break;
     }

@@ -90,6 +90,22 @@ const Keystroke paste_end = named(KeyName::paste_end);
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, EditsTheLine, testing::Values(
     Editing{"typing", text("150 3000"), "150 3000", 8},
+    // Words are runs without blanks: Alt-b and Ctrl-Left to the start of the
+    // word before, Alt-f and Ctrl-Right to the end of the word after.
+    Editing{"word_left", join({text("150 3000"), {named(KeyName::word_left)}, text("9")}), "150 93000", 5},
+    Editing{"word_left_twice", join({text("150  3000"), {named(KeyName::word_left), named(KeyName::word_left)},
+                                    text("9")}), "9150  3000", 1},
+    Editing{"word_left_at_the_start_stays", join({text("15"), {home, named(KeyName::word_left)}}), "15", 0},
+    Editing{"word_right", join({text("150 3000"), {home, named(KeyName::word_right)}, text("9")}), "1509 3000", 4},
+    Editing{"word_right_over_blanks", join({text("150  3000"), {home, named(KeyName::word_right),
+                                           named(KeyName::word_right)}}), "150  3000", 9},
+    Editing{"word_right_over_a_cluster", join({text("e\xcc\x81" "e 5"), {home, named(KeyName::word_right)}}),
+            "e\xcc\x81" "e 5", 4},
+    Editing{"alt_d_the_word_after", join({text("150 3000"), {home, named(KeyName::alt_d)}}), " 3000", 0},
+    Editing{"alt_d_over_blanks", join({text("150 3000 7"), {home, named(KeyName::word_right), named(KeyName::alt_d)}}),
+            "150 7", 3},
+    Editing{"alt_backspace_the_word_before", join({text("150 3000"), {named(KeyName::alt_backspace)}}), "150 ", 4},
+    Editing{"ctrl_l_changes_nothing", text("15\x0c"), "15", 2},
     Editing{"tab_is_a_blank", text("150\t3000"), "150 3000", 8},
     Editing{"backspace", text("1599\x7f\x7f" "0"), "150", 3},
     Editing{"control_h", text("15x\b0"), "150", 3},
@@ -151,7 +167,7 @@ const KeyEdit every_key[] = {
     {KeyName::ctrl_e, Edit::move_end, Edit::none},
     {KeyName::ctrl_f, Edit::move_right, Edit::none},
     {KeyName::ctrl_k, Edit::kill_to_end, Edit::insert_blank},
-    {KeyName::ctrl_l, Edit::none, Edit::insert_blank},
+    {KeyName::ctrl_l, Edit::redraw, Edit::insert_blank},
     {KeyName::ctrl_u, Edit::kill_line, Edit::none},
     {KeyName::ctrl_w, Edit::erase_word, Edit::none},
     {KeyName::ctrl_backslash, Edit::none, Edit::none},
@@ -164,6 +180,10 @@ const KeyEdit every_key[] = {
     {KeyName::home, Edit::move_home, Edit::none},
     {KeyName::end, Edit::move_end, Edit::none},
     {KeyName::delete_forward, Edit::delete_forward, Edit::none},
+    {KeyName::word_left, Edit::move_word_left, Edit::none},
+    {KeyName::word_right, Edit::move_word_right, Edit::none},
+    {KeyName::alt_d, Edit::delete_word_forward, Edit::none},
+    {KeyName::alt_backspace, Edit::erase_word, Edit::none},
     {KeyName::paste_begin, Edit::begin_paste, Edit::none},
     {KeyName::paste_end, Edit::end_paste, Edit::end_paste},
     {KeyName::other, Edit::none, Edit::none},
@@ -419,9 +439,14 @@ TEST(DrawRow, ScrollsALongLineSidewaysWithinTheRow) {
   std::string bytes;
   console::redraw_row(screen.editor, bytes);
   // The cursor at the end: the last 10 characters and the cursor after them.
-  EXPECT_EQ(bytes, "\rWeight: 56789ABCDE\x1b[K\r\x1b[18C");
+  // A < marks the text hidden before, and takes a column of the line's.
+  EXPECT_EQ(bytes, "\rWeight: <6789ABCDE\x1b[K\r\x1b[18C");
   screen.keys({home});
-  EXPECT_EQ(screen.drawn, "\rWeight: 0123456789A\x1b[K\r\x1b[8C");
+  EXPECT_EQ(screen.drawn, "\rWeight: 0123456789>\x1b[K\r\x1b[8C");
+  // In the middle, both.
+  screen.keys({right, right, right, right, right, right, right, right, right, right, right, right});
+  EXPECT_EQ(screen.row.shown(), "Weight: <456789ABC>");
+  EXPECT_EQ(screen.row.column, 17U);  // on the C
 }
 
 // Typed one key at a time to well past the row, at several widths: the fast
@@ -468,8 +493,9 @@ TEST_P(WideAndCombining, ShowWhatTheLineHolds) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Widths, WideAndCombining, testing::Values(
-    // 10 columns: 9 usable, 5 of them for the line, 4 for the prompt's end.
-    WideCase{10, "ht: \xe5\xad\x97" "56", 8},
+    // 10 columns: 9 usable, 5 of them for the line (one for the < of the
+    // text hidden before), 4 for the prompt's end.
+    WideCase{10, "ht: <56", 7},
     WideCase{20, "Weight: \xe6\xbc\xa2x\xe5\xad\x97" "56", 15},
     WideCase{40, "Weight: \xe6\xbc\xa2x\xe5\xad\x97" "56", 15},
     WideCase{80, "Weight: \xe6\xbc\xa2x\xe5\xad\x97" "56", 15}));
