@@ -552,6 +552,60 @@ TEST_P(AtShell, WideAndCombiningCharactersInAnEntry) {
   velocity_3000_then_n();
 }
 
+// A family emoji (a ZWJ sequence) and a flag (two regional indicators) are
+// each one editing unit of two columns, as tmux draws them: the cursor stays
+// right after the text, and one Backspace takes each whole. (tmux 3.3 draws
+// an emoji with a skin-tone modifier as two emoji, four columns: the
+// editor's two, its first character's, leave the cursor short there.)
+TEST_P(AtShell, GraphemeClustersAreOneUnitEach) {
+  at_the_first_entry();
+  const std::string prompt = weight_prompt;
+  for (const std::string cluster : {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7",
+                                     "\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa"}) {
+    SCOPED_TRACE(cluster);
+    type("1" + cluster + "2");
+    CursorRow row = cursor_row_when([&](const CursorRow& now) { return now.text == prompt + "1" + cluster + "2"; });
+    EXPECT_EQ(row.text, prompt + "1" + cluster + "2");
+    EXPECT_EQ(row.x, prompt.size() + 4);
+    keys("BSpace BSpace");
+    row = cursor_row_when([&](const CursorRow& now) { return now.text == prompt + "1"; });
+    EXPECT_EQ(row.text, prompt + "1");
+    EXPECT_EQ(row.x, prompt.size() + 1);
+    keys("BSpace");
+  }
+  type("150");
+  velocity_3000_then_n();
+}
+
+// The word keys at a real terminal, by the bytes tmux sends for them.
+TEST_P(AtShell, WordKeysMoveAndDeleteByWord) {
+  at_the_first_entry();
+  const std::string prompt = weight_prompt;
+  type("150 3000");
+  keys("C-Left");
+  type("9");
+  keys("M-b M-b");
+  type("8");
+  CursorRow row = cursor_row_when([&](const CursorRow& now) { return now.text == prompt + "8150 93000"; });
+  EXPECT_EQ(row.text, prompt + "8150 93000");
+  EXPECT_EQ(row.x, prompt.size() + 1);
+  // Alt-d deletes to the end of the word the cursor is in, Alt-Backspace
+  // back to the start of the one before it.
+  keys("M-d C-Right M-BSpace");
+  row = cursor_row_when([&](const CursorRow& now) { return now.text == prompt + "8"; });
+  EXPECT_EQ(row.text, prompt + "8");
+  EXPECT_EQ(row.x, prompt.size() + 2);
+  keys("C-a M-d");
+  type("150 3000");
+  keys("C-l");
+  row = cursor_row_when([&](const CursorRow& now) { return now.text == prompt + "150 3000"; });
+  EXPECT_EQ(row.text, prompt + "150 3000");
+  EXPECT_EQ(row.x, prompt.size() + 8);
+  enter();
+  wait_for("varment bullet is  303.75 pounds.");
+  answer_n_and_back_at_the_shell();
+}
+
 // Ctrl-Z at an entry of game_weight | tee stops the whole job: the shell's
 // prompt comes back, fg brings back the line, and tee writes on.
 TEST_P(AtShell, ControlZAtAnEntryInAPipelineStopsTheJob) {
