@@ -35,6 +35,9 @@ struct TerminalSide {
   bool prompt_shown_by_output = true;  // standard output is the terminal, or a pipe whose reader shows it
   bool output_is_a_pipe = false;       // its reader (tee) writes on the terminal after the program has
   bool row_drawn_here = false;         // a key's wait drew the written row on the terminal: its line end is due
+  bool reader_asked = false;           // whether a pipe's reader shows standard output was found out
+  bool cleared = false;                // the screen was cleared: its cursor went to the top left
+  bool written_since_clear = false;    // and standard output wrote text since
   bool last_line_pasted = false;       // the last line handed over ended with a pasted Enter
   std::string row;                     // what standard output wrote on the screen's row so far
   std::string last_line;               // the line before it, for a row still empty
@@ -93,6 +96,7 @@ void to_screen(Console& console, std::string_view text) {
 // At a terminal only: a script's run is never redrawn.
 void note_written(Console& console, std::string_view text) {
   TerminalSide& side = *console.terminal;
+  side.written_since_clear = side.written_since_clear || (side.cleared && !text.empty());
   const std::size_t last_end = text.rfind('\n');
   if (last_end == std::string_view::npos) {
     side.row += text;
@@ -163,6 +167,20 @@ void more_from_line_mode(Console& console) {
   report_read_error(console);
 }
 
+// Through a pipe, whether its reader shows standard output on this
+// terminal (tee does; the shell reading $(...) does not) is found out once,
+// in keystroke mode, at the first wait after text was written since the
+// screen was cleared: a cursor still at the top left shows none of it, and
+// the rows are drawn here from then on. A terminal that does not answer is
+// taken to show it.
+void find_out_whether_reader_shows(Console& console) {
+  TerminalSide& side = *console.terminal;
+  if (!side.output_is_a_pipe || side.reader_asked || !side.written_since_clear || side.terminal.dumb) return;
+  side.reader_asked = true;
+  const CursorPlace place = ask_cursor_place(side.typed, side.terminal);
+  if (place.row == 1 && place.column == 1) side.prompt_shown_by_output = false;
+}
+
 // One line typed at the terminal and edited by the program; a terminal that
 // refuses keystroke mode still gives its next line.
 void more_from_edited_line(Console& console, std::string_view prompt) {
@@ -171,6 +189,7 @@ void more_from_edited_line(Console& console, std::string_view prompt) {
     more_from_line_mode(console);
     return;
   }
+  find_out_whether_reader_shows(console);
   // After a stop for the foreground the prompt is drawn again with the line.
   const bool prompt_shown = side.prompt_shown_by_output && !side.terminal.stopped_for_foreground;
   const EditedLine edited = edit_line(side.terminal, side.typed, side.histories, prompt, prompt_shown);
@@ -232,7 +251,8 @@ Key next_key_typed(Console& console) {
     if (next.status == KeystrokeStatus::resumed) redraw_written_row(console);
     if (next.status != KeystrokeStatus::key) continue;
     const KeyName name = next.keystroke.name;
-    if (name == KeyName::paste_begin || name == KeyName::paste_end) continue;
+    // The markers of a paste, and a cursor report that came too late, are no keys.
+    if (name == KeyName::paste_begin || name == KeyName::paste_end || name == KeyName::cursor_report) continue;
     if (next.pasted && is_blank_key(next.keystroke)) continue;
     if (next.pasted && name != KeyName::enter) drop_rest_of_pasted_line(side.typed, side.terminal);
     return next.keystroke.key;
@@ -257,6 +277,7 @@ Key key_at_terminal(Console& console) {
     if (take.status == KeyTakeStatus::key && take.key.text() != "\n") take_with_more(console, {}, drop_rest_of_line);
     return take.key;
   }
+  find_out_whether_reader_shows(console);
   // Where standard output does not show the row (a file, or $(...)), or the
   // program was stopped before its wait (started with &, then fg), the row
   // is drawn on the terminal here.
@@ -309,6 +330,8 @@ void clear_screen(Console& console) {
   clear_terminal(console.terminal->terminal);
   console.terminal->row.clear();
   console.terminal->last_line.clear();
+  console.terminal->cleared = true;
+  console.terminal->written_since_clear = false;
 }
 
 Key wait_key(Console& console) {

@@ -13,7 +13,9 @@ Database (Debian's unicode-data package), as sorted ranges:
   grapheme   console/text/grapheme_table.hpp: the Grapheme_Cluster_Break
              property (auxiliary/GraphemeBreakProperty.txt) and
              Extended_Pictographic (emoji/emoji-data.txt), for extended
-             grapheme clusters (UAX #29).
+             grapheme clusters (UAX #29). The Hangul syllables (LV and LVT,
+             U+AC00 to U+D7A3, which alternate every 28 code points) are left
+             out: the code computes them, and the table stays small.
 
 Usage: tools/generate_text_properties.py escaped|grapheme [UCD folder] > the header
 """
@@ -26,6 +28,7 @@ from generate_display_widths import LAST_CODE_POINT, general_categories, propert
 
 ESCAPED_CATEGORIES = ("Cc", "Cf", "Zl", "Zp", "Cs", "Co")
 MARK_CATEGORIES = ("Mn", "Mc", "Me")
+HANGUL_FIRST, HANGUL_LAST = 0xAC00, 0xD7A3
 # The values of Grapheme_Cluster_Break, in the order of the generated enum;
 # Other is every code point the file does not name.
 BREAK_VALUES = ["Other", "CR", "LF", "Control", "Extend", "ZWJ", "Regional_Indicator", "Prepend", "SpacingMark",
@@ -82,6 +85,10 @@ def escaped(folder):
 def grapheme(folder):
     value = [0] * (LAST_CODE_POINT + 1)
     for first, last, name in property_lines(folder / "auxiliary" / "GraphemeBreakProperty.txt"):
+        if name in ("LV", "LVT"):
+            if first < HANGUL_FIRST or last > HANGUL_LAST:
+                sys.exit(f"a Hangul syllable outside U+{HANGUL_FIRST:X}..U+{HANGUL_LAST:X}: {first:X}")
+            continue
         value[first:last + 1] = [BREAK_VALUES.index(name)] * (last - first + 1)
     pictographic = [False] * (LAST_CODE_POINT + 1)
     for first, last, name in property_lines(folder / "emoji" / "emoji-data.txt"):
@@ -96,8 +103,8 @@ def grapheme(folder):
                 found.append((start, point - 1, value[start]))
             start = point
     lines = header(folder, "grapheme")
-    lines += ["// Grapheme_Cluster_Break (every code point not listed is Other), and",
-              "// Extended_Pictographic.",
+    lines += ["// Grapheme_Cluster_Break (every code point not listed is Other, the",
+              "// Hangul syllables computed), and Extended_Pictographic.",
               "namespace console::grapheme_table {",
               "",
               "enum class Break : std::uint8_t {",

@@ -60,6 +60,7 @@ bool word_modifier(std::string_view parameters) { return parameters == "1;5" || 
 KeyName csi_key(std::string_view parameters, char final_byte) {
   if (final_byte == 'D' && word_modifier(parameters)) return KeyName::word_left;
   if (final_byte == 'C' && word_modifier(parameters)) return KeyName::word_right;
+  if (final_byte == 'R' && parameters.find(';') != std::string_view::npos) return KeyName::cursor_report;
   if (final_byte != '~') return letter_key(final_byte);
   if (parameters == "1" || parameters == "7") return KeyName::home;
   if (parameters == "4" || parameters == "8") return KeyName::end;

@@ -6,6 +6,7 @@
 //   ESC [ parameters intermediates final   CSI: arrows (A B C D), Home (H, 1~, 7~),
 //                                          End (F, 4~, 8~), Delete (3~), function keys
 //   ESC [ 2 0 0 ~, ESC [ 2 0 1 ~           the start and the end of a bracketed paste
+//   ESC [ row ; column R                   the cursor's place, asked with ESC [ 6 n
 //   ESC O x                                SS3: arrows, Home, End and F1-F4 on some terminals
 //   ESC x                                  Alt with a key (Alt-b, Alt-f, Alt-d and
 //                                          Alt-Backspace named, the others other)
@@ -65,6 +66,7 @@ enum class KeyName {
   alt_backspace,   // ESC DEL, ESC BS: erase the word before the cursor
   paste_begin,     // ESC [ 200 ~
   paste_end,       // ESC [ 201 ~
+  cursor_report,   // ESC [ row ; column R: the terminal's answer to ESC [ 6 n
   other,           // any other control character, function key or Alt with a key
 };
 

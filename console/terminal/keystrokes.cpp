@@ -114,6 +114,49 @@ void drop_rest_of_pasted_line(TypedBytes& typed, Terminal& terminal) {
   }
 }
 
+namespace {
+
+// How long the terminal may take to answer ESC [ 6 n.
+constexpr int cursor_answer_ms = 250;
+
+// The first cursor report among the typed bytes, taken out of them.
+bool take_cursor_report(TypedBytes& typed, CursorPlace& place) {
+  for (std::size_t at = typed.begin; at < typed.end; ++at) {
+    if (typed.bytes[at] != '\x1b') continue;
+    const std::string_view rest(typed.bytes.data() + at, typed.end - at);
+    const DecodedKeystroke decoded = decode_keystroke(rest, false);
+    if (decoded.keystroke.name != KeyName::cursor_report) continue;
+    const std::string_view parameters = rest.substr(2, decoded.length - 3);
+    const std::size_t separator = parameters.find(';');
+    std::size_t row = 0;
+    std::size_t column = 0;
+    for (const char digit : parameters.substr(0, separator)) row = row * 10 + static_cast<std::size_t>(digit - '0');
+    for (const char digit : parameters.substr(separator + 1))
+      column = column * 10 + static_cast<std::size_t>(digit - '0');
+    place = {row, column};
+    std::memmove(typed.bytes.data() + at, typed.bytes.data() + at + decoded.length, typed.end - at - decoded.length);
+    typed.end -= decoded.length;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+CursorPlace ask_cursor_place(TypedBytes& typed, Terminal& terminal) {
+  write_screen(terminal, "\x1b[6n");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(cursor_answer_ms);
+  for (;;) {
+    CursorPlace place;
+    if (take_cursor_report(typed, place)) return place;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || read_typed(typed, terminal, static_cast<int>(left.count())) != TerminalReadStatus::bytes) {
+      return {};
+    }
+  }
+}
+
 std::string_view take_typed_line(TypedBytes& typed) {
   drop_second_half_of_line_end(typed);
   const std::string_view rest = unread(typed);

@@ -55,6 +55,17 @@ bool keystroke_waiting(const TypedBytes& typed);
 // ends first.
 void drop_rest_of_pasted_line(TypedBytes& typed, Terminal& terminal);
 
+// The cursor's place, 1-based, as the terminal answers ESC [ 6 n.
+struct CursorPlace {
+  std::size_t row = 0;  // 0: the terminal gave no answer in time
+  std::size_t column = 0;
+};
+
+// In keystroke mode, asks the terminal where its cursor is and waits a
+// moment for the answer, which is taken out of the typed bytes; keys typed
+// meanwhile stay there, in order.
+CursorPlace ask_cursor_place(TypedBytes& typed, Terminal& terminal);
+
 // For the terminal's own line mode: the typed bytes up to and including the
 // first line end (all of them where there is none), taken from the buffer;
 // the rest stays for later keystrokes and lines.

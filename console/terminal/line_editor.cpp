@@ -253,6 +253,7 @@ Edit edit_of(const Keystroke& keystroke, const SpecialKeys& keys, bool pasting) 
     case KeyName::alt_backspace: return Edit::erase_word;
     case KeyName::paste_begin: return Edit::begin_paste;
     case KeyName::paste_end: return Edit::end_paste;
+    case KeyName::cursor_report:
     case KeyName::other: return Edit::none;
   }
   return Edit::none;

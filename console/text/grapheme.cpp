@@ -37,6 +37,13 @@ Character character_at(std::string_view text, std::size_t at) {
     if (code_point >= 0x20) return {Break::other, false};  // the common case, quickly
     return {code_point == '\r' ? Break::cr : code_point == '\n' ? Break::lf : Break::control, false};
   }
+  // The Hangul syllables: LV at every 28th from U+AC00, LVT between.
+  constexpr char32_t hangul_first = 0xAC00;
+  constexpr char32_t hangul_last = 0xD7A3;
+  constexpr char32_t trailing_consonants = 28;
+  if (code_point >= hangul_first && code_point <= hangul_last) {
+    return {(code_point - hangul_first) % trailing_consonants == 0 ? Break::lv : Break::lvt, false};
+  }
   const grapheme_table::BreakRange* range = range_of(grapheme_table::breaks, code_point);
   return {range == nullptr ? Break::other : range->value, is_in(grapheme_table::extended_pictographic, code_point)};
 }

@@ -697,18 +697,29 @@ TEST_P(AtShell, KillStopThenContinuedInTheBackgroundLeavesTheShellsTerminalAlone
   expect_settings_as_before();
 }
 
-// Standard output a file: the waits for a key show on the terminal too, and
-// the answer's row ends there, so that the shell's next output starts a row.
-TEST_P(AtShell, WaitsForAKeyShowWithOutputToAFile) {
-  run(std::string(GAME_WEIGHT_PATH) + " > " + file("out") + "; echo status=$?");
-  wait_for_last_line("                   Please press any key to continue...");
-  press("k");
-  wait_for(weight_prompt);
-  type("150 3000");
-  enter();
-  wait_for_last_line("       Would you like to do another (y or n)?");
-  press("n");
-  wait_for("(y or n)? n\nstatus=0\n");
+// Standard output a file, or $(...) (a pipe whose reader, the shell, shows
+// nothing): the waits for a key and the entries show on the terminal too,
+// and the answer's row ends there, so that the shell's next output starts a
+// row.
+TEST_P(AtShell, WaitsForAKeyShowWithOutputToAFileOrCaptured) {
+  struct Way {
+    std::string command_line;
+    std::string after_the_answer;
+  };
+  for (const Way& way : {Way{std::string(GAME_WEIGHT_PATH) + " > " + file("out") + "; echo status=$?", "status=0"},
+                         Way{std::string("x=$(") + GAME_WEIGHT_PATH + "); echo nrc=$?", "nrc=0"}}) {
+    SCOPED_TRACE(way.command_line);
+    run(way.command_line);
+    wait_for_last_line("                   Please press any key to continue...");
+    press("k");
+    wait_for(weight_prompt);
+    type("150 3000");
+    enter();
+    wait_for_last_line("       Would you like to do another (y or n)?");
+    press("n");
+    wait_for("(y or n)? n\n" + way.after_the_answer + "\n");
+    wait_for("$ ");
+  }
   EXPECT_NE(read_file(file("out")).find("varment bullet is  303.75 pounds."), std::string::npos);
 }
 

@@ -34,6 +34,18 @@ constexpr std::string_view weight_prompt = "Enter the weight of the bullet in gr
 constexpr std::string_view velocity_prompt = "Enter the bullet velocity in feet per second: ";
 constexpr std::string_view credit_end = "Written for hand loaders\r\n";
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool built_with_sanitizers = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool built_with_sanitizers = true;
+#else
+constexpr bool built_with_sanitizers = false;
+#endif
+#else
+constexpr bool built_with_sanitizers = false;
+#endif
+
 class AtTerminal : public testing::Test {
  protected:
   void start(const std::string& path, const test_support::TerminalOptions& options = {}) {
@@ -184,9 +196,12 @@ TEST_F(AtTerminal, NotANumberIsAskedAgain) {
 // Those of a fault (SEGV, ABRT...) and the real-time ones are restored in
 // their handler; the others are held and restored before they are raised.
 TEST_F(AtTerminal, EndingSignalInKeystrokeModeRestoresTheTerminal) {
-  std::vector<int> ending{SIGTERM, SIGHUP,  SIGQUIT, SIGINT,  SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM,
-                          SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGABRT, SIGSEGV, SIGBUS,  SIGILL,  SIGFPE,
-                          SIGTRAP, SIGSYS,  SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
+  std::vector<int> ending{SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGUSR2, SIGALRM,   SIGPIPE,  SIGVTALRM,
+                          SIGPROF, SIGXCPU, SIGXFSZ, SIGIO, SIGABRT, SIGILL,  SIGTRAP, SIGSYS,    SIGPWR,   SIGSTKFLT,
+                          SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
+  // A build with the sanitizers has their runtime take the faults' signals
+  // for its own report (the program then keeps its default actions).
+  if (!built_with_sanitizers) ending.insert(ending.end(), {SIGSEGV, SIGBUS, SIGFPE});
   for (const bool at_entry : {false, true}) {
     for (const int signal_number : ending) {
       SCOPED_TRACE(std::string(at_entry ? "at an entry, " : "at a key, ") + std::to_string(signal_number));

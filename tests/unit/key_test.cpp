@@ -49,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DecodeKeystroke, testing::Values(
     DecodeCase{"\x1b[B", true, KeyName::down, "", 3},
     DecodeCase{"\x1b[C", true, KeyName::right, "", 3},
     DecodeCase{"\x1b[D", true, KeyName::left, "", 3},
+    DecodeCase{"\x1b[12;47R1", true, KeyName::cursor_report, "", 8},  // the answer to ESC [ 6 n
     DecodeCase{"\x1b[1;5D", true, KeyName::word_left, "", 6},   // Ctrl-Left
     DecodeCase{"\x1b[1;5C", true, KeyName::word_right, "", 6},  // Ctrl-Right
     DecodeCase{"\x1b[1;3D", true, KeyName::word_left, "", 6},   // Alt-Left

@@ -186,6 +186,7 @@ const KeyEdit every_key[] = {
     {KeyName::alt_backspace, Edit::erase_word, Edit::none},
     {KeyName::paste_begin, Edit::begin_paste, Edit::none},
     {KeyName::paste_end, Edit::end_paste, Edit::end_paste},
+    {KeyName::cursor_report, Edit::none, Edit::none},
     {KeyName::other, Edit::none, Edit::none},
 };
 // clang-format on
