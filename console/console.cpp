@@ -5,10 +5,12 @@
 #include <unistd.h>
 #if !defined(_WIN32)
 #include <sys/ioctl.h>
+#include <time.h>
 #endif
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -72,17 +74,20 @@ constexpr int reader_write_ms = 5;
 void flush_for_screen(Console& console) {
   const bool wrote = console.output.used > 0;
   flush_output(console.output);
-#if defined(_WIN32)
-  static_cast<void>(wrote);
-#else
+#if !defined(_WIN32)
   if (console.terminal == nullptr || !console.terminal->output_is_a_pipe) return;
+  constexpr timespec a_millisecond{0, 1'000'000};
   int waited = 0;
-  for (; waited < reader_limit_ms; ++waited) {
-    int unread = 0;
-    if (::ioctl(STDOUT_FILENO, FIONREAD, &unread) != 0 || unread == 0) break;
-    ::usleep(1000);
+  for (int unread = 0; waited < reader_limit_ms && ::ioctl(STDOUT_FILENO, FIONREAD, &unread) == 0 && unread > 0;
+       ++waited) {
+    ::nanosleep(&a_millisecond, nullptr);
   }
-  if (wrote || waited > 0) ::usleep(reader_write_ms * 1000);
+  if (wrote || waited > 0) {
+    constexpr timespec a_moment{0, reader_write_ms * 1'000'000L};
+    ::nanosleep(&a_moment, nullptr);
+  }
+#else
+  static_cast<void>(wrote);
 #endif
 }
 
