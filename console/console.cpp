@@ -353,10 +353,10 @@ Key read_key_echo(Console& console) {
   if (console.reading != EntryReading::script) {
     if (enter) {
       to_screen(console, "\r");
-    } else if (is_shown_raw(typed)) {
+    } else if (shows_alone(typed)) {
       to_screen(console, typed);
     }
-  } else if (!enter && is_shown_raw(typed)) {
+  } else if (!enter && shows_alone(typed)) {
     write_output(console.output, typed);
   }
   end_row_drawn_here(console);

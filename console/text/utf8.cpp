@@ -89,6 +89,10 @@ bool is_shown_raw(std::string_view character) {
   return is_printable_character(character) && !is_invisible(code_point_of(character));
 }
 
+bool shows_alone(std::string_view character) {
+  return is_shown_raw(character) && !(character.size() > 1 && is_mark(code_point_of(character)));
+}
+
 void append_utf16(std::string& bytes, char16_t unit, char16_t& high_surrogate) {
   constexpr char32_t replacement = 0xFFFD;
   if (unit >= 0xD800 && unit <= 0xDBFF) {

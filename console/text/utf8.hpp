@@ -31,6 +31,11 @@ char32_t code_point_of(std::string_view character);
 // invisible and format characters that quote_typed_text escapes.
 bool is_shown_raw(std::string_view character);
 
+// Whether one character may be written by itself, as the echo of a key:
+// shown raw, and not a combining mark, which would land on whatever is
+// before it.
+bool shows_alone(std::string_view character);
+
 // How much of a typed text a message shows, in display columns.
 inline constexpr std::size_t shown_characters = 40;
 

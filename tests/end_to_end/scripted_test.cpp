@@ -216,9 +216,11 @@ TEST(GameWeightScripted, RefusedTextIsEscapedAndShortened) {
 
 // An answer that is a control or format character is not echoed raw into
 // the transcript: a bidirectional override or a byte-order mark would
-// garble what comes after it.
+// garble what comes after it, and a lone combining mark would land on the
+// question; so for the format characters and fillers the Unicode data lists.
 TEST(GameWeightScripted, AnswerThatDoesNotShowIsNotEchoed) {
-  for (const std::string answer : {"\xe2\x80\xae", "\xef\xbb\xbf", "\x1b", "\x7f"}) {
+  for (const std::string answer : {"\xe2\x80\xae", "\xef\xbb\xbf", "\x1b", "\x7f", "\xd8\x80", "\xf0\x9d\x85\xb3",
+                                   "\xf3\xa0\x80\x81", "\xe3\x85\xa4", "\xcc\x81"}) {
     SCOPED_TRACE(testing::PrintToString(answer));
     const ProgramRun run = game_weight("150 3000\n" + answer + "\n");
     EXPECT_EQ(run.out, game_weight_introduction + pass_150_3000 + question + closing);

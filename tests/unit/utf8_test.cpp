@@ -204,6 +204,16 @@ TEST(Utf8, ControlsAreNotShownRaw) {
   EXPECT_TRUE(console::is_shown_raw("\xe6\xbc\xa2"));   // 漢
 }
 
+// The echo of a key: a combining mark alone would land on the question.
+TEST(Utf8, ShowsAlone) {
+  EXPECT_TRUE(console::shows_alone("y"));
+  EXPECT_TRUE(console::shows_alone("\xe6\xbc\xa2"));       // 漢
+  EXPECT_FALSE(console::shows_alone("\xcc\x81"));           // U+0301, a combining acute accent
+  EXPECT_FALSE(console::shows_alone("\xe0\xa4\xbe"));       // U+093E, a spacing mark
+  EXPECT_FALSE(console::shows_alone("\xe2\x80\xae"));       // U+202E
+  EXPECT_FALSE(console::shows_alone("\x1b"));
+}
+
 TEST(Utf8, CodePoints) {
   EXPECT_EQ(console::code_point_of("y"), U'y');
   EXPECT_EQ(console::code_point_of("\xc3\xa9"), 0xE9U);
