@@ -70,12 +70,18 @@ constexpr int reader_write_ms = 5;
 // Standard output flushed; where it is a pipe whose reader writes on the
 // terminal (tee), a wait until the reader has taken it all, so that what
 // the program writes on the terminal itself (an echo, a drawn row, the
-// cleared screen) lands after it, as it would without the pipe.
+// cleared screen) lands after it, as it would without the pipe. The wait is
+// in keystroke mode where the program has the terminal, so that keys typed
+// meanwhile wait for the next entry unechoed, as they do at every other
+// moment of a run.
 void flush_for_screen(Console& console) {
   const bool wrote = console.output.used > 0;
   flush_output(console.output);
 #if !defined(_WIN32)
   if (console.terminal == nullptr || !console.terminal->output_is_a_pipe) return;
+  Terminal& terminal = console.terminal->terminal;
+  const bool entered = console.reading == EntryReading::edited_line && !terminal.state.keystroke_mode &&
+                       ::tcgetpgrp(terminal.input_fd) == ::getpgrp() && enter_keystroke_mode(terminal);
   constexpr timespec a_millisecond{0, 1'000'000};
   int waited = 0;
   for (int unread = 0; waited < reader_limit_ms && ::ioctl(STDOUT_FILENO, FIONREAD, &unread) == 0 && unread > 0;
@@ -86,6 +92,7 @@ void flush_for_screen(Console& console) {
     constexpr timespec a_moment{0, reader_write_ms * 1'000'000L};
     ::nanosleep(&a_moment, nullptr);
   }
+  if (entered) leave_keystroke_mode(terminal);
 #else
   static_cast<void>(wrote);
 #endif

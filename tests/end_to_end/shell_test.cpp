@@ -730,14 +730,37 @@ TEST_P(AtShell, ThroughTeeTheScreenIsTheScreenWithout) {
     SCOPED_TRACE(run_number);
     run(std::string(GAME_WEIGHT_PATH) + " | tee " + file("log"));
     wait_for("Please press any key to continue...");
-    // The whole pass typed at once, ahead of its prompts.
-    type("k150 3000\r");
+    // The whole pass typed ahead of its prompts, Enter a moment after the
+    // rest, whatever the program is doing then.
+    wait_for_keystroke_mode();
+    tmux("send-keys -t calc -l 'k150 3000'");
+    tmux("send-keys -t calc Enter");
     wait_for("varment bullet is  303.75 pounds.");
     const Screen pass = screen_when(17, "       Would you like to do another (y or n)?");
     EXPECT_EQ(pass[9], std::string(weight_prompt) + "150 3000") << testing::PrintToString(pass);
     EXPECT_EQ(pass[10], "  Enter the bullet velocity in feet per second:") << testing::PrintToString(pass);
     answer_n_and_back_at_the_shell();
   }
+  // Narrower than the prompt: its wrapped rows are the pass's own, and no
+  // copy of its end lands at the top of the screen.
+  resize(40);
+  run(std::string(GAME_WEIGHT_PATH) + " | tee " + file("log"));
+  wait_for("continue...");
+  press("k");
+  wait_for("grains:");
+  type("150");
+  const CursorRow row = cursor_row_when([](const CursorRow& now) { return now.text.ends_with("grains: 150"); });
+  EXPECT_TRUE(row.text.ends_with("grains: 150")) << row.text;
+  const Screen screen = capture();
+  EXPECT_EQ(std::count_if(screen.begin(), screen.end(),
+                          [](const std::string& text) { return text.find("grains") != std::string::npos; }),
+            1)
+      << testing::PrintToString(screen);
+  EXPECT_EQ(screen[0].find("grains"), std::string::npos) << testing::PrintToString(screen);
+  type(" 3000");
+  enter();
+  wait_for("303.75 pounds.");
+  answer_n_and_back_at_the_shell();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, AtShell, testing::Values("bash --norc --noprofile -i", "dash -i"),
