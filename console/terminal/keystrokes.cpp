@@ -35,8 +35,9 @@ void drop_second_half_of_line_end(TypedBytes& typed) {
 
 // Reads what the terminal has behind the typed bytes, within `timeout_ms`.
 TerminalReadStatus read_typed(TypedBytes& typed, Terminal& terminal, int timeout_ms) {
-  // Tested here as well: so written, GCC's link-time inliner keeps the
-  // output's write inlined into its flush (valgrind, docs/performance.md).
+  // The test repeated here: so written, GCC's link-time inliner still
+  // inlines the output's write into its flush (some 40 instructions a run
+  // fewer, as valgrind counts them).
   if (typed.begin > 0) move_to_front(typed, typed.bytes.data());
   const TerminalBytes got =
       read_terminal(terminal, typed.bytes.data() + typed.end, typed.bytes.size() - typed.end, timeout_ms);
@@ -154,8 +155,8 @@ std::string_view take_typed_line(TypedBytes& typed) {
   if (length == std::string_view::npos) {
     length = rest.size();
   } else {
-    // A line ending in a CR takes the LF or NUL behind it; with none there,
-    // after_cr is left set for one that comes next (it was cleared above,
+    // A line ending in a CR takes the LF or NUL behind it; otherwise
+    // after_cr stays set for the front's next look (it was cleared above,
     // as bytes were there).
     typed.after_cr = rest[length] == '\r';
     ++length;
