@@ -74,6 +74,7 @@ void open_loads(Loads& loads, std::string_view program_name, const CommandLine& 
   loads.entry_names = entry_names;
   watch_output_for_out_of_memory(loads.output);
   open_output(loads.output, program_name);
+  write_in_rows(loads.output);
   if (line.mode == Mode::batch) {
     open_line_reader(loads.reader);
     write_header(loads.output, line.format, table);

@@ -2,10 +2,10 @@
 #include "console/command_line/options.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "console/numbers/number_entry.hpp"
+#include "console/output.hpp"
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
 #include "console/version.hpp"
@@ -233,11 +233,37 @@ struct Reader {
 
 bool is_option(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
 
-// Writes all of `text` to `stream` and ends the run: with `status`, or with
-// 1 where the text could not be written (--help > /dev/full).
-[[noreturn]] void answer(std::FILE* stream, std::string_view text, int status) {
-  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
-  std::exit(written ? status : 1);
+// The text of --help or --version on standard output, and the run ended
+// with status 0; where it cannot be written (--help > /dev/full, standard
+// output closed), a message on standard error says why, with status 1.
+[[noreturn]] void answer(std::string_view program_name, std::string_view text) {
+  Output output;
+  open_output(output, program_name);
+  write_output_or_exit(output, text);
+  flush_output_or_exit(output);
+  std::exit(0);
+}
+
+// The usage error on standard error and status 2, even where standard error
+// cannot be written: the status alone then tells the caller.
+[[noreturn]] void usage_error(std::string_view program_name, std::string_view error) {
+  Output output;
+  open_output(output, program_name);
+  report_or_exit(output, error);
+  std::exit(2);
+}
+
+// Where the manual is and, where the build names one, where bugs go.
+std::string closing_lines(std::string_view program_name) {
+  std::string lines;
+  if (bug_address[0] != '\0') lines += joined({"\nReport bugs to: ", bug_address, "\n"});
+#if !defined(_WIN32)
+  // The Windows zip has no manual pages.
+  lines += joined({lines.empty() ? "\n" : "", "Full documentation: man ", program_name, "\n"});
+#else
+  static_cast<void>(program_name);
+#endif
+  return lines;
 }
 
 }  // namespace
@@ -274,7 +300,6 @@ CommandLineReading read_command_line(std::span<const std::string_view> arguments
 }
 
 std::string help_text(std::string_view program_name, const Usage& usage) {
-  static_cast<void>(program_name);
   return joined({usage.synopsis, "\n", usage.summary,
                  "\n"
                  "With no argument the program holds its conversation.\n"
@@ -309,7 +334,7 @@ std::string help_text(std::string_view program_name, const Usage& usage) {
                  "     or a load of the batch\n"
                  "\n"
                  "Examples:\n",
-                 usage.examples});
+                 usage.examples, closing_lines(program_name)});
 }
 
 std::string version_text(std::string_view program_name) {
@@ -326,9 +351,9 @@ CommandLine read_command_line_or_exit(int argc, char** argv, const ProgramOption
   std::vector<std::string_view> arguments;
   if (argc > 1) arguments.assign(argv + 1, argv + argc);
   const CommandLineReading reading = read_command_line(arguments, program);
-  if (!reading.error.empty()) answer(stderr, joined({program.program_name, ": ", reading.error, "\n"}), 2);
-  if (reading.line.mode == Mode::help) answer(stdout, help_text(program.program_name, usage), 0);
-  if (reading.line.mode == Mode::version) answer(stdout, version_text(program.program_name), 0);
+  if (!reading.error.empty()) usage_error(program.program_name, reading.error);
+  if (reading.line.mode == Mode::help) answer(program.program_name, help_text(program.program_name, usage));
+  if (reading.line.mode == Mode::version) answer(program.program_name, version_text(program.program_name));
   return reading.line;
 }
 

@@ -28,6 +28,7 @@ void write_header(Output& output, Format format, const Table& table) {
     write_output_or_exit(output, table.columns[i].name);
   }
   write_output_or_exit(output, "\n");
+  end_header(output);
 }
 
 void write_row(Output& output, Format format, const Table& table, std::span<const float> values) {
@@ -40,6 +41,7 @@ void write_row(Output& output, Format format, const Table& table, std::span<cons
     }
     render_text(table.text, std::span<const float>(results.data(), count),
                 [&output](std::string_view piece) { write_output_or_exit(output, piece); });
+    end_row(output);
     return;
   }
   const bool json = format == Format::json;
@@ -54,6 +56,7 @@ void write_row(Output& output, Format format, const Table& table, std::span<cons
     write_value(output, table.columns[i].shown, values[i]);
   }
   write_output_or_exit(output, json ? "}\n" : "\n");
+  end_row(output);
 }
 
 }  // namespace console

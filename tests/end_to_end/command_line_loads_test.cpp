@@ -305,7 +305,7 @@ TEST(CommandLineBatch, AFailedWriteIsStatusOne) {
   test_support::RunOptions full;
   full.output_to_dev_full = true;
   const ProgramRun run = run_program(game_weight.command + " --batch --format=csv", "150 3000\n", full);
-  EXPECT_EQ(run.err, "game_weight: cannot write standard output: No space left on device\n");
+  EXPECT_EQ(run.err, "game_weight: cannot write standard output: No space left on device; 0 rows were written whole\n");
   EXPECT_EQ(run.exit_code, 1);
 }
 
