@@ -41,6 +41,20 @@ TEST_P(CommandLine, HelpGoesToStandardOutput) {
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80U) << line;
 }
 
+TEST_P(CommandLine, HelpEndsWithWhereTheManualIs) {
+  const ProgramRun run = run_program(GetParam().command + " --help", "");
+#ifdef PROGRAMS_FOR_WINDOWS
+  // The zip for Windows has no manual pages.
+  EXPECT_EQ(run.out.find("man "), std::string::npos) << run.out;
+#else
+  // After a blank line, or after where bugs go where the build names it.
+  const std::string last = "Full documentation: man " + GetParam().name + "\n";
+  EXPECT_TRUE(run.out.ends_with("\n\n" + last) || (run.out.ends_with("\n" + last) &&
+                                                    run.out.find("\n\nReport bugs to: ") != std::string::npos))
+      << run.out;
+#endif
+}
+
 TEST_P(CommandLine, HelpAnywhereWins) {
   for (const std::string arguments : {"-h", "--bogus 150 --help", "--version --help", "1 2 3 4 5 -h"}) {
     SCOPED_TRACE(arguments);
