@@ -177,6 +177,10 @@ void scan_at_terminal(const Program& program, const char* tunables) {
     const std::string screen = session.screen_bytes;
     test_support::close_session(session);
     EXPECT_TRUE(restored) << "the terminal's settings changed at " << limit_kib << " KiB";
+    // And bracketed paste, which the settings do not show, off again.
+    const std::size_t paste_on = screen.rfind("\x1b[?2004h");
+    EXPECT_TRUE(paste_on == std::string::npos || screen.find("\x1b[?2004l", paste_on) != std::string::npos)
+        << "bracketed paste left on at " << limit_kib << " KiB";
     const int exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     const int signal_number = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     if (exit_code == 0 && screen.ends_with(closing) && screen.find(program.result) != std::string::npos) {
