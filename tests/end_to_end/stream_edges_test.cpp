@@ -200,6 +200,21 @@ TEST(AnswersNotWritten, AUsageErrorWithStandardErrorClosedIsStillStatusTwo) {
   }
 }
 
+// A Ctrl-Z byte (0x1A), which the C runtime of Windows takes for the end of
+// a text-mode input, is a byte like any other: the lines after it count.
+// (Named for the tests that also run against the Windows programs.)
+TEST(ScriptedBytes, AControlZIsAByteNotTheEndOfInput) {
+  const RowShape shape = row_shape("csv");
+  const ProgramRun batch = run_program(game_weight + " --batch --format=csv", "150 3000\n\x1a\n150 3000\n");
+  EXPECT_EQ(whole_rows(batch.out, shape), 2) << batch.out;
+  EXPECT_EQ(batch.err, "game_weight: line 2: the velocity is missing\n");
+  EXPECT_EQ(batch.exit_code, 1);
+  const ProgramRun conversation = run_program(powder_charge, "\x1a\n1 25 45\nn\n");
+  EXPECT_EQ(conversation.err, "powder_charge: not a number: \"\\x1a\" (type digits, like 42.5)\n");
+  EXPECT_NE(conversation.out.find("The powder cost per bullet is $ 0.161."), std::string::npos) << conversation.out;
+  EXPECT_EQ(conversation.exit_code, 0);
+}
+
 // A batch's lines at their edges: what it writes and says.
 struct BatchCase {
   std::string name;
