@@ -3,10 +3,10 @@
 // block is full, before every wait for input and at every exit (the fault
 // stop too); at a terminal after every text, so that each prompt shows at
 // once. A failed write ends the run with a message and exit status 1 (a
-// closed pipe still raises SIGPIPE as usual); SIGXFSZ is ignored, so that a
-// file size limit is such a failed write, not a kill. Messages on standard
-// error come after everything written before them to standard output, so
-// that a combined log reads in order.
+// closed pipe still raises SIGPIPE as usual); SIGXFSZ is held while a block
+// is written, so that a file size limit is such a failed write, not a kill.
+// Messages on standard error come after everything written before them to
+// standard output, so that a combined log reads in order.
 //
 // A table (loads.hpp) is written in whole rows: where the block fills, it
 // is written up to the end of its last whole row and the rest stays for the

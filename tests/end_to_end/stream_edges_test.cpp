@@ -141,6 +141,11 @@ TEST(WholeRows, AFileSizeLimitIsAFailedWriteAfterWholeRows) {
   EXPECT_GT(rows, 0);
   EXPECT_EQ(run.err, "game_weight: cannot write standard output: File too large; " + std::to_string(rows) +
                          " rows were written whole\n");
+  // The conversation too: a failed write, not a kill.
+  const ProgramRun conversation = run_program(game_weight, repeated("150 3000\ny\n", 1000) + "n\n", options);
+  EXPECT_EQ(conversation.err, "game_weight: cannot write standard output: File too large\n");
+  EXPECT_EQ(conversation.exit_code, 1);
+  EXPECT_EQ(conversation.signal_number, 0);
 }
 
 TEST(WholeRows, AFullDiskSaysNoRowWasWritten) {
