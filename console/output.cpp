@@ -70,29 +70,31 @@ std::string_view decimal(long long count, std::array<char, 24>& digits) {
 
 #if !defined(_WIN32)
 // The signals whose default action ends the run and which a program can
-// hold. SIGPIPE is not among them: a closed pipe ends the run at once, and
-// its reader takes nothing more anyway. SIGXFSZ is ignored (open_output).
+// hold, held while a table's block is written. SIGPIPE is not among them: a
+// closed pipe ends the run at once, and its reader takes nothing more anyway.
 constexpr std::array ending_signals{SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1,
                                     SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
 
-// While it lives, the ending signals wait; then one that came takes its course.
-class EndingSignalsHeld {
+// While it lives, SIGXFSZ waits, so that a write past a file size limit
+// fails (EFBIG) and is reported instead of killing the run; for a table the
+// ending signals wait too. Then one that came takes its course; a failed
+// write ends the run while they still wait.
+class SignalsHeld {
  public:
-  explicit EndingSignalsHeld(bool hold) : held_(hold) {
-    if (!held_) return;
+  explicit SignalsHeld(bool ending_too) {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal_number : ending_signals) sigaddset(&set, signal_number);
+    sigaddset(&set, SIGXFSZ);
+    if (ending_too) {
+      for (const int signal_number : ending_signals) sigaddset(&set, signal_number);
+    }
     ::sigprocmask(SIG_BLOCK, &set, &saved_);
   }
-  ~EndingSignalsHeld() {
-    if (held_) ::sigprocmask(SIG_SETMASK, &saved_, nullptr);
-  }
-  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+  ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
 
  private:
-  bool held_;
   sigset_t saved_{};
 };
 
@@ -106,8 +108,8 @@ void take_back(std::size_t cut) {
   [[maybe_unused]] const int ignored = ::ftruncate(STDOUT_FILENO, at - static_cast<off_t>(cut));
 }
 #else
-struct EndingSignalsHeld {
-  explicit EndingSignalsHeld(bool) {}
+struct SignalsHeld {
+  explicit SignalsHeld(bool) {}
 };
 void take_back(std::size_t) {}
 #endif
@@ -125,14 +127,17 @@ void count_rows_written(Output& output, std::size_t written, bool failed) {
   if (failed) take_back(written - last_end);
 }
 
+enum class OnFailure { exit, go_on };
+
 // The block's first `size` bytes written, the rest moved to its front; the
 // errno of a failure, else 0.
-int write_front(Output& output, std::size_t size) {
+int write_front(Output& output, std::size_t size, OnFailure on_failure) {
   int error = 0;
   {
-    const EndingSignalsHeld held(output.in_rows);
+    const SignalsHeld held(output.in_rows);
     const std::size_t written = write_all(STDOUT_FILENO, output.block.get(), size, error);
     if (output.in_rows) count_rows_written(output, written, error != 0);
+    if (error != 0 && on_failure == OnFailure::exit) exit_as_output_failed(output, error);
   }
   std::memmove(output.block.get(), output.block.get() + size, output.used - size);
   output.used -= size;
@@ -155,12 +160,6 @@ void open_output(Output& output, std::string_view program_name) {
   output.program_name = program_name;
   output.unbuffered = ::isatty(STDOUT_FILENO) != 0;
   output.block.reset(new char[output_block_size]);
-#if !defined(_WIN32)
-  // Past a file size limit a write fails (EFBIG) and is reported; the
-  // signal's default action would kill the run in the middle of a line.
-  struct sigaction action {};
-  if (::sigaction(SIGXFSZ, nullptr, &action) == 0 && action.sa_handler == SIG_DFL) ::signal(SIGXFSZ, SIG_IGN);
-#endif
 }
 
 void write_in_rows(Output& output) {
@@ -177,12 +176,12 @@ void end_header(Output& output) { note_end(output, false); }
 void write_output_through_or_exit(Output& output, std::string_view text) {
   // A table writes its whole rows and keeps the row begun; anything else, all of it.
   if (output.used + text.size() > output_block_size && output.whole_end > 0) {
-    const int error = write_front(output, output.whole_end);
-    if (error != 0) exit_as_output_failed(output, error);
+    write_front(output, output.whole_end, OnFailure::exit);
   }
   if (output.used + text.size() > output_block_size) flush_output_or_exit(output);
   if (text.size() >= output_block_size) {
     // Larger than the block: straight through.
+    const SignalsHeld held(false);
     int error = 0;
     write_all(STDOUT_FILENO, text.data(), text.size(), error);
     if (error != 0) exit_as_output_failed(output, error);
@@ -195,13 +194,12 @@ void write_output_through_or_exit(Output& output, std::string_view text) {
 
 void flush_output_or_exit(Output& output) {
   if (output.used == 0) return;
-  const int error = write_front(output, output.used);
-  if (error != 0) exit_as_output_failed(output, error);
+  write_front(output, output.used, OnFailure::exit);
 }
 
 void flush_output_quietly(Output& output) {
   if (output.block == nullptr) return;
-  write_front(output, output.in_rows ? output.whole_end : output.used);
+  write_front(output, output.in_rows ? output.whole_end : output.used, OnFailure::go_on);
 }
 
 void report_or_exit(Output& output, std::string_view message) {
