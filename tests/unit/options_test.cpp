@@ -123,13 +123,14 @@ TEST(Options, HelpAndVersionTexts) {
   EXPECT_NE(help.find("Options:\n  --powder=POUNDS  the powder\n  --batch "), std::string::npos) << help;
   EXPECT_NE(help.find("(causes)"), std::string::npos);
   // The examples, then where bugs go (where the build names it) and where the manual is.
-  EXPECT_NE(help.find("Examples:\n  x 1 2 3\n\n"), std::string::npos) << help;
-  if (console::bug_address[0] != '\0') {
-    EXPECT_NE(help.find(std::string("\nReport bugs to: ") + console::bug_address + "\n"), std::string::npos) << help;
-  }
+  EXPECT_NE(help.find("Examples:\n  x 1 2 3\n"), std::string::npos) << help;
+  std::string closing;
+  if (console::bug_address[0] != '\0') closing += std::string("\nReport bugs to: ") + console::bug_address + "\n";
 #if !defined(_WIN32)
-  EXPECT_TRUE(help.ends_with("\nFull documentation: man powder_charge\n")) << help;
+  // The Windows zip has no manual pages.
+  closing += (closing.empty() ? "\n" : "") + std::string("Full documentation: man powder_charge\n");
 #endif
+  EXPECT_TRUE(help.ends_with("Examples:\n  x 1 2 3\n" + closing)) << help;
   const std::string version = console::version_text("powder_charge");
   EXPECT_TRUE(version.starts_with("powder_charge (reloading-calculators) ")) << version;
   EXPECT_NE(version.find("\nCopyright (C) 2026 The Reloading Calculators authors\n"), std::string::npos);
