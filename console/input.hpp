@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "console/terminal/key.hpp"
@@ -20,6 +21,10 @@ namespace console {
 // The longest entry that is still read as a whole (122,880 characters); a
 // longer one is refused as too long.
 inline constexpr std::size_t longest_entry = 120 * 1024;
+
+// Why an entry or a line longer than longest_entry is refused, from its
+// opening: too long: "<its opening, quoted>"... (at most 122880 characters).
+std::string too_long_reason(std::string_view opening);
 
 // The block holds the longest entry, one byte more to tell a longer one
 // from it, and a line end. Below 128 KiB, from which glibc's malloc maps a
@@ -58,10 +63,10 @@ bool read_more(InputBuffer& input, int fd);
 void append_bytes(InputBuffer& input, std::string_view bytes);
 void append_line(InputBuffer& input, std::string_view line);
 
-enum class EntryKind { entry, too_long, needs_more, end_of_input };
+enum class NextEntryStatus { entry, too_long, needs_more, end_of_input };
 
 struct NextEntry {
-  EntryKind kind;
+  NextEntryStatus status;
   std::string_view text;  // the entry, or for too_long its opening; valid until input is next taken
 };
 
@@ -78,11 +83,11 @@ bool skip_run(InputBuffer& input);
 // while it needs more input.
 bool drop_rest_of_line(InputBuffer& input);
 
-enum class LineFound { line, too_long, needs_more, end_of_input };
+enum class NextLineStatus { line, too_long, needs_more, end_of_input };
 
 struct NextLine {
-  LineFound found;
-  std::string_view text;  // the line without its line end; valid until input is next taken
+  NextLineStatus status;
+  std::string_view text;  // the line without its line end, or for too_long its opening; valid until input is next taken
 };
 
 // Takes the next whole line, or at the end of input what is left of it. A
@@ -90,10 +95,10 @@ struct NextLine {
 // drop_rest_of_line.
 NextLine take_line(InputBuffer& input);
 
-enum class KeyFound { key, none, needs_more };
+enum class KeyTakeStatus { key, none, needs_more };
 
 struct KeyTake {
-  KeyFound found;
+  KeyTakeStatus status;
   Key key;
 };
 
@@ -115,7 +120,7 @@ KeyTake take_key_from_next_line(InputBuffer& input);
 struct ScriptKeyProgress {
   enum class Step { rest_of_line, next_line, drop_rest, done };
   Step step = Step::rest_of_line;
-  KeyTake taken{KeyFound::none, {}};
+  KeyTake taken{KeyTakeStatus::none, {}};
 };
 
 KeyTake take_script_key(InputBuffer& input, ScriptKeyProgress& progress);

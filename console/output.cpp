@@ -150,7 +150,7 @@ int write_front(Output& output, std::size_t size, OnFailure on_failure) {
 void note_end(Output& output, bool row) {
   output.whole_end = output.used;
   output.row_ends[output.ends_held++] = static_cast<std::uint32_t>(output.used * 2 + (row ? 1 : 0));
-  if (output.row_at_a_time || output.ends_held == most_row_ends) flush_output_or_exit(output);
+  if (output.row_at_a_time || output.ends_held == most_row_ends) flush_output(output);
 }
 
 }  // namespace
@@ -173,12 +173,12 @@ void end_row(Output& output) { note_end(output, true); }
 
 void end_header(Output& output) { note_end(output, false); }
 
-void write_output_through_or_exit(Output& output, std::string_view text) {
+void write_output_through(Output& output, std::string_view text) {
   // A table writes its whole rows and keeps the row begun; anything else, all of it.
   if (output.used + text.size() > output_block_size && output.whole_end > 0) {
     write_front(output, output.whole_end, OnFailure::exit);
   }
-  if (output.used + text.size() > output_block_size) flush_output_or_exit(output);
+  if (output.used + text.size() > output_block_size) flush_output(output);
   if (text.size() >= output_block_size) {
     // Larger than the block: straight through.
     const SignalsHeld held(false);
@@ -189,10 +189,10 @@ void write_output_through_or_exit(Output& output, std::string_view text) {
   }
   std::memcpy(output.block.get() + output.used, text.data(), text.size());
   output.used += text.size();
-  if (output.unbuffered) flush_output_or_exit(output);
+  if (output.unbuffered) flush_output(output);
 }
 
-void flush_output_or_exit(Output& output) {
+void flush_output(Output& output) {
   if (output.used == 0) return;
   write_front(output, output.used, OnFailure::exit);
 }
@@ -202,16 +202,16 @@ void flush_output_quietly(Output& output) {
   write_front(output, output.in_rows ? output.whole_end : output.used, OnFailure::go_on);
 }
 
-void report_or_exit(Output& output, std::string_view message) {
+void report(Output& output, std::string_view message) {
   std::string line(output.program_name);
   line += ": ";
   line += message;
   line += '\n';
-  write_error_or_exit(output, line);
+  write_error(output, line);
 }
 
-void write_error_or_exit(Output& output, std::string_view text) {
-  flush_output_or_exit(output);
+void write_error(Output& output, std::string_view text) {
+  flush_output(output);
   // Nothing is left to say where standard error cannot be written.
   write_ignoring_failure(STDERR_FILENO, text);
 }

@@ -28,8 +28,12 @@ namespace {
 // the longest entry.
 std::string longer_inputs = "-max_len=" + std::to_string(console::longest_entry + 4096);
 
-constexpr std::array<std::string_view, console::most_load_entries> entry_names{"weight", "velocity", "charge",
-                                                                                "price"};
+constexpr std::array<console::Option, console::most_load_entries> entry_options{{
+    {.name = "weight", .kind = console::OptionKind::entry},
+    {.name = "velocity", .kind = console::OptionKind::entry},
+    {.name = "charge", .kind = console::OptionKind::entry},
+    {.name = "price", .kind = console::OptionKind::entry},
+}};
 
 // One file for every run, emptied and written again: the data as a file.
 int file_of(const std::uint8_t* data, std::size_t size) {
@@ -42,8 +46,8 @@ int file_of(const std::uint8_t* data, std::size_t size) {
 }
 
 void check_load(const console::LoadLine& load, std::size_t wanted) {
-  if (load.kind == console::LoadLineKind::refused && load.refusal.empty()) std::abort();
-  if (load.kind != console::LoadLineKind::load) return;
+  if (load.status == console::LoadLineStatus::refused && load.refusal.empty()) std::abort();
+  if (load.status != console::LoadLineStatus::load) return;
   for (std::size_t i = 0; i < console::most_load_entries; ++i) {
     const std::string_view entry = load.entries[i];
     if ((i < wanted) == entry.empty()) std::abort();
@@ -71,7 +75,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::size_t wanted = 2 + data[0] % 3;
-  const std::span<const std::string_view> names(entry_names.data(), wanted);
+  const std::span<const console::Option> entries(entry_options.data(), wanted);
   const int fd = file_of(data + 1, size - 1);
   // One reader for every run, as a run of the program has one.
   static console::LineReader reader;
@@ -81,17 +85,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool seen_load = false;
   for (long expected_number = 1;; ++expected_number) {
     const console::Line line = console::next_line(reader, fd);
-    if (line.kind == console::LineKind::end) break;
+    if (line.status == console::BatchLineStatus::end) break;
     if (reader.line_number != expected_number) std::abort();
     if (reader.input.end > console::input_block_size) std::abort();
-    if (line.kind == console::LineKind::too_long) {
+    if (line.status == console::BatchLineStatus::too_long) {
+      if (line.refusal.empty()) std::abort();
       seen_load = true;
       continue;
     }
     if (line.text.size() > console::longest_entry || line.text.find('\n') != std::string_view::npos) std::abort();
-    const console::LoadLine load = console::read_load_line(line.text, !seen_load, names);
-    if (load.kind == console::LoadLineKind::header && seen_load) std::abort();
-    if (load.kind != console::LoadLineKind::skipped) seen_load = true;
+    const console::LoadLine load = console::split_load_line(line.text, !seen_load, entries);
+    if (load.status == console::LoadLineStatus::header && seen_load) std::abort();
+    if (load.status != console::LoadLineStatus::skipped) seen_load = true;
     check_load(load, wanted);
   }
   return 0;

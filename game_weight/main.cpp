@@ -18,7 +18,8 @@ namespace {
 
 constexpr std::string_view program_name = "game_weight";
 
-constexpr console::ProgramOptions options{program_name, game_weight::entry_options, {}};
+constexpr console::ProgramOptions options = console::program_options(program_name, game_weight::columns);
+static_assert(options.entry_count == 2, "GameWeightEntries holds two");
 
 // What --help says of this program.
 constexpr console::Usage usage{
@@ -31,8 +32,6 @@ constexpr console::Usage usage{
     "game bullet, and the kinetic energy in foot-pounds; then asks whether to\n"
     "do another (y or n). With --units=metric the entries are in grams and\n"
     "metres per second, the game weights in kilograms and the energy in joules.\n",
-    "  --weight=GRAINS  the bullet's weight (grams with --units=metric)\n"
-    "  --velocity=FPS   the bullet's velocity (metres a second with --units=metric)\n",
     "overflow",
     "  printf '150 3000\\nn\\n' | game_weight\n"
     "  game_weight 150 3000\n"
@@ -90,14 +89,14 @@ void run_pass(console::Console& screen) {
 
 // The load of the command line, or a batch of them: a row each, no conversation.
 int answer_loads(const console::CommandLine& line) {
-  console::Loads loads;
-  console::open_loads(loads, program_name, line, game_weight::table_of(line.units), game_weight::entry_names);
-  while (console::next_load_or_exit(loads)) {
+  console::LoadStream loads;
+  console::open_loads(loads, options, line, game_weight::table_of(line.units));
+  while (console::next_load(loads)) {
     try {
       const game_weight::GameWeightEntries entries{loads.entries[0], loads.entries[1]};
       console::write_answer(loads, game_weight::row_of(entries, line.units));
     } catch (const console::ArithmeticFault& fault) {
-      console::load_faulted_or_exit(loads, fault.kind);
+      console::load_faulted(loads, fault.kind);
     }
   }
   return console::close_loads(loads);
@@ -107,7 +106,7 @@ int answer_loads(const console::CommandLine& line) {
 
 int main(int argc, char** argv) {
   console::stop_on_out_of_memory(program_name);
-  const console::CommandLine line = console::read_command_line_or_exit(argc, argv, options, usage);
+  const console::CommandLine line = console::read_arguments(argc, argv, options, usage);
   if (line.mode != console::Mode::conversation) return answer_loads(line);
 
   console::Console screen;

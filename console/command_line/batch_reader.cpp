@@ -7,8 +7,6 @@
 namespace console {
 namespace {
 
-constexpr std::size_t shown_characters = 40;
-
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -40,27 +38,28 @@ void open_line_reader(LineReader& reader) {
 Line next_line(LineReader& reader, int fd) {
   for (;;) {
     const NextLine line = take_line(reader.input);
-    if (line.found == LineFound::end_of_input) return {LineKind::end, {}};
-    if (line.found == LineFound::needs_more) {
+    if (line.status == NextLineStatus::end_of_input) return {BatchLineStatus::end, {}, {}};
+    if (line.status == NextLineStatus::needs_more) {
       read_more(reader.input, fd);
       continue;
     }
     ++reader.line_number;
-    if (line.found == LineFound::line) return {LineKind::line, line.text};
+    if (line.status == NextLineStatus::line) return {BatchLineStatus::line, line.text, {}};
+    Line refused{BatchLineStatus::too_long, {}, too_long_reason(line.text)};
     // A comment or a blank line is skipped whatever its length.
     const char first = first_after_blanks(reader, fd);
     while (!drop_rest_of_line(reader.input)) read_more(reader.input, fd);
-    if (first == '#' || first == '\n') return {LineKind::line, {}};
-    return {LineKind::too_long, {}};
+    if (first == '#' || first == '\n') return {BatchLineStatus::line, {}, {}};
+    return refused;
   }
 }
 
-LoadLine read_load_line(std::string_view line, bool first, std::span<const std::string_view> entry_names) {
-  LoadLine load{LoadLineKind::skipped, {}, {}};
+LoadLine split_load_line(std::string_view line, bool first, std::span<const Option> entries) {
+  LoadLine load{LoadLineStatus::skipped, {}, {}};
   std::string_view rest = trimmed(line);
   if (rest.empty() || rest.front() == '#') return load;
   if (first && is_letter(rest.front())) {
-    load.kind = LoadLineKind::header;
+    load.status = LoadLineStatus::header;
     return load;
   }
   std::size_t count = 0;
@@ -73,23 +72,23 @@ LoadLine read_load_line(std::string_view line, bool first, std::span<const std::
     const bool comma = !rest.empty() && rest.front() == ',';
     if (comma) rest = trimmed(rest.substr(1));
     if (entry.empty() || (comma && rest.empty())) {
-      load.kind = LoadLineKind::refused;
+      load.status = LoadLineStatus::refused;
       load.refusal = "an empty entry between commas";
       return load;
     }
-    if (count == entry_names.size()) {
-      load.kind = LoadLineKind::refused;
-      load.refusal = joined({"one entry too many: ", quote_typed_text(entry, shown_characters)});
+    if (count == entries.size()) {
+      load.status = LoadLineStatus::refused;
+      load.refusal = joined({"one entry too many: ", quote_typed_text(entry)});
       return load;
     }
     load.entries[count++] = entry;
   }
-  if (count < entry_names.size()) {
-    load.kind = LoadLineKind::refused;
-    load.refusal = joined({"the ", entry_names[count], " is missing"});
+  if (count < entries.size()) {
+    load.status = LoadLineStatus::refused;
+    load.refusal = joined({"the ", entries[count].name, " is missing"});
     return load;
   }
-  load.kind = LoadLineKind::load;
+  load.status = LoadLineStatus::load;
   return load;
 }
 

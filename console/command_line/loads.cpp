@@ -3,10 +3,10 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "console/fault_stop.hpp"
 #include "console/numbers/number_entry.hpp"
 #include "console/out_of_memory.hpp"
 #include "console/text/joined.hpp"
@@ -15,26 +15,22 @@
 namespace console {
 namespace {
 
-constexpr std::size_t shown_characters = 40;
-
-std::string fault_message(FaultKind kind) { return joined({"Floating point error: ", fault_name(kind), "."}); }
-
-void report_line(Loads& loads, std::string_view reason) {
-  report_or_exit(loads.output, joined({"line ", std::to_string(loads.reader.line_number), ": ", reason}));
+void report_line(LoadStream& loads, std::string_view reason) {
+  report(loads.output, joined({"line ", std::to_string(loads.reader.line_number), ": ", reason}));
 }
 
 // The entries of a batch line; false where one is refused or faults.
-bool take_entries(Loads& loads, const LoadLine& load) {
-  for (std::size_t i = 0; i < loads.entry_names.size(); ++i) {
+bool take_entries(LoadStream& loads, const LoadLine& load) {
+  for (std::size_t i = 0; i < loads.entry_options.size(); ++i) {
     const NumberEntry entry = parse_number(load.entries[i]);
-    if (entry.outcome == NumberEntry::Outcome::not_a_number) {
+    if (entry.status == NumberEntryStatus::not_a_number) {
       loads.any_refused = true;
-      report_line(loads, joined({"not a number for the ", loads.entry_names[i], ": ",
-                                 quote_typed_text(load.entries[i], shown_characters)}));
+      report_line(loads, joined({"not a number for the ", loads.entry_options[i].name, ": ",
+                                 quote_typed_text(load.entries[i])}));
       return false;
     }
-    if (entry.outcome == NumberEntry::Outcome::overflow) {
-      load_faulted_or_exit(loads, FaultKind::overflow);
+    if (entry.status == NumberEntryStatus::overflow) {
+      load_faulted(loads, FaultKind::overflow);
       return false;
     }
     loads.entries[i] = entry.value;
@@ -42,21 +38,21 @@ bool take_entries(Loads& loads, const LoadLine& load) {
   return true;
 }
 
-bool next_batch_load(Loads& loads) {
+bool next_batch_load(LoadStream& loads) {
   for (;;) {
     const Line line = next_line(loads.reader, STDIN_FILENO);
-    if (line.kind == LineKind::end) return false;
-    if (line.kind == LineKind::too_long) {
+    if (line.status == BatchLineStatus::end) return false;
+    if (line.status == BatchLineStatus::too_long) {
       loads.any_refused = true;
-      report_line(loads, joined({"longer than ", std::to_string(longest_entry / 1024), " KiB"}));
+      report_line(loads, line.refusal);
       loads.seen_load = true;
       continue;
     }
-    const LoadLine load = read_load_line(line.text, !loads.seen_load, loads.entry_names);
-    if (load.kind == LoadLineKind::skipped) continue;
+    const LoadLine load = split_load_line(line.text, !loads.seen_load, loads.entry_options);
+    if (load.status == LoadLineStatus::skipped) continue;
     loads.seen_load = true;
-    if (load.kind == LoadLineKind::header) continue;
-    if (load.kind == LoadLineKind::refused) {
+    if (load.status == LoadLineStatus::header) continue;
+    if (load.status == LoadLineStatus::refused) {
       loads.any_refused = true;
       report_line(loads, load.refusal);
       continue;
@@ -67,13 +63,12 @@ bool next_batch_load(Loads& loads) {
 
 }  // namespace
 
-void open_loads(Loads& loads, std::string_view program_name, const CommandLine& line, const Table& table,
-                std::span<const std::string_view> entry_names) {
+void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandLine& line, const Table& table) {
   loads.line = &line;
   loads.table = table;
-  loads.entry_names = entry_names;
+  loads.entry_options = program.entries();
   watch_output_for_out_of_memory(loads.output);
-  open_output(loads.output, program_name);
+  open_output(loads.output, program.program_name);
   write_in_rows(loads.output);
   if (line.mode == Mode::batch) {
     open_line_reader(loads.reader);
@@ -81,37 +76,33 @@ void open_loads(Loads& loads, std::string_view program_name, const CommandLine& 
   }
 }
 
-bool next_load_or_exit(Loads& loads) {
+bool next_load(LoadStream& loads) {
   if (loads.line->mode == Mode::batch) return next_batch_load(loads);
   if (loads.taken) return false;
   loads.taken = true;
   try {
-    for (std::size_t i = 0; i < loads.entry_names.size(); ++i) loads.entries[i] = value_of(loads.line->values[i]);
+    for (std::size_t i = 0; i < loads.entry_options.size(); ++i) loads.entries[i] = value_of(loads.line->values[i]);
   } catch (const ArithmeticFault& fault) {
-    load_faulted_or_exit(loads, fault.kind);
+    load_faulted(loads, fault.kind);
   }
   return true;
 }
 
-void write_answer(Loads& loads, std::span<const float> row) {
+void write_answer(LoadStream& loads, std::span<const float> row) {
   if (loads.line->mode == Mode::one_load) write_header(loads.output, loads.line->format, loads.table);
   write_row(loads.output, loads.line->format, loads.table, row);
 }
 
-void load_faulted_or_exit(Loads& loads, FaultKind kind) {
-  if (loads.line->mode != Mode::batch) {
-    write_error_or_exit(loads.output, joined({fault_message(kind), "\nAbnormal program termination\n"}));
-    std::_Exit(3);
-  }
+void load_faulted(LoadStream& loads, FaultKind kind) {
+  if (loads.line->mode != Mode::batch) fault_stop(loads.output, kind);
   loads.any_fault = true;
   report_line(loads, fault_message(kind));
 }
 
-int close_loads(Loads& loads) {
-  flush_output_or_exit(loads.output);
+int close_loads(LoadStream& loads) {
+  flush_output(loads.output);
   if (loads.reader.input.read_error != 0) {
-    report_or_exit(loads.output,
-                   joined({"cannot read standard input: ", std::strerror(loads.reader.input.read_error)}));
+    report(loads.output, joined({"cannot read standard input: ", std::strerror(loads.reader.input.read_error)}));
   }
   if (loads.any_fault) return 3;
   if (loads.any_refused || loads.reader.input.read_error != 0) return 1;
@@ -120,7 +111,7 @@ int close_loads(Loads& loads) {
 
 float value_of(std::string_view text) {
   const NumberEntry entry = parse_number(text);
-  if (entry.outcome == NumberEntry::Outcome::overflow) arithmetic_fault(FaultKind::overflow);
+  if (entry.status == NumberEntryStatus::overflow) arithmetic_fault(FaultKind::overflow);
   return entry.value;
 }
 

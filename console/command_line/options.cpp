@@ -13,13 +13,8 @@
 namespace console {
 namespace {
 
-// How much of an argument a message shows.
-constexpr std::size_t shown_characters = 40;
-
 // The largest count of reloads: every whole number up to it is exact in single precision.
 constexpr unsigned long most_reloads = 16'777'216;
-
-std::string quoted(std::string_view text) { return quote_typed_text(text, shown_characters); }
 
 // The longest names compared; a longer one gets no suggestion.
 constexpr std::size_t longest_compared = 31;
@@ -45,8 +40,6 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
   return previous[b.size()];
 }
 
-constexpr std::array<std::string_view, 5> common_options{"batch", "format", "units", "help", "version"};
-
 // The unknown option `argument` named, with the nearest known option where
 // one is close: within one edit of a short name, two of a longer one.
 std::string unknown_option(std::string_view argument, const ProgramOptions& program) {
@@ -63,11 +56,11 @@ std::string unknown_option(std::string_view argument, const ProgramOptions& prog
       nearest_distance = distance;
     }
   };
-  for (const ValueName& value : program.entries) consider(value.name);
-  for (const ValueName& value : program.further) consider(value.name);
-  for (const std::string_view known : common_options) consider(known);
-  const std::string named = quoted(argument);
-  if (parse_number(argument).outcome != NumberEntry::Outcome::not_a_number) {
+  for (const Option& option : program.options()) {
+    if (option.kind != OptionKind::options_end) consider(option.name);
+  }
+  const std::string named = quote_typed_text(argument);
+  if (parse_number(argument).status != NumberEntryStatus::not_a_number) {
     return joined({"unknown option ", named, "; put -- before an entry that starts with -"});
   }
   if (!nearest.empty()) return joined({"unknown option ", named, "; did you mean --", nearest, "?"});
@@ -80,13 +73,15 @@ bool is_whole_from_one(std::string_view text) {
   return count >= 1 && count <= most_reloads;
 }
 
-// Why `text` cannot be the value called `value`; empty where it can.
-std::string refusal_of(const ValueName& value, std::string_view text) {
+// Why `text` cannot be the value of `value`; empty where it can.
+std::string refusal_of(const Option& value, std::string_view text) {
   if (value.whole_from_one) {
-    return is_whole_from_one(text) ? "" : joined({"--", value.name, " is a whole number from 1, not ", quoted(text)});
+    return is_whole_from_one(text)
+               ? ""
+               : joined({"--", value.name, " is a whole number from 1, not ", quote_typed_text(text)});
   }
-  if (parse_number(text).outcome == NumberEntry::Outcome::not_a_number) {
-    return joined({"not a number for the ", value.name, ": ", quoted(text)});
+  if (parse_number(text).status == NumberEntryStatus::not_a_number) {
+    return joined({"not a number for the ", value.name, ": ", quote_typed_text(text)});
   }
   return "";
 }
@@ -101,14 +96,17 @@ struct Reader {
   std::string_view first_option;  // for the message of a conversation with options
   bool batch = false;
 
-  std::size_t value_count() const { return program.entries.size() + program.further.size(); }
-  const ValueName& value_at(std::size_t index) const {
-    return index < program.entries.size() ? program.entries[index] : program.further[index - program.entries.size()];
+  // The option called `name`, or null; "--" is no option here.
+  const Option* option_named(std::string_view name) const {
+    for (const Option& option : program.options()) {
+      if (option.kind != OptionKind::options_end && option.name == name) return &option;
+    }
+    return nullptr;
   }
 
   // A value by its index; false with the error set where it is refused.
   bool take_value(std::size_t index, std::string_view text) {
-    const ValueName& value = value_at(index);
+    const Option& value = program.table[index];
     if (!reading.line.values[index].empty()) {
       reading.error = joined({"the ", value.name, " is given twice"});
       return false;
@@ -116,7 +114,7 @@ struct Reader {
     reading.error = text.empty() ? joined({"not a number for the ", value.name, ": \"\""}) : refusal_of(value, text);
     if (!reading.error.empty()) return false;
     reading.line.values[index] = text;
-    if (index >= program.entries.size()) reading.line.any_further = true;
+    if (value.kind == OptionKind::cost) reading.line.any_cost = true;
     return true;
   }
 
@@ -132,19 +130,19 @@ struct Reader {
     const std::string_view name =
         argument.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
     const bool attached = equals != std::string_view::npos;
-    if (name == "batch") {
+    const Option* option = option_named(name);
+    // --help and --version count only as themselves (read_command_line).
+    if (option == nullptr || option->kind == OptionKind::help || option->kind == OptionKind::version) {
+      reading.error = unknown_option(argument, program);
+      return false;
+    }
+    if (option->kind == OptionKind::batch) {
       if (attached) {
-        reading.error = "option '--batch' takes no value";
+        reading.error = joined({"option '--", name, "' takes no value"});
         return false;
       }
       batch = true;
       return true;
-    }
-    std::size_t index = 0;
-    while (index < value_count() && value_at(index).name != name) ++index;
-    if (index == value_count() && name != "format" && name != "units") {
-      reading.error = unknown_option(argument, program);
-      return false;
     }
     std::string_view value;
     if (attached) {
@@ -155,48 +153,38 @@ struct Reader {
       reading.error = joined({"option '--", name, "' needs a value"});
       return false;
     }
-    if (name == "format") return take_format(value);
-    if (name == "units") return take_units(value);
-    return take_value(index, value);
+    if (option->kind == OptionKind::choice) return take_choice(*option, value);
+    return take_value(static_cast<std::size_t>(option - program.table.data()), value);
   }
 
-  bool take_format(std::string_view value) {
-    if (value == "text") {
-      reading.line.format = Format::text;
-    } else if (value == "csv") {
-      reading.line.format = Format::csv;
-    } else if (value == "json") {
-      reading.line.format = Format::json;
-    } else {
-      reading.error = joined({"--format is text, csv or json, not ", quoted(value)});
-      return false;
+  // One of the option's words; false with the error set where it is none.
+  bool take_choice(const Option& option, std::string_view value) {
+    for (std::size_t i = 0; i < option.choices.size(); ++i) {
+      if (option.choices[i] == value) {
+        option.choose(reading.line, i);
+        return true;
+      }
     }
-    return true;
-  }
-
-  bool take_units(std::string_view value) {
-    if (value == "imperial") {
-      reading.line.units = Units::imperial;
-    } else if (value == "metric") {
-      reading.line.units = Units::metric;
-    } else {
-      reading.error = joined({"--units is imperial or metric, not ", quoted(value)});
-      return false;
+    std::string words;
+    for (std::size_t i = 0; i < option.choices.size(); ++i) {
+      if (i > 0) words += i + 1 == option.choices.size() ? " or " : ", ";
+      words += option.choices[i];
     }
-    return true;
+    reading.error = joined({"--", option.name, " is ", words, ", not ", quote_typed_text(value)});
+    return false;
   }
 
   void note_unnamed(std::string_view argument) {
-    if (unnamed_count <= program.entries.size()) unnamed[unnamed_count++] = argument;
+    if (unnamed_count <= program.entry_count) unnamed[unnamed_count++] = argument;
   }
 
   // The entries without a name, in the prompts' order, to those not named.
   bool take_unnamed() {
     std::size_t index = 0;
     for (std::size_t i = 0; i < unnamed_count; ++i) {
-      while (index < program.entries.size() && !reading.line.values[index].empty()) ++index;
-      if (index == program.entries.size()) {
-        reading.error = joined({"one entry too many: ", quoted(unnamed[i])});
+      while (index < program.entry_count && !reading.line.values[index].empty()) ++index;
+      if (index == program.entry_count) {
+        reading.error = joined({"one entry too many: ", quote_typed_text(unnamed[i])});
         return false;
       }
       if (!take_value(index, unnamed[i])) return false;
@@ -207,8 +195,8 @@ struct Reader {
   // What the options and entries read make of the run.
   void decide_mode() {
     std::size_t given = 0;
-    std::size_t missing = program.entries.size();
-    for (std::size_t i = program.entries.size(); i-- > 0;) {
+    std::size_t missing = program.entry_count;
+    for (std::size_t i = program.entry_count; i-- > 0;) {
       if (!reading.line.values[i].empty()) {
         ++given;
       } else {
@@ -222,14 +210,31 @@ struct Reader {
         reading.line.mode = Mode::batch;
       }
     } else if (given == 0) {
-      reading.error = joined({"the conversation takes no option: ", quoted(first_option), " needs entries or --batch"});
-    } else if (missing < program.entries.size()) {
-      reading.error = joined({"the ", program.entries[missing].name, " is missing"});
+      reading.error =
+          joined({"the conversation takes no option: ", quote_typed_text(first_option), " needs entries or --batch"});
+    } else if (missing < program.entry_count) {
+      reading.error = joined({"the ", program.table[missing].name, " is missing"});
     } else {
       reading.line.mode = Mode::one_load;
     }
   }
 };
+
+// The help line of each option: its forms, then its text from the 20th column.
+std::string option_lines(const ProgramOptions& program) {
+  constexpr std::size_t text_column = 19;
+  std::string lines;
+  for (const Option& option : program.options()) {
+    const std::size_t start = lines.size();
+    lines += "  ";
+    if (option.short_name != 0) lines += joined({"-", std::string_view(&option.short_name, 1), ", "});
+    lines += joined({"--", option.name});
+    if (!option.value_name.empty()) lines += joined({"=", option.value_name});
+    lines.append(std::max(lines.size() - start + 2, text_column) - (lines.size() - start), ' ');
+    lines += joined({option.help, "\n"});
+  }
+  return lines;
+}
 
 bool is_option(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
 
@@ -239,8 +244,8 @@ bool is_option(std::string_view argument) { return argument.size() > 1 && argume
 [[noreturn]] void answer(std::string_view program_name, std::string_view text) {
   Output output;
   open_output(output, program_name);
-  write_output_or_exit(output, text);
-  flush_output_or_exit(output);
+  write_output(output, text);
+  flush_output(output);
   std::exit(0);
 }
 
@@ -249,7 +254,7 @@ bool is_option(std::string_view argument) { return argument.size() > 1 && argume
 [[noreturn]] void usage_error(std::string_view program_name, std::string_view error) {
   Output output;
   open_output(output, program_name);
-  report_or_exit(output, error);
+  report(output, error);
   std::exit(2);
 }
 
@@ -268,18 +273,25 @@ std::string closing_lines(std::string_view program_name) {
 
 }  // namespace
 
+void choose_format(CommandLine& line, std::size_t choice) { line.format = static_cast<Format>(choice); }
+void choose_units(CommandLine& line, std::size_t choice) { line.units = static_cast<Units>(choice); }
+
 CommandLineReading read_command_line(std::span<const std::string_view> arguments, const ProgramOptions& program) {
   Reader reader{program, {}, {}, 0, {}, false};
   if (arguments.empty()) return reader.reading;
+  // The options answered at once, in the table's order: the first given wins.
   const auto options_end = std::find(arguments.begin(), arguments.end(), "--");
-  for (const std::string_view help : {"--help", "-h"}) {
-    if (std::find(arguments.begin(), options_end, help) != options_end) reader.reading.line.mode = Mode::help;
+  for (const Option& option : program.options()) {
+    if (option.kind != OptionKind::help && option.kind != OptionKind::version) continue;
+    const auto is_it = [&option](std::string_view argument) {
+      return (argument.starts_with("--") && argument.substr(2) == option.name) ||
+             (argument.size() == 2 && argument[0] == '-' && argument[1] == option.short_name);
+    };
+    if (std::find_if(arguments.begin(), options_end, is_it) != options_end) {
+      reader.reading.line.mode = option.kind == OptionKind::help ? Mode::help : Mode::version;
+      return reader.reading;
+    }
   }
-  if (reader.reading.line.mode == Mode::help) return reader.reading;
-  for (const std::string_view version : {"--version", "-V"}) {
-    if (std::find(arguments.begin(), options_end, version) != options_end) reader.reading.line.mode = Mode::version;
-  }
-  if (reader.reading.line.mode == Mode::version) return reader.reading;
 
   bool options_ended = false;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
@@ -299,7 +311,7 @@ CommandLineReading read_command_line(std::span<const std::string_view> arguments
   return reader.reading;
 }
 
-std::string help_text(std::string_view program_name, const Usage& usage) {
+std::string help_text(const ProgramOptions& program, const Usage& usage) {
   return joined({usage.synopsis, "\n", usage.summary,
                  "\n"
                  "With no argument the program holds its conversation.\n"
@@ -315,13 +327,7 @@ std::string help_text(std::string_view program_name, const Usage& usage) {
                  "or faults is named on standard error while the others go on.\n"
                  "\n"
                  "Options:\n",
-                 usage.value_options,
-                 "  --batch          read loads from standard input, one a line\n"
-                 "  --format=FORMAT  text (the result block), csv or json (one object a line)\n"
-                 "  --units=UNITS    imperial (the default) or metric\n"
-                 "  --               end the options: what follows are entries, -5 too\n"
-                 "  -h, --help       show this text and exit\n"
-                 "  -V, --version    show the program's name and version and exit\n"
+                 option_lines(program),
                  "\n"
                  "Exit status:\n"
                  "  0  the run ended after the last pass, or every load had its results\n"
@@ -334,7 +340,7 @@ std::string help_text(std::string_view program_name, const Usage& usage) {
                  "     or a load of the batch\n"
                  "\n"
                  "Examples:\n",
-                 usage.examples, closing_lines(program_name)});
+                 usage.examples, closing_lines(program.program_name)});
 }
 
 std::string version_text(std::string_view program_name) {
@@ -346,13 +352,13 @@ std::string version_text(std::string_view program_name) {
                  "There is NO WARRANTY, to the extent permitted by law.\n"});
 }
 
-CommandLine read_command_line_or_exit(int argc, char** argv, const ProgramOptions& program, const Usage& usage) {
+CommandLine read_arguments(int argc, char** argv, const ProgramOptions& program, const Usage& usage) {
   // No argv[0] at all (execve with an empty list) is no argument too.
   std::vector<std::string_view> arguments;
   if (argc > 1) arguments.assign(argv + 1, argv + argc);
   const CommandLineReading reading = read_command_line(arguments, program);
   if (!reading.error.empty()) usage_error(program.program_name, reading.error);
-  if (reading.line.mode == Mode::help) answer(program.program_name, help_text(program.program_name, usage));
+  if (reading.line.mode == Mode::help) answer(program.program_name, help_text(program, usage));
   if (reading.line.mode == Mode::version) answer(program.program_name, version_text(program.program_name));
   return reading.line;
 }

@@ -22,39 +22,123 @@
 #include <string_view>
 #include <vector>
 
+#include "console/command_line/table.hpp"
+
 namespace console {
 
 enum class Mode { conversation, help, version, one_load, batch };
-enum class Format { text, csv, json };
-enum class Units { imperial, metric };
 
-// A number the command line may carry, named by its option (without "--"),
-// which is also the word the messages use for it ("the weight").
-struct ValueName {
-  std::string_view name;
-  bool whole_from_one = false;  // a whole number from 1 (--reloads), not an entry
-};
-
-// What one program takes: its entries in the prompts' order, then the
-// further values that apply to every load (powder_charge's costs).
-struct ProgramOptions {
-  std::string_view program_name;
-  std::span<const ValueName> entries;
-  std::span<const ValueName> further;
-};
-
+// The most entries and costs a command line carries, and the most entries of a load.
 inline constexpr std::size_t most_values = 8;
+inline constexpr std::size_t most_load_entries = 4;
 
 struct CommandLine {
   Mode mode = Mode::conversation;
   Format format = Format::text;
   Units units = Units::imperial;
-  // The texts of the entries, then of the further values, in the order of
-  // ProgramOptions; empty where not given. Entries are numbers of the
+  // The texts of the entries, then of the costs, in the order of the
+  // program's options; empty where not given. Entries are numbers of the
   // entries' grammar (an overflow is for the load to find: it is a fault).
   std::array<std::string_view, most_values> values{};
-  bool any_further = false;  // a further value was given
+  bool any_cost = false;  // a cost was given
 };
+
+// What an option does with what follows its name.
+enum class OptionKind {
+  entry,        // a number, one of the load's entries
+  cost,         // a number that applies to every load
+  choice,       // one of the words of `choices`, handed to `choose`
+  batch,        // no value: the loads come from standard input
+  help,         // no value: answered at once, wherever it stands before "--"
+  version,      // the same, where --help is not given
+  options_end,  // "--" itself: what follows are entries
+};
+
+struct Option {
+  std::string_view name = {};  // without "--"
+  OptionKind kind = OptionKind::batch;
+  std::string_view value_name = {};  // what its help line shows after "=", where it takes a value
+  std::string_view help = {};        // its help line's text
+  char short_name = 0;               // the letter of its short form (-h), where it has one
+  bool whole_from_one = false;       // a cost that is a whole number from 1 (--reloads)
+  std::span<const std::string_view> choices = {};
+  void (*choose)(CommandLine& line, std::size_t choice) = nullptr;
+};
+
+// The words of --format and --units, in the order of Format and Units.
+inline constexpr std::array<std::string_view, 3> format_words{"text", "csv", "json"};
+inline constexpr std::array<std::string_view, 2> units_words{"imperial", "metric"};
+
+void choose_format(CommandLine& line, std::size_t choice);
+void choose_units(CommandLine& line, std::size_t choice);
+
+// The options of both programs, after their own, in the order --help shows them.
+inline constexpr std::array<Option, 6> common_options{{
+    {.name = "batch", .kind = OptionKind::batch, .help = "read loads from standard input, one a line"},
+    {.name = "format",
+     .kind = OptionKind::choice,
+     .value_name = "FORMAT",
+     .help = "text (the result block), csv or json (one object a line)",
+     .choices = format_words,
+     .choose = choose_format},
+    {.name = "units",
+     .kind = OptionKind::choice,
+     .value_name = "UNITS",
+     .help = "imperial (the default) or metric",
+     .choices = units_words,
+     .choose = choose_units},
+    {.name = "", .kind = OptionKind::options_end, .help = "end the options: what follows are entries, -5 too"},
+    {.name = "help", .kind = OptionKind::help, .help = "show this text and exit", .short_name = 'h'},
+    {.name = "version",
+     .kind = OptionKind::version,
+     .help = "show the program's name and version and exit",
+     .short_name = 'V'},
+}};
+
+inline constexpr std::size_t most_options = most_values + common_options.size();
+
+// What one program takes: the options of its entries (in the prompts'
+// order) and of its costs, from its columns, then the common options.
+struct ProgramOptions {
+  std::string_view program_name;
+  std::array<Option, most_options> table{};
+  std::size_t size = 0;
+  std::size_t entry_count = 0;  // the entries are the first options
+  std::size_t value_count = 0;  // the entries and the costs, in the order of CommandLine::values
+
+  constexpr std::span<const Option> options() const { return {table.data(), size}; }
+  constexpr std::span<const Option> entries() const { return {table.data(), entry_count}; }
+
+  // The place in CommandLine::values of the entry or cost called `name`;
+  // no such option is a compile error in a constant expression.
+  constexpr std::size_t value_index(std::string_view name) const {
+    for (std::size_t i = 0; i < value_count; ++i) {
+      if (table[i].name == name) return i;
+    }
+    throw "no entry or cost of that name";
+  }
+};
+
+constexpr ProgramOptions program_options(std::string_view program_name, std::span<const Column> columns) {
+  ProgramOptions program{program_name};
+  for (const Role role : {Role::entry, Role::cost}) {
+    for (const Column& column : columns) {
+      if (column.role != role) continue;
+      if (program.size == most_values) throw "more entries and costs than a command line carries";
+      const bool entry = role == Role::entry;
+      program.table[program.size++] = {.name = column.option.name,
+                                       .kind = entry ? OptionKind::entry : OptionKind::cost,
+                                       .value_name = column.option.value_name,
+                                       .help = column.option.help,
+                                       .whole_from_one = column.option.whole_from_one};
+      if (entry) ++program.entry_count;
+    }
+  }
+  if (program.entry_count > most_load_entries) throw "more entries than a load holds";
+  program.value_count = program.size;
+  for (const Option& option : common_options) program.table[program.size++] = option;
+  return program;
+}
 
 struct CommandLineReading {
   CommandLine line;
@@ -65,23 +149,22 @@ struct CommandLineReading {
 // point into `arguments`.
 CommandLineReading read_command_line(std::span<const std::string_view> arguments, const ProgramOptions& program);
 
-// What --help says of one program; the options and statuses common to both
-// are added between.
+// What --help says of one program; its options' help lines and what both
+// programs share are added between.
 struct Usage {
-  std::string_view synopsis;       // the "Usage:" lines
-  std::string_view summary;        // what it asks for and shows
-  std::string_view value_options;  // the program's own options, as help lines
-  std::string_view fault_causes;   // what stops a run with an arithmetic fault
-  std::string_view examples;       // example command lines
+  std::string_view synopsis;      // the "Usage:" lines
+  std::string_view summary;       // what it asks for and shows
+  std::string_view fault_causes;  // what stops a run with an arithmetic fault
+  std::string_view examples;      // example command lines
 };
 
-std::string help_text(std::string_view program_name, const Usage& usage);
+std::string help_text(const ProgramOptions& program, const Usage& usage);
 std::string version_text(std::string_view program_name);
 
 // The command line of the process read: returns the record where the
 // program is to run; --help and --version are answered on standard output
 // and end the run (status 0, or 1 where the text could not be written); a
 // usage error is one line on standard error and ends the run with status 2.
-CommandLine read_command_line_or_exit(int argc, char** argv, const ProgramOptions& program, const Usage& usage);
+CommandLine read_arguments(int argc, char** argv, const ProgramOptions& program, const Usage& usage);
 
 }  // namespace console

@@ -12,14 +12,14 @@
 
 #include "console/command_line/options.hpp"
 #include "console/version.hpp"
+#include "powder_charge/columns.hpp"
 
 namespace {
 
 using console::Mode;
 
-constexpr std::array<console::ValueName, 3> entries{{{"powder"}, {"price"}, {"charge"}}};
-constexpr std::array<console::ValueName, 2> further{{{"case"}, {"reloads", true}}};
-constexpr console::ProgramOptions program{"powder_charge", entries, further};
+// powder_charge's own options: three entries and four costs.
+constexpr console::ProgramOptions program = console::program_options("powder_charge", powder_charge::columns);
 
 console::CommandLineReading read(std::vector<std::string_view> arguments) {
   return console::read_command_line(arguments, program);
@@ -44,7 +44,7 @@ TEST(Options, EntriesByPlaceByNameAndAfterTheEndOfOptions) {
     EXPECT_EQ(reading.line.values[0], "1");
     EXPECT_EQ(reading.line.values[1], "25");
     EXPECT_EQ(reading.line.values[2], "-45");
-    EXPECT_FALSE(reading.line.any_further);
+    EXPECT_FALSE(reading.line.any_cost);
   }
 }
 
@@ -57,14 +57,14 @@ TEST(Options, HelpAnywhereWinsThenVersion) {
   EXPECT_EQ(read({"1", "2", "--", "--help"}).error, "not a number for the charge: \"--help\"");
 }
 
-TEST(Options, FormatUnitsBatchAndFurtherValues) {
+TEST(Options, FormatUnitsBatchAndCosts) {
   const console::CommandLineReading reading = read({"--batch", "--format", "json", "--units=metric", "--reloads=5"});
   ASSERT_EQ(reading.error, "");
   EXPECT_EQ(reading.line.mode, Mode::batch);
   EXPECT_EQ(reading.line.format, console::Format::json);
   EXPECT_EQ(reading.line.units, console::Units::metric);
-  EXPECT_EQ(reading.line.values[4], "5");
-  EXPECT_TRUE(reading.line.any_further);
+  EXPECT_EQ(reading.line.values[program.value_index("reloads")], "5");
+  EXPECT_TRUE(reading.line.any_cost);
   // The last --format given counts, as with GNU tools.
   EXPECT_EQ(read({"--format=json", "--format=csv", "1", "2", "3"}).line.format, console::Format::csv);
 }
@@ -117,10 +117,28 @@ TEST(Options, AWholeNumberOfReloadsUpToTwoToTheTwentyFourth) {
 }
 
 TEST(Options, HelpAndVersionTexts) {
-  const console::Usage usage{"Usage: x\n", "Summary.\n", "  --powder=POUNDS  the powder\n", "causes", "  x 1 2 3\n"};
-  const std::string help = console::help_text("powder_charge", usage);
+  const console::Usage usage{"Usage: x\n", "Summary.\n", "causes", "  x 1 2 3\n"};
+  const std::string help = console::help_text(program, usage);
   EXPECT_TRUE(help.starts_with("Usage: x\n\nSummary.\n")) << help;
-  EXPECT_NE(help.find("Options:\n  --powder=POUNDS  the powder\n  --batch "), std::string::npos) << help;
+  // Each option's line from the table, its text from the 20th column.
+  EXPECT_NE(help.find("Options:\n"
+                      "  --powder=POUNDS  the weight of the supply (kilograms with --units=metric)\n"
+                      "  --price=COST     the price of the supply\n"
+                      "  --charge=GRAINS  the weight of one charge (grams with --units=metric)\n"
+                      "  --bullet=COST    the cost of a bullet (0 by default)\n"
+                      "  --primer=COST    the cost of a primer (0 by default)\n"
+                      "  --case=COST      the cost of a case (0 by default)\n"
+                      "  --reloads=N      the times a case is loaded, from 1 (1 by default)\n"
+                      "  --batch          read loads from standard input, one a line\n"
+                      "  --format=FORMAT  text (the result block), csv or json (one object a line)\n"
+                      "  --units=UNITS    imperial (the default) or metric\n"
+                      "  --               end the options: what follows are entries, -5 too\n"
+                      "  -h, --help       show this text and exit\n"
+                      "  -V, --version    show the program's name and version and exit\n"
+                      "\n"
+                      "Exit status:\n"),
+            std::string::npos)
+      << help;
   EXPECT_NE(help.find("(causes)"), std::string::npos);
   // The examples, then where bugs go (where the build names it) and where the manual is.
   EXPECT_NE(help.find("Examples:\n  x 1 2 3\n"), std::string::npos) << help;

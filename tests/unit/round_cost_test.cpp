@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "console/numbers/number_format.hpp"
+#include "support/format_fixed.hpp"
 #include "powder_charge/formulas.hpp"
 #include "support/working_draws.hpp"
 #include "support/x87_reference.hpp"
@@ -26,7 +26,7 @@ TEST(RoundCost, AHalfWayCaseOfTheThreeDecimals) {
   const float cost = powder_charge::compute_powder({11, 39.9F, 55}).cost_per_bullet;
   const float round = cost_per_round(cost, {0.27F, 0.06F, 0.77F, 7});
   EXPECT_EQ(round, 0.468500018F);
-  EXPECT_EQ(console::format_fixed(round, 3), "0.469");
+  EXPECT_EQ(test_support::format_fixed(round, 3), "0.469");
 }
 
 TEST(RoundCost, EachSumTiesToEven) {
