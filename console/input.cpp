@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
 #include "console/waiting_io.hpp"
 
@@ -123,7 +124,7 @@ void one_line_end_each(InputBuffer& input, std::size_t from) {
 }  // namespace
 
 std::string too_long_reason(std::string_view opening) {
-  return "too long: " + quote_typed_text(opening) + " (at most " + std::to_string(longest_entry) + " characters)";
+  return "too long: " + quote_typed_text(opening) + " (at most " + grouped_digits(longest_entry) + " characters)";
 }
 
 void open_input(InputBuffer& input) {

@@ -23,7 +23,7 @@ namespace console {
 inline constexpr std::size_t longest_entry = 120 * 1024;
 
 // Why an entry or a line longer than longest_entry is refused, from its
-// opening: too long: "<its opening, quoted>"... (at most 122880 characters).
+// opening: too long: "<its opening, quoted>"... (at most 122,880 characters).
 std::string too_long_reason(std::string_view opening);
 
 // The block holds the longest entry, one byte more to tell a longer one

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "console/input.hpp"
 #include "console/numbers/number_entry.hpp"
 #include "console/output.hpp"
 #include "console/text/joined.hpp"
@@ -73,17 +74,58 @@ bool is_whole_from_one(std::string_view text) {
   return count >= 1 && count <= most_reloads;
 }
 
-// Why `text` cannot be the value of `value`; empty where it can.
+// Why `text` cannot be the value of `value`; empty where it can. Every
+// entry and cost has the limit of an entry typed or read from a batch.
 std::string refusal_of(const Option& value, std::string_view text) {
+  if (text.size() > longest_entry) return joined({"the ", value.name, " is ", too_long_reason(text)});
   if (value.whole_from_one) {
-    return is_whole_from_one(text)
-               ? ""
-               : joined({"--", value.name, " is a whole number from 1, not ", quote_typed_text(text)});
+    return is_whole_from_one(text) ? ""
+                                   : joined({"--", value.name, " is a whole number from 1 to ",
+                                             grouped_digits(most_reloads), ", not ", quote_typed_text(text)});
   }
   if (parse_number(text).status == NumberEntryStatus::not_a_number) {
     return joined({"not a number for the ", value.name, ": ", quote_typed_text(text)});
   }
   return "";
+}
+
+// What a long option names: the option of that name, or the one option
+// whose name it begins (an unambiguous prefix, as getopt_long takes it:
+// --velo=3000); none, or where several begin so, the usage error naming
+// them all.
+struct NamedOption {
+  const Option* option = nullptr;
+  std::string ambiguity;
+};
+
+NamedOption option_named(const ProgramOptions& program, std::string_view argument) {
+  if (!argument.starts_with("--")) return {};
+  const std::string_view name = argument.substr(2, argument.find('=') - 2);
+  if (name.empty()) return {};
+  std::array<const Option*, most_options> beginning{};
+  std::size_t count = 0;
+  for (const Option& option : program.options()) {
+    if (option.kind == OptionKind::options_end) continue;
+    if (option.name == name) return {&option, {}};
+    if (option.name.starts_with(name)) beginning[count++] = &option;
+  }
+  if (count == 0) return {};
+  if (count == 1) return {beginning[0], {}};
+  std::string candidates;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) candidates += i + 1 == count ? " or " : ", ";
+    candidates += joined({"--", beginning[i]->name});
+  }
+  return {nullptr, joined({"ambiguous option ", quote_typed_text(argument), ": ", candidates})};
+}
+
+// Whether `argument` is the option `option` given alone: its short form
+// (-h), its name or an unambiguous prefix of it, with no value.
+bool is_given_alone(const ProgramOptions& program, const Option& option, std::string_view argument) {
+  if (argument.size() == 2 && argument[0] == '-' && option.short_name != 0 && argument[1] == option.short_name) {
+    return true;
+  }
+  return argument.find('=') == std::string_view::npos && option_named(program, argument).option == &option;
 }
 
 struct Reader {
@@ -95,14 +137,6 @@ struct Reader {
   std::size_t unnamed_count = 0;
   std::string_view first_option;  // for the message of a conversation with options
   bool batch = false;
-
-  // The option called `name`, or null; "--" is no option here.
-  const Option* option_named(std::string_view name) const {
-    for (const Option& option : program.options()) {
-      if (option.kind != OptionKind::options_end && option.name == name) return &option;
-    }
-    return nullptr;
-  }
 
   // A value by its index; false with the error set where it is refused.
   bool take_value(std::size_t index, std::string_view text) {
@@ -127,18 +161,23 @@ struct Reader {
       return false;
     }
     const std::size_t equals = argument.find('=');
-    const std::string_view name =
-        argument.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
     const bool attached = equals != std::string_view::npos;
-    const Option* option = option_named(name);
-    // --help and --version count only as themselves (read_command_line).
-    if (option == nullptr || option->kind == OptionKind::help || option->kind == OptionKind::version) {
+    const NamedOption named = option_named(program, argument);
+    if (!named.ambiguity.empty()) {
+      reading.error = named.ambiguity;
+      return false;
+    }
+    const Option* option = named.option;
+    if (option == nullptr) {
       reading.error = unknown_option(argument, program);
       return false;
     }
-    if (option->kind == OptionKind::batch) {
-      if (attached) {
-        reading.error = joined({"option '--", name, "' takes no value"});
+    const bool takes_value =
+        option->kind != OptionKind::batch && option->kind != OptionKind::help && option->kind != OptionKind::version;
+    if (!takes_value) {
+      // --help and --version without a value were answered before (read_command_line).
+      if (attached || option->kind != OptionKind::batch) {
+        reading.error = joined({"option '--", option->name, "' takes no value"});
         return false;
       }
       batch = true;
@@ -150,7 +189,7 @@ struct Reader {
     } else if (at + 1 < arguments.size()) {
       value = arguments[++at];
     } else {
-      reading.error = joined({"option '--", name, "' needs a value"});
+      reading.error = joined({"option '--", option->name, "' needs a value"});
       return false;
     }
     if (option->kind == OptionKind::choice) return take_choice(*option, value);
@@ -283,10 +322,7 @@ CommandLineReading read_command_line(std::span<const std::string_view> arguments
   const auto options_end = std::find(arguments.begin(), arguments.end(), "--");
   for (const Option& option : program.options()) {
     if (option.kind != OptionKind::help && option.kind != OptionKind::version) continue;
-    const auto is_it = [&option](std::string_view argument) {
-      return (argument.starts_with("--") && argument.substr(2) == option.name) ||
-             (argument.size() == 2 && argument[0] == '-' && argument[1] == option.short_name);
-    };
+    const auto is_it = [&](std::string_view argument) { return is_given_alone(program, option, argument); };
     if (std::find_if(arguments.begin(), options_end, is_it) != options_end) {
       reader.reading.line.mode = option.kind == OptionKind::help ? Mode::help : Mode::version;
       return reader.reading;

@@ -257,14 +257,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Blanks, then something that is not a comment: too long.
         BatchCase{"LongLineAfterBlanks", blanks + "150 3000\n150 3000\n", 1,
                   "game_weight: line 1: too long: \"" + std::string(40, ' ') +
-                      "\"... (at most 122880 characters)\n",
+                      "\"... (at most 122,880 characters)\n",
                   1},
         // A header after a long comment is still the first line.
         BatchCase{"HeaderAfterALongComment", "#" + longer_than_an_entry + "\nweight,velocity\n150 3000\n", 1, "", 0},
         // After a line that was refused, a line of letters is no header.
         BatchCase{"NoHeaderAfterATooLongLine", longer_than_an_entry + "\nweight,velocity\n150 3000\n", 1,
                   "game_weight: line 1: too long: \"" + std::string(40, '7') +
-                      "\"... (at most 122880 characters)\n"
+                      "\"... (at most 122,880 characters)\n"
                       "game_weight: line 2: not a number for the weight: \"weight\"\n",
                   1}),
     [](const testing::TestParamInfo<BatchCase>& param) { return param.param.name; });
