@@ -98,23 +98,32 @@ struct NamedOption {
   std::string ambiguity;
 };
 
-NamedOption option_named(const ProgramOptions& program, std::string_view argument) {
-  if (!argument.starts_with("--")) return {};
-  const std::string_view name = argument.substr(2, argument.find('=') - 2);
-  if (name.empty()) return {};
-  std::array<const Option*, most_options> beginning{};
+// The options whose names begin with `name` (or the one of that name alone), in the table's order.
+struct Beginning {
+  std::array<const Option*, most_options> options{};
   std::size_t count = 0;
+};
+
+Beginning options_beginning(const ProgramOptions& program, std::string_view name) {
+  Beginning found;
+  if (name.empty()) return found;
   for (const Option& option : program.options()) {
     if (option.kind == OptionKind::options_end) continue;
-    if (option.name == name) return {&option, {}};
-    if (option.name.starts_with(name)) beginning[count++] = &option;
+    if (option.name == name) return {{&option}, 1};
+    if (option.name.starts_with(name)) found.options[found.count++] = &option;
   }
-  if (count == 0) return {};
-  if (count == 1) return {beginning[0], {}};
+  return found;
+}
+
+NamedOption option_named(const ProgramOptions& program, std::string_view argument) {
+  if (!argument.starts_with("--")) return {};
+  const Beginning found = options_beginning(program, argument.substr(2, argument.find('=') - 2));
+  if (found.count == 0) return {};
+  if (found.count == 1) return {found.options[0], {}};
   std::string candidates;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) candidates += i + 1 == count ? " or " : ", ";
-    candidates += joined({"--", beginning[i]->name});
+  for (std::size_t i = 0; i < found.count; ++i) {
+    if (i > 0) candidates += i + 1 == found.count ? " or " : ", ";
+    candidates += joined({"--", found.options[i]->name});
   }
   return {nullptr, joined({"ambiguous option ", quote_typed_text(argument), ": ", candidates})};
 }
@@ -311,6 +320,11 @@ std::string closing_lines(std::string_view program_name) {
 }
 
 }  // namespace
+
+const Option* option_standing_for(const ProgramOptions& program, std::string_view name) {
+  const Beginning found = options_beginning(program, name);
+  return found.count == 1 ? found.options[0] : nullptr;
+}
 
 void choose_format(CommandLine& line, std::size_t choice) { line.format = static_cast<Format>(choice); }
 void choose_units(CommandLine& line, std::size_t choice) { line.units = static_cast<Units>(choice); }

@@ -140,6 +140,12 @@ constexpr ProgramOptions program_options(std::string_view program_name, std::spa
   return program;
 }
 
+// The option that a long option's name (without "--") stands for: the
+// option of that name, or the one option whose name it begins (an
+// unambiguous prefix, as getopt_long takes it); null where none or several
+// begin so. "--" itself is no name here.
+const Option* option_standing_for(const ProgramOptions& program, std::string_view name);
+
 struct CommandLineReading {
   CommandLine line;
   std::string error;  // the usage error, without the program's name; empty where none
