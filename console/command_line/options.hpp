@@ -6,7 +6,9 @@
 //
 // The grammar, GNU-like, with no library:
 // - `--name=value` and `--name value` for the options with a value; -h is
-//   --help and -V is --version;
+//   --help and -V is --version; an unambiguous prefix of a long option's
+//   name is that option (--velo=3000), as getopt_long takes it, and an
+//   ambiguous one a usage error naming every option it begins;
 // - --help anywhere (before `--`) wins over the rest, then --version;
 // - `--` ends the options: what follows is entries, so that -5 can be one;
 // - anything else that starts with "-" is an unknown option, named with the
