@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "console/text/joined.hpp"
+#include "console/text/line_ends.hpp"
 #include "console/text/utf8.hpp"
 #include "console/waiting_io.hpp"
 
@@ -98,7 +99,7 @@ void one_line_end_each(InputBuffer& input, std::size_t from) {
   char* const bytes = input.bytes.get();
   std::size_t at = from;
   if (input.after_cr && at < input.end) {
-    if (bytes[at] == '\n' || bytes[at] == '\0') ++at;
+    if (completes_cr_line_end(bytes[at])) ++at;
     input.after_cr = false;
   }
   if (at == from && std::memchr(bytes + at, '\r', input.end - at) == nullptr) return;
@@ -116,15 +117,16 @@ void one_line_end_each(InputBuffer& input, std::size_t from) {
       input.after_cr = true;
       break;
     }
-    if (bytes[at] == '\n' || bytes[at] == '\0') ++at;
+    if (completes_cr_line_end(bytes[at])) ++at;
   }
   input.end = kept;
 }
 
 }  // namespace
 
-std::string too_long_reason(std::string_view opening) {
-  return "too long: " + quote_typed_text(opening) + " (at most " + grouped_digits(longest_entry) + " characters)";
+std::string too_long_reason(std::string_view opening, std::size_t most_shown) {
+  return "too long: " + quote_typed_text(opening, most_shown) + " (at most " + grouped_digits(longest_entry) +
+         " characters)";
 }
 
 void open_input(InputBuffer& input) {
