@@ -151,16 +151,17 @@ std::string zsh_description(std::string_view help) {
 }
 
 std::string zsh_script(const ProgramOptions& program) {
-  std::string specs;
+  std::string forms_of_options;
   for (const Option& option : program.options()) {
     const std::string described = zsh_description(option.help);
-    std::string spec;
+    std::string form_of_option;
     switch (offered_after(option)) {
       case Offered::number:
-        spec = single_quoted(joined({"--", option.name, "=[", described, "]:", option.value_name, ": "}), Shell::zsh);
+        form_of_option =
+            single_quoted(joined({"--", option.name, "=[", described, "]:", option.value_name, ": "}), Shell::zsh);
         break;
       case Offered::words:
-        spec = single_quoted(
+        form_of_option = single_quoted(
             joined({"--", option.name, "=[", described, "]:", option.value_name, ":(", words_of(option), ")"}),
             Shell::zsh);
         break;
@@ -172,13 +173,13 @@ std::string zsh_script(const ProgramOptions& program) {
           const std::string forms =
               option.short_name != 0 ? joined({"{-", std::string_view(&option.short_name, 1), ",--", option.name, "}"})
                                      : joined({"--", option.name});
-          spec = joined({"'(- *)'", forms, single_quoted(joined({"[", described, "]"}), Shell::zsh)});
+          form_of_option = joined({"'(- *)'", forms, single_quoted(joined({"[", described, "]"}), Shell::zsh)});
         } else {
-          spec = single_quoted(joined({"--", option.name, "[", described, "]"}), Shell::zsh);
+          form_of_option = single_quoted(joined({"--", option.name, "[", described, "]"}), Shell::zsh);
         }
         break;
     }
-    specs += joined({"  ", spec, " \\\n"});
+    forms_of_options += joined({"  ", form_of_option, " \\\n"});
   }
   std::string rest = "  _message 'an entry (a number)'\n";
   if (const Option* batch = batch_option(program); batch != nullptr) {
@@ -197,7 +198,7 @@ std::string zsh_script(const ProgramOptions& program) {
                  "local context state state_descr line\n"
                  "typeset -A opt_args\n"
                  "_arguments -S \\\n",
-                 specs,
+                 forms_of_options,
                  "  '*: :->rest'\n"
                  "if [[ $state == rest ]]; then\n",
                  rest, "fi\n"});
