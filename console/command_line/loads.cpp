@@ -69,6 +69,7 @@ void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandL
   loads.entry_options = program.entries();
   watch_output_for_out_of_memory(loads.output);
   open_output(loads.output, program.program_name);
+  write_in_rows(loads.output);
   if (line.mode == Mode::batch) {
     open_line_reader(loads.reader);
     write_header(loads.output, line.format, table);

@@ -39,6 +39,7 @@ void write_header(Output& output, Format format, const Table& table) {
     write_output(output, name_of(column, table.units));
   }
   write_output(output, "\n");
+  end_header(output);
 }
 
 void write_row(Output& output, Format format, const Table& table, std::span<const float> values) {
@@ -53,6 +54,7 @@ void write_row(Output& output, Format format, const Table& table, std::span<cons
     }
     render_text(table.text, std::span<const float>(results.data(), count),
                 [&output](std::string_view piece) { write_output(output, piece); });
+    end_row(output);
     return;
   }
   const bool json = format == Format::json;
@@ -71,6 +73,7 @@ void write_row(Output& output, Format format, const Table& table, std::span<cons
     write_value(output, column.shown, values[i]);
   }
   write_output(output, json ? "}\n" : "\n");
+  end_row(output);
 }
 
 }  // namespace console
