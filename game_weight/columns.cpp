@@ -27,8 +27,8 @@ constexpr std::string_view metric_result_block =
     "==========================================================================\n"
     " The Kinetic energy for either bullet is %.2f joules.\n";
 
-constexpr console::Table imperial_table{imperial_columns, result_block};
-constexpr console::Table metric_table{metric_columns, metric_result_block};
+constexpr console::Table imperial_table{imperial_columns, result_block, {}};
+constexpr console::Table metric_table{metric_columns, metric_result_block, {}};
 
 }  // namespace
 

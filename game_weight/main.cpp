@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::string_view program_name = "game_weight";
 
-constexpr console::ProgramOptions options{program_name, game_weight::entry_options, {}};
+constexpr console::ProgramOptions options{program_name, game_weight::entry_options, {}, {}};
 
 // What --help says of this program.
 constexpr console::Usage usage{

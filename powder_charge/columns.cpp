@@ -40,20 +40,30 @@ constexpr std::string_view round_cost_block =
 
 constexpr std::size_t result_columns = 5;
 
-constexpr std::array<console::Table, 4> tables{{
-    {std::span<const Column>(imperial_columns.data(), result_columns), result_block},
-    {std::span<const Column>(metric_columns.data(), result_columns), result_block},
-    {imperial_columns, round_cost_block},
-    {metric_columns, round_cost_block},
-}};
+// The line of the cost of N rounds puts its value where the block's cost
+// line has its "$".
+constexpr std::size_t dollar_column = [] {
+  constexpr std::string_view cost_line = "The powder cost per bullet is $";
+  const std::size_t at = result_block.find(cost_line);
+  return at - (result_block.rfind('\n', at) + 1) + cost_line.size() - 1;
+}();
 
 }  // namespace
 
-const console::Table& table_of(console::Units units, bool round_costs) {
-  return tables[(round_costs ? 2U : 0U) + (units == console::Units::metric ? 1U : 0U)];
+console::Table table_of(console::Units units, bool round_costs, std::span<const std::uint32_t> counts) {
+  const std::span<const Column> all = units == console::Units::metric ? metric_columns : imperial_columns;
+  console::Table table{round_costs ? all : all.first(result_columns),
+                       round_costs ? round_cost_block : result_block,
+                       {counts, "cost_per_", "The cost of ", " rounds is ", " round is ", dollar_column}};
+  return table;
 }
 
-Row row_of(const PowderEntries& entries, console::Units units, const RoundCosts* round_costs) {
+std::size_t row_size(bool round_costs, std::size_t count_count) {
+  return (round_costs ? imperial_columns.size() : result_columns) + count_count;
+}
+
+Row row_of(const PowderEntries& entries, console::Units units, const RoundCosts* round_costs,
+           std::span<const std::uint32_t> counts) {
   PowderEntries imperial = entries;
   if (units == console::Units::metric) {
     imperial.powder_weight = console::kilograms_to_pounds(entries.powder_weight);
@@ -68,6 +78,11 @@ Row row_of(const PowderEntries& entries, console::Units units, const RoundCosts*
     row[8] = round_costs->reloads;
     row[9] = cost_per_round(result.cost_per_bullet, *round_costs);
   }
+  // N rounds from the unrounded cost of one: of the round where its costs
+  // are given, else of its powder.
+  const float each = round_costs != nullptr ? row[9] : result.cost_per_bullet;
+  const std::size_t first = row_size(round_costs != nullptr, 0);
+  for (std::size_t i = 0; i < counts.size(); ++i) row[first + i] = cost_of(counts[i], each);
   return row;
 }
 

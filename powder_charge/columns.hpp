@@ -5,6 +5,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "console/command_line/options.hpp"
@@ -24,14 +27,22 @@ inline constexpr std::string_view result_block =
     "                 The powder cost per bullet is $ %.3f.\n"
     "==========================================================================\n";
 
-// With the whole cost of a round or not.
-const console::Table& table_of(console::Units units, bool round_costs);
+inline constexpr std::string_view counts_option = "per";
 
-using Row = std::array<float, 10>;
+// With the whole cost of a round or not, and a column of the cost of N
+// rounds for each of `counts` (--per).
+console::Table table_of(console::Units units, bool round_costs, std::span<const std::uint32_t> counts);
 
-// The entries (pounds and grains, or kilograms and grams), the results, and
+using Row = std::array<float, 10 + console::most_counts>;
+
+// The entries (pounds and grains, or kilograms and grams), the results,
 // with `round_costs` the costs and the cost of a round, in the columns'
-// order; an arithmetic fault is raised.
-Row row_of(const PowderEntries& entries, console::Units units, const RoundCosts* round_costs);
+// order, then the cost of each of `counts` rounds; an arithmetic fault is
+// raised. The row's values end after the last count's.
+Row row_of(const PowderEntries& entries, console::Units units, const RoundCosts* round_costs,
+           std::span<const std::uint32_t> counts);
+
+// The values of a row: its columns' and its counts'.
+std::size_t row_size(bool round_costs, std::size_t count_count);
 
 }  // namespace powder_charge

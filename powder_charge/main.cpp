@@ -19,7 +19,8 @@ namespace {
 
 constexpr std::string_view program_name = "powder_charge";
 
-constexpr console::ProgramOptions options{program_name, powder_charge::entry_options, powder_charge::cost_options};
+constexpr console::ProgramOptions options{program_name, powder_charge::entry_options, powder_charge::cost_options,
+                                          powder_charge::counts_option};
 
 // What --help says of this program.
 constexpr console::Usage usage{
@@ -40,7 +41,8 @@ constexpr console::Usage usage{
     "  --bullet=COST    the cost of a bullet (0 by default)\n"
     "  --primer=COST    the cost of a primer (0 by default)\n"
     "  --case=COST      the cost of a case (0 by default)\n"
-    "  --reloads=N      the times a case is loaded, from 1 (1 by default)\n",
+    "  --reloads=N      the times a case is loaded, from 1 (1 by default)\n"
+    "  --per=N[,N]...   the cost of N rounds too, for each N (a box of 50: --per=50)\n",
     "division by zero, overflow",
     "  printf '1 25 45\\nn\\n' | powder_charge\n"
     "  powder_charge 1 25 45\n"
@@ -89,7 +91,8 @@ powder_charge::RoundCosts round_costs_of(const console::CommandLine& line) {
 int answer_loads(const console::CommandLine& line) {
   console::Loads loads;
   const bool round = line.any_further;
-  console::open_loads(loads, program_name, line, powder_charge::table_of(line.units, round),
+  const std::span<const std::uint32_t> counts(line.counts.data(), line.count_count);
+  console::open_loads(loads, program_name, line, powder_charge::table_of(line.units, round, counts),
                       powder_charge::entry_names);
   // A cost beyond single precision faults every load.
   powder_charge::RoundCosts costs;
@@ -103,7 +106,8 @@ int answer_loads(const console::CommandLine& line) {
     try {
       if (cost_fault) console::arithmetic_fault(*cost_fault);
       const powder_charge::PowderEntries entries{loads.entries[0], loads.entries[1], loads.entries[2]};
-      console::write_answer(loads, powder_charge::row_of(entries, line.units, round ? &costs : nullptr));
+      const powder_charge::Row row = powder_charge::row_of(entries, line.units, round ? &costs : nullptr, counts);
+      console::write_answer(loads, std::span<const float>(row.data(), powder_charge::row_size(round, counts.size())));
     } catch (const console::ArithmeticFault& fault) {
       console::load_faulted_or_exit(loads, fault.kind);
     }

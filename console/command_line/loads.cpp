@@ -9,6 +9,7 @@
 
 #include "console/numbers/number_entry.hpp"
 #include "console/out_of_memory.hpp"
+#include "console/terminal/terminal.hpp"
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
 
@@ -65,6 +66,53 @@ bool next_batch_load(Loads& loads) {
   }
 }
 
+// The next combination of the ladders' values, the last entry's changing
+// fastest; false after the last.
+bool next_combination(Loads& loads) {
+  const std::size_t count = loads.entry_names.size();
+  if (!loads.taken) {
+    loads.taken = true;
+    for (std::size_t i = 0; i < count; ++i) next_ladder_value(loads.ladders[i], loads.cursors[i], loads.texts[i]);
+    return true;
+  }
+  for (std::size_t i = count; i-- > 0;) {
+    if (next_ladder_value(loads.ladders[i], loads.cursors[i], loads.texts[i])) return true;
+    loads.cursors[i] = {};
+    next_ladder_value(loads.ladders[i], loads.cursors[i], loads.texts[i]);
+  }
+  return false;
+}
+
+bool next_ladder_load(Loads& loads) {
+  while (next_combination(loads)) {
+    bool overflow = false;
+    for (std::size_t i = 0; i < loads.entry_names.size() && !overflow; ++i) {
+      const NumberEntry entry = parse_number(loads.texts[i]);
+      overflow = entry.outcome == NumberEntry::Outcome::overflow;
+      loads.entries[i] = entry.value;
+    }
+    if (!overflow) return true;
+    load_faulted_or_exit(loads, FaultKind::overflow);
+  }
+  return false;
+}
+
+// The values of a combination's ladders, and of an entry that is not a
+// ladder where it overflows alone: "weight 150, velocity 1e39". Each is a
+// number of the entries' grammar, shown as it is.
+std::string combination_name(const Loads& loads) {
+  std::string name;
+  for (std::size_t i = 0; i < loads.entry_names.size(); ++i) {
+    if (loads.ladders[i].kind == LadderKind::single &&
+        parse_number(loads.texts[i]).outcome != NumberEntry::Outcome::overflow) {
+      continue;
+    }
+    if (!name.empty()) name += ", ";
+    name += joined({loads.entry_names[i], " ", loads.texts[i]});
+  }
+  return name;
+}
+
 }  // namespace
 
 void open_loads(Loads& loads, std::string_view program_name, const CommandLine& line, const Table& table,
@@ -74,14 +122,20 @@ void open_loads(Loads& loads, std::string_view program_name, const CommandLine& 
   loads.entry_names = entry_names;
   watch_output_for_out_of_memory(loads.output);
   open_output(loads.output, program_name);
+  if (line.format == Format::table && loads.output.unbuffered) loads.screenful.rows = window_rows(STDOUT_FILENO);
+  if (line.ladder) {
+    for (std::size_t i = 0; i < entry_names.size(); ++i) loads.ladders[i] = read_ladder(line.values[i]).ladder;
+    write_header(loads.output, line.format, table, loads.screenful);
+  }
   if (line.mode == Mode::batch) {
     open_line_reader(loads.reader);
-    write_header(loads.output, line.format, table);
+    write_header(loads.output, line.format, table, loads.screenful);
   }
 }
 
 bool next_load_or_exit(Loads& loads) {
   if (loads.line->mode == Mode::batch) return next_batch_load(loads);
+  if (loads.line->ladder) return next_ladder_load(loads);
   if (loads.taken) return false;
   loads.taken = true;
   try {
@@ -93,11 +147,18 @@ bool next_load_or_exit(Loads& loads) {
 }
 
 void write_answer(Loads& loads, std::span<const float> row) {
-  if (loads.line->mode == Mode::one_load) write_header(loads.output, loads.line->format, loads.table);
-  write_row(loads.output, loads.line->format, loads.table, row);
+  if (loads.line->mode == Mode::one_load && !loads.line->ladder) {
+    write_header(loads.output, loads.line->format, loads.table, loads.screenful);
+  }
+  write_row(loads.output, loads.line->format, loads.table, row, loads.screenful);
 }
 
 void load_faulted_or_exit(Loads& loads, FaultKind kind) {
+  if (loads.line->ladder) {
+    loads.any_fault = true;
+    report_or_exit(loads.output, joined({combination_name(loads), ": ", fault_message(kind)}));
+    return;
+  }
   if (loads.line->mode != Mode::batch) {
     write_error_or_exit(loads.output, joined({fault_message(kind), "\nAbnormal program termination\n"}));
     std::_Exit(3);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/numbers/ladder.hpp"
 #include "console/numbers/number_entry.hpp"
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
@@ -65,6 +66,7 @@ std::string unknown_option(std::string_view argument, const ProgramOptions& prog
   };
   for (const ValueName& value : program.entries) consider(value.name);
   for (const ValueName& value : program.further) consider(value.name);
+  if (!program.counts_option.empty()) consider(program.counts_option);
   for (const std::string_view known : common_options) consider(known);
   const std::string named = quoted(argument);
   if (parse_number(argument).outcome != NumberEntry::Outcome::not_a_number) {
@@ -80,8 +82,31 @@ bool is_whole_from_one(std::string_view text) {
   return count >= 1 && count <= most_reloads;
 }
 
+// Why a ladder cannot be walked, quoting it.
+std::string ladder_refusal(std::string_view name, const LadderReading& reading) {
+  const std::string ladder = joined({"the ladder ", quoted(reading.ladder.text), " for the ", name});
+  switch (reading.fault) {
+    case LadderFault::none: break;
+    case LadderFault::missing_part:
+      return reading.ladder.kind == LadderKind::list ? joined({ladder, " has an empty value: A,B,C"})
+                                                     : joined({ladder, " has a part missing: START:STOP:STEP"});
+    case LadderFault::too_many_parts: return joined({ladder, " has more than three parts: START:STOP:STEP"});
+    case LadderFault::not_a_number: return joined({ladder, " has ", quoted(reading.bad_part), ", not a number"});
+    case LadderFault::grouped_digits:
+      return joined({ladder, " has ", quoted(reading.bad_part), ": a number is written without a thousands separator"});
+    case LadderFault::zero_step: return joined({ladder, " has a step of 0"});
+    case LadderFault::step_away: return joined({ladder, " steps away from its STOP"});
+    case LadderFault::too_many_digits: return joined({ladder, " has more digits than it can step exactly"});
+  }
+  return "";
+}
+
 // Why `text` cannot be the value called `value`; empty where it can.
-std::string refusal_of(const ValueName& value, std::string_view text) {
+std::string refusal_of(const ValueName& value, std::string_view text, bool entry) {
+  if (entry) {
+    const LadderReading ladder = read_ladder(text);
+    if (ladder.ladder.kind != LadderKind::single) return ladder_refusal(value.name, ladder);
+  }
   if (value.whole_from_one) {
     return is_whole_from_one(text) ? "" : joined({"--", value.name, " is a whole number from 1, not ", quoted(text)});
   }
@@ -113,11 +138,35 @@ struct Reader {
       reading.error = joined({"the ", value.name, " is given twice"});
       return false;
     }
-    reading.error = text.empty() ? joined({"not a number for the ", value.name, ": \"\""}) : refusal_of(value, text);
+    const bool entry = index < program.entries.size();
+    reading.error =
+        text.empty() ? joined({"not a number for the ", value.name, ": \"\""}) : refusal_of(value, text, entry);
     if (!reading.error.empty()) return false;
     reading.line.values[index] = text;
-    if (index >= program.entries.size()) reading.line.any_further = true;
+    if (!entry) reading.line.any_further = true;
+    if (entry && read_ladder(text).ladder.kind != LadderKind::single) reading.line.ladder = true;
     return true;
+  }
+
+  // The counts, N[,N]...: whole numbers from 1; the last option given counts.
+  bool take_counts(std::string_view text) {
+    reading.line.count_count = 0;
+    std::size_t begin = 0;
+    for (;;) {
+      const std::size_t end = text.find(',', begin);
+      const std::string_view count = text.substr(begin, end == std::string_view::npos ? end : end - begin);
+      if (!is_whole_from_one(count) || reading.line.count_count == most_counts) {
+        reading.error = reading.line.count_count == most_counts && is_whole_from_one(count)
+                            ? joined({"--", program.counts_option, " takes at most ", std::to_string(most_counts),
+                                      " counts, not ", quoted(text)})
+                            : joined({"--", program.counts_option, " is whole numbers from 1, not ", quoted(text)});
+        return false;
+      }
+      reading.line.counts[reading.line.count_count++] =
+          static_cast<std::uint32_t>(std::strtoul(std::string(count).c_str(), nullptr, 10));
+      if (end == std::string_view::npos) return true;
+      begin = end + 1;
+    }
   }
 
   // One option, with the arguments after it for a value given apart.
@@ -142,7 +191,8 @@ struct Reader {
     }
     std::size_t index = 0;
     while (index < value_count() && value_at(index).name != name) ++index;
-    if (index == value_count() && name != "format" && name != "units") {
+    const bool counts = !program.counts_option.empty() && name == program.counts_option;
+    if (index == value_count() && name != "format" && name != "units" && !counts) {
       reading.error = unknown_option(argument, program);
       return false;
     }
@@ -157,6 +207,7 @@ struct Reader {
     }
     if (name == "format") return take_format(value);
     if (name == "units") return take_units(value);
+    if (counts) return take_counts(value);
     return take_value(index, value);
   }
 
@@ -167,10 +218,13 @@ struct Reader {
       reading.line.format = Format::csv;
     } else if (value == "json") {
       reading.line.format = Format::json;
+    } else if (value == "table") {
+      reading.line.format = Format::table;
     } else {
-      reading.error = joined({"--format is text, csv or json, not ", quoted(value)});
+      reading.error = joined({"--format is text, csv, json or table, not ", quoted(value)});
       return false;
     }
+    reading.line.format_given = true;
     return true;
   }
 
@@ -227,6 +281,7 @@ struct Reader {
       reading.error = joined({"the ", program.entries[missing].name, " is missing"});
     } else {
       reading.line.mode = Mode::one_load;
+      if (reading.line.ladder && !reading.line.format_given) reading.line.format = Format::table;
     }
   }
 };
@@ -289,10 +344,13 @@ std::string help_text(std::string_view program_name, const Usage& usage) {
                  "a letter (a spreadsheet's header) are skipped, and a line that is refused\n"
                  "or faults is named on standard error while the others go on.\n"
                  "\n"
+                 "An entry may be a ladder, START:STOP:STEP or A,B,C: a row for each combination.\n"
+                 "\n"
                  "Options:\n",
                  usage.value_options,
                  "  --batch          read loads from standard input, one a line\n"
-                 "  --format=FORMAT  text (the result block), csv or json (one object a line)\n"
+                 "  --format=FORMAT  text (the result block), csv, json (one object a line)\n"
+                 "                   or table (aligned columns, the default for a ladder)\n"
                  "  --units=UNITS    imperial (the default) or metric\n"
                  "  --               end the options: what follows are entries, -5 too\n"
                  "  -h, --help       show this text and exit\n"

@@ -12,11 +12,15 @@
 // - anything else that starts with "-" is an unknown option, named with the
 //   nearest known one where one is close (edit distance);
 // - the other arguments are the entries not named (--weight=150), in the
-//   prompts' order; no entry may be given twice.
+//   prompts' order; no entry may be given twice;
+// - an entry may be a ladder (ladder.hpp): START:STOP:STEP or A,B,C; the
+//   run then answers every combination, and a ladder that cannot be walked
+//   is a usage error that quotes it.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,7 +29,7 @@
 namespace console {
 
 enum class Mode { conversation, help, version, one_load, batch };
-enum class Format { text, csv, json };
+enum class Format { text, csv, json, table };
 enum class Units { imperial, metric };
 
 // A number the command line may carry, named by its option (without "--"),
@@ -41,19 +45,27 @@ struct ProgramOptions {
   std::string_view program_name;
   std::span<const ValueName> entries;
   std::span<const ValueName> further;
+  // The option of counts (powder_charge's --per=N[,N]...), whole numbers
+  // from 1; empty where the program has none.
+  std::string_view counts_option;
 };
 
 inline constexpr std::size_t most_values = 8;
+inline constexpr std::size_t most_counts = 8;
 
 struct CommandLine {
   Mode mode = Mode::conversation;
   Format format = Format::text;
+  bool format_given = false;  // else a ladder's is the aligned table
   Units units = Units::imperial;
   // The texts of the entries, then of the further values, in the order of
   // ProgramOptions; empty where not given. Entries are numbers of the
   // entries' grammar (an overflow is for the load to find: it is a fault).
   std::array<std::string_view, most_values> values{};
   bool any_further = false;  // a further value was given
+  bool ladder = false;       // an entry is a ladder of more than its own text
+  std::array<std::uint32_t, most_counts> counts{};
+  std::size_t count_count = 0;
 };
 
 struct CommandLineReading {

@@ -29,6 +29,8 @@ enum class LadderFault {
   missing_part,     // "2400:3200", "2400::100", "150,,160"
   too_many_parts,   // "1:2:3:4"
   not_a_number,     // a part outside the entries' grammar; `Ladder::bad_part` names it
+  grouped_digits,   // "3,000": a list value after the first that starts with 0 and a digit,
+                    // as a thousands separator writes it; `Ladder::bad_part` names it
   zero_step,        // "1:2:0"
   step_away,        // "1:2:-1": the step leads away from STOP
   too_many_digits,  // START, STOP and STEP on one decimal scale need more than 126 bits

@@ -5,8 +5,6 @@
 #include <bit>
 #include <cstdint>
 
-#include "console/numbers/number_entry.hpp"
-#include "console/numbers/number_format.hpp"
 #include "console/numbers/powers_of_ten.hpp"
 #include "console/numbers/working.hpp"
 
@@ -171,40 +169,62 @@ Digits whole_number_digits(std::uint32_t whole) {
 }
 
 // A value with up to three decimals, as people type them (42.5, 18.99):
-// the fewest decimals whose rounding reads back, if any do. Not for a power
-// of two, whose neighbour below is nearer than the one above, so that a
-// rounding that does not read back does not rule out a decimal that does.
-bool few_decimals_digits(float magnitude, Digits& result) {
+// the fewest decimals whose rounding reads back, if any do. The value is
+// significand × 2^exponent with -40 <= exponent < 0, and not a power of two,
+// whose neighbour below is nearer than the one above, so that a rounding
+// that does not read back does not rule out a decimal that does. In 64-bit
+// integers, with a 128-bit product for the test of reading back and no
+// division beyond those by 10 that the compiler turns into multiplications.
+bool few_decimals_digits(std::uint32_t significand, int exponent, Digits& result) {
+  const int shift = -exponent;
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  const std::uint64_t below_shift = (std::uint64_t{1} << shift) - 1;
+  const bool even = significand % 2 == 0;
   for (int decimals = 1; decimals <= 3; ++decimals) {
-    FixedText fixed;
-    const std::string_view text = write_fixed(magnitude, decimals, fixed);
-    const NumberEntry entry = parse_number(text);
-    if (entry.outcome != NumberEntry::Outcome::number || entry.value != magnitude) continue;
-    // The digits without the point and the leading zeros.
-    const auto whole_digits = static_cast<int>(text.size()) - decimals - 1;
-    int leading = 0;
-    result.count = 0;
-    for (const char c : text) {
-      if (c == '.') continue;
-      if (result.count == 0 && c == '0') {
-        ++leading;
-        continue;
-      }
-      result.digits[static_cast<std::size_t>(result.count++)] = c;
+    const std::uint64_t scale = powers_of_ten[static_cast<std::size_t>(decimals)];
+    // value × 10^decimals = scaled ÷ 2^shift, rounded to nearest, ties to even.
+    const std::uint64_t scaled = std::uint64_t{significand} * scale;  // below 2^34
+    std::uint64_t rounded = scaled >> shift;
+    const std::uint64_t rest = scaled & below_shift;
+    if (rest > half || (rest == half && (rounded & 1) != 0)) ++rounded;
+    if (rounded == 0) continue;
+    // rounded ÷ 10^decimals reads back where it lies within half a gap
+    // (2^(exponent - 1)) of the value, the bound itself where the
+    // significand is even: on the scale 10^decimals × 2^(shift + 1) the
+    // distance is |2 × rounded × 2^shift - 2 × scaled| against 10^decimals.
+    const uint128 decimal = uint128{rounded} << (shift + 1);
+    const uint128 value = uint128{scaled} << 1;
+    const uint128 distance = decimal > value ? decimal - value : value - decimal;
+    if (distance > scale || (distance == scale && !even)) continue;
+    std::array<char, 20> reversed{};
+    int length = 0;
+    for (std::uint64_t left = rounded; left != 0; left /= 10) {
+      reversed[static_cast<std::size_t>(length++)] = static_cast<char>('0' + left % 10);
     }
-    result.point = whole_digits - leading;
-    return result.count > 0;
+    result.count = 0;
+    for (int i = length - 1; i >= 0; --i) {
+      result.digits[static_cast<std::size_t>(result.count++)] = reversed[static_cast<std::size_t>(i)];
+    }
+    result.point = length - decimals;
+    return true;
   }
   return false;
 }
 
+// The digits of a whole number; in 64 bits, with no division by a
+// variable, where it fits, as every whole number below 2^64 does.
 char* write_whole(char* at, uint128 whole) {
   std::array<char, 40> reversed{};
   std::size_t length = 0;
-  do {
+  while (whole >> 64 != 0) {
     reversed[length++] = static_cast<char>('0' + static_cast<int>(whole % 10));
     whole /= 10;
-  } while (whole != 0);
+  }
+  auto small = static_cast<std::uint64_t>(whole);
+  do {
+    reversed[length++] = static_cast<char>('0' + static_cast<int>(small % 10));
+    small /= 10;
+  } while (small != 0);
   while (length > 0) *at++ = reversed[--length];
   return at;
 }
@@ -229,8 +249,7 @@ std::string_view write_shortest(float value, ShortestText& text) {
   Digits digits;
   if (small_whole) {
     digits = whole_number_digits(significand >> -exponent);
-  } else if (fraction == 0 || exponent < -40 || exponent > 0 ||
-             !few_decimals_digits(std::bit_cast<float>(bits & 0x7FFFFFFFU), digits)) {
+  } else if (fraction == 0 || exponent < -40 || exponent > 0 || !few_decimals_digits(significand, exponent, digits)) {
     digits = general_digits(significand, exponent);
   }
 

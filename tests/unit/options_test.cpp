@@ -18,7 +18,7 @@ using console::Mode;
 
 constexpr std::array<console::ValueName, 3> entries{{{"powder"}, {"price"}, {"charge"}}};
 constexpr std::array<console::ValueName, 2> further{{{"case"}, {"reloads", true}}};
-constexpr console::ProgramOptions program{"powder_charge", entries, further};
+constexpr console::ProgramOptions program{"powder_charge", entries, further, "per"};
 
 console::CommandLineReading read(std::vector<std::string_view> arguments) {
   return console::read_command_line(arguments, program);
@@ -94,7 +94,7 @@ TEST(Options, UsageErrors) {
       Case{{"--case=1", "--case=2"}, "the case is given twice"},
       Case{{"--charge"}, "option '--charge' needs a value"},
       Case{{"--batch=yes"}, "option '--batch' takes no value"},
-      Case{{"--format=xml", "1", "2", "3"}, "--format is text, csv or json, not \"xml\""},
+      Case{{"--format=xml", "1", "2", "3"}, "--format is text, csv, json or table, not \"xml\""},
       Case{{"--units", "si"}, "--units is imperial or metric, not \"si\""},
       Case{{"--reloads=0", "1", "2", "3"}, "--reloads is a whole number from 1, not \"0\""},
       Case{{"--reloads=2.5", "1", "2", "3"}, "--reloads is a whole number from 1, not \"2.5\""},
