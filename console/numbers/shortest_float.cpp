@@ -169,46 +169,53 @@ Digits whole_number_digits(std::uint32_t whole) {
 }
 
 // A value with up to three decimals, as people type them (42.5, 18.99):
-// the fewest decimals whose rounding reads back, if any do. The value is
+// the fewest decimals whose rounding reads back, if any do, written at
+// `at`; the end of the text, or nothing where no such rounding reads back. The value is
 // significand × 2^exponent with -40 <= exponent < 0, and not a power of two,
 // whose neighbour below is nearer than the one above, so that a rounding
 // that does not read back does not rule out a decimal that does. In 64-bit
-// integers, with a 128-bit product for the test of reading back and no
-// division beyond those by 10 that the compiler turns into multiplications.
-bool few_decimals_digits(std::uint32_t significand, int exponent, Digits& result) {
+// integers, with no division beyond those by 10 that the compiler turns
+// into multiplications.
+char* few_decimals_text(std::uint32_t significand, int exponent, char* at) {
   const int shift = -exponent;
-  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-  const std::uint64_t below_shift = (std::uint64_t{1} << shift) - 1;
+  const std::uint64_t whole_step = std::uint64_t{1} << shift;
+  const std::uint64_t half = whole_step >> 1;
   const bool even = significand % 2 == 0;
   for (int decimals = 1; decimals <= 3; ++decimals) {
     const std::uint64_t scale = powers_of_ten[static_cast<std::size_t>(decimals)];
     // value × 10^decimals = scaled ÷ 2^shift, rounded to nearest, ties to even.
     const std::uint64_t scaled = std::uint64_t{significand} * scale;  // below 2^34
     std::uint64_t rounded = scaled >> shift;
-    const std::uint64_t rest = scaled & below_shift;
-    if (rest > half || (rest == half && (rounded & 1) != 0)) ++rounded;
+    const std::uint64_t rest = scaled & (whole_step - 1);
+    const bool up = rest > half || (rest == half && (rounded & 1) != 0);
+    if (up) ++rounded;
     if (rounded == 0) continue;
     // rounded ÷ 10^decimals reads back where it lies within half a gap
     // (2^(exponent - 1)) of the value, the bound itself where the
-    // significand is even: on the scale 10^decimals × 2^(shift + 1) the
-    // distance is |2 × rounded × 2^shift - 2 × scaled| against 10^decimals.
-    const uint128 decimal = uint128{rounded} << (shift + 1);
-    const uint128 value = uint128{scaled} << 1;
-    const uint128 distance = decimal > value ? decimal - value : value - decimal;
-    if (distance > scale || (distance == scale && !even)) continue;
-    std::array<char, 20> reversed{};
+    // significand is even: on the scale 10^decimals × 2^shift the distance
+    // is what the rounding moved, against 10^decimals ÷ 2.
+    const std::uint64_t twice_distance = 2 * (up ? whole_step - rest : rest);
+    if (twice_distance > scale || (twice_distance == scale && !even)) continue;
+    // Fixed point is never longer here than scientific notation (at most
+    // two zeros after the point), and the last decimal is not a zero (with
+    // fewer decimals the rounding would have read back already).
+    std::array<char, 24> reversed{};
     int length = 0;
     for (std::uint64_t left = rounded; left != 0; left /= 10) {
       reversed[static_cast<std::size_t>(length++)] = static_cast<char>('0' + left % 10);
     }
-    result.count = 0;
-    for (int i = length - 1; i >= 0; --i) {
-      result.digits[static_cast<std::size_t>(result.count++)] = reversed[static_cast<std::size_t>(i)];
+    if (length <= decimals) {
+      *at++ = '0';
+      *at++ = '.';
+      for (int i = length; i < decimals; ++i) *at++ = '0';
     }
-    result.point = length - decimals;
-    return true;
+    for (int i = length - 1; i >= 0; --i) {
+      *at++ = reversed[static_cast<std::size_t>(i)];
+      if (i == decimals && length > decimals) *at++ = '.';
+    }
+    return at;
   }
-  return false;
+  return nullptr;
 }
 
 // The digits of a whole number; in 64 bits, with no division by a
@@ -248,8 +255,30 @@ std::string_view write_shortest(float value, ShortestText& text) {
   const bool small_whole = exponent >= -23 && exponent <= 0 && (significand & ((1U << -exponent) - 1)) == 0;
   Digits digits;
   if (small_whole) {
-    digits = whole_number_digits(significand >> -exponent);
-  } else if (fraction == 0 || exponent < -40 || exponent > 0 || !few_decimals_digits(significand, exponent, digits)) {
+    // Most whole numbers (150, 3000) are written in fixed point: their
+    // digits straight out, unless the trailing zeros make scientific
+    // notation shorter (1e+06).
+    const std::uint32_t whole = significand >> -exponent;
+    std::array<char, 8> reversed{};
+    int length = 0;
+    int trailing_zeros = 0;
+    for (std::uint32_t left = whole; left != 0; left /= 10) {
+      const auto digit = static_cast<char>('0' + left % 10);
+      if (digit == '0' && trailing_zeros == length) ++trailing_zeros;
+      reversed[static_cast<std::size_t>(length++)] = digit;
+    }
+    const int significant = length - trailing_zeros;
+    if (length <= significant + (significant > 1 ? 1 : 0) + 4) {
+      while (length > 0) *at++ = reversed[static_cast<std::size_t>(--length)];
+      return {text.data(), static_cast<std::size_t>(at - text.data())};
+    }
+    digits = whole_number_digits(whole);
+  } else if (fraction != 0 && exponent >= -40 && exponent < 0) {
+    if (char* const end = few_decimals_text(significand, exponent, at)) {
+      return {text.data(), static_cast<std::size_t>(end - text.data())};
+    }
+    digits = general_digits(significand, exponent);
+  } else {
     digits = general_digits(significand, exponent);
   }
 
