@@ -155,11 +155,13 @@ struct Reader {
     for (;;) {
       const std::size_t end = text.find(',', begin);
       const std::string_view count = text.substr(begin, end == std::string_view::npos ? end : end - begin);
-      if (!is_whole_from_one(count) || reading.line.count_count == most_counts) {
-        reading.error = reading.line.count_count == most_counts && is_whole_from_one(count)
-                            ? joined({"--", program.counts_option, " takes at most ", std::to_string(most_counts),
-                                      " counts, not ", quoted(text)})
-                            : joined({"--", program.counts_option, " is whole numbers from 1, not ", quoted(text)});
+      if (!is_whole_from_one(count)) {
+        reading.error = joined({"--", program.counts_option, " is whole numbers from 1, not ", quoted(text)});
+        return false;
+      }
+      if (reading.line.count_count == most_counts) {
+        reading.error = joined({"--", program.counts_option, " takes at most ", std::to_string(most_counts),
+                                " numbers, not ", quoted(text)});
         return false;
       }
       reading.line.counts[reading.line.count_count++] =
