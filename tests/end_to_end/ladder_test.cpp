@@ -44,7 +44,7 @@ std::vector<std::string> leading_fields(const std::string& csv, std::size_t coun
   return rows;
 }
 
-TEST(Ladders, StepInDecimalFromTheText) {
+TEST(CommandLineLadders, StepInDecimalFromTheText) {
   struct Case {
     std::string arguments;
     std::vector<std::string> weights;  // the weight column, in order
@@ -68,7 +68,7 @@ TEST(Ladders, StepInDecimalFromTheText) {
   }
 }
 
-TEST(Ladders, EveryCombinationWithTheFirstEntrySlowest) {
+TEST(CommandLineLadders, EveryCombinationWithTheFirstEntrySlowest) {
   const ProgramRun run = run_program(powder_charge + " --format=csv 1,2 25 40:41:0.5", "");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(leading_fields(run.out, 3), (std::vector<std::string>{"1,25,40", "1,25,40.5", "1,25,41", "2,25,40",
@@ -82,7 +82,7 @@ TEST(Ladders, EveryCombinationWithTheFirstEntrySlowest) {
   EXPECT_EQ(lines_of(named.out).back(), lines_of(one.out).back());
 }
 
-TEST(Ladders, AFaultingRowIsNamedAndTheOthersGoOn) {
+TEST(CommandLineLadders, AFaultingRowIsNamedAndTheOthersGoOn) {
   const ProgramRun run = run_program(game_weight + " --format=csv 150 3000,1e39,3100", "");
   EXPECT_EQ(leading_fields(run.out, 2), (std::vector<std::string>{"150,3000", "150,3100"}));
   EXPECT_EQ(run.err, "game_weight: velocity 1e39: Floating point error: Overflow.\n");
@@ -102,7 +102,7 @@ TEST(Ladders, AFaultingRowIsNamedAndTheOthersGoOn) {
   EXPECT_EQ(single.exit_code, 3);
 }
 
-TEST(Ladders, AMillionRowsThroughAPipeInFlatMemory) {
+TEST(CommandLineLadders, AMillionRowsThroughAPipeInFlatMemory) {
   const ProgramRun one = run_program(game_weight + " --format=csv 150 2000:2000:1", "");
   const ProgramRun million = run_program(game_weight + " --format=csv 0.001:1000:0.001 3000", "");
   EXPECT_EQ(one.exit_code, 0);
@@ -127,7 +127,7 @@ std::vector<std::size_t> cell_ends(const std::string& line) {
   return ends;
 }
 
-TEST(Table, ColumnsRightAlignedUnderTheirNamesWithinEightyColumns) {
+TEST(CommandLineTable, ColumnsRightAlignedUnderTheirNamesWithinEightyColumns) {
   struct Case {
     std::string command;
     bool round_costs;  // beyond 80 columns: the columns of a round's costs
@@ -163,7 +163,7 @@ TEST(Table, ColumnsRightAlignedUnderTheirNamesWithinEightyColumns) {
   }
 }
 
-TEST(Table, AValueTooWideWidensItsOwnCellOnly) {
+TEST(CommandLineTable, AValueTooWideWidensItsOwnCellOnly) {
   const ProgramRun run = run_program(game_weight + " 150,1e7 3000", "");
   const std::vector<std::string> lines = lines_of(run.out);
   ASSERT_EQ(lines.size(), 3U);
@@ -192,14 +192,14 @@ TEST(Table, AValueTooWideWidensItsOwnCellOnly) {
   EXPECT_EQ(lines[1].size(), lines[0].size()) << lines[1];
 }
 
-TEST(Table, OneHeaderThroughAPipe) {
+TEST(CommandLineTable, OneHeaderThroughAPipe) {
   const ProgramRun run = run_program(game_weight + " 100:200:1 3000", "");
   const std::vector<std::string> lines = lines_of(run.out);
   EXPECT_EQ(lines.size(), 102U);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), lines[0]), 1);
 }
 
-TEST(Table, HeaderAgainEveryScreenfulAtATerminal) {
+TEST(TableAtTerminal, HeaderAgainEveryScreenful) {
   test_support::TerminalOptions options;
   options.rows = 24;
   test_support::TerminalSession session = test_support::start_on_terminal(game_weight + " 101:150:1 3000", options);
@@ -223,7 +223,7 @@ TEST(Table, HeaderAgainEveryScreenfulAtATerminal) {
   EXPECT_EQ(lines[0], lines[48]);
 }
 
-TEST(CostOfABox, NTimesTheCostOfARound) {
+TEST(CommandLineCostOfABox, NTimesTheCostOfARound) {
   // Without round costs, N times the powder cost per bullet; with them, N
   // times the cost of a round; each from the unrounded value, so that 50
   // rounds of 0.1607... cost 8.04 and not 50 × 0.161 = 8.05.
