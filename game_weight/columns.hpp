@@ -13,7 +13,7 @@
 
 namespace game_weight {
 
-inline constexpr std::array<console::ValueName, 2> entry_options{{{"weight"}, {"velocity"}}};
+inline constexpr std::array<console::NumberOption, 2> entry_options{{{"weight"}, {"velocity"}}};
 inline constexpr std::array<std::string_view, 2> entry_names{"weight", "velocity"};
 
 // The result block with its three fields, as the conversation writes it.

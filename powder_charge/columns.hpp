@@ -16,9 +16,10 @@
 
 namespace powder_charge {
 
-inline constexpr std::array<console::ValueName, 3> entry_options{{{"powder"}, {"price"}, {"charge"}}};
+inline constexpr std::array<console::NumberOption, 3> entry_options{{{"powder"}, {"price"}, {"charge"}}};
 inline constexpr std::array<std::string_view, 3> entry_names{"powder", "price", "charge"};
-inline constexpr std::array<console::ValueName, 4> cost_options{{{"bullet"}, {"primer"}, {"case"}, {"reloads", true}}};
+inline constexpr std::array<console::NumberOption, 4> cost_options{
+    {{"bullet"}, {"primer"}, {"case"}, {"reloads", true}}};
 
 // The result block with its two fields, as the conversation writes it.
 inline constexpr std::string_view result_block =

@@ -89,8 +89,8 @@ powder_charge::RoundCosts round_costs_of(const console::CommandLine& line) {
 
 // The load of the command line, or a batch of them: a row each, no conversation.
 int answer_loads(const console::CommandLine& line) {
-  console::Loads loads;
-  const bool round = line.any_further;
+  console::LoadStream loads;
+  const bool round = line.any_cost;
   const std::span<const std::uint32_t> counts(line.counts.data(), line.count_count);
   console::open_loads(loads, program_name, line, powder_charge::table_of(line.units, round, counts),
                       powder_charge::entry_names);
@@ -102,14 +102,14 @@ int answer_loads(const console::CommandLine& line) {
   } catch (const console::ArithmeticFault& fault) {
     cost_fault = fault.kind;
   }
-  while (console::next_load_or_exit(loads)) {
+  while (console::next_load(loads)) {
     try {
       if (cost_fault) console::arithmetic_fault(*cost_fault);
       const powder_charge::PowderEntries entries{loads.entries[0], loads.entries[1], loads.entries[2]};
       const powder_charge::Row row = powder_charge::row_of(entries, line.units, round ? &costs : nullptr, counts);
       console::write_answer(loads, std::span<const float>(row.data(), powder_charge::row_size(round, counts.size())));
     } catch (const console::ArithmeticFault& fault) {
-      console::load_faulted_or_exit(loads, fault.kind);
+      console::load_faulted(loads, fault.kind);
     }
   }
   return console::close_loads(loads);
@@ -119,7 +119,7 @@ int answer_loads(const console::CommandLine& line) {
 
 int main(int argc, char** argv) {
   console::stop_on_out_of_memory(program_name);
-  const console::CommandLine line = console::read_command_line_or_exit(argc, argv, options, usage);
+  const console::CommandLine line = console::read_arguments(argc, argv, options, usage);
   if (line.mode != console::Mode::conversation) return answer_loads(line);
 
   console::Console screen;

@@ -20,22 +20,22 @@ constexpr std::size_t shown_characters = 40;
 
 std::string fault_message(FaultKind kind) { return joined({"Floating point error: ", fault_name(kind), "."}); }
 
-void report_line(Loads& loads, std::string_view reason) {
-  report_or_exit(loads.output, joined({"line ", std::to_string(loads.reader.line_number), ": ", reason}));
+void report_line(LoadStream& loads, std::string_view reason) {
+  report(loads.output, joined({"line ", std::to_string(loads.reader.line_number), ": ", reason}));
 }
 
 // The entries of a batch line; false where one is refused or faults.
-bool take_entries(Loads& loads, const LoadLine& load) {
+bool take_entries(LoadStream& loads, const LoadLine& load) {
   for (std::size_t i = 0; i < loads.entry_names.size(); ++i) {
     const NumberEntry entry = parse_number(load.entries[i]);
-    if (entry.outcome == NumberEntry::Outcome::not_a_number) {
+    if (entry.status == NumberEntryStatus::not_a_number) {
       loads.any_refused = true;
       report_line(loads, joined({"not a number for the ", loads.entry_names[i], ": ",
                                  quote_typed_text(load.entries[i], shown_characters)}));
       return false;
     }
-    if (entry.outcome == NumberEntry::Outcome::overflow) {
-      load_faulted_or_exit(loads, FaultKind::overflow);
+    if (entry.status == NumberEntryStatus::overflow) {
+      load_faulted(loads, FaultKind::overflow);
       return false;
     }
     loads.entries[i] = entry.value;
@@ -43,21 +43,21 @@ bool take_entries(Loads& loads, const LoadLine& load) {
   return true;
 }
 
-bool next_batch_load(Loads& loads) {
+bool next_batch_load(LoadStream& loads) {
   for (;;) {
     const Line line = next_line(loads.reader, STDIN_FILENO);
-    if (line.kind == LineKind::end) return false;
-    if (line.kind == LineKind::too_long) {
+    if (line.status == BatchLineStatus::end) return false;
+    if (line.status == BatchLineStatus::too_long) {
       loads.any_refused = true;
       report_line(loads, joined({"longer than ", std::to_string(longest_entry / 1024), " KiB"}));
       loads.seen_load = true;
       continue;
     }
-    const LoadLine load = read_load_line(line.text, !loads.seen_load, loads.entry_names);
-    if (load.kind == LoadLineKind::skipped) continue;
+    const LoadLine load = split_load_line(line.text, !loads.seen_load, loads.entry_names);
+    if (load.status == LoadLineStatus::skipped) continue;
     loads.seen_load = true;
-    if (load.kind == LoadLineKind::header) continue;
-    if (load.kind == LoadLineKind::refused) {
+    if (load.status == LoadLineStatus::header) continue;
+    if (load.status == LoadLineStatus::refused) {
       loads.any_refused = true;
       report_line(loads, load.refusal);
       continue;
@@ -68,7 +68,7 @@ bool next_batch_load(Loads& loads) {
 
 // The next combination of the ladders' values, the last entry's changing
 // fastest; false after the last.
-bool next_combination(Loads& loads) {
+bool next_combination(LoadStream& loads) {
   const std::size_t count = loads.entry_names.size();
   if (!loads.taken) {
     loads.taken = true;
@@ -83,16 +83,16 @@ bool next_combination(Loads& loads) {
   return false;
 }
 
-bool next_ladder_load(Loads& loads) {
+bool next_ladder_load(LoadStream& loads) {
   while (next_combination(loads)) {
     bool overflow = false;
     for (std::size_t i = 0; i < loads.entry_names.size() && !overflow; ++i) {
       const NumberEntry entry = parse_number(loads.texts[i]);
-      overflow = entry.outcome == NumberEntry::Outcome::overflow;
+      overflow = entry.status == NumberEntryStatus::overflow;
       loads.entries[i] = entry.value;
     }
     if (!overflow) return true;
-    load_faulted_or_exit(loads, FaultKind::overflow);
+    load_faulted(loads, FaultKind::overflow);
   }
   return false;
 }
@@ -100,11 +100,11 @@ bool next_ladder_load(Loads& loads) {
 // The values of a combination's ladders, and of an entry that is not a
 // ladder where it overflows alone: "weight 150, velocity 1e39". Each is a
 // number of the entries' grammar, shown as it is.
-std::string combination_name(const Loads& loads) {
+std::string combination_name(const LoadStream& loads) {
   std::string name;
   for (std::size_t i = 0; i < loads.entry_names.size(); ++i) {
     if (loads.ladders[i].kind == LadderKind::single &&
-        parse_number(loads.texts[i]).outcome != NumberEntry::Outcome::overflow) {
+        parse_number(loads.texts[i]).status != NumberEntryStatus::overflow) {
       continue;
     }
     if (!name.empty()) name += ", ";
@@ -115,7 +115,7 @@ std::string combination_name(const Loads& loads) {
 
 }  // namespace
 
-void open_loads(Loads& loads, std::string_view program_name, const CommandLine& line, const Table& table,
+void open_loads(LoadStream& loads, std::string_view program_name, const CommandLine& line, const Table& table,
                 std::span<const std::string_view> entry_names) {
   loads.line = &line;
   loads.table = table;
@@ -133,7 +133,7 @@ void open_loads(Loads& loads, std::string_view program_name, const CommandLine& 
   }
 }
 
-bool next_load_or_exit(Loads& loads) {
+bool next_load(LoadStream& loads) {
   if (loads.line->mode == Mode::batch) return next_batch_load(loads);
   if (loads.line->ladder) return next_ladder_load(loads);
   if (loads.taken) return false;
@@ -141,37 +141,36 @@ bool next_load_or_exit(Loads& loads) {
   try {
     for (std::size_t i = 0; i < loads.entry_names.size(); ++i) loads.entries[i] = value_of(loads.line->values[i]);
   } catch (const ArithmeticFault& fault) {
-    load_faulted_or_exit(loads, fault.kind);
+    load_faulted(loads, fault.kind);
   }
   return true;
 }
 
-void write_answer(Loads& loads, std::span<const float> row) {
+void write_answer(LoadStream& loads, std::span<const float> row) {
   if (loads.line->mode == Mode::one_load && !loads.line->ladder) {
     write_header(loads.output, loads.line->format, loads.table, loads.screenful);
   }
   write_row(loads.output, loads.line->format, loads.table, row, loads.screenful);
 }
 
-void load_faulted_or_exit(Loads& loads, FaultKind kind) {
+void load_faulted(LoadStream& loads, FaultKind kind) {
   if (loads.line->ladder) {
     loads.any_fault = true;
-    report_or_exit(loads.output, joined({combination_name(loads), ": ", fault_message(kind)}));
+    report(loads.output, joined({combination_name(loads), ": ", fault_message(kind)}));
     return;
   }
   if (loads.line->mode != Mode::batch) {
-    write_error_or_exit(loads.output, joined({fault_message(kind), "\nAbnormal program termination\n"}));
+    write_error(loads.output, joined({fault_message(kind), "\nAbnormal program termination\n"}));
     std::_Exit(3);
   }
   loads.any_fault = true;
   report_line(loads, fault_message(kind));
 }
 
-int close_loads(Loads& loads) {
-  flush_output_or_exit(loads.output);
+int close_loads(LoadStream& loads) {
+  flush_output(loads.output);
   if (loads.reader.input.read_error != 0) {
-    report_or_exit(loads.output,
-                   joined({"cannot read standard input: ", std::strerror(loads.reader.input.read_error)}));
+    report(loads.output, joined({"cannot read standard input: ", std::strerror(loads.reader.input.read_error)}));
   }
   if (loads.any_fault) return 3;
   if (loads.any_refused || loads.reader.input.read_error != 0) return 1;
@@ -180,7 +179,7 @@ int close_loads(Loads& loads) {
 
 float value_of(std::string_view text) {
   const NumberEntry entry = parse_number(text);
-  if (entry.outcome == NumberEntry::Outcome::overflow) arithmetic_fault(FaultKind::overflow);
+  if (entry.status == NumberEntryStatus::overflow) arithmetic_fault(FaultKind::overflow);
   return entry.value;
 }
 

@@ -6,9 +6,9 @@
 //
 // The program's main runs the loop in plain sight:
 //
-//   while (next_load_or_exit(loads)) {
+//   while (next_load(loads)) {
 //     try { write_answer(loads, row computed from loads.entries); }
-//     catch (const ArithmeticFault& fault) { load_faulted_or_exit(loads, fault.kind); }
+//     catch (const ArithmeticFault& fault) { load_faulted(loads, fault.kind); }
 //   }
 //   return close_loads(loads);
 //
@@ -38,7 +38,7 @@
 
 namespace console {
 
-struct Loads {
+struct LoadStream {
   const CommandLine* line = nullptr;
   Table table;
   std::span<const std::string_view> entry_names;
@@ -58,24 +58,24 @@ struct Loads {
 
 // For the command line's loads, with the table of its units; a batch's CSV
 // header goes out at once. `entry_names` are the program's entries.
-void open_loads(Loads& loads, std::string_view program_name, const CommandLine& line, const Table& table,
+void open_loads(LoadStream& loads, std::string_view program_name, const CommandLine& line, const Table& table,
                 std::span<const std::string_view> entry_names);
 
 // The next load's entries, in `loads.entries`; false when there is none
 // left. A batch line that is refused is reported on the way; an entry beyond
 // single precision is an "Overflow" fault of its load, which for the one
 // load of the command line is the fault stop.
-bool next_load_or_exit(Loads& loads);
+bool next_load(LoadStream& loads);
 
 // The row of the load taken last: its entries and results, in the columns' order.
-void write_answer(Loads& loads, std::span<const float> row);
+void write_answer(LoadStream& loads, std::span<const float> row);
 
 // The load taken last faulted: for one load the fault stop, which ends the
 // run; in a batch a line on standard error.
-void load_faulted_or_exit(Loads& loads, FaultKind kind);
+void load_faulted(LoadStream& loads, FaultKind kind);
 
 // Standard output flushed; the exit status.
-int close_loads(Loads& loads);
+int close_loads(LoadStream& loads);
 
 // A value of the command line (a number of the entries' grammar), with an
 // overflow raised as the "Overflow" fault.

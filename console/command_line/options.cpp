@@ -64,12 +64,12 @@ std::string unknown_option(std::string_view argument, const ProgramOptions& prog
       nearest_distance = distance;
     }
   };
-  for (const ValueName& value : program.entries) consider(value.name);
-  for (const ValueName& value : program.further) consider(value.name);
+  for (const NumberOption& value : program.entries) consider(value.name);
+  for (const NumberOption& value : program.costs) consider(value.name);
   if (!program.counts_option.empty()) consider(program.counts_option);
   for (const std::string_view known : common_options) consider(known);
   const std::string named = quoted(argument);
-  if (parse_number(argument).outcome != NumberEntry::Outcome::not_a_number) {
+  if (parse_number(argument).status != NumberEntryStatus::not_a_number) {
     return joined({"unknown option ", named, "; put -- before an entry that starts with -"});
   }
   if (!nearest.empty()) return joined({"unknown option ", named, "; did you mean --", nearest, "?"});
@@ -102,7 +102,7 @@ std::string ladder_refusal(std::string_view name, const LadderReading& reading) 
 }
 
 // Why `text` cannot be the value called `value`; empty where it can.
-std::string refusal_of(const ValueName& value, std::string_view text, bool entry) {
+std::string refusal_of(const NumberOption& value, std::string_view text, bool entry) {
   if (entry) {
     const LadderReading ladder = read_ladder(text);
     if (ladder.ladder.kind != LadderKind::single) return ladder_refusal(value.name, ladder);
@@ -110,7 +110,7 @@ std::string refusal_of(const ValueName& value, std::string_view text, bool entry
   if (value.whole_from_one) {
     return is_whole_from_one(text) ? "" : joined({"--", value.name, " is a whole number from 1, not ", quoted(text)});
   }
-  if (parse_number(text).outcome == NumberEntry::Outcome::not_a_number) {
+  if (parse_number(text).status == NumberEntryStatus::not_a_number) {
     return joined({"not a number for the ", value.name, ": ", quoted(text)});
   }
   return "";
@@ -126,14 +126,14 @@ struct Reader {
   std::string_view first_option;  // for the message of a conversation with options
   bool batch = false;
 
-  std::size_t value_count() const { return program.entries.size() + program.further.size(); }
-  const ValueName& value_at(std::size_t index) const {
-    return index < program.entries.size() ? program.entries[index] : program.further[index - program.entries.size()];
+  std::size_t value_count() const { return program.entries.size() + program.costs.size(); }
+  const NumberOption& value_at(std::size_t index) const {
+    return index < program.entries.size() ? program.entries[index] : program.costs[index - program.entries.size()];
   }
 
   // A value by its index; false with the error set where it is refused.
   bool take_value(std::size_t index, std::string_view text) {
-    const ValueName& value = value_at(index);
+    const NumberOption& value = value_at(index);
     if (!reading.line.values[index].empty()) {
       reading.error = joined({"the ", value.name, " is given twice"});
       return false;
@@ -143,7 +143,7 @@ struct Reader {
         text.empty() ? joined({"not a number for the ", value.name, ": \"\""}) : refusal_of(value, text, entry);
     if (!reading.error.empty()) return false;
     reading.line.values[index] = text;
-    if (!entry) reading.line.any_further = true;
+    if (!entry) reading.line.any_cost = true;
     if (entry && read_ladder(text).ladder.kind != LadderKind::single) reading.line.ladder = true;
     return true;
   }
@@ -381,7 +381,7 @@ std::string version_text(std::string_view program_name) {
                  "There is NO WARRANTY, to the extent permitted by law.\n"});
 }
 
-CommandLine read_command_line_or_exit(int argc, char** argv, const ProgramOptions& program, const Usage& usage) {
+CommandLine read_arguments(int argc, char** argv, const ProgramOptions& program, const Usage& usage) {
   // No argv[0] at all (execve with an empty list) is no argument too.
   std::vector<std::string_view> arguments;
   if (argc > 1) arguments.assign(argv + 1, argv + argc);

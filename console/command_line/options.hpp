@@ -34,17 +34,17 @@ enum class Units { imperial, metric };
 
 // A number the command line may carry, named by its option (without "--"),
 // which is also the word the messages use for it ("the weight").
-struct ValueName {
+struct NumberOption {
   std::string_view name;
   bool whole_from_one = false;  // a whole number from 1 (--reloads), not an entry
 };
 
 // What one program takes: its entries in the prompts' order, then the
-// further values that apply to every load (powder_charge's costs).
+// costs that apply to every load (powder_charge's).
 struct ProgramOptions {
   std::string_view program_name;
-  std::span<const ValueName> entries;
-  std::span<const ValueName> further;
+  std::span<const NumberOption> entries;
+  std::span<const NumberOption> costs;
   // The option of counts (powder_charge's --per=N[,N]...), whole numbers
   // from 1; empty where the program has none.
   std::string_view counts_option;
@@ -58,12 +58,12 @@ struct CommandLine {
   Format format = Format::text;
   bool format_given = false;  // else a ladder's is the aligned table
   Units units = Units::imperial;
-  // The texts of the entries, then of the further values, in the order of
+  // The texts of the entries, then of the costs, in the order of
   // ProgramOptions; empty where not given. Entries are numbers of the
   // entries' grammar (an overflow is for the load to find: it is a fault).
   std::array<std::string_view, most_values> values{};
-  bool any_further = false;  // a further value was given
-  bool ladder = false;       // an entry is a ladder of more than its own text
+  bool any_cost = false;  // a cost was given
+  bool ladder = false;    // an entry is a ladder of more than its own text
   std::array<std::uint32_t, most_counts> counts{};
   std::size_t count_count = 0;
 };
@@ -94,6 +94,6 @@ std::string version_text(std::string_view program_name);
 // program is to run; --help and --version are answered on standard output
 // and end the run (status 0, or 1 where the text could not be written); a
 // usage error is one line on standard error and ends the run with status 2.
-CommandLine read_command_line_or_exit(int argc, char** argv, const ProgramOptions& program, const Usage& usage);
+CommandLine read_arguments(int argc, char** argv, const ProgramOptions& program, const Usage& usage);
 
 }  // namespace console

@@ -75,7 +75,7 @@ void write_table_header(Output& output, const Table& table, Screenful& screenful
     row.add(digits);
   }
   row.add('\n');
-  write_output_or_exit(output, row.text());
+  write_output(output, row.text());
   screenful.lines = 1;
 }
 
@@ -94,7 +94,7 @@ void write_count_lines(Output& output, const CountColumns& columns, std::span<co
     FixedText fixed;
     line.add(write_fixed(values[i], 2, fixed));
     line.add(".\n");
-    write_output_or_exit(output, line.text());
+    write_output(output, line.text());
   }
 }
 
@@ -106,7 +106,7 @@ void write_text_block(Output& output, const Table& table, std::span<const float>
     if (table.columns[i].shown != Shown::entry) results[count++] = values[i];
   }
   render_text(table.text, std::span<const float>(results.data(), count),
-              [&output](std::string_view piece) { write_output_or_exit(output, piece); });
+              [&output](std::string_view piece) { write_output(output, piece); });
   write_count_lines(output, table.count_columns, values.subspan(table.columns.size()));
 }
 
@@ -130,7 +130,7 @@ void write_header(Output& output, Format format, const Table& table, Screenful& 
     row.add(count_text(count, room));
   }
   row.add('\n');
-  write_output_or_exit(output, row.text());
+  write_output(output, row.text());
 }
 
 void write_row(Output& output, Format format, const Table& table, std::span<const float> values, Screenful& screenful) {
@@ -155,7 +155,7 @@ void write_row(Output& output, Format format, const Table& table, std::span<cons
       add_cell(row, write_fixed(values[column_count + i], 2, room.fixed), width_of(name_size), column_count + i == 0);
     }
     row.add('\n');
-    write_output_or_exit(output, row.text());
+    write_output(output, row.text());
     return;
   }
   const bool json = format == Format::json;
@@ -182,7 +182,7 @@ void write_row(Output& output, Format format, const Table& table, std::span<cons
     row.add(write_fixed(values[column_count + i], 2, room.fixed));
   }
   row.add(json ? "}\n" : "\n");
-  write_output_or_exit(output, row.text());
+  write_output(output, row.text());
 }
 
 }  // namespace console

@@ -82,7 +82,7 @@ std::size_t cut(std::string_view text, char separator, std::string_view* parts, 
   }
 }
 
-bool is_number(std::string_view part) { return parse_number(part).outcome != NumberEntry::Outcome::not_a_number; }
+bool is_number(std::string_view part) { return parse_number(part).status != NumberEntryStatus::not_a_number; }
 
 LadderReading read_list(std::string_view text) {
   LadderReading reading;

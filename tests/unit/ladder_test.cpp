@@ -40,7 +40,7 @@ TEST_P(LadderValues, StepInDecimalAndRoundOnce) {
   ASSERT_EQ(values.size(), expected.floats.size());
   for (std::size_t i = 0; i < values.size(); ++i) {
     const console::NumberEntry entry = console::parse_number(values[i]);
-    ASSERT_EQ(entry.outcome, console::NumberEntry::Outcome::number) << values[i];
+    ASSERT_EQ(entry.status, console::NumberEntryStatus::number) << values[i];
     EXPECT_EQ(entry.value, expected.floats[i]) << values[i];
   }
 }

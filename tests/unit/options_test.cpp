@@ -16,9 +16,9 @@ namespace {
 
 using console::Mode;
 
-constexpr std::array<console::ValueName, 3> entries{{{"powder"}, {"price"}, {"charge"}}};
-constexpr std::array<console::ValueName, 2> further{{{"case"}, {"reloads", true}}};
-constexpr console::ProgramOptions program{"powder_charge", entries, further, "per"};
+constexpr std::array<console::NumberOption, 3> entries{{{"powder"}, {"price"}, {"charge"}}};
+constexpr std::array<console::NumberOption, 2> costs{{{"case"}, {"reloads", true}}};
+constexpr console::ProgramOptions program{"powder_charge", entries, costs, "per"};
 
 console::CommandLineReading read(std::vector<std::string_view> arguments) {
   return console::read_command_line(arguments, program);
@@ -43,7 +43,7 @@ TEST(Options, EntriesByPlaceByNameAndAfterTheEndOfOptions) {
     EXPECT_EQ(reading.line.values[0], "1");
     EXPECT_EQ(reading.line.values[1], "25");
     EXPECT_EQ(reading.line.values[2], "-45");
-    EXPECT_FALSE(reading.line.any_further);
+    EXPECT_FALSE(reading.line.any_cost);
   }
 }
 
@@ -63,7 +63,7 @@ TEST(Options, FormatUnitsBatchAndFurtherValues) {
   EXPECT_EQ(reading.line.format, console::Format::json);
   EXPECT_EQ(reading.line.units, console::Units::metric);
   EXPECT_EQ(reading.line.values[4], "5");
-  EXPECT_TRUE(reading.line.any_further);
+  EXPECT_TRUE(reading.line.any_cost);
   // The last --format given counts, as with GNU tools.
   EXPECT_EQ(read({"--format=json", "--format=csv", "1", "2", "3"}).line.format, console::Format::csv);
 }
@@ -78,7 +78,7 @@ TEST(Options, LaddersCountsAndTheTableTheyDefaultTo) {
   ASSERT_EQ(ladder.line.count_count, 2U);
   EXPECT_EQ(ladder.line.counts[0], 20U);
   EXPECT_EQ(ladder.line.counts[1], 50U);
-  EXPECT_FALSE(ladder.line.any_further);
+  EXPECT_FALSE(ladder.line.any_cost);
   // A format given wins; one load keeps text; a ladder of one value is still a ladder.
   EXPECT_EQ(read({"--format=csv", "1", "25", "40:46:0.5"}).line.format, console::Format::csv);
   EXPECT_EQ(read({"--format=text", "1", "25", "40:46:0.5"}).line.format, console::Format::text);
