@@ -69,7 +69,9 @@ std::string unknown_option(std::string_view argument, const ProgramOptions& prog
   if (!program.counts_option.empty()) consider(program.counts_option);
   for (const std::string_view known : common_options) consider(known);
   const std::string named = quoted(argument);
-  if (parse_number(argument).status != NumberEntryStatus::not_a_number) {
+  const LadderReading ladder = read_ladder(argument);
+  const bool ladder_of_numbers = ladder.ladder.kind != LadderKind::single && ladder.fault == LadderFault::none;
+  if (parse_number(argument).status != NumberEntryStatus::not_a_number || ladder_of_numbers) {
     return joined({"unknown option ", named, "; put -- before an entry that starts with -"});
   }
   if (!nearest.empty()) return joined({"unknown option ", named, "; did you mean --", nearest, "?"});

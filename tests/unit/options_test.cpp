@@ -131,7 +131,9 @@ TEST(Options, UsageErrors) {
       Case{{"--per=50,0", "1", "2", "3"}, "--per is whole numbers from 1, not \"50,0\""},
       Case{{"--per", "1", "2", "3"}, "the charge is missing"},
       Case{{"--per=1,2,3,4,5,6,7,8,9", "1", "2", "3"}, "--per takes at most 8 numbers, not \"1,2,3,4,5,6,7,8,9\""},
-      Case{{"--pr=50", "1", "2", "3"}, "unknown option \"--pr=50\"; did you mean --per?"}}) {
+      Case{{"--pr=50", "1", "2", "3"}, "unknown option \"--pr=50\"; did you mean --per?"},
+      Case{{"1", "2", "-1:1:1"}, "unknown option \"-1:1:1\"; put -- before an entry that starts with -"},
+      Case{{"1", "2", "-1,1"}, "unknown option \"-1,1\"; put -- before an entry that starts with -"}}) {
     // clang-format on
     SCOPED_TRACE(testing::PrintToString(c.arguments));
     EXPECT_EQ(read(c.arguments).error, c.error);
