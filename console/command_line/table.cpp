@@ -21,6 +21,7 @@ struct RowText {
     std::memcpy(chars.data() + used, text.data(), text.size());
     used += text.size();
   }
+  // Marks one at a time: a store each, where memcpy would be a call.
   void add(char c) { chars[used++] = c; }
   void add_blanks(std::size_t count) {
     std::memset(chars.data() + used, ' ', count);
@@ -166,7 +167,8 @@ void write_row(Output& output, Format format, const Table& table, std::span<cons
     if (json) {
       row.add('"');
       row.add(table.columns[i].name);
-      row.add("\":");
+      row.add('"');
+      row.add(':');
     }
     row.add(value_text(table.columns[i].shown, values[i], room));
   }
@@ -177,11 +179,13 @@ void write_row(Output& output, Format format, const Table& table, std::span<cons
       row.add('"');
       row.add(table.count_columns.name);
       row.add(count_text(table.count_columns.counts[i], digits));
-      row.add("\":");
+      row.add('"');
+      row.add(':');
     }
     row.add(write_fixed(values[column_count + i], 2, room.fixed));
   }
-  row.add(json ? "}\n" : "\n");
+  if (json) row.add('}');
+  row.add('\n');
   write_output(output, row.text());
 }
 

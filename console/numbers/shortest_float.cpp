@@ -168,6 +168,15 @@ Digits whole_number_digits(std::uint32_t whole) {
   return result;
 }
 
+// The decimal digits of a value, by comparison with the powers of ten.
+int digit_count(std::uint64_t value) {
+  int count = 1;
+  while (count < static_cast<int>(powers_of_ten.size()) && value >= powers_of_ten[static_cast<std::size_t>(count)]) {
+    ++count;
+  }
+  return count;
+}
+
 // A value with up to three decimals, as people type them (42.5, 18.99):
 // the fewest decimals whose rounding reads back, if any do, written at
 // `at`; the end of the text, or nothing where no such rounding reads back. The value is
@@ -198,22 +207,18 @@ char* few_decimals_text(std::uint32_t significand, int exponent, char* at) {
     if (twice_distance > scale || (twice_distance == scale && !even)) continue;
     // Fixed point is never longer here than scientific notation (at most
     // two zeros after the point), and the last decimal is not a zero (with
-    // fewer decimals the rounding would have read back already).
-    std::array<char, 24> reversed{};
-    int length = 0;
-    for (std::uint64_t left = rounded; left != 0; left /= 10) {
-      reversed[static_cast<std::size_t>(length++)] = static_cast<char>('0' + left % 10);
-    }
-    if (length <= decimals) {
-      *at++ = '0';
-      *at++ = '.';
-      for (int i = length; i < decimals; ++i) *at++ = '0';
-    }
-    for (int i = length - 1; i >= 0; --i) {
-      *at++ = reversed[static_cast<std::size_t>(i)];
-      if (i == decimals && length > decimals) *at++ = '.';
-    }
-    return at;
+    // fewer decimals the rounding would have read back already). Written
+    // backwards from its end, the whole part "0" where the value is below 1.
+    const int length = digit_count(rounded);
+    char* const end = at + (length > decimals ? length - decimals : 1) + 1 + decimals;
+    char* digit = end;
+    for (int i = 0; i < decimals; ++i, rounded /= 10) *--digit = static_cast<char>('0' + rounded % 10);
+    *--digit = '.';
+    do {
+      *--digit = static_cast<char>('0' + rounded % 10);
+      rounded /= 10;
+    } while (rounded != 0);
+    return end;
   }
   return nullptr;
 }
@@ -259,18 +264,15 @@ std::string_view write_shortest(float value, ShortestText& text) {
     // digits straight out, unless the trailing zeros make scientific
     // notation shorter (1e+06).
     const std::uint32_t whole = significand >> -exponent;
-    std::array<char, 8> reversed{};
-    int length = 0;
+    const int length = digit_count(whole);
     int trailing_zeros = 0;
-    for (std::uint32_t left = whole; left != 0; left /= 10) {
-      const auto digit = static_cast<char>('0' + left % 10);
-      if (digit == '0' && trailing_zeros == length) ++trailing_zeros;
-      reversed[static_cast<std::size_t>(length++)] = digit;
-    }
+    for (std::uint32_t left = whole; left % 10 == 0; left /= 10) ++trailing_zeros;
     const int significant = length - trailing_zeros;
     if (length <= significant + (significant > 1 ? 1 : 0) + 4) {
-      while (length > 0) *at++ = reversed[static_cast<std::size_t>(--length)];
-      return {text.data(), static_cast<std::size_t>(at - text.data())};
+      char* const end = at + length;
+      std::uint32_t left = whole;
+      for (char* digit = end; digit != at; left /= 10) *--digit = static_cast<char>('0' + left % 10);
+      return {text.data(), static_cast<std::size_t>(end - text.data())};
     }
     digits = whole_number_digits(whole);
   } else if (fraction != 0 && exponent >= -40 && exponent < 0) {
