@@ -56,8 +56,9 @@ struct LoadStream {
   bool any_refused = false;
 };
 
-// For the command line's loads, with the table of its units; a batch's CSV
-// header goes out at once. `entry_names` are the program's entries.
+// For the command line's loads, with the table of its units; the header of
+// a batch or a ladder goes out at once. `entry_names` are the program's
+// entries. The aligned table at a terminal takes the window's rows, once.
 void open_loads(LoadStream& loads, std::string_view program_name, const CommandLine& line, const Table& table,
                 std::span<const std::string_view> entry_names);
 
