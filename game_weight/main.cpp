@@ -18,7 +18,8 @@ namespace {
 
 constexpr std::string_view program_name = "game_weight";
 
-constexpr console::ProgramOptions options{program_name, game_weight::entry_options, {}, {}};
+constexpr console::ProgramOptions options = console::program_options(program_name, game_weight::columns);
+static_assert(options.entry_count == 2, "GameWeightEntries holds two");
 
 // What --help says of this program.
 constexpr console::Usage usage{
@@ -31,8 +32,6 @@ constexpr console::Usage usage{
     "game bullet, and the kinetic energy in foot-pounds; then asks whether to\n"
     "do another (y or n). With --units=metric the entries are in grams and\n"
     "metres per second, the game weights in kilograms and the energy in joules.\n",
-    "  --weight=GRAINS  the bullet's weight (grams with --units=metric)\n"
-    "  --velocity=FPS   the bullet's velocity (metres a second with --units=metric)\n",
     "overflow",
     "  printf '150 3000\\nn\\n' | game_weight\n"
     "  game_weight 150 3000\n"
@@ -91,7 +90,7 @@ void run_pass(console::Console& screen) {
 // The load of the command line, or a batch of them: a row each, no conversation.
 int answer_loads(const console::CommandLine& line) {
   console::LoadStream loads;
-  console::open_loads(loads, program_name, line, game_weight::table_of(line.units), game_weight::entry_names);
+  console::open_loads(loads, options, line, game_weight::table_of(line.units));
   while (console::next_load(loads)) {
     try {
       const game_weight::GameWeightEntries entries{loads.entries[0], loads.entries[1]};

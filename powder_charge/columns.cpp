@@ -6,30 +6,6 @@
 namespace powder_charge {
 namespace {
 
-using console::Column;
-using console::Shown;
-
-constexpr std::array<Column, 10> imperial_columns{{{"powder_lb", Shown::entry},
-                                                   {"price", Shown::entry},
-                                                   {"charge_gr", Shown::entry},
-                                                   {"bullets", Shown::two_decimals},
-                                                   {"cost_per_bullet", Shown::three_decimals},
-                                                   {"bullet", Shown::entry},
-                                                   {"primer", Shown::entry},
-                                                   {"case", Shown::entry},
-                                                   {"reloads", Shown::entry},
-                                                   {"cost_per_round", Shown::three_decimals}}};
-constexpr std::array<Column, 10> metric_columns{{{"powder_kg", Shown::entry},
-                                                 {"price", Shown::entry},
-                                                 {"charge_g", Shown::entry},
-                                                 {"bullets", Shown::two_decimals},
-                                                 {"cost_per_bullet", Shown::three_decimals},
-                                                 {"bullet", Shown::entry},
-                                                 {"primer", Shown::entry},
-                                                 {"case", Shown::entry},
-                                                 {"reloads", Shown::entry},
-                                                 {"cost_per_round", Shown::three_decimals}}};
-
 // The cost of a round below the block, its "$" under the one above.
 constexpr std::string_view round_cost_block =
     "==========================================================================\n"
@@ -37,8 +13,21 @@ constexpr std::string_view round_cost_block =
     "                 The powder cost per bullet is $ %.3f.\n"
     "==========================================================================\n"
     "                         The cost per round is $ %.3f.\n";
+static_assert(console::text_fits_columns(round_cost_block, columns, true));
 
-constexpr std::size_t result_columns = 5;
+constexpr std::array<console::Table, 4> tables{{
+    {columns, console::Units::imperial, false, result_block},
+    {columns, console::Units::metric, false, result_block},
+    {columns, console::Units::imperial, true, round_cost_block},
+    {columns, console::Units::metric, true, round_cost_block},
+}};
+
+// Where the costs and the cost of a round go in the row.
+constexpr std::size_t bullet_column = console::column_named(columns, "bullet");
+constexpr std::size_t primer_column = console::column_named(columns, "primer");
+constexpr std::size_t case_column = console::column_named(columns, "case");
+constexpr std::size_t reloads_column = console::column_named(columns, "reloads");
+constexpr std::size_t round_column = console::column_named(columns, "cost_per_round");
 
 // The line of the cost of N rounds puts its value where the block's cost
 // line has its "$".
@@ -51,15 +40,9 @@ constexpr std::size_t dollar_column = [] {
 }  // namespace
 
 console::Table table_of(console::Units units, bool round_costs, std::span<const std::uint32_t> counts) {
-  const std::span<const Column> all = units == console::Units::metric ? metric_columns : imperial_columns;
-  console::Table table{round_costs ? all : all.first(result_columns),
-                       round_costs ? round_cost_block : result_block,
-                       {counts, "cost_per_", "The cost of ", " rounds is ", " round is ", dollar_column}};
+  console::Table table = tables[(round_costs ? 2U : 0U) + (units == console::Units::metric ? 1U : 0U)];
+  table.count_columns = {counts, "cost_per_", "The cost of ", " rounds is ", " round is ", dollar_column};
   return table;
-}
-
-std::size_t row_size(bool round_costs, std::size_t count_count) {
-  return (round_costs ? imperial_columns.size() : result_columns) + count_count;
 }
 
 Row row_of(const PowderEntries& entries, console::Units units, const RoundCosts* round_costs,
@@ -72,17 +55,14 @@ Row row_of(const PowderEntries& entries, console::Units units, const RoundCosts*
   const PowderResult result = compute_powder(imperial);
   Row row{entries.powder_weight, entries.powder_cost, entries.charge_weight, result.count, result.cost_per_bullet};
   if (round_costs != nullptr) {
-    row[5] = round_costs->bullet;
-    row[6] = round_costs->primer;
-    row[7] = round_costs->case_cost;
-    row[8] = round_costs->reloads;
-    row[9] = cost_per_round(result.cost_per_bullet, *round_costs);
+    row[bullet_column] = round_costs->bullet;
+    row[primer_column] = round_costs->primer;
+    row[case_column] = round_costs->case_cost;
+    row[reloads_column] = round_costs->reloads;
+    row[round_column] = cost_per_round(result.cost_per_bullet, *round_costs);
   }
-  // N rounds from the unrounded cost of one: of the round where its costs
-  // are given, else of its powder.
-  const float each = round_costs != nullptr ? row[9] : result.cost_per_bullet;
-  const std::size_t first = row_size(round_costs != nullptr, 0);
-  for (std::size_t i = 0; i < counts.size(); ++i) row[first + i] = cost_of(counts[i], each);
+  const float each = round_costs != nullptr ? row[round_column] : result.cost_per_bullet;
+  for (std::size_t i = 0; i < counts.size(); ++i) row[columns.size() + i] = cost_of(counts[i], each);
   return row;
 }
 

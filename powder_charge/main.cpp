@@ -19,8 +19,15 @@ namespace {
 
 constexpr std::string_view program_name = "powder_charge";
 
-constexpr console::ProgramOptions options{program_name, powder_charge::entry_options, powder_charge::cost_options,
-                                          powder_charge::counts_option};
+constexpr console::ProgramOptions options =
+    console::program_options(program_name, powder_charge::columns, powder_charge::own_options);
+static_assert(options.entry_count == 3, "PowderEntries holds three");
+
+// Where each cost stands among the command line's values.
+constexpr std::size_t bullet_value = options.value_index("bullet");
+constexpr std::size_t primer_value = options.value_index("primer");
+constexpr std::size_t case_value = options.value_index("case");
+constexpr std::size_t reloads_value = options.value_index("reloads");
 
 // What --help says of this program.
 constexpr console::Usage usage{
@@ -35,14 +42,6 @@ constexpr console::Usage usage{
     "in grams. With any of --bullet, --primer, --case and --reloads it shows\n"
     "the whole cost of a round too: the powder's, the bullet's, the primer's\n"
     "and the case's divided by the times it is loaded.\n",
-    "  --powder=POUNDS  the weight of the supply (kilograms with --units=metric)\n"
-    "  --price=COST     the price of the supply\n"
-    "  --charge=GRAINS  the weight of one charge (grams with --units=metric)\n"
-    "  --bullet=COST    the cost of a bullet (0 by default)\n"
-    "  --primer=COST    the cost of a primer (0 by default)\n"
-    "  --case=COST      the cost of a case (0 by default)\n"
-    "  --reloads=N      the times a case is loaded, from 1 (1 by default)\n"
-    "  --per=N[,N]...   the cost of N rounds too, for each N (a box of 50: --per=50)\n",
     "division by zero, overflow",
     "  printf '1 25 45\\nn\\n' | powder_charge\n"
     "  powder_charge 1 25 45\n"
@@ -78,13 +77,18 @@ void run_pass(console::Console& screen) {
   write_results(screen, powder_charge::compute_powder(entries));
 }
 
-// The costs of a round beside its powder, from the command line.
+// The costs of a round beside its powder, from the command line; those not
+// given keep their defaults.
 powder_charge::RoundCosts round_costs_of(const console::CommandLine& line) {
-  const auto value = [&line](std::size_t index, float otherwise) {
-    const std::string_view text = line.values[powder_charge::entry_names.size() + index];
-    return text.empty() ? otherwise : console::value_of(text);
+  powder_charge::RoundCosts costs;
+  const auto take = [](std::string_view text, float& cost) {
+    if (!text.empty()) cost = console::value_of(text);
   };
-  return {value(0, 0.0F), value(1, 0.0F), value(2, 0.0F), value(3, 1.0F)};
+  take(line.values[bullet_value], costs.bullet);
+  take(line.values[primer_value], costs.primer);
+  take(line.values[case_value], costs.case_cost);
+  take(line.values[reloads_value], costs.reloads);
+  return costs;
 }
 
 // The load of the command line, or a batch of them: a row each, no conversation.
@@ -92,8 +96,7 @@ int answer_loads(const console::CommandLine& line) {
   console::LoadStream loads;
   const bool round = line.any_cost;
   const std::span<const std::uint32_t> counts(line.counts.data(), line.count_count);
-  console::open_loads(loads, program_name, line, powder_charge::table_of(line.units, round, counts),
-                      powder_charge::entry_names);
+  console::open_loads(loads, options, line, powder_charge::table_of(line.units, round, counts));
   // A cost beyond single precision faults every load.
   powder_charge::RoundCosts costs;
   std::optional<console::FaultKind> cost_fault;
@@ -107,7 +110,7 @@ int answer_loads(const console::CommandLine& line) {
       if (cost_fault) console::arithmetic_fault(*cost_fault);
       const powder_charge::PowderEntries entries{loads.entries[0], loads.entries[1], loads.entries[2]};
       const powder_charge::Row row = powder_charge::row_of(entries, line.units, round ? &costs : nullptr, counts);
-      console::write_answer(loads, std::span<const float>(row.data(), powder_charge::row_size(round, counts.size())));
+      console::write_answer(loads, std::span<const float>(row.data(), powder_charge::columns.size() + counts.size()));
     } catch (const console::ArithmeticFault& fault) {
       console::load_faulted(loads, fault.kind);
     }

@@ -7,8 +7,6 @@
 namespace console {
 namespace {
 
-constexpr std::size_t shown_characters = 40;
-
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -28,19 +26,20 @@ void open_line_reader(LineReader& reader) {
 Line next_line(LineReader& reader, int fd) {
   for (;;) {
     const NextLine line = take_line(reader.input);
-    if (line.status == NextLineStatus::end_of_input) return {BatchLineStatus::end, {}};
+    if (line.status == NextLineStatus::end_of_input) return {BatchLineStatus::end, {}, {}};
     if (line.status == NextLineStatus::needs_more) {
       read_more(reader.input, fd);
       continue;
     }
     ++reader.line_number;
-    if (line.status == NextLineStatus::line) return {BatchLineStatus::line, line.text};
+    if (line.status == NextLineStatus::line) return {BatchLineStatus::line, line.text, {}};
+    Line refused{BatchLineStatus::too_long, {}, too_long_reason(line.text)};
     while (!drop_rest_of_line(reader.input)) read_more(reader.input, fd);
-    return {BatchLineStatus::too_long, {}};
+    return refused;
   }
 }
 
-LoadLine split_load_line(std::string_view line, bool first, std::span<const std::string_view> entry_names) {
+LoadLine split_load_line(std::string_view line, bool first, std::span<const Option> entries) {
   LoadLine load{LoadLineStatus::skipped, {}, {}};
   std::string_view rest = trimmed(line);
   if (rest.empty() || rest.front() == '#') return load;
@@ -62,16 +61,16 @@ LoadLine split_load_line(std::string_view line, bool first, std::span<const std:
       load.refusal = "an empty entry between commas";
       return load;
     }
-    if (count == entry_names.size()) {
+    if (count == entries.size()) {
       load.status = LoadLineStatus::refused;
-      load.refusal = joined({"one entry too many: ", quote_typed_text(entry, shown_characters)});
+      load.refusal = joined({"one entry too many: ", quote_typed_text(entry)});
       return load;
     }
     load.entries[count++] = entry;
   }
-  if (count < entry_names.size()) {
+  if (count < entries.size()) {
     load.status = LoadLineStatus::refused;
-    load.refusal = joined({"the ", entry_names[count], " is missing"});
+    load.refusal = joined({"the ", entries[count].name, " is missing"});
     return load;
   }
   load.status = LoadLineStatus::load;

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/command_line/options.hpp"
 #include "console/input.hpp"
 
 namespace console {
@@ -35,12 +36,11 @@ enum class BatchLineStatus { line, too_long, end };
 struct Line {
   BatchLineStatus status;
   std::string_view text;  // without its line end; valid until the next line is taken
+  std::string refusal;    // for too_long: why
 };
 
 // The next line of `fd`.
 Line next_line(LineReader& reader, int fd);
-
-inline constexpr std::size_t most_load_entries = 4;
 
 enum class LoadLineStatus { load, skipped, header, refused };
 
@@ -50,8 +50,9 @@ struct LoadLine {
   std::string refusal;                                        // for a refused line: why
 };
 
-// The line split into as many entries as `entry_names` (which name them in
-// the messages); `first`: no line came before it but blank lines and comments.
-LoadLine split_load_line(std::string_view line, bool first, std::span<const std::string_view> entry_names);
+// The line split into as many entries as the program has (their options
+// name them in the messages); `first`: no line came before it but blank
+// lines and comments.
+LoadLine split_load_line(std::string_view line, bool first, std::span<const Option> entries);
 
 }  // namespace console

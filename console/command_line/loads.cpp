@@ -3,10 +3,10 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "console/fault_stop.hpp"
 #include "console/numbers/number_entry.hpp"
 #include "console/out_of_memory.hpp"
 #include "console/terminal/terminal.hpp"
@@ -16,22 +16,18 @@
 namespace console {
 namespace {
 
-constexpr std::size_t shown_characters = 40;
-
-std::string fault_message(FaultKind kind) { return joined({"Floating point error: ", fault_name(kind), "."}); }
-
 void report_line(LoadStream& loads, std::string_view reason) {
   report(loads.output, joined({"line ", std::to_string(loads.reader.line_number), ": ", reason}));
 }
 
 // The entries of a batch line; false where one is refused or faults.
 bool take_entries(LoadStream& loads, const LoadLine& load) {
-  for (std::size_t i = 0; i < loads.entry_names.size(); ++i) {
+  for (std::size_t i = 0; i < loads.entry_options.size(); ++i) {
     const NumberEntry entry = parse_number(load.entries[i]);
     if (entry.status == NumberEntryStatus::not_a_number) {
       loads.any_refused = true;
-      report_line(loads, joined({"not a number for the ", loads.entry_names[i], ": ",
-                                 quote_typed_text(load.entries[i], shown_characters)}));
+      report_line(loads, joined({"not a number for the ", loads.entry_options[i].name, ": ",
+                                 quote_typed_text(load.entries[i])}));
       return false;
     }
     if (entry.status == NumberEntryStatus::overflow) {
@@ -49,11 +45,11 @@ bool next_batch_load(LoadStream& loads) {
     if (line.status == BatchLineStatus::end) return false;
     if (line.status == BatchLineStatus::too_long) {
       loads.any_refused = true;
-      report_line(loads, joined({"longer than ", std::to_string(longest_entry / 1024), " KiB"}));
+      report_line(loads, line.refusal);
       loads.seen_load = true;
       continue;
     }
-    const LoadLine load = split_load_line(line.text, !loads.seen_load, loads.entry_names);
+    const LoadLine load = split_load_line(line.text, !loads.seen_load, loads.entry_options);
     if (load.status == LoadLineStatus::skipped) continue;
     loads.seen_load = true;
     if (load.status == LoadLineStatus::header) continue;
@@ -69,7 +65,7 @@ bool next_batch_load(LoadStream& loads) {
 // The next combination of the ladders' values, the last entry's changing
 // fastest; false after the last.
 bool next_combination(LoadStream& loads) {
-  const std::size_t count = loads.entry_names.size();
+  const std::size_t count = loads.entry_options.size();
   if (!loads.taken) {
     loads.taken = true;
     for (std::size_t i = 0; i < count; ++i) next_ladder_value(loads.ladders[i], loads.cursors[i], loads.texts[i]);
@@ -86,7 +82,7 @@ bool next_combination(LoadStream& loads) {
 bool next_ladder_load(LoadStream& loads) {
   while (next_combination(loads)) {
     bool overflow = false;
-    for (std::size_t i = 0; i < loads.entry_names.size() && !overflow; ++i) {
+    for (std::size_t i = 0; i < loads.entry_options.size() && !overflow; ++i) {
       const NumberEntry entry = parse_number(loads.texts[i]);
       overflow = entry.status == NumberEntryStatus::overflow;
       loads.entries[i] = entry.value;
@@ -102,29 +98,28 @@ bool next_ladder_load(LoadStream& loads) {
 // number of the entries' grammar, shown as it is.
 std::string combination_name(const LoadStream& loads) {
   std::string name;
-  for (std::size_t i = 0; i < loads.entry_names.size(); ++i) {
+  for (std::size_t i = 0; i < loads.entry_options.size(); ++i) {
     if (loads.ladders[i].kind == LadderKind::single &&
         parse_number(loads.texts[i]).status != NumberEntryStatus::overflow) {
       continue;
     }
     if (!name.empty()) name += ", ";
-    name += joined({loads.entry_names[i], " ", loads.texts[i]});
+    name += joined({loads.entry_options[i].name, " ", loads.texts[i]});
   }
   return name;
 }
 
 }  // namespace
 
-void open_loads(LoadStream& loads, std::string_view program_name, const CommandLine& line, const Table& table,
-                std::span<const std::string_view> entry_names) {
+void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandLine& line, const Table& table) {
   loads.line = &line;
   loads.table = table;
-  loads.entry_names = entry_names;
+  loads.entry_options = program.entries();
   watch_output_for_out_of_memory(loads.output);
-  open_output(loads.output, program_name);
+  open_output(loads.output, program.program_name);
   if (line.format == Format::table && loads.output.unbuffered) loads.screenful.rows = window_rows(STDOUT_FILENO);
   if (line.ladder) {
-    for (std::size_t i = 0; i < entry_names.size(); ++i) loads.ladders[i] = read_ladder(line.values[i]).ladder;
+    for (std::size_t i = 0; i < loads.entry_options.size(); ++i) loads.ladders[i] = read_ladder(line.values[i]).ladder;
     write_header(loads.output, line.format, table, loads.screenful);
   }
   if (line.mode == Mode::batch) {
@@ -139,7 +134,7 @@ bool next_load(LoadStream& loads) {
   if (loads.taken) return false;
   loads.taken = true;
   try {
-    for (std::size_t i = 0; i < loads.entry_names.size(); ++i) loads.entries[i] = value_of(loads.line->values[i]);
+    for (std::size_t i = 0; i < loads.entry_options.size(); ++i) loads.entries[i] = value_of(loads.line->values[i]);
   } catch (const ArithmeticFault& fault) {
     load_faulted(loads, fault.kind);
   }
@@ -159,10 +154,7 @@ void load_faulted(LoadStream& loads, FaultKind kind) {
     report(loads.output, joined({combination_name(loads), ": ", fault_message(kind)}));
     return;
   }
-  if (loads.line->mode != Mode::batch) {
-    write_error(loads.output, joined({fault_message(kind), "\nAbnormal program termination\n"}));
-    std::_Exit(3);
-  }
+  if (loads.line->mode != Mode::batch) fault_stop(loads.output, kind);
   loads.any_fault = true;
   report_line(loads, fault_message(kind));
 }

@@ -41,7 +41,7 @@ namespace console {
 struct LoadStream {
   const CommandLine* line = nullptr;
   Table table;
-  std::span<const std::string_view> entry_names;
+  std::span<const Option> entry_options;
   Output output;
   LineReader reader;                               // a batch's standard input
   std::array<float, most_load_entries> entries{};  // the entries of the load taken last
@@ -50,17 +50,16 @@ struct LoadStream {
   std::array<Ladder, most_load_entries> ladders{};
   std::array<LadderCursor, most_load_entries> cursors{};
   std::array<std::string_view, most_load_entries> texts{};
-  bool taken = false;      // one load: it was taken; ladders: the first was
+  bool taken = false;      // one load: it was taken
   bool seen_load = false;  // a batch: a line that was not skipped came
   bool any_fault = false;
   bool any_refused = false;
 };
 
-// For the command line's loads, with the table of its units; the header of
-// a batch or a ladder goes out at once. `entry_names` are the program's
-// entries. The aligned table at a terminal takes the window's rows, once.
-void open_loads(LoadStream& loads, std::string_view program_name, const CommandLine& line, const Table& table,
-                std::span<const std::string_view> entry_names);
+// For the command line's loads of the program, with the table of its units;
+// the header of a batch or a ladder goes out at once. The aligned table at a
+// terminal takes the window's rows, once.
+void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandLine& line, const Table& table);
 
 // The next load's entries, in `loads.entries`; false when there is none
 // left. A batch line that is refused is reported on the way; an entry beyond

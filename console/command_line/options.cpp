@@ -14,13 +14,8 @@
 namespace console {
 namespace {
 
-// How much of an argument a message shows.
-constexpr std::size_t shown_characters = 40;
-
 // The largest count of reloads: every whole number up to it is exact in single precision.
 constexpr unsigned long most_reloads = 16'777'216;
-
-std::string quoted(std::string_view text) { return quote_typed_text(text, shown_characters); }
 
 // The longest names compared; a longer one gets no suggestion.
 constexpr std::size_t longest_compared = 31;
@@ -46,8 +41,6 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
   return previous[b.size()];
 }
 
-constexpr std::array<std::string_view, 5> common_options{"batch", "format", "units", "help", "version"};
-
 // The unknown option `argument` named, with the nearest known option where
 // one is close: within one edit of a short name, two of a longer one.
 std::string unknown_option(std::string_view argument, const ProgramOptions& program) {
@@ -64,11 +57,10 @@ std::string unknown_option(std::string_view argument, const ProgramOptions& prog
       nearest_distance = distance;
     }
   };
-  for (const NumberOption& value : program.entries) consider(value.name);
-  for (const NumberOption& value : program.costs) consider(value.name);
-  if (!program.counts_option.empty()) consider(program.counts_option);
-  for (const std::string_view known : common_options) consider(known);
-  const std::string named = quoted(argument);
+  for (const Option& option : program.options()) {
+    if (option.kind != OptionKind::options_end) consider(option.name);
+  }
+  const std::string named = quote_typed_text(argument);
   const LadderReading ladder = read_ladder(argument);
   const bool ladder_of_numbers = ladder.ladder.kind != LadderKind::single && ladder.fault == LadderFault::none;
   if (parse_number(argument).status != NumberEntryStatus::not_a_number || ladder_of_numbers) {
@@ -86,16 +78,18 @@ bool is_whole_from_one(std::string_view text) {
 
 // Why a ladder cannot be walked, quoting it.
 std::string ladder_refusal(std::string_view name, const LadderReading& reading) {
-  const std::string ladder = joined({"the ladder ", quoted(reading.ladder.text), " for the ", name});
+  const std::string ladder = joined({"the ladder ", quote_typed_text(reading.ladder.text), " for the ", name});
   switch (reading.fault) {
     case LadderFault::none: break;
     case LadderFault::missing_part:
       return reading.ladder.kind == LadderKind::list ? joined({ladder, " has an empty value: A,B,C"})
                                                      : joined({ladder, " has a part missing: START:STOP:STEP"});
     case LadderFault::too_many_parts: return joined({ladder, " has more than three parts: START:STOP:STEP"});
-    case LadderFault::not_a_number: return joined({ladder, " has ", quoted(reading.bad_part), ", not a number"});
+    case LadderFault::not_a_number:
+      return joined({ladder, " has ", quote_typed_text(reading.bad_part), ", not a number"});
     case LadderFault::grouped_digits:
-      return joined({ladder, " has ", quoted(reading.bad_part), ": a number is written without a thousands separator"});
+      return joined(
+          {ladder, " has ", quote_typed_text(reading.bad_part), ": a number is written without a thousands separator"});
     case LadderFault::zero_step: return joined({ladder, " has a step of 0"});
     case LadderFault::step_away: return joined({ladder, " steps away from its STOP"});
     case LadderFault::too_many_digits: return joined({ladder, " has more digits than it can step exactly"});
@@ -103,17 +97,20 @@ std::string ladder_refusal(std::string_view name, const LadderReading& reading) 
   return "";
 }
 
-// Why `text` cannot be the value called `value`; empty where it can.
-std::string refusal_of(const NumberOption& value, std::string_view text, bool entry) {
-  if (entry) {
+// Why `text` cannot be the value of `value`; empty where it can. An entry
+// may be a ladder.
+std::string refusal_of(const Option& value, std::string_view text) {
+  if (value.kind == OptionKind::entry) {
     const LadderReading ladder = read_ladder(text);
     if (ladder.ladder.kind != LadderKind::single) return ladder_refusal(value.name, ladder);
   }
   if (value.whole_from_one) {
-    return is_whole_from_one(text) ? "" : joined({"--", value.name, " is a whole number from 1, not ", quoted(text)});
+    return is_whole_from_one(text)
+               ? ""
+               : joined({"--", value.name, " is a whole number from 1, not ", quote_typed_text(text)});
   }
   if (parse_number(text).status == NumberEntryStatus::not_a_number) {
-    return joined({"not a number for the ", value.name, ": ", quoted(text)});
+    return joined({"not a number for the ", value.name, ": ", quote_typed_text(text)});
   }
   return "";
 }
@@ -128,42 +125,45 @@ struct Reader {
   std::string_view first_option;  // for the message of a conversation with options
   bool batch = false;
 
-  std::size_t value_count() const { return program.entries.size() + program.costs.size(); }
-  const NumberOption& value_at(std::size_t index) const {
-    return index < program.entries.size() ? program.entries[index] : program.costs[index - program.entries.size()];
+  // The option called `name`, or null; "--" is no option here.
+  const Option* option_named(std::string_view name) const {
+    for (const Option& option : program.options()) {
+      if (option.kind != OptionKind::options_end && option.name == name) return &option;
+    }
+    return nullptr;
   }
 
   // A value by its index; false with the error set where it is refused.
   bool take_value(std::size_t index, std::string_view text) {
-    const NumberOption& value = value_at(index);
+    const Option& value = program.table[index];
     if (!reading.line.values[index].empty()) {
       reading.error = joined({"the ", value.name, " is given twice"});
       return false;
     }
-    const bool entry = index < program.entries.size();
-    reading.error =
-        text.empty() ? joined({"not a number for the ", value.name, ": \"\""}) : refusal_of(value, text, entry);
+    reading.error = text.empty() ? joined({"not a number for the ", value.name, ": \"\""}) : refusal_of(value, text);
     if (!reading.error.empty()) return false;
     reading.line.values[index] = text;
-    if (!entry) reading.line.any_cost = true;
-    if (entry && read_ladder(text).ladder.kind != LadderKind::single) reading.line.ladder = true;
+    if (value.kind == OptionKind::cost) reading.line.any_cost = true;
+    if (value.kind == OptionKind::entry && read_ladder(text).ladder.kind != LadderKind::single) {
+      reading.line.ladder = true;
+    }
     return true;
   }
 
   // The counts, N[,N]...: whole numbers from 1; the last option given counts.
-  bool take_counts(std::string_view text) {
+  bool take_counts(const Option& option, std::string_view text) {
     reading.line.count_count = 0;
     std::size_t begin = 0;
     for (;;) {
       const std::size_t end = text.find(',', begin);
       const std::string_view count = text.substr(begin, end == std::string_view::npos ? end : end - begin);
       if (!is_whole_from_one(count)) {
-        reading.error = joined({"--", program.counts_option, " is whole numbers from 1, not ", quoted(text)});
+        reading.error = joined({"--", option.name, " is whole numbers from 1, not ", quote_typed_text(text)});
         return false;
       }
       if (reading.line.count_count == most_counts) {
-        reading.error = joined({"--", program.counts_option, " takes at most ", std::to_string(most_counts),
-                                " numbers, not ", quoted(text)});
+        reading.error = joined({"--", option.name, " takes at most ", std::to_string(most_counts), " numbers, not ",
+                                quote_typed_text(text)});
         return false;
       }
       reading.line.counts[reading.line.count_count++] =
@@ -185,20 +185,19 @@ struct Reader {
     const std::string_view name =
         argument.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
     const bool attached = equals != std::string_view::npos;
-    if (name == "batch") {
+    const Option* option = option_named(name);
+    // --help and --version count only as themselves (read_command_line).
+    if (option == nullptr || option->kind == OptionKind::help || option->kind == OptionKind::version) {
+      reading.error = unknown_option(argument, program);
+      return false;
+    }
+    if (option->kind == OptionKind::batch) {
       if (attached) {
-        reading.error = "option '--batch' takes no value";
+        reading.error = joined({"option '--", name, "' takes no value"});
         return false;
       }
       batch = true;
       return true;
-    }
-    std::size_t index = 0;
-    while (index < value_count() && value_at(index).name != name) ++index;
-    const bool counts = !program.counts_option.empty() && name == program.counts_option;
-    if (index == value_count() && name != "format" && name != "units" && !counts) {
-      reading.error = unknown_option(argument, program);
-      return false;
     }
     std::string_view value;
     if (attached) {
@@ -209,52 +208,39 @@ struct Reader {
       reading.error = joined({"option '--", name, "' needs a value"});
       return false;
     }
-    if (name == "format") return take_format(value);
-    if (name == "units") return take_units(value);
-    if (counts) return take_counts(value);
-    return take_value(index, value);
+    if (option->kind == OptionKind::choice) return take_choice(*option, value);
+    if (option->kind == OptionKind::counts) return take_counts(*option, value);
+    return take_value(static_cast<std::size_t>(option - program.table.data()), value);
   }
 
-  bool take_format(std::string_view value) {
-    if (value == "text") {
-      reading.line.format = Format::text;
-    } else if (value == "csv") {
-      reading.line.format = Format::csv;
-    } else if (value == "json") {
-      reading.line.format = Format::json;
-    } else if (value == "table") {
-      reading.line.format = Format::table;
-    } else {
-      reading.error = joined({"--format is text, csv, json or table, not ", quoted(value)});
-      return false;
+  // One of the option's words; false with the error set where it is none.
+  bool take_choice(const Option& option, std::string_view value) {
+    for (std::size_t i = 0; i < option.choices.size(); ++i) {
+      if (option.choices[i] == value) {
+        option.choose(reading.line, i);
+        return true;
+      }
     }
-    reading.line.format_given = true;
-    return true;
-  }
-
-  bool take_units(std::string_view value) {
-    if (value == "imperial") {
-      reading.line.units = Units::imperial;
-    } else if (value == "metric") {
-      reading.line.units = Units::metric;
-    } else {
-      reading.error = joined({"--units is imperial or metric, not ", quoted(value)});
-      return false;
+    std::string words;
+    for (std::size_t i = 0; i < option.choices.size(); ++i) {
+      if (i > 0) words += i + 1 == option.choices.size() ? " or " : ", ";
+      words += option.choices[i];
     }
-    return true;
+    reading.error = joined({"--", option.name, " is ", words, ", not ", quote_typed_text(value)});
+    return false;
   }
 
   void note_unnamed(std::string_view argument) {
-    if (unnamed_count <= program.entries.size()) unnamed[unnamed_count++] = argument;
+    if (unnamed_count <= program.entry_count) unnamed[unnamed_count++] = argument;
   }
 
   // The entries without a name, in the prompts' order, to those not named.
   bool take_unnamed() {
     std::size_t index = 0;
     for (std::size_t i = 0; i < unnamed_count; ++i) {
-      while (index < program.entries.size() && !reading.line.values[index].empty()) ++index;
-      if (index == program.entries.size()) {
-        reading.error = joined({"one entry too many: ", quoted(unnamed[i])});
+      while (index < program.entry_count && !reading.line.values[index].empty()) ++index;
+      if (index == program.entry_count) {
+        reading.error = joined({"one entry too many: ", quote_typed_text(unnamed[i])});
         return false;
       }
       if (!take_value(index, unnamed[i])) return false;
@@ -265,8 +251,8 @@ struct Reader {
   // What the options and entries read make of the run.
   void decide_mode() {
     std::size_t given = 0;
-    std::size_t missing = program.entries.size();
-    for (std::size_t i = program.entries.size(); i-- > 0;) {
+    std::size_t missing = program.entry_count;
+    for (std::size_t i = program.entry_count; i-- > 0;) {
       if (!reading.line.values[i].empty()) {
         ++given;
       } else {
@@ -280,15 +266,32 @@ struct Reader {
         reading.line.mode = Mode::batch;
       }
     } else if (given == 0) {
-      reading.error = joined({"the conversation takes no option: ", quoted(first_option), " needs entries or --batch"});
-    } else if (missing < program.entries.size()) {
-      reading.error = joined({"the ", program.entries[missing].name, " is missing"});
+      reading.error =
+          joined({"the conversation takes no option: ", quote_typed_text(first_option), " needs entries or --batch"});
+    } else if (missing < program.entry_count) {
+      reading.error = joined({"the ", program.table[missing].name, " is missing"});
     } else {
       reading.line.mode = Mode::one_load;
       if (reading.line.ladder && !reading.line.format_given) reading.line.format = Format::table;
     }
   }
 };
+
+// The help line of each option: its forms, then its text from the 20th column.
+std::string option_lines(const ProgramOptions& program) {
+  constexpr std::size_t text_column = 19;
+  std::string lines;
+  for (const Option& option : program.options()) {
+    const std::size_t start = lines.size();
+    lines += "  ";
+    if (option.short_name != 0) lines += joined({"-", std::string_view(&option.short_name, 1), ", "});
+    lines += joined({"--", option.name});
+    if (!option.value_name.empty()) lines += joined({"=", option.value_name});
+    lines.append(std::max(lines.size() - start + 2, text_column) - (lines.size() - start), ' ');
+    lines += joined({option.help, "\n"});
+  }
+  return lines;
+}
 
 bool is_option(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
 
@@ -301,18 +304,28 @@ bool is_option(std::string_view argument) { return argument.size() > 1 && argume
 
 }  // namespace
 
+void choose_format(CommandLine& line, std::size_t choice) {
+  line.format = static_cast<Format>(choice);
+  line.format_given = true;
+}
+void choose_units(CommandLine& line, std::size_t choice) { line.units = static_cast<Units>(choice); }
+
 CommandLineReading read_command_line(std::span<const std::string_view> arguments, const ProgramOptions& program) {
   Reader reader{program, {}, {}, 0, {}, false};
   if (arguments.empty()) return reader.reading;
+  // The options answered at once, in the table's order: the first given wins.
   const auto options_end = std::find(arguments.begin(), arguments.end(), "--");
-  for (const std::string_view help : {"--help", "-h"}) {
-    if (std::find(arguments.begin(), options_end, help) != options_end) reader.reading.line.mode = Mode::help;
+  for (const Option& option : program.options()) {
+    if (option.kind != OptionKind::help && option.kind != OptionKind::version) continue;
+    const auto is_it = [&option](std::string_view argument) {
+      return (argument.starts_with("--") && argument.substr(2) == option.name) ||
+             (argument.size() == 2 && argument[0] == '-' && argument[1] == option.short_name);
+    };
+    if (std::find_if(arguments.begin(), options_end, is_it) != options_end) {
+      reader.reading.line.mode = option.kind == OptionKind::help ? Mode::help : Mode::version;
+      return reader.reading;
+    }
   }
-  if (reader.reading.line.mode == Mode::help) return reader.reading;
-  for (const std::string_view version : {"--version", "-V"}) {
-    if (std::find(arguments.begin(), options_end, version) != options_end) reader.reading.line.mode = Mode::version;
-  }
-  if (reader.reading.line.mode == Mode::version) return reader.reading;
 
   bool options_ended = false;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
@@ -332,8 +345,7 @@ CommandLineReading read_command_line(std::span<const std::string_view> arguments
   return reader.reading;
 }
 
-std::string help_text(std::string_view program_name, const Usage& usage) {
-  static_cast<void>(program_name);
+std::string help_text(const ProgramOptions& program, const Usage& usage) {
   return joined({usage.synopsis, "\n", usage.summary,
                  "\n"
                  "With no argument the program holds its conversation.\n"
@@ -349,16 +361,10 @@ std::string help_text(std::string_view program_name, const Usage& usage) {
                  "or faults is named on standard error while the others go on.\n"
                  "\n"
                  "An entry may be a ladder, START:STOP:STEP or A,B,C: a row for each combination.\n"
+                 "A ladder is shown as an aligned table unless --format says otherwise.\n"
                  "\n"
                  "Options:\n",
-                 usage.value_options,
-                 "  --batch          read loads from standard input, one a line\n"
-                 "  --format=FORMAT  text (the result block), csv, json (one object a line)\n"
-                 "                   or table (aligned columns, the default for a ladder)\n"
-                 "  --units=UNITS    imperial (the default) or metric\n"
-                 "  --               end the options: what follows are entries, -5 too\n"
-                 "  -h, --help       show this text and exit\n"
-                 "  -V, --version    show the program's name and version and exit\n"
+                 option_lines(program),
                  "\n"
                  "Exit status:\n"
                  "  0  the run ended after the last pass, or every load had its results\n"
@@ -389,7 +395,7 @@ CommandLine read_arguments(int argc, char** argv, const ProgramOptions& program,
   if (argc > 1) arguments.assign(argv + 1, argv + argc);
   const CommandLineReading reading = read_command_line(arguments, program);
   if (!reading.error.empty()) answer(stderr, joined({program.program_name, ": ", reading.error, "\n"}), 2);
-  if (reading.line.mode == Mode::help) answer(stdout, help_text(program.program_name, usage), 0);
+  if (reading.line.mode == Mode::help) answer(stdout, help_text(program, usage), 0);
   if (reading.line.mode == Mode::version) answer(stdout, version_text(program.program_name), 0);
   return reading.line;
 }

@@ -26,31 +26,16 @@
 #include <string_view>
 #include <vector>
 
+#include "console/command_line/table.hpp"
+
 namespace console {
 
 enum class Mode { conversation, help, version, one_load, batch };
-enum class Format { text, csv, json, table };
-enum class Units { imperial, metric };
 
-// A number the command line may carry, named by its option (without "--"),
-// which is also the word the messages use for it ("the weight").
-struct NumberOption {
-  std::string_view name;
-  bool whole_from_one = false;  // a whole number from 1 (--reloads), not an entry
-};
-
-// What one program takes: its entries in the prompts' order, then the
-// costs that apply to every load (powder_charge's).
-struct ProgramOptions {
-  std::string_view program_name;
-  std::span<const NumberOption> entries;
-  std::span<const NumberOption> costs;
-  // The option of counts (powder_charge's --per=N[,N]...), whole numbers
-  // from 1; empty where the program has none.
-  std::string_view counts_option;
-};
-
+// The most entries and costs a command line carries, the most entries of a
+// load, and the most counts of a counts option (--per).
 inline constexpr std::size_t most_values = 8;
+inline constexpr std::size_t most_load_entries = 4;
 inline constexpr std::size_t most_counts = 8;
 
 struct CommandLine {
@@ -58,15 +43,121 @@ struct CommandLine {
   Format format = Format::text;
   bool format_given = false;  // else a ladder's is the aligned table
   Units units = Units::imperial;
-  // The texts of the entries, then of the costs, in the order of
-  // ProgramOptions; empty where not given. Entries are numbers of the
+  // The texts of the entries, then of the costs, in the order of the
+  // program's options; empty where not given. Entries are numbers of the
   // entries' grammar (an overflow is for the load to find: it is a fault).
   std::array<std::string_view, most_values> values{};
   bool any_cost = false;  // a cost was given
   bool ladder = false;    // an entry is a ladder of more than its own text
+  // The counts of the counts option (--per=20,50), in the order given.
   std::array<std::uint32_t, most_counts> counts{};
   std::size_t count_count = 0;
 };
+
+// What an option does with what follows its name.
+enum class OptionKind {
+  entry,        // a number, one of the load's entries
+  cost,         // a number that applies to every load
+  choice,       // one of the words of `choices`, handed to `choose`
+  counts,       // whole numbers from 1, N[,N]..., into CommandLine::counts
+  batch,        // no value: the loads come from standard input
+  help,         // no value: answered at once, wherever it stands before "--"
+  version,      // the same, where --help is not given
+  options_end,  // "--" itself: what follows are entries
+};
+
+struct Option {
+  std::string_view name = {};  // without "--"
+  OptionKind kind = OptionKind::batch;
+  std::string_view value_name = {};  // what its help line shows after "=", where it takes a value
+  std::string_view help = {};        // its help line's text
+  char short_name = 0;               // the letter of its short form (-h), where it has one
+  bool whole_from_one = false;       // a cost that is a whole number from 1 (--reloads)
+  std::span<const std::string_view> choices = {};
+  void (*choose)(CommandLine& line, std::size_t choice) = nullptr;
+};
+
+// The words of --format and --units, in the order of Format and Units.
+inline constexpr std::array<std::string_view, 4> format_words{"text", "csv", "json", "table"};
+inline constexpr std::array<std::string_view, 2> units_words{"imperial", "metric"};
+
+void choose_format(CommandLine& line, std::size_t choice);
+void choose_units(CommandLine& line, std::size_t choice);
+
+// The options of both programs, after their own, in the order --help shows them.
+inline constexpr std::array<Option, 6> common_options{{
+    {.name = "batch", .kind = OptionKind::batch, .help = "read loads from standard input, one a line"},
+    {.name = "format",
+     .kind = OptionKind::choice,
+     .value_name = "FORMAT",
+     .help = "text (the result block), csv, json or table (aligned)",
+     .choices = format_words,
+     .choose = choose_format},
+    {.name = "units",
+     .kind = OptionKind::choice,
+     .value_name = "UNITS",
+     .help = "imperial (the default) or metric",
+     .choices = units_words,
+     .choose = choose_units},
+    {.name = "", .kind = OptionKind::options_end, .help = "end the options: what follows are entries, -5 too"},
+    {.name = "help", .kind = OptionKind::help, .help = "show this text and exit", .short_name = 'h'},
+    {.name = "version",
+     .kind = OptionKind::version,
+     .help = "show the program's name and version and exit",
+     .short_name = 'V'},
+}};
+
+// The options of a program beyond those of its columns (powder_charge's --per).
+inline constexpr std::size_t most_own_options = 2;
+
+inline constexpr std::size_t most_options = most_values + most_own_options + common_options.size();
+
+// What one program takes: the options of its entries (in the prompts'
+// order) and of its costs, from its columns, then its own options, then the
+// common options.
+struct ProgramOptions {
+  std::string_view program_name;
+  std::array<Option, most_options> table{};
+  std::size_t size = 0;
+  std::size_t entry_count = 0;  // the entries are the first options
+  std::size_t value_count = 0;  // the entries and the costs, in the order of CommandLine::values
+
+  constexpr std::span<const Option> options() const { return {table.data(), size}; }
+  constexpr std::span<const Option> entries() const { return {table.data(), entry_count}; }
+
+  // The place in CommandLine::values of the entry or cost called `name`;
+  // no such option is a compile error in a constant expression.
+  constexpr std::size_t value_index(std::string_view name) const {
+    for (std::size_t i = 0; i < value_count; ++i) {
+      if (table[i].name == name) return i;
+    }
+    throw "no entry or cost of that name";
+  }
+};
+
+constexpr ProgramOptions program_options(std::string_view program_name, std::span<const Column> columns,
+                                         std::span<const Option> own_options = {}) {
+  ProgramOptions program{program_name};
+  for (const Role role : {Role::entry, Role::cost}) {
+    for (const Column& column : columns) {
+      if (column.role != role) continue;
+      if (program.size == most_values) throw "more entries and costs than a command line carries";
+      const bool entry = role == Role::entry;
+      program.table[program.size++] = {.name = column.option.name,
+                                       .kind = entry ? OptionKind::entry : OptionKind::cost,
+                                       .value_name = column.option.value_name,
+                                       .help = column.option.help,
+                                       .whole_from_one = column.option.whole_from_one};
+      if (entry) ++program.entry_count;
+    }
+  }
+  if (program.entry_count > most_load_entries) throw "more entries than a load holds";
+  program.value_count = program.size;
+  if (own_options.size() > most_own_options) throw "more options of its own than a program has room for";
+  for (const Option& option : own_options) program.table[program.size++] = option;
+  for (const Option& option : common_options) program.table[program.size++] = option;
+  return program;
+}
 
 struct CommandLineReading {
   CommandLine line;
@@ -77,17 +168,16 @@ struct CommandLineReading {
 // point into `arguments`.
 CommandLineReading read_command_line(std::span<const std::string_view> arguments, const ProgramOptions& program);
 
-// What --help says of one program; the options and statuses common to both
-// are added between.
+// What --help says of one program; its options' help lines and what both
+// programs share are added between.
 struct Usage {
-  std::string_view synopsis;       // the "Usage:" lines
-  std::string_view summary;        // what it asks for and shows
-  std::string_view value_options;  // the program's own options, as help lines
-  std::string_view fault_causes;   // what stops a run with an arithmetic fault
-  std::string_view examples;       // example command lines
+  std::string_view synopsis;      // the "Usage:" lines
+  std::string_view summary;       // what it asks for and shows
+  std::string_view fault_causes;  // what stops a run with an arithmetic fault
+  std::string_view examples;      // example command lines
 };
 
-std::string help_text(std::string_view program_name, const Usage& usage);
+std::string help_text(const ProgramOptions& program, const Usage& usage);
 std::string version_text(std::string_view program_name);
 
 // The command line of the process read: returns the record where the

@@ -14,44 +14,100 @@
 // only, so that a row never waits for the rows after it. At a terminal the
 // header comes again at the top of every screenful (the window's rows);
 // through a pipe or into a file it is written once.
+//
+// Each program declares its load once, as a constexpr array of Column: the
+// option names, the entries, the columns of each units and the row's size
+// all come from it (options.hpp builds the command line's options from it).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
-#include "console/command_line/options.hpp"
 #include "console/output.hpp"
 
 namespace console {
 
+enum class Format { text, csv, json, table };
+enum class Units { imperial, metric };
+
+// How a value is written: as an entry (the fewest characters that read back)
+// or with a result's decimals.
 enum class Shown { entry, two_decimals, three_decimals };
 
-struct Column {
-  std::string_view name;  // the CSV header and the JSON key, with the unit
-  Shown shown;
+// What a column holds: an entry of the load, a result, or a cost that
+// applies to every load (given on the command line only).
+enum class Role { entry, result, cost };
+
+// The option of an entry or a cost.
+struct ColumnOption {
+  std::string_view name;        // without "--"; also the word the messages use ("the weight")
+  std::string_view value_name;  // what its help line shows after "=" ("GRAINS")
+  std::string_view help;        // its help line's text
+  bool whole_from_one = false;  // a whole number from 1 (--reloads), not a number of the entries' grammar
 };
+
+struct Column {
+  Role role;
+  std::string_view imperial_name;  // the CSV header and the JSON key, with the unit
+  std::string_view metric_name;
+  Shown shown;
+  ColumnOption option = {};  // for an entry or a cost
+  bool costs_only = false;   // a result shown only with the costs (the cost of a round)
+};
+
+// The place of the column called `imperial_name`; no such column is a
+// compile error where it is asked in a constant expression.
+constexpr std::size_t column_named(std::span<const Column> columns, std::string_view imperial_name) {
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i].imperial_name == imperial_name) return i;
+  }
+  throw "no column of that name";
+}
+
+// Costs, and the results of the costs, show only with the costs.
+constexpr bool is_shown(const Column& column, bool with_costs) {
+  return with_costs || (column.role != Role::cost && !column.costs_only);
+}
+
+// True where the "%.2f" and "%.3f" fields of `text` are the results shown,
+// in order, each with its column's decimals.
+constexpr bool text_fits_columns(std::string_view text, std::span<const Column> columns, bool with_costs) {
+  std::size_t at = 0;
+  for (const Column& column : columns) {
+    if (column.role != Role::result || !is_shown(column, with_costs)) continue;
+    while (at < text.size() && text.substr(at, 4) != "%.2f" && text.substr(at, 4) != "%.3f") ++at;
+    if (at == text.size()) return false;
+    if (text[at + 2] != (column.shown == Shown::two_decimals ? '2' : '3')) return false;
+    at += 4;
+  }
+  while (at < text.size() && text.substr(at, 4) != "%.2f" && text.substr(at, 4) != "%.3f") ++at;
+  return at == text.size();
+}
 
 // Columns of the cost of N of something (a box of rounds), one for each N
 // asked for, after the table's columns: named `name` and N, with two
 // decimals; in text a line below the block,
-// "`line_begin`N`line_middle`VALUE.", its `line_middle` ending where the
-// block's lines end theirs, at `line_middle_end`.
+// "`line_begin`N`line_middle`VALUE.", its value starting at column
+// `value_column`, where the block's lines have their "$".
 struct CountColumns {
   std::span<const std::uint32_t> counts;
-  std::string_view name;         // "cost_per_"
-  std::string_view line_begin;   // "The cost of "
-  std::string_view line_middle;  // " rounds is "; with 1, `line_middle_one`
-  std::string_view line_middle_one;
-  std::size_t line_middle_end = 0;
+  std::string_view name;             // "cost_per_"
+  std::string_view line_begin;       // "The cost of "
+  std::string_view line_middle;      // " rounds is "
+  std::string_view line_middle_one;  // " round is ", for a count of 1
+  std::size_t value_column = 0;
 };
 
 struct Table {
   std::span<const Column> columns;
-  // The text block, with a "%.2f" or "%.3f" field for each column that is
-  // not an entry, in the columns' order.
+  Units units = Units::imperial;
+  bool with_costs = false;
+  // The text block, with a "%.2f" or "%.3f" field for each result shown, in
+  // the columns' order.
   std::string_view text;
-  CountColumns count_columns;
+  CountColumns count_columns = {};
 };
 
 inline constexpr std::size_t narrowest_cell = 10;
@@ -67,7 +123,8 @@ struct Screenful {
 // The CSV header line, or the aligned table's; nothing in the other formats.
 void write_header(Output& output, Format format, const Table& table, Screenful& screenful);
 
-// One row: a value for each column, then for each count column, in order.
+// One row: a value for each column of the table, in order, shown or not,
+// then one for each count column.
 void write_row(Output& output, Format format, const Table& table, std::span<const float> values, Screenful& screenful);
 
 }  // namespace console

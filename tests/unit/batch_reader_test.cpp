@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "console/command_line/batch_reader.hpp"
+#include "console/command_line/options.hpp"
+#include "powder_charge/columns.hpp"
 
 namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::array<std::string_view, 3> names{"powder", "price", "charge"};
+// powder_charge's own entries: powder, price and charge.
+constexpr console::ProgramOptions program = console::program_options("powder_charge", powder_charge::columns);
 
 TEST(BatchLine, WhatALineHolds) {
   using console::LoadLineStatus;
@@ -50,7 +53,7 @@ TEST(BatchLine, WhatALineHolds) {
       Case{"1 25 45 7", false, LoadLineStatus::refused, {}, "one entry too many: \"7\""}}) {
     // clang-format on
     SCOPED_TRACE(testing::PrintToString(c.line));
-    const console::LoadLine load = console::split_load_line(c.line, c.first, names);
+    const console::LoadLine load = console::split_load_line(c.line, c.first, program.entries());
     EXPECT_EQ(load.status, c.status);
     EXPECT_EQ(load.refusal, c.refusal);
     for (std::size_t i = 0; i < c.entries.size(); ++i) EXPECT_EQ(load.entries[i], c.entries[i]);

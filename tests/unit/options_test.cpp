@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "console/command_line/options.hpp"
+#include "powder_charge/columns.hpp"
 
 namespace {
 
 using console::Mode;
 
-constexpr std::array<console::NumberOption, 3> entries{{{"powder"}, {"price"}, {"charge"}}};
-constexpr std::array<console::NumberOption, 2> costs{{{"case"}, {"reloads", true}}};
-constexpr console::ProgramOptions program{"powder_charge", entries, costs, "per"};
+// powder_charge's own options: three entries, four costs and --per.
+constexpr console::ProgramOptions program =
+    console::program_options("powder_charge", powder_charge::columns, powder_charge::own_options);
 
 console::CommandLineReading read(std::vector<std::string_view> arguments) {
   return console::read_command_line(arguments, program);
@@ -56,13 +57,13 @@ TEST(Options, HelpAnywhereWinsThenVersion) {
   EXPECT_EQ(read({"1", "2", "--", "--help"}).error, "not a number for the charge: \"--help\"");
 }
 
-TEST(Options, FormatUnitsBatchAndFurtherValues) {
+TEST(Options, FormatUnitsBatchAndCosts) {
   const console::CommandLineReading reading = read({"--batch", "--format", "json", "--units=metric", "--reloads=5"});
   ASSERT_EQ(reading.error, "");
   EXPECT_EQ(reading.line.mode, Mode::batch);
   EXPECT_EQ(reading.line.format, console::Format::json);
   EXPECT_EQ(reading.line.units, console::Units::metric);
-  EXPECT_EQ(reading.line.values[4], "5");
+  EXPECT_EQ(reading.line.values[program.value_index("reloads")], "5");
   EXPECT_TRUE(reading.line.any_cost);
   // The last --format given counts, as with GNU tools.
   EXPECT_EQ(read({"--format=json", "--format=csv", "1", "2", "3"}).line.format, console::Format::csv);
@@ -146,10 +147,29 @@ TEST(Options, AWholeNumberOfReloadsUpToTwoToTheTwentyFourth) {
 }
 
 TEST(Options, HelpAndVersionTexts) {
-  const console::Usage usage{"Usage: x\n", "Summary.\n", "  --powder=POUNDS  the powder\n", "causes", "  x 1 2 3\n"};
-  const std::string help = console::help_text("powder_charge", usage);
+  const console::Usage usage{"Usage: x\n", "Summary.\n", "causes", "  x 1 2 3\n"};
+  const std::string help = console::help_text(program, usage);
   EXPECT_TRUE(help.starts_with("Usage: x\n\nSummary.\n")) << help;
-  EXPECT_NE(help.find("Options:\n  --powder=POUNDS  the powder\n  --batch "), std::string::npos) << help;
+  // Each option's line from the table, its text from the 20th column.
+  EXPECT_NE(help.find("Options:\n"
+                      "  --powder=POUNDS  the weight of the supply (kilograms with --units=metric)\n"
+                      "  --price=COST     the price of the supply\n"
+                      "  --charge=GRAINS  the weight of one charge (grams with --units=metric)\n"
+                      "  --bullet=COST    the cost of a bullet (0 by default)\n"
+                      "  --primer=COST    the cost of a primer (0 by default)\n"
+                      "  --case=COST      the cost of a case (0 by default)\n"
+                      "  --reloads=N      the times a case is loaded, from 1 (1 by default)\n"
+                      "  --per=N[,N]...   the cost of N rounds too, for each N (a box of 50: --per=50)\n"
+                      "  --batch          read loads from standard input, one a line\n"
+                      "  --format=FORMAT  text (the result block), csv, json or table (aligned)\n"
+                      "  --units=UNITS    imperial (the default) or metric\n"
+                      "  --               end the options: what follows are entries, -5 too\n"
+                      "  -h, --help       show this text and exit\n"
+                      "  -V, --version    show the program's name and version and exit\n"
+                      "\n"
+                      "Exit status:\n"),
+            std::string::npos)
+      << help;
   EXPECT_NE(help.find("(causes)"), std::string::npos);
   EXPECT_TRUE(help.ends_with("Examples:\n  x 1 2 3\n"));
   const std::string version = console::version_text("powder_charge");
