@@ -41,12 +41,14 @@ constexpr console::Usage usage{
     "(y or n). With --units=metric the powder is in kilograms and the charge\n"
     "in grams. With any of --bullet, --primer, --case and --reloads it shows\n"
     "the whole cost of a round too: the powder's, the bullet's, the primer's\n"
-    "and the case's divided by the times it is loaded.\n",
+    "and the case's divided by the times it is loaded. With --per=50 it shows\n"
+    "the cost of a box of 50 rounds too.\n",
     "division by zero, overflow",
     "  printf '1 25 45\\nn\\n' | powder_charge\n"
     "  powder_charge 1 25 45\n"
     "  powder_charge --bullet=0.25 --primer=0.05 --case=0.5 --reloads=5 1 25 45\n"
-    "  powder_charge --batch --format=csv < loads.csv > results.csv\n"};
+    "  powder_charge --batch --format=csv < loads.csv > results.csv\n"
+    "  powder_charge --per=50 1 25 40:46:0.5\n"};
 
 void write_introduction(console::Console& screen) {
   using console::write_line;
