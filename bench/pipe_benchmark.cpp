@@ -200,7 +200,7 @@ struct Program {
   const char* path;
   std::string pass;                           // the entries of one pass
   std::string load;                           // the same entries as a line of a batch
-  std::array<std::string, 3> ladder_entries;  // a ladder of a million rows; the last empty for two entries
+  std::array<std::string, 3> ladder_entries;  // ladders of a million rows in all; the last empty for two entries
   std::vector<std::string> one_row_ladder;    // the same with one row
 };
 
@@ -221,13 +221,13 @@ int main(int argc, char** argv) {
                                        GAME_WEIGHT_PATH,
                                        "150\n3000\n",
                                        "150 3000\n",
-                                       {"150", "2000:3999.998:0.002", ""},
+                                       {"100:199.9:0.1", "2000:3998:2", ""},
                                        {GAME_WEIGHT_PATH, "--format=csv", "150", "2000:2000:1"}},
                                       {"powder_charge",
                                        POWDER_CHARGE_PATH,
                                        "1\n25\n45\n",
                                        "1,25,45\n",
-                                       {"1", "25", "40:59.99998:0.00002"},
+                                       {"0.5:50:0.5", "20:29.9:0.1", "40:49.9:0.1"},
                                        {POWDER_CHARGE_PATH, "--format=csv", "1", "25", "40:40:1"}}};
 
   std::printf("%ld passes through pipes, %d interleaved rounds (min / median):\n", passes, rounds);

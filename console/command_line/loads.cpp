@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -63,15 +64,18 @@ bool next_batch_load(LoadStream& loads) {
 }
 
 // The next combination of the ladders' values, the last entry's changing
-// fastest; false after the last.
-bool next_combination(LoadStream& loads) {
+// fastest; false after the last. `changed` is the first entry whose value
+// changed: those before it keep theirs.
+bool next_combination(LoadStream& loads, std::size_t& changed) {
   const std::size_t count = loads.entry_options.size();
   if (!loads.taken) {
     loads.taken = true;
     for (std::size_t i = 0; i < count; ++i) next_ladder_value(loads.ladders[i], loads.cursors[i], loads.texts[i]);
+    changed = 0;
     return true;
   }
   for (std::size_t i = count; i-- > 0;) {
+    changed = i;
     if (next_ladder_value(loads.ladders[i], loads.cursors[i], loads.texts[i])) return true;
     loads.cursors[i] = {};
     next_ladder_value(loads.ladders[i], loads.cursors[i], loads.texts[i]);
@@ -79,15 +83,17 @@ bool next_combination(LoadStream& loads) {
   return false;
 }
 
+// The next combination's entries, each read where its value changed; a
+// combination with an entry beyond single precision is its row's fault.
 bool next_ladder_load(LoadStream& loads) {
-  while (next_combination(loads)) {
-    bool overflow = false;
-    for (std::size_t i = 0; i < loads.entry_options.size() && !overflow; ++i) {
+  std::size_t changed = 0;
+  while (next_combination(loads, changed)) {
+    for (std::size_t i = changed; i < loads.entry_options.size(); ++i) {
       const NumberEntry entry = parse_number(loads.texts[i]);
-      overflow = entry.status == NumberEntryStatus::overflow;
+      loads.overflows[i] = entry.status == NumberEntryStatus::overflow;
       loads.entries[i] = entry.value;
     }
-    if (!overflow) return true;
+    if (std::find(loads.overflows.begin(), loads.overflows.end(), true) == loads.overflows.end()) return true;
     load_faulted(loads, FaultKind::overflow);
   }
   return false;
@@ -99,10 +105,7 @@ bool next_ladder_load(LoadStream& loads) {
 std::string combination_name(const LoadStream& loads) {
   std::string name;
   for (std::size_t i = 0; i < loads.entry_options.size(); ++i) {
-    if (loads.ladders[i].kind == LadderKind::single &&
-        parse_number(loads.texts[i]).status != NumberEntryStatus::overflow) {
-      continue;
-    }
+    if (loads.ladders[i].kind == LadderKind::single && !loads.overflows[i]) continue;
     if (!name.empty()) name += ", ";
     name += joined({loads.entry_options[i].name, " ", loads.texts[i]});
   }

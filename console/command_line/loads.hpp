@@ -50,8 +50,9 @@ struct LoadStream {
   std::array<Ladder, most_load_entries> ladders{};
   std::array<LadderCursor, most_load_entries> cursors{};
   std::array<std::string_view, most_load_entries> texts{};
-  bool taken = false;      // one load: it was taken
-  bool seen_load = false;  // a batch: a line that was not skipped came
+  std::array<bool, most_load_entries> overflows{};  // each entry of the load taken last
+  bool taken = false;                               // one load: it was taken
+  bool seen_load = false;                           // a batch: a line that was not skipped came
   bool any_fault = false;
   bool any_refused = false;
 };

@@ -179,6 +179,13 @@ constexpr long long most_written_zeros = 24;
 // value × 10^exponent as a text of the entries' grammar: 3200, 0.3, 1e+39.
 std::string_view write_scaled(int128 value, long long exponent, LadderText& text) {
   uint128 magnitude = value < 0 ? -static_cast<uint128>(value) : static_cast<uint128>(value);
+  // The trailing zeros to the exponent (3000.0 is 3000); in 64 bits where
+  // the value fits, as nearly every ladder's does.
+  if (magnitude >> 64 == 0) {
+    auto small = static_cast<std::uint64_t>(magnitude);
+    for (; small != 0 && small % 10 == 0; small /= 10) ++exponent;
+    magnitude = small;
+  }
   while (magnitude != 0 && magnitude % 10 == 0) {
     magnitude /= 10;
     ++exponent;
