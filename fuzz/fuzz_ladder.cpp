@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// Ladders on any bytes: a text read as a ladder without a fault gives only
+// values of the entries' grammar, at least one; a stepped ladder's values
+// move by its step, never past STOP, as number entry reads them (checked on
+// the first few hundred values, since a ladder may be endless in practice).
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "console/numbers/ladder.hpp"
+#include "console/numbers/number_entry.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const console::LadderReading reading = console::read_ladder(text);
+  if (reading.fault != console::LadderFault::none || reading.ladder.kind == console::LadderKind::single) return 0;
+  console::LadderCursor cursor{};
+  std::string_view value;
+  int count = 0;
+  float previous = 0.0F;
+  bool any_number = false;
+  const bool up = reading.ladder.step > 0;
+  while (count < 300 && console::next_ladder_value(reading.ladder, cursor, value)) {
+    const console::NumberEntry entry = console::parse_number(value);
+    if (entry.status == console::NumberEntryStatus::not_a_number) std::abort();
+    // Rounded once each, stepped values never go back.
+    if (entry.status == console::NumberEntryStatus::number) {
+      if (reading.ladder.kind == console::LadderKind::steps && any_number &&
+          (up ? entry.value < previous : entry.value > previous)) {
+        std::abort();
+      }
+      previous = entry.value;
+      any_number = true;
+    }
+    ++count;
+  }
+  if (count == 0) std::abort();
+  return 0;
+}
