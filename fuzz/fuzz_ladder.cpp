@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Ladders on any bytes: a text read as a ladder without a fault gives only
-// values of the entries' grammar, at least one; a stepped ladder's values
-// move by its step, never past STOP, as number entry reads them (checked on
-// the first few hundred values, since a ladder may be endless in practice).
+// Ladders on any bytes: a text read as a ladder without a fault gives at
+// least one value; a stepped ladder's values are of the entries' grammar and
+// move by its step, never going back, as number entry reads them (checked
+// on the first few hundred values, since a ladder may be endless in
+// practice). A list's values are the caller's to read as entries.
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,10 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool up = reading.ladder.step > 0;
   while (count < 300 && console::next_ladder_value(reading.ladder, cursor, value)) {
     const console::NumberEntry entry = console::parse_number(value);
-    if (entry.status == console::NumberEntryStatus::not_a_number) std::abort();
+    const bool steps = reading.ladder.kind == console::LadderKind::steps;
+    if (steps && entry.status == console::NumberEntryStatus::not_a_number) std::abort();
     // Rounded once each, stepped values never go back.
     if (entry.status == console::NumberEntryStatus::number) {
-      if (reading.ladder.kind == console::LadderKind::steps && any_number &&
+      if (steps && any_number &&
           (up ? entry.value < previous : entry.value > previous)) {
         std::abort();
       }

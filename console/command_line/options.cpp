@@ -97,13 +97,29 @@ std::string ladder_refusal(std::string_view name, const LadderReading& reading) 
   return "";
 }
 
+std::string value_refusal(const Option& value, std::string_view text);
+
 // Why `text` cannot be the value of `value`; empty where it can. An entry
-// may be a ladder.
+// may be a ladder, each of whose values is an entry.
 std::string refusal_of(const Option& value, std::string_view text) {
-  if (value.kind == OptionKind::entry) {
-    const LadderReading ladder = read_ladder(text);
-    if (ladder.ladder.kind != LadderKind::single) return ladder_refusal(value.name, ladder);
+  if (value.kind != OptionKind::entry) return value_refusal(value, text);
+  const LadderReading ladder = read_ladder(text);
+  if (ladder.ladder.kind == LadderKind::single) return value_refusal(value, text);
+  if (ladder.fault != LadderFault::none) return ladder_refusal(value.name, ladder);
+  if (ladder.ladder.kind == LadderKind::list) {
+    LadderCursor cursor{};
+    for (std::string_view item; next_ladder_value(ladder.ladder, cursor, item);) {
+      if (!value_refusal(value, item).empty()) {
+        return joined({"the ladder ", quote_typed_text(text), " for the ", value.name, " has ", quote_typed_text(item),
+                       ", not a number"});
+      }
+    }
   }
+  return "";
+}
+
+// Why `text` cannot be the value of `value` as one value; empty where it can.
+std::string value_refusal(const Option& value, std::string_view text) {
   if (value.whole_from_one) {
     return is_whole_from_one(text)
                ? ""

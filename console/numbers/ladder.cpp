@@ -96,10 +96,6 @@ LadderReading read_list(std::string_view text) {
       reading.fault = LadderFault::missing_part;
       return reading;
     }
-    if (reading.fault == LadderFault::none && !is_number(item)) {
-      reading.fault = LadderFault::not_a_number;
-      reading.bad_part = item;
-    }
     const bool grouped = begin > 0 && item.size() > 1 && item[0] == '0' && item[1] >= '0' && item[1] <= '9';
     if (reading.fault == LadderFault::none && grouped) {
       reading.fault = LadderFault::grouped_digits;

@@ -6,7 +6,8 @@
 //   decimal, exactly, from the digits of the text (0.1:0.5:0.1 is five
 //   values, the third 0.3), and each is given as a decimal text that number
 //   entry then reads like any other entry, rounding it once.
-// - `A,B,C`: those texts, in that order.
+// - `A,B,C`: those texts, in that order, each an entry for the caller to
+//   read (and to refuse) like any other.
 // - Anything else: the text itself, the one value.
 //
 // A ladder is never stored as its values: a cursor holds where it stands, so
@@ -28,7 +29,7 @@ enum class LadderFault {
   none,
   missing_part,     // "2400:3200", "2400::100", "150,,160"
   too_many_parts,   // "1:2:3:4"
-  not_a_number,     // a part outside the entries' grammar; `Ladder::bad_part` names it
+  not_a_number,     // a part of START:STOP:STEP outside the entries' grammar; `bad_part` names it
   grouped_digits,   // "3,000": a list value after the first that starts with 0 and a digit,
                     // as a thousands separator writes it; `Ladder::bad_part` names it
   zero_step,        // "1:2:0"

@@ -81,10 +81,10 @@ TEST(LadderValues, BinarySumsWouldHaveDrifted) {
 }
 
 TEST(LadderValues, ListsGiveTheirItemsInOrder) {
-  const console::LadderReading reading = console::read_ladder("150,180,165,1e39,0.5,0");
+  const console::LadderReading reading = console::read_ladder("150,180,165,1e39,0.5,0,x");
   ASSERT_EQ(reading.fault, LadderFault::none);
   EXPECT_EQ(reading.ladder.kind, LadderKind::list);
-  EXPECT_EQ(values_of(reading.ladder), (std::vector<std::string>{"150", "180", "165", "1e39", "0.5", "0"}));
+  EXPECT_EQ(values_of(reading.ladder), (std::vector<std::string>{"150", "180", "165", "1e39", "0.5", "0", "x"}));
 }
 
 TEST(LadderValues, ASingleValueIsItsOwnText) {
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Usage, LadderFaults, testing::Values(
     FaultCase{"1:2:3:", LadderFault::too_many_parts, ""},
     FaultCase{"1:x:1", LadderFault::not_a_number, "x"},
     FaultCase{"1:2:1,5", LadderFault::not_a_number, "1,5"},
-    FaultCase{"150,abc,160", LadderFault::not_a_number, "abc"},
+    FaultCase{"150,abc,160", LadderFault::none, ""},  // the caller reads each value as an entry
     FaultCase{"3,000", LadderFault::grouped_digits, "000"},
     FaultCase{"1,050,5", LadderFault::grouped_digits, "050"},
     FaultCase{"1:2:0", LadderFault::zero_step, ""},
