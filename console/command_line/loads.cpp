@@ -63,33 +63,13 @@ bool next_batch_load(LoadStream& loads) {
   }
 }
 
-// The next combination of the ladders' values, the last entry's changing
-// fastest; false after the last. `changed` is the first entry whose value
-// changed: those before it keep theirs.
-bool next_combination(LoadStream& loads, std::size_t& changed) {
-  const std::size_t count = loads.entry_options.size();
-  if (!loads.taken) {
-    loads.taken = true;
-    for (std::size_t i = 0; i < count; ++i) next_ladder_value(loads.ladders[i], loads.cursors[i], loads.texts[i]);
-    changed = 0;
-    return true;
-  }
-  for (std::size_t i = count; i-- > 0;) {
-    changed = i;
-    if (next_ladder_value(loads.ladders[i], loads.cursors[i], loads.texts[i])) return true;
-    loads.cursors[i] = {};
-    next_ladder_value(loads.ladders[i], loads.cursors[i], loads.texts[i]);
-  }
-  return false;
-}
-
 // The next combination's entries, each read where its value changed; a
 // combination with an entry beyond single precision is its row's fault.
 bool next_ladder_load(LoadStream& loads) {
   std::size_t changed = 0;
-  while (next_combination(loads, changed)) {
+  while (next_combination(loads.walk, changed)) {
     for (std::size_t i = changed; i < loads.entry_options.size(); ++i) {
-      const NumberEntry entry = parse_number(loads.texts[i]);
+      const NumberEntry entry = parse_number(loads.walk.texts[i]);
       loads.overflows[i] = entry.status == NumberEntryStatus::overflow;
       loads.entries[i] = entry.value;
     }
@@ -105,9 +85,9 @@ bool next_ladder_load(LoadStream& loads) {
 std::string combination_name(const LoadStream& loads) {
   std::string name;
   for (std::size_t i = 0; i < loads.entry_options.size(); ++i) {
-    if (loads.ladders[i].kind == LadderKind::single && !loads.overflows[i]) continue;
+    if (!is_laddered(loads.walk, i) && !loads.overflows[i]) continue;
     if (!name.empty()) name += ", ";
-    name += joined({loads.entry_options[i].name, " ", loads.texts[i]});
+    name += joined({loads.entry_options[i].name, " ", loads.walk.texts[i]});
   }
   return name;
 }
@@ -122,7 +102,7 @@ void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandL
   open_output(loads.output, program.program_name);
   if (line.format == Format::table && loads.output.unbuffered) loads.screenful.rows = window_rows(STDOUT_FILENO);
   if (line.ladder) {
-    for (std::size_t i = 0; i < loads.entry_options.size(); ++i) loads.ladders[i] = read_ladder(line.values[i]).ladder;
+    open_walk(loads.walk, std::span<const std::string_view>(line.values.data(), loads.entry_options.size()));
     write_header(loads.output, line.format, table, loads.screenful);
   }
   if (line.mode == Mode::batch) {

@@ -30,10 +30,10 @@
 #include <string_view>
 
 #include "console/command_line/batch_reader.hpp"
+#include "console/command_line/ladder_walk.hpp"
 #include "console/command_line/options.hpp"
 #include "console/command_line/table.hpp"
 #include "console/numbers/arithmetic.hpp"
-#include "console/numbers/ladder.hpp"
 #include "console/output.hpp"
 
 namespace console {
@@ -43,13 +43,10 @@ struct LoadStream {
   Table table;
   std::span<const Option> entry_options;
   Output output;
-  LineReader reader;                               // a batch's standard input
-  std::array<float, most_load_entries> entries{};  // the entries of the load taken last
-  Screenful screenful;                             // the aligned table's place on the screen
-  // Ladders: each entry's, where its walk stands, and its text in the load taken last.
-  std::array<Ladder, most_load_entries> ladders{};
-  std::array<LadderCursor, most_load_entries> cursors{};
-  std::array<std::string_view, most_load_entries> texts{};
+  LineReader reader;                                // a batch's standard input
+  std::array<float, most_load_entries> entries{};   // the entries of the load taken last
+  Screenful screenful;                              // the aligned table's place on the screen
+  LadderWalk walk;                                  // a ladder's combinations
   std::array<bool, most_load_entries> overflows{};  // each entry of the load taken last
   bool taken = false;                               // one load: it was taken
   bool seen_load = false;                           // a batch: a line that was not skipped came
