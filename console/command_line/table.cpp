@@ -77,7 +77,8 @@ std::string_view count_name(const CountColumns& columns, std::uint32_t count, st
   return {room.data(), columns.name.size() + digits.size()};
 }
 
-void write_table_header(Output& output, const Table& table, Screenful& screenful) {
+// Headers come once, or once a screenful: kept small ([[gnu::cold]]).
+[[gnu::cold]] void write_table_header(Output& output, const Table& table, Screenful& screenful) {
   RowText row;
   bool first = true;
   for (const Column& column : table.columns) {
@@ -154,7 +155,7 @@ void write_table_row(Output& output, const Table& table, std::span<const float> 
 
 }  // namespace
 
-void write_header(Output& output, Format format, const Table& table, Screenful& screenful) {
+[[gnu::cold]] void write_header(Output& output, Format format, const Table& table, Screenful& screenful) {
   if (format == Format::table) {
     write_table_header(output, table, screenful);
     return;
