@@ -197,6 +197,15 @@ TEST(CommandLineTable, OneHeaderThroughAPipe) {
   const std::vector<std::string> lines = lines_of(run.out);
   EXPECT_EQ(lines.size(), 102U);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), lines[0]), 1);
+  // A batch takes the table too, its header once.
+  const ProgramRun batch = run_program(game_weight + " --batch --format=table", "150 3000
+55 3200
+");
+  EXPECT_EQ(batch.out,
+            " weight_gr  velocity_fps  ogw_varment_lb  ogw_large_game_lb  energy_ftlbf\n"
+            "       150          3000          303.75             911.25       2999.13\n"
+            "        55          3200           49.56             148.68       1251.19\n");
+  EXPECT_EQ(batch.exit_code, 0);
 }
 
 TEST(TableAtTerminal, HeaderAgainEveryScreenful) {
