@@ -198,9 +198,7 @@ TEST(CommandLineTable, OneHeaderThroughAPipe) {
   EXPECT_EQ(lines.size(), 102U);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), lines[0]), 1);
   // A batch takes the table too, its header once.
-  const ProgramRun batch = run_program(game_weight + " --batch --format=table", "150 3000
-55 3200
-");
+  const ProgramRun batch = run_program(game_weight + " --batch --format=table", "150 3000\n55 3200\n");
   EXPECT_EQ(batch.out,
             " weight_gr  velocity_fps  ogw_varment_lb  ogw_large_game_lb  energy_ftlbf\n"
             "       150          3000          303.75             911.25       2999.13\n"
