@@ -36,7 +36,8 @@ constexpr console::Usage usage{
     "  printf '150 3000\\nn\\n' | game_weight\n"
     "  game_weight 150 3000\n"
     "  game_weight --format=json --weight=150 --velocity=3000\n"
-    "  game_weight --batch --format=csv < loads.csv > results.csv\n"};
+    "  game_weight --batch --format=csv < loads.csv > results.csv\n"
+    "  game_weight 150,165,180 2400:3200:100\n"};
 
 void write_introduction(console::Console& screen) {
   using console::write_line;

@@ -19,7 +19,8 @@ namespace {
 
 constexpr std::string_view program_name = "powder_charge";
 
-constexpr console::ProgramOptions options = console::program_options(program_name, powder_charge::columns);
+constexpr console::ProgramOptions options =
+    console::program_options(program_name, powder_charge::columns, powder_charge::own_options);
 static_assert(options.entry_count == 3, "PowderEntries holds three");
 
 // Where each cost stands among the command line's values.
@@ -40,12 +41,14 @@ constexpr console::Usage usage{
     "(y or n). With --units=metric the powder is in kilograms and the charge\n"
     "in grams. With any of --bullet, --primer, --case and --reloads it shows\n"
     "the whole cost of a round too: the powder's, the bullet's, the primer's\n"
-    "and the case's divided by the times it is loaded.\n",
+    "and the case's divided by the times it is loaded. With --per=50 it shows\n"
+    "the cost of a box of 50 rounds too.\n",
     "division by zero, overflow",
     "  printf '1 25 45\\nn\\n' | powder_charge\n"
     "  powder_charge 1 25 45\n"
     "  powder_charge --bullet=0.25 --primer=0.05 --case=0.5 --reloads=5 1 25 45\n"
-    "  powder_charge --batch --format=csv < loads.csv > results.csv\n"};
+    "  powder_charge --batch --format=csv < loads.csv > results.csv\n"
+    "  powder_charge --per=50 1 25 40:46:0.5\n"};
 
 void write_introduction(console::Console& screen) {
   using console::write_line;
@@ -94,7 +97,8 @@ powder_charge::RoundCosts round_costs_of(const console::CommandLine& line) {
 int answer_loads(const console::CommandLine& line) {
   console::LoadStream loads;
   const bool round = line.any_cost;
-  console::open_loads(loads, options, line, powder_charge::table_of(line.units, round));
+  const std::span<const std::uint32_t> counts(line.counts.data(), line.count_count);
+  console::open_loads(loads, options, line, powder_charge::table_of(line.units, round, counts));
   // A cost beyond single precision faults every load.
   powder_charge::RoundCosts costs;
   std::optional<console::FaultKind> cost_fault;
@@ -107,7 +111,8 @@ int answer_loads(const console::CommandLine& line) {
     try {
       if (cost_fault) console::arithmetic_fault(*cost_fault);
       const powder_charge::PowderEntries entries{loads.entries[0], loads.entries[1], loads.entries[2]};
-      console::write_answer(loads, powder_charge::row_of(entries, line.units, round ? &costs : nullptr));
+      const powder_charge::Row row = powder_charge::row_of(entries, line.units, round ? &costs : nullptr, counts);
+      console::write_answer(loads, std::span<const float>(row.data(), powder_charge::columns.size() + counts.size()));
     } catch (const console::ArithmeticFault& fault) {
       console::load_faulted(loads, fault.kind);
     }

@@ -3,12 +3,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "console/fault_stop.hpp"
 #include "console/numbers/number_entry.hpp"
 #include "console/out_of_memory.hpp"
+#include "console/terminal/terminal.hpp"
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
 
@@ -61,6 +63,35 @@ bool next_batch_load(LoadStream& loads) {
   }
 }
 
+// The next combination's entries, each read where its value changed; a
+// combination with an entry beyond single precision is its row's fault.
+bool next_ladder_load(LoadStream& loads) {
+  std::size_t changed = 0;
+  while (next_combination(loads.walk, changed)) {
+    for (std::size_t i = changed; i < loads.entry_options.size(); ++i) {
+      const NumberEntry entry = parse_number(loads.walk.texts[i]);
+      loads.overflows[i] = entry.status == NumberEntryStatus::overflow;
+      loads.entries[i] = entry.value;
+    }
+    if (std::find(loads.overflows.begin(), loads.overflows.end(), true) == loads.overflows.end()) return true;
+    load_faulted(loads, FaultKind::overflow);
+  }
+  return false;
+}
+
+// The values of a combination's ladders, and of an entry that is not a
+// ladder where it overflows alone: "weight 150, velocity 1e39". Each is a
+// number of the entries' grammar, shown as it is.
+std::string combination_name(const LoadStream& loads) {
+  std::string name;
+  for (std::size_t i = 0; i < loads.entry_options.size(); ++i) {
+    if (!is_laddered(loads.walk, i) && !loads.overflows[i]) continue;
+    if (!name.empty()) name += ", ";
+    name += joined({loads.entry_options[i].name, " ", loads.walk.texts[i]});
+  }
+  return name;
+}
+
 }  // namespace
 
 void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandLine& line, const Table& table) {
@@ -69,14 +100,20 @@ void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandL
   loads.entry_options = program.entries();
   watch_output_for_out_of_memory(loads.output);
   open_output(loads.output, program.program_name);
+  if (line.format == Format::table && loads.output.unbuffered) loads.screenful.rows = window_rows(STDOUT_FILENO);
+  if (line.ladder) {
+    open_walk(loads.walk, std::span<const std::string_view>(line.values.data(), loads.entry_options.size()));
+    write_header(loads.output, line.format, table, loads.screenful);
+  }
   if (line.mode == Mode::batch) {
     open_line_reader(loads.reader);
-    write_header(loads.output, line.format, table);
+    write_header(loads.output, line.format, table, loads.screenful);
   }
 }
 
 bool next_load(LoadStream& loads) {
   if (loads.line->mode == Mode::batch) return next_batch_load(loads);
+  if (loads.line->ladder) return next_ladder_load(loads);
   if (loads.taken) return false;
   loads.taken = true;
   try {
@@ -88,11 +125,18 @@ bool next_load(LoadStream& loads) {
 }
 
 void write_answer(LoadStream& loads, std::span<const float> row) {
-  if (loads.line->mode == Mode::one_load) write_header(loads.output, loads.line->format, loads.table);
-  write_row(loads.output, loads.line->format, loads.table, row);
+  if (loads.line->mode == Mode::one_load && !loads.line->ladder) {
+    write_header(loads.output, loads.line->format, loads.table, loads.screenful);
+  }
+  write_row(loads.output, loads.line->format, loads.table, row, loads.screenful);
 }
 
 void load_faulted(LoadStream& loads, FaultKind kind) {
+  if (loads.line->ladder) {
+    loads.any_fault = true;
+    report(loads.output, joined({combination_name(loads), ": ", fault_message(kind)}));
+    return;
+  }
   if (loads.line->mode != Mode::batch) fault_stop(loads.output, kind);
   loads.any_fault = true;
   report_line(loads, fault_message(kind));

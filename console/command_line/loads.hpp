@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Loads answered without a conversation: the one load of the command line's
-// entries, or a batch of them from standard input, each written as a row
-// of the table (table.hpp) on the checked standard output.
+// entries, every combination of its ladders, or a batch of loads from
+// standard input, each written as a row of the table (table.hpp) on the
+// checked standard output.
 //
 // The program's main runs the loop in plain sight:
 //
@@ -16,8 +17,12 @@
 // batch: a line that is refused, or whose load faults, gives no row and one
 // line on standard error, "NAME: line N: REASON", and the others go on; the
 // exit status is then 3 if any load faulted, else 1 if any line was refused
-// or standard input could not be read, else 0. A failed write to standard
-// output ends the run at once with status 1.
+// or standard input could not be read, else 0. Ladders: the combinations in
+// the prompts' order, the first entry's ladder changing slowest, one at a
+// time, never stored; a combination that faults gives no row and one line
+// on standard error naming the values of its ladders, "NAME: velocity 1e39:
+// REASON", and the others go on, with the statuses of a batch. A failed
+// write to standard output ends the run at once with status 1.
 #pragma once
 
 #include <array>
@@ -25,6 +30,7 @@
 #include <string_view>
 
 #include "console/command_line/batch_reader.hpp"
+#include "console/command_line/ladder_walk.hpp"
 #include "console/command_line/options.hpp"
 #include "console/command_line/table.hpp"
 #include "console/numbers/arithmetic.hpp"
@@ -37,16 +43,20 @@ struct LoadStream {
   Table table;
   std::span<const Option> entry_options;
   Output output;
-  LineReader reader;                               // a batch's standard input
-  std::array<float, most_load_entries> entries{};  // the entries of the load taken last
-  bool taken = false;                              // one load: it was taken
-  bool seen_load = false;                          // a batch: a line that was not skipped came
+  LineReader reader;                                // a batch's standard input
+  std::array<float, most_load_entries> entries{};   // the entries of the load taken last
+  Screenful screenful;                              // the aligned table's place on the screen
+  LadderWalk walk;                                  // a ladder's combinations
+  std::array<bool, most_load_entries> overflows{};  // each entry of the load taken last
+  bool taken = false;                               // one load: it was taken
+  bool seen_load = false;                           // a batch: a line that was not skipped came
   bool any_fault = false;
   bool any_refused = false;
 };
 
 // For the command line's loads of the program, with the table of its units;
-// a batch's CSV header goes out at once.
+// the header of a batch or a ladder goes out at once. The aligned table at a
+// terminal takes the window's rows, once.
 void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandLine& line, const Table& table);
 
 // The next load's entries, in `loads.entries`; false when there is none

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/numbers/ladder.hpp"
 #include "console/numbers/number_entry.hpp"
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
@@ -60,7 +61,9 @@ std::string unknown_option(std::string_view argument, const ProgramOptions& prog
     if (option.kind != OptionKind::options_end) consider(option.name);
   }
   const std::string named = quote_typed_text(argument);
-  if (parse_number(argument).status != NumberEntryStatus::not_a_number) {
+  const LadderReading ladder = read_ladder(argument);
+  const bool ladder_of_numbers = ladder.ladder.kind != LadderKind::single && ladder.fault == LadderFault::none;
+  if (parse_number(argument).status != NumberEntryStatus::not_a_number || ladder_of_numbers) {
     return joined({"unknown option ", named, "; put -- before an entry that starts with -"});
   }
   if (!nearest.empty()) return joined({"unknown option ", named, "; did you mean --", nearest, "?"});
@@ -73,8 +76,50 @@ bool is_whole_from_one(std::string_view text) {
   return count >= 1 && count <= most_reloads;
 }
 
-// Why `text` cannot be the value of `value`; empty where it can.
+// Why a ladder cannot be walked, quoting it.
+std::string ladder_refusal(std::string_view name, const LadderReading& reading) {
+  const std::string ladder = joined({"the ladder ", quote_typed_text(reading.ladder.text), " for the ", name});
+  switch (reading.fault) {
+    case LadderFault::none: break;
+    case LadderFault::missing_part:
+      return reading.ladder.kind == LadderKind::list ? joined({ladder, " has an empty value: A,B,C"})
+                                                     : joined({ladder, " has a part missing: START:STOP:STEP"});
+    case LadderFault::too_many_parts: return joined({ladder, " has more than three parts: START:STOP:STEP"});
+    case LadderFault::not_a_number:
+      return joined({ladder, " has ", quote_typed_text(reading.bad_part), ", not a number"});
+    case LadderFault::grouped_digits:
+      return joined(
+          {ladder, " has ", quote_typed_text(reading.bad_part), ": a number is written without a thousands separator"});
+    case LadderFault::zero_step: return joined({ladder, " has a step of 0"});
+    case LadderFault::step_away: return joined({ladder, " steps away from its STOP"});
+    case LadderFault::too_many_digits: return joined({ladder, " has more digits than it can step exactly"});
+  }
+  return "";
+}
+
+std::string value_refusal(const Option& value, std::string_view text);
+
+// Why `text` cannot be the value of `value`; empty where it can. An entry
+// may be a ladder, each of whose values is an entry.
 std::string refusal_of(const Option& value, std::string_view text) {
+  if (value.kind != OptionKind::entry) return value_refusal(value, text);
+  const LadderReading ladder = read_ladder(text);
+  if (ladder.ladder.kind == LadderKind::single) return value_refusal(value, text);
+  if (ladder.fault != LadderFault::none) return ladder_refusal(value.name, ladder);
+  if (ladder.ladder.kind == LadderKind::list) {
+    LadderCursor cursor{};
+    for (std::string_view item; next_ladder_value(ladder.ladder, cursor, item);) {
+      if (!value_refusal(value, item).empty()) {
+        return joined({"the ladder ", quote_typed_text(text), " for the ", value.name, " has ", quote_typed_text(item),
+                       ", not a number"});
+      }
+    }
+  }
+  return "";
+}
+
+// Why `text` cannot be the value of `value` as one value; empty where it can.
+std::string value_refusal(const Option& value, std::string_view text) {
   if (value.whole_from_one) {
     return is_whole_from_one(text)
                ? ""
@@ -115,7 +160,33 @@ struct Reader {
     if (!reading.error.empty()) return false;
     reading.line.values[index] = text;
     if (value.kind == OptionKind::cost) reading.line.any_cost = true;
+    if (value.kind == OptionKind::entry && read_ladder(text).ladder.kind != LadderKind::single) {
+      reading.line.ladder = true;
+    }
     return true;
+  }
+
+  // The counts, N[,N]...: whole numbers from 1; the last option given counts.
+  bool take_counts(const Option& option, std::string_view text) {
+    reading.line.count_count = 0;
+    std::size_t begin = 0;
+    for (;;) {
+      const std::size_t end = text.find(',', begin);
+      const std::string_view count = text.substr(begin, end == std::string_view::npos ? end : end - begin);
+      if (!is_whole_from_one(count)) {
+        reading.error = joined({"--", option.name, " is whole numbers from 1, not ", quote_typed_text(text)});
+        return false;
+      }
+      if (reading.line.count_count == most_counts) {
+        reading.error = joined({"--", option.name, " takes at most ", std::to_string(most_counts), " numbers, not ",
+                                quote_typed_text(text)});
+        return false;
+      }
+      reading.line.counts[reading.line.count_count++] =
+          static_cast<std::uint32_t>(std::strtoul(std::string(count).c_str(), nullptr, 10));
+      if (end == std::string_view::npos) return true;
+      begin = end + 1;
+    }
   }
 
   // One option, with the arguments after it for a value given apart.
@@ -154,6 +225,7 @@ struct Reader {
       return false;
     }
     if (option->kind == OptionKind::choice) return take_choice(*option, value);
+    if (option->kind == OptionKind::counts) return take_counts(*option, value);
     return take_value(static_cast<std::size_t>(option - program.table.data()), value);
   }
 
@@ -216,6 +288,7 @@ struct Reader {
       reading.error = joined({"the ", program.table[missing].name, " is missing"});
     } else {
       reading.line.mode = Mode::one_load;
+      if (reading.line.ladder && !reading.line.format_given) reading.line.format = Format::table;
     }
   }
 };
@@ -247,7 +320,10 @@ bool is_option(std::string_view argument) { return argument.size() > 1 && argume
 
 }  // namespace
 
-void choose_format(CommandLine& line, std::size_t choice) { line.format = static_cast<Format>(choice); }
+void choose_format(CommandLine& line, std::size_t choice) {
+  line.format = static_cast<Format>(choice);
+  line.format_given = true;
+}
 void choose_units(CommandLine& line, std::size_t choice) { line.units = static_cast<Units>(choice); }
 
 CommandLineReading read_command_line(std::span<const std::string_view> arguments, const ProgramOptions& program) {
@@ -299,6 +375,9 @@ std::string help_text(const ProgramOptions& program, const Usage& usage) {
                  "a comma; blank lines, lines starting with # and a first line starting with\n"
                  "a letter (a spreadsheet's header) are skipped, and a line that is refused\n"
                  "or faults is named on standard error while the others go on.\n"
+                 "\n"
+                 "An entry may be a ladder, START:STOP:STEP or A,B,C: a row for each combination.\n"
+                 "A ladder is shown as an aligned table unless --format says otherwise.\n"
                  "\n"
                  "Options:\n",
                  option_lines(program),

@@ -12,11 +12,15 @@
 // - anything else that starts with "-" is an unknown option, named with the
 //   nearest known one where one is close (edit distance);
 // - the other arguments are the entries not named (--weight=150), in the
-//   prompts' order; no entry may be given twice.
+//   prompts' order; no entry may be given twice;
+// - an entry may be a ladder (ladder.hpp): START:STOP:STEP or A,B,C; the
+//   run then answers every combination, and a ladder that cannot be walked
+//   is a usage error that quotes it.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,19 +32,26 @@ namespace console {
 
 enum class Mode { conversation, help, version, one_load, batch };
 
-// The most entries and costs a command line carries, and the most entries of a load.
+// The most entries and costs a command line carries, the most entries of a
+// load, and the most counts of a counts option (--per).
 inline constexpr std::size_t most_values = 8;
 inline constexpr std::size_t most_load_entries = 4;
+inline constexpr std::size_t most_counts = 8;
 
 struct CommandLine {
   Mode mode = Mode::conversation;
   Format format = Format::text;
+  bool format_given = false;  // else a ladder's is the aligned table
   Units units = Units::imperial;
   // The texts of the entries, then of the costs, in the order of the
   // program's options; empty where not given. Entries are numbers of the
   // entries' grammar (an overflow is for the load to find: it is a fault).
   std::array<std::string_view, most_values> values{};
   bool any_cost = false;  // a cost was given
+  bool ladder = false;    // an entry is a ladder of more than its own text
+  // The counts of the counts option (--per=20,50), in the order given.
+  std::array<std::uint32_t, most_counts> counts{};
+  std::size_t count_count = 0;
 };
 
 // What an option does with what follows its name.
@@ -48,6 +59,7 @@ enum class OptionKind {
   entry,        // a number, one of the load's entries
   cost,         // a number that applies to every load
   choice,       // one of the words of `choices`, handed to `choose`
+  counts,       // whole numbers from 1, N[,N]..., into CommandLine::counts
   batch,        // no value: the loads come from standard input
   help,         // no value: answered at once, wherever it stands before "--"
   version,      // the same, where --help is not given
@@ -66,7 +78,7 @@ struct Option {
 };
 
 // The words of --format and --units, in the order of Format and Units.
-inline constexpr std::array<std::string_view, 3> format_words{"text", "csv", "json"};
+inline constexpr std::array<std::string_view, 4> format_words{"text", "csv", "json", "table"};
 inline constexpr std::array<std::string_view, 2> units_words{"imperial", "metric"};
 
 void choose_format(CommandLine& line, std::size_t choice);
@@ -78,7 +90,7 @@ inline constexpr std::array<Option, 6> common_options{{
     {.name = "format",
      .kind = OptionKind::choice,
      .value_name = "FORMAT",
-     .help = "text (the result block), csv or json (one object a line)",
+     .help = "text (the result block), csv, json or table (aligned)",
      .choices = format_words,
      .choose = choose_format},
     {.name = "units",
@@ -95,10 +107,14 @@ inline constexpr std::array<Option, 6> common_options{{
      .short_name = 'V'},
 }};
 
-inline constexpr std::size_t most_options = most_values + common_options.size();
+// The options of a program beyond those of its columns (powder_charge's --per).
+inline constexpr std::size_t most_own_options = 2;
+
+inline constexpr std::size_t most_options = most_values + most_own_options + common_options.size();
 
 // What one program takes: the options of its entries (in the prompts'
-// order) and of its costs, from its columns, then the common options.
+// order) and of its costs, from its columns, then its own options, then the
+// common options.
 struct ProgramOptions {
   std::string_view program_name;
   std::array<Option, most_options> table{};
@@ -119,7 +135,8 @@ struct ProgramOptions {
   }
 };
 
-constexpr ProgramOptions program_options(std::string_view program_name, std::span<const Column> columns) {
+constexpr ProgramOptions program_options(std::string_view program_name, std::span<const Column> columns,
+                                         std::span<const Option> own_options = {}) {
   ProgramOptions program{program_name};
   for (const Role role : {Role::entry, Role::cost}) {
     for (const Column& column : columns) {
@@ -136,6 +153,8 @@ constexpr ProgramOptions program_options(std::string_view program_name, std::spa
   }
   if (program.entry_count > most_load_entries) throw "more entries than a load holds";
   program.value_count = program.size;
+  if (own_options.size() > most_own_options) throw "more options of its own than a program has room for";
+  for (const Option& option : own_options) program.table[program.size++] = option;
   for (const Option& option : common_options) program.table[program.size++] = option;
   return program;
 }

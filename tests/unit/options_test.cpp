@@ -17,8 +17,9 @@ namespace {
 
 using console::Mode;
 
-// powder_charge's own options: three entries and four costs.
-constexpr console::ProgramOptions program = console::program_options("powder_charge", powder_charge::columns);
+// powder_charge's own options: three entries, four costs and --per.
+constexpr console::ProgramOptions program =
+    console::program_options("powder_charge", powder_charge::columns, powder_charge::own_options);
 
 console::CommandLineReading read(std::vector<std::string_view> arguments) {
   return console::read_command_line(arguments, program);
@@ -68,6 +69,26 @@ TEST(Options, FormatUnitsBatchAndCosts) {
   EXPECT_EQ(read({"--format=json", "--format=csv", "1", "2", "3"}).line.format, console::Format::csv);
 }
 
+TEST(Options, LaddersCountsAndTheTableTheyDefaultTo) {
+  const console::CommandLineReading ladder = read({"--per=20,50", "1,2", "25", "40:46:0.5"});
+  ASSERT_EQ(ladder.error, "");
+  EXPECT_EQ(ladder.line.mode, Mode::one_load);
+  EXPECT_TRUE(ladder.line.ladder);
+  EXPECT_EQ(ladder.line.format, console::Format::table);
+  EXPECT_EQ(ladder.line.values[2], "40:46:0.5");
+  ASSERT_EQ(ladder.line.count_count, 2U);
+  EXPECT_EQ(ladder.line.counts[0], 20U);
+  EXPECT_EQ(ladder.line.counts[1], 50U);
+  EXPECT_FALSE(ladder.line.any_cost);
+  // A format given wins; one load keeps text; a ladder of one value is still a ladder.
+  EXPECT_EQ(read({"--format=csv", "1", "25", "40:46:0.5"}).line.format, console::Format::csv);
+  EXPECT_EQ(read({"--format=text", "1", "25", "40:46:0.5"}).line.format, console::Format::text);
+  EXPECT_EQ(read({"1", "25", "45"}).line.format, console::Format::text);
+  EXPECT_FALSE(read({"1", "25", "45"}).line.ladder);
+  EXPECT_TRUE(read({"1", "25", "45:45:1"}).line.ladder);
+  EXPECT_EQ(read({"--format=table", "1", "25", "45"}).line.format, console::Format::table);
+}
+
 TEST(Options, UsageErrors) {
   struct Case {
     std::vector<std::string_view> arguments;
@@ -94,7 +115,7 @@ TEST(Options, UsageErrors) {
       Case{{"--case=1", "--case=2"}, "the case is given twice"},
       Case{{"--charge"}, "option '--charge' needs a value"},
       Case{{"--batch=yes"}, "option '--batch' takes no value"},
-      Case{{"--format=xml", "1", "2", "3"}, "--format is text, csv or json, not \"xml\""},
+      Case{{"--format=xml", "1", "2", "3"}, "--format is text, csv, json or table, not \"xml\""},
       Case{{"--units", "si"}, "--units is imperial or metric, not \"si\""},
       Case{{"--reloads=0", "1", "2", "3"}, "--reloads is a whole number from 1, not \"0\""},
       Case{{"--reloads=2.5", "1", "2", "3"}, "--reloads is a whole number from 1, not \"2.5\""},
@@ -103,7 +124,17 @@ TEST(Options, UsageErrors) {
       Case{{"--format=csv"}, "the conversation takes no option: \"--format=csv\" needs entries or --batch"},
       Case{{"--units=metric", "--case=1"}, "the conversation takes no option: \"--units=metric\" needs entries or --batch"},
       Case{{"--"}, "the conversation takes no option: \"--\" needs entries or --batch"},
-      Case{{"\x1b[2J"}, "not a number for the powder: \"\\x1b[2J\""}}) {
+      Case{{"\x1b[2J"}, "not a number for the powder: \"\\x1b[2J\""},
+      Case{{"1", "2", "40:46"}, "the ladder \"40:46\" for the charge has a part missing: START:STOP:STEP"},
+      Case{{"1", "2", "40:46:-1"}, "the ladder \"40:46:-1\" for the charge steps away from its STOP"},
+      Case{{"--case=1,2", "1", "2", "3"}, "not a number for the case: \"1,2\""},
+      Case{{"--reloads=1:5:1", "1", "2", "3"}, "--reloads is a whole number from 1, not \"1:5:1\""},
+      Case{{"--per=50,0", "1", "2", "3"}, "--per is whole numbers from 1, not \"50,0\""},
+      Case{{"--per", "1", "2", "3"}, "the charge is missing"},
+      Case{{"--per=1,2,3,4,5,6,7,8,9", "1", "2", "3"}, "--per takes at most 8 numbers, not \"1,2,3,4,5,6,7,8,9\""},
+      Case{{"--pr=50", "1", "2", "3"}, "unknown option \"--pr=50\"; did you mean --per?"},
+      Case{{"1", "2", "-1:1:1"}, "unknown option \"-1:1:1\"; put -- before an entry that starts with -"},
+      Case{{"1", "2", "-1,1"}, "unknown option \"-1,1\"; put -- before an entry that starts with -"}}) {
     // clang-format on
     SCOPED_TRACE(testing::PrintToString(c.arguments));
     EXPECT_EQ(read(c.arguments).error, c.error);
@@ -128,8 +159,9 @@ TEST(Options, HelpAndVersionTexts) {
                       "  --primer=COST    the cost of a primer (0 by default)\n"
                       "  --case=COST      the cost of a case (0 by default)\n"
                       "  --reloads=N      the times a case is loaded, from 1 (1 by default)\n"
+                      "  --per=N[,N]...   the cost of N rounds too, for each N (a box of 50: --per=50)\n"
                       "  --batch          read loads from standard input, one a line\n"
-                      "  --format=FORMAT  text (the result block), csv or json (one object a line)\n"
+                      "  --format=FORMAT  text (the result block), csv, json or table (aligned)\n"
                       "  --units=UNITS    imperial (the default) or metric\n"
                       "  --               end the options: what follows are entries, -5 too\n"
                       "  -h, --help       show this text and exit\n"
