@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: MIT
+#include "console/command_line/csv_reader.hpp"
+
+namespace console {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Where a record stands between bytes: at the start of a field (blanks
+// before it skipped), in a field without quotes, in quotes, or just after a
+// quote in quotes (which closes them, or with another quote is one).
+enum class State { field_start, unquoted, quoted, quote_in_quotes, after_quotes };
+
+// The separating rule of one record.
+struct Separation {
+  char delimiter;
+  bool blanks;  // runs of blanks separate, not the delimiter
+
+  bool separates(char c) const { return blanks ? is_blank(c) : c == delimiter; }
+  bool trimmed(char c) const { return is_blank(c) && c != delimiter; }
+};
+
+// The separation `dialect` gives a record, from what stands outside its quotes.
+Separation separation_of(const Dialect& dialect, bool comma_outside_quotes) {
+  return {dialect.delimiter, dialect.blanks_separate && !comma_outside_quotes};
+}
+
+// The state after `c`, for telling where quotes open and close alone: a
+// quote opens them at the start of a field, after the delimiter or, where
+// blanks may separate, after a blank.
+State scanned(State state, char c, const Dialect& dialect, CsvRecord& record) {
+  const bool outside = state != State::quoted;
+  if (outside && c == ',') record.comma_outside_quotes = true;
+  if (outside && (c == ';' || c == '\t') && c != dialect.delimiter && record.other_delimiter_outside_quotes == 0) {
+    record.other_delimiter_outside_quotes = c;
+  }
+  switch (state) {
+    case State::quoted:
+      return c == '"' ? State::quote_in_quotes : State::quoted;
+    case State::quote_in_quotes:
+      if (c == '"') return State::quoted;
+      [[fallthrough]];
+    case State::field_start:
+    case State::unquoted:
+    case State::after_quotes:
+      break;
+  }
+  const bool boundary = c == dialect.delimiter || (dialect.blanks_separate && is_blank(c));
+  if (boundary || (is_blank(c) && state == State::field_start)) return State::field_start;
+  if (c == '"' && state == State::field_start) return State::quoted;
+  return State::unquoted;
+}
+
+State scanned(State state, std::string_view bytes, const Dialect& dialect, CsvRecord& record) {
+  for (const char c : bytes) state = scanned(state, c, dialect, record);
+  return state;
+}
+
+// Splits a record field by field, byte by byte.
+struct Splitter {
+  std::string_view raw;
+  Separation separation;
+  char dialect_delimiter;
+  CsvRecord& record;
+  State state = State::field_start;
+  CsvField field{};
+  std::size_t field_raw_begin = 0;
+
+  void begin_field(std::size_t at) {
+    field = CsvField{record.text.size(), 0, false, 0};
+    field_raw_begin = at;
+  }
+
+  void end_field() {
+    std::string& text = record.text;
+    if (!field.quoted) {
+      while (text.size() > field.begin && separation.trimmed(text.back())) text.pop_back();
+    }
+    field.size = text.size() - field.begin;
+    record.fields.push_back(field);
+  }
+
+  // Text after closing quotes: the field is taken as it was written, quotes and all.
+  void as_written(std::size_t at) {
+    record.text.resize(field.begin);
+    record.text.append(raw.substr(field_raw_begin, at - field_raw_begin));
+    field.quoted = false;
+    state = State::unquoted;
+  }
+
+  void take_unquoted(char c) {
+    if ((c == ';' || c == '\t') && c != dialect_delimiter && field.stray == 0) field.stray = c;
+    record.text.push_back(c);
+  }
+
+  void step(std::size_t at) {
+    const char c = raw[at];
+    switch (state) {
+      case State::field_start:
+        if (separation.trimmed(c) || (separation.blanks && is_blank(c))) return;
+        begin_field(at);
+        if (c == separation.delimiter && !separation.blanks) {
+          end_field();
+          return;
+        }
+        if (c == '"') {
+          field.quoted = true;
+          state = State::quoted;
+          return;
+        }
+        state = State::unquoted;
+        take_unquoted(c);
+        return;
+      case State::unquoted:
+        if (separation.separates(c)) {
+          end_field();
+          state = State::field_start;
+          return;
+        }
+        take_unquoted(c);
+        return;
+      case State::quoted:
+        if (c == '"') {
+          state = State::quote_in_quotes;
+        } else {
+          record.text.push_back(c);
+        }
+        return;
+      case State::quote_in_quotes:
+        if (c == '"') {
+          record.text.push_back('"');
+          state = State::quoted;
+          return;
+        }
+        [[fallthrough]];
+      case State::after_quotes:
+        if (separation.separates(c)) {
+          end_field();
+          state = State::field_start;
+        } else if (separation.trimmed(c)) {
+          state = State::after_quotes;
+        } else {
+          as_written(at);
+          take_unquoted(c);
+        }
+        return;
+    }
+  }
+
+  void finish() {
+    switch (state) {
+      case State::field_start:
+        // "1,2," has an empty third field; a record of blanks alone has none.
+        if (!separation.blanks && !raw.empty() && raw.find_first_not_of(" \t") != std::string_view::npos) {
+          begin_field(raw.size());
+          end_field();
+        }
+        return;
+      case State::quoted:
+        as_written(raw.size());  // quotes never closed: the field as written
+        [[fallthrough]];
+      case State::unquoted:
+      case State::quote_in_quotes:
+      case State::after_quotes:
+        end_field();
+        return;
+    }
+  }
+};
+
+}  // namespace
+
+std::optional<Dialect> dialect_named(std::string_view name) {
+  if (name == ",") return Dialect{',', false};
+  if (name == ";") return Dialect{';', false};
+  if (name == "tab" || name == "\t") return Dialect{'\t', false};
+  return std::nullopt;
+}
+
+std::string_view delimiter_name(char delimiter) {
+  if (delimiter == '\t') return "tab";
+  if (delimiter == ';') return "';'";
+  return "','";
+}
+
+void split_record(std::string_view raw, const Dialect& dialect, CsvRecord& record) {
+  record.raw = raw;
+  record.text.clear();
+  record.fields.clear();
+  record.comma_outside_quotes = false;
+  record.other_delimiter_outside_quotes = 0;
+  scanned(State::field_start, raw, dialect, record);
+  Splitter splitter{raw, separation_of(dialect, record.comma_outside_quotes), dialect.delimiter, record};
+  for (std::size_t at = 0; at < raw.size(); ++at) splitter.step(at);
+  splitter.finish();
+}
+
+void open_csv_reader(CsvReader& reader, const Dialect& dialect) {
+  open_line_reader(reader.lines);
+  reader.dialect = dialect;
+  reader.joined.clear();
+}
+
+RecordKind next_record(CsvReader& reader, int fd, CsvRecord& record) {
+  const Line first = next_line(reader.lines, fd);
+  if (first.kind == LineKind::end) return RecordKind::end;
+  record.line_number = reader.lines.line_number;
+  if (first.kind == LineKind::too_long) return RecordKind::too_long;
+  CsvRecord notes;  // what the scan finds is found again by the split
+  State state = scanned(State::field_start, first.text, reader.dialect, notes);
+  if (state != State::quoted) {
+    split_record(first.text, reader.dialect, record);
+    return RecordKind::record;
+  }
+  // Quotes open at the line end: the record goes on over the next lines,
+  // which are scanned for where the quotes close even once it is too long.
+  reader.joined.assign(first.text);
+  bool too_long = false;
+  while (state == State::quoted) {
+    const Line line = next_line(reader.lines, fd);
+    if (line.kind == LineKind::end) break;
+    if (line.kind == LineKind::too_long) {
+      too_long = true;
+      continue;
+    }
+    state = scanned(scanned(state, '\n', reader.dialect, notes), line.text, reader.dialect, notes);
+    if (reader.joined.size() + 1 + line.text.size() > longest_entry) too_long = true;
+    if (too_long) continue;
+    reader.joined.push_back('\n');
+    reader.joined.append(line.text);
+  }
+  if (too_long) {
+    reader.joined.clear();
+    return RecordKind::too_long;
+  }
+  split_record(reader.joined, reader.dialect, record);
+  return RecordKind::record;
+}
+
+}  // namespace console
