@@ -30,7 +30,21 @@ constexpr std::string_view metric_result_block =
 constexpr console::Table imperial_table{imperial_columns, result_block};
 constexpr console::Table metric_table{metric_columns, metric_result_block};
 
+// The columns of both tables that are not entries.
+constexpr std::array<std::string_view, 6> results = [] {
+  std::array<std::string_view, 6> names{};
+  std::size_t count = 0;
+  for (const auto* columns : {&imperial_columns, &metric_columns}) {
+    for (const Column& column : *columns) {
+      if (column.shown != Shown::entry) names[count++] = column.name;
+    }
+  }
+  return names;
+}();
+
 }  // namespace
+
+std::span<const std::string_view> result_names() { return results; }
 
 const console::Table& table_of(console::Units units) {
   return units == console::Units::metric ? metric_table : imperial_table;

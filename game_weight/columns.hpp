@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "console/command_line/options.hpp"
@@ -13,7 +14,8 @@
 
 namespace game_weight {
 
-inline constexpr std::array<console::ValueName, 2> entry_options{{{"weight"}, {"velocity"}}};
+inline constexpr std::array<console::ValueName, 2> entry_options{
+    {{"weight", false, console::Quantity::bullet_weight}, {"velocity", false, console::Quantity::velocity}}};
 inline constexpr std::array<std::string_view, 2> entry_names{"weight", "velocity"};
 
 // The result block with its three fields, as the conversation writes it.
@@ -25,6 +27,10 @@ inline constexpr std::string_view result_block =
     " The Kinetic energy for either bullet is %.2f footpounds.\n";
 
 const console::Table& table_of(console::Units units);
+
+// The results' column names in both units, which a batch's file may hold and
+// which are recomputed.
+std::span<const std::string_view> result_names();
 
 using Row = std::array<float, 5>;
 

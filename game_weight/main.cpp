@@ -91,10 +91,11 @@ void run_pass(console::Console& screen) {
 // The load of the command line, or a batch of them: a row each, no conversation.
 int answer_loads(const console::CommandLine& line) {
   console::Loads loads;
-  console::open_loads(loads, program_name, line, game_weight::table_of(line.units), game_weight::entry_names);
+  console::open_loads(loads, options, line, game_weight::result_names());
+  console::start_table(loads, game_weight::table_of(line.units));
   while (console::next_load_or_exit(loads)) {
     try {
-      const game_weight::GameWeightEntries entries{loads.entries[0], loads.entries[1]};
+      const game_weight::GameWeightEntries entries{loads.values[0], loads.values[1]};
       console::write_answer(loads, game_weight::row_of(entries, line.units));
     } catch (const console::ArithmeticFault& fault) {
       console::load_faulted_or_exit(loads, fault.kind);

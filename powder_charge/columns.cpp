@@ -47,7 +47,19 @@ constexpr std::array<console::Table, 4> tables{{
     {metric_columns, round_cost_block},
 }};
 
+// The columns that are not entries, the same names in both units.
+constexpr std::array<std::string_view, 3> results = [] {
+  std::array<std::string_view, 3> names{};
+  std::size_t count = 0;
+  for (const Column& column : imperial_columns) {
+    if (column.shown != Shown::entry) names[count++] = column.name;
+  }
+  return names;
+}();
+
 }  // namespace
+
+std::span<const std::string_view> result_names() { return results; }
 
 const console::Table& table_of(console::Units units, bool round_costs) {
   return tables[(round_costs ? 2U : 0U) + (units == console::Units::metric ? 1U : 0U)];

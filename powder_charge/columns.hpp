@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "console/command_line/options.hpp"
@@ -13,9 +14,14 @@
 
 namespace powder_charge {
 
-inline constexpr std::array<console::ValueName, 3> entry_options{{{"powder"}, {"price"}, {"charge"}}};
+inline constexpr std::array<console::ValueName, 3> entry_options{{{"powder", false, console::Quantity::powder_weight},
+                                                                  {"price", false, std::nullopt},
+                                                                  {"charge", false, console::Quantity::bullet_weight}}};
 inline constexpr std::array<std::string_view, 3> entry_names{"powder", "price", "charge"};
-inline constexpr std::array<console::ValueName, 4> cost_options{{{"bullet"}, {"primer"}, {"case"}, {"reloads", true}}};
+inline constexpr std::array<console::ValueName, 4> cost_options{{{"bullet", false, std::nullopt},
+                                                                 {"primer", false, std::nullopt},
+                                                                 {"case", false, std::nullopt},
+                                                                 {"reloads", true, std::nullopt}}};
 
 // The result block with its two fields, as the conversation writes it.
 inline constexpr std::string_view result_block =
@@ -26,6 +32,10 @@ inline constexpr std::string_view result_block =
 
 // With the whole cost of a round or not.
 const console::Table& table_of(console::Units units, bool round_costs);
+
+// The results' column names in both units, which a batch's file may hold and
+// which are recomputed.
+std::span<const std::string_view> result_names();
 
 using Row = std::array<float, 10>;
 

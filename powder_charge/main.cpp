@@ -4,7 +4,6 @@
 //
 // The screen texts stand below in the order they appear.
 
-#include <optional>
 #include <string_view>
 
 #include "console/command_line/loads.hpp"
@@ -76,33 +75,27 @@ void run_pass(console::Console& screen) {
   write_results(screen, powder_charge::compute_powder(entries));
 }
 
-// The costs of a round beside its powder, from the command line.
-powder_charge::RoundCosts round_costs_of(const console::CommandLine& line) {
-  const auto value = [&line](std::size_t index, float otherwise) {
-    const std::string_view text = line.values[powder_charge::entry_names.size() + index];
-    return text.empty() ? otherwise : console::value_of(text);
+// The costs of a round beside its powder: the load's, else the defaults.
+powder_charge::RoundCosts round_costs_of(const console::Loads& loads) {
+  const powder_charge::RoundCosts defaults;
+  const auto value = [&loads](std::size_t index, float otherwise) {
+    const std::size_t at = powder_charge::entry_names.size() + index;
+    return loads.given[at] ? loads.values[at] : otherwise;
   };
-  return {value(0, 0.0F), value(1, 0.0F), value(2, 0.0F), value(3, 1.0F)};
+  return {value(0, defaults.bullet), value(1, defaults.primer), value(2, defaults.case_cost),
+          value(3, defaults.reloads)};
 }
 
 // The load of the command line, or a batch of them: a row each, no conversation.
 int answer_loads(const console::CommandLine& line) {
   console::Loads loads;
-  const bool round = line.any_further;
-  console::open_loads(loads, program_name, line, powder_charge::table_of(line.units, round),
-                      powder_charge::entry_names);
-  // A cost beyond single precision faults every load.
-  powder_charge::RoundCosts costs;
-  std::optional<console::FaultKind> cost_fault;
-  try {
-    costs = round_costs_of(line);
-  } catch (const console::ArithmeticFault& fault) {
-    cost_fault = fault.kind;
-  }
+  console::open_loads(loads, options, line, powder_charge::result_names());
+  const bool round = console::costs_shown(loads);
+  console::start_table(loads, powder_charge::table_of(line.units, round));
   while (console::next_load_or_exit(loads)) {
     try {
-      if (cost_fault) console::arithmetic_fault(*cost_fault);
-      const powder_charge::PowderEntries entries{loads.entries[0], loads.entries[1], loads.entries[2]};
+      const powder_charge::PowderEntries entries{loads.values[0], loads.values[1], loads.values[2]};
+      const powder_charge::RoundCosts costs = round_costs_of(loads);
       console::write_answer(loads, powder_charge::row_of(entries, line.units, round ? &costs : nullptr));
     } catch (const console::ArithmeticFault& fault) {
       console::load_faulted_or_exit(loads, fault.kind);

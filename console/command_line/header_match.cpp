@@ -54,15 +54,16 @@ NameAndUnit split_unit(std::string_view text) {
 bool same_header_name(std::string_view a, std::string_view b) { return same_ignoring_case(trimmed(a), trimmed(b)); }
 
 std::optional<HeaderColumn> entry_column(std::string_view field, const EntryColumn& entry, std::string_view name) {
-  const NameAndUnit given = split_unit(name.empty() ? entry.word : name);
-  if (same_header_name(field, name.empty() ? entry.word : name)) {
-    return HeaderColumn{ColumnRole::entry, 0, given.unit};
-  }
+  const std::string_view word = name.empty() ? entry.word : name;
+  if (same_header_name(field, word)) return HeaderColumn{ColumnRole::entry, 0, split_unit(word).unit};
   if (!entry.quantity) return std::nullopt;
+  // The names without their units the same, and the unit the field's, else the name's.
   const NameAndUnit written = split_unit(field);
-  if (!written.unit || !same_header_name(written.name, given.name)) return std::nullopt;
-  if (!measures(*written.unit, *entry.quantity)) return std::nullopt;
-  return HeaderColumn{ColumnRole::entry, 0, written.unit};
+  const NameAndUnit given = split_unit(word);
+  if (!same_header_name(written.name, given.name)) return std::nullopt;
+  const std::optional<Unit> unit = written.unit ? written.unit : given.unit;
+  if (!unit || !measures(*unit, *entry.quantity)) return std::nullopt;
+  return HeaderColumn{ColumnRole::entry, 0, unit};
 }
 
 std::vector<HeaderColumn> match_header(std::span<const std::string_view> fields, const HeaderNames& names,

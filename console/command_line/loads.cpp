@@ -7,76 +7,87 @@
 #include <cstring>
 #include <string>
 
-#include "console/numbers/number_entry.hpp"
+#include "console/numbers/measured_entry.hpp"
 #include "console/out_of_memory.hpp"
 #include "console/text/joined.hpp"
-#include "console/text/utf8.hpp"
 
 namespace console {
 namespace {
 
-constexpr std::size_t shown_characters = 40;
-
 std::string fault_message(FaultKind kind) { return joined({"Floating point error: ", fault_name(kind), "."}); }
 
-void report_line(Loads& loads, std::string_view reason) {
-  report_or_exit(loads.output, joined({"line ", std::to_string(loads.reader.line_number), ": ", reason}));
+std::size_t value_count(const ProgramOptions& program) { return program.entries.size() + program.further.size(); }
+
+const ValueName& value_at(const ProgramOptions& program, std::size_t index) {
+  return index < program.entries.size() ? program.entries[index] : program.further[index - program.entries.size()];
 }
 
-// The entries of a batch line; false where one is refused or faults.
-bool take_entries(Loads& loads, const LoadLine& load) {
-  for (std::size_t i = 0; i < loads.entry_names.size(); ++i) {
-    const NumberEntry entry = parse_number(load.entries[i]);
-    if (entry.outcome == NumberEntry::Outcome::not_a_number) {
-      loads.any_refused = true;
-      report_line(loads, joined({"not a number for the ", loads.entry_names[i], ": ",
-                                 quote_typed_text(load.entries[i], shown_characters)}));
-      return false;
-    }
-    if (entry.outcome == NumberEntry::Outcome::overflow) {
-      load_faulted_or_exit(loads, FaultKind::overflow);
-      return false;
-    }
-    loads.entries[i] = entry.value;
+// The values the command line gives (entries, costs); the others stay not given.
+void take_line_values(Loads& loads) {
+  const bool metric = loads.line->units == Units::metric;
+  for (std::size_t i = 0; i < value_count(*loads.program); ++i) {
+    const std::string_view text = loads.line->values[i];
+    loads.given[i] = !text.empty();
+    loads.values[i] = text.empty() ? 0.0F : value_of(value_at(*loads.program, i), text, metric);
   }
-  return true;
 }
 
 bool next_batch_load(Loads& loads) {
-  for (;;) {
-    const Line line = next_line(loads.reader, STDIN_FILENO);
-    if (line.kind == LineKind::end) return false;
-    if (line.kind == LineKind::too_long) {
-      loads.any_refused = true;
-      report_line(loads, joined({"longer than ", std::to_string(longest_entry / 1024), " KiB"}));
-      loads.seen_load = true;
+  BatchFiles& batch = loads.batch;
+  while (next_batch_row(batch, loads.output)) {
+    // The command line's values first: an entry given fixes its column, a
+    // cost given is the value where a row has none.
+    try {
+      take_line_values(loads);
+    } catch (const ArithmeticFault& fault) {
+      load_faulted_or_exit(loads, fault.kind);
       continue;
     }
-    const LoadLine load = read_load_line(line.text, !loads.seen_load, loads.entry_names);
-    if (load.kind == LoadLineKind::skipped) continue;
-    loads.seen_load = true;
-    if (load.kind == LoadLineKind::header) continue;
-    if (load.kind == LoadLineKind::refused) {
-      loads.any_refused = true;
-      report_line(loads, load.refusal);
+    for (std::size_t i = 0; i < value_count(*loads.program); ++i) {
+      if (batch.row.given[i] && !batch.fixed[i]) {
+        loads.values[i] = batch.row.values[i];
+        loads.given[i] = true;
+      }
+    }
+    if (batch.row.overflow) {
+      load_faulted_or_exit(loads, FaultKind::overflow);
       continue;
     }
-    if (take_entries(loads, load)) return true;
+    return true;
   }
+  return false;
 }
 
 }  // namespace
 
-void open_loads(Loads& loads, std::string_view program_name, const CommandLine& line, const Table& table,
-                std::span<const std::string_view> entry_names) {
+void open_loads(Loads& loads, const ProgramOptions& program, const CommandLine& line,
+                std::span<const std::string_view> result_names) {
   loads.line = &line;
-  loads.table = table;
-  loads.entry_names = entry_names;
+  loads.program = &program;
   watch_output_for_out_of_memory(loads.output);
-  open_output(loads.output, program_name);
-  if (line.mode == Mode::batch) {
-    open_line_reader(loads.reader);
-    write_header(loads.output, line.format, table);
+  open_output(loads.output, program.program_name);
+  if (line.mode != Mode::batch) return;
+  BatchFiles& batch = loads.batch;
+  batch.files = line.files;
+  if (line.delimiter != 0) batch.dialect = {line.delimiter, false};
+  // The entries and costs come from one list of values: its spans are the program's.
+  batch.names = {{}, program.entries.size(), result_names};
+  batch.metric = line.units == Units::metric;
+  batch.renamed = line.renamed;
+  for (std::size_t i = 0; i < program.entries.size(); ++i) batch.fixed[i] = !line.values[i].empty();
+  loads.names_storage.assign(program.entries.begin(), program.entries.end());
+  loads.names_storage.insert(loads.names_storage.end(), program.further.begin(), program.further.end());
+  batch.names.values = loads.names_storage;
+  open_batch(batch, loads.output);
+}
+
+bool costs_shown(const Loads& loads) { return loads.line->any_further || loads.batch.cost_columns; }
+
+void start_table(Loads& loads, const Table& table) {
+  loads.table = table;
+  if (loads.line->mode == Mode::batch) {
+    write_header(loads.output, loads.line->format, table, {loads.batch.kept_names, {}});
+    loads.header_written = true;
   }
 }
 
@@ -85,7 +96,7 @@ bool next_load_or_exit(Loads& loads) {
   if (loads.taken) return false;
   loads.taken = true;
   try {
-    for (std::size_t i = 0; i < loads.entry_names.size(); ++i) loads.entries[i] = value_of(loads.line->values[i]);
+    take_line_values(loads);
   } catch (const ArithmeticFault& fault) {
     load_faulted_or_exit(loads, fault.kind);
   }
@@ -93,8 +104,11 @@ bool next_load_or_exit(Loads& loads) {
 }
 
 void write_answer(Loads& loads, std::span<const float> row) {
-  if (loads.line->mode == Mode::one_load) write_header(loads.output, loads.line->format, loads.table);
-  write_row(loads.output, loads.line->format, loads.table, row);
+  if (!loads.header_written) {
+    write_header(loads.output, loads.line->format, loads.table);
+    loads.header_written = true;
+  }
+  write_row(loads.output, loads.line->format, loads.table, row, {loads.batch.kept_names, loads.batch.kept_values});
 }
 
 void load_faulted_or_exit(Loads& loads, FaultKind kind) {
@@ -103,23 +117,23 @@ void load_faulted_or_exit(Loads& loads, FaultKind kind) {
     std::_Exit(3);
   }
   loads.any_fault = true;
-  report_line(loads, fault_message(kind));
+  report_or_exit(loads.output, joined({where_in_batch(loads.batch), fault_message(kind)}));
 }
 
 int close_loads(Loads& loads) {
   flush_output_or_exit(loads.output);
-  if (loads.reader.input.read_error != 0) {
-    report_or_exit(loads.output,
-                   joined({"cannot read standard input: ", std::strerror(loads.reader.input.read_error)}));
-  }
   if (loads.any_fault) return 3;
-  if (loads.any_refused || loads.reader.input.read_error != 0) return 1;
+  if (loads.batch.any_refused) return 1;
   return 0;
 }
 
-float value_of(std::string_view text) {
-  const NumberEntry entry = parse_number(text);
-  if (entry.outcome == NumberEntry::Outcome::overflow) arithmetic_fault(FaultKind::overflow);
+float value_of(const ValueName& value, std::string_view text, bool metric) {
+  EntryUnits units;
+  if (value.quantity) {
+    units = {value.quantity, unit_of(*value.quantity, metric), unit_of(*value.quantity, metric)};
+  }
+  const MeasuredEntry entry = parse_measured(text, units);
+  if (entry.outcome == MeasuredEntry::Outcome::overflow) arithmetic_fault(FaultKind::overflow);
   return entry.value;
 }
 

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Loads answered without a conversation: the one load of the command line's
-// entries, or a batch of them from standard input, each written as a row
-// of the table (table.hpp) on the checked standard output.
+// entries (or a saved load's), or a batch of them from files or standard
+// input (batch_files.hpp), each written as a row of the table (table.hpp)
+// on the checked standard output.
 //
 // The program's main runs the loop in plain sight:
 //
+//   open_loads(loads, program, line, result_names);
+//   start_table(loads, the table, with cost columns where costs_shown(loads));
 //   while (next_load_or_exit(loads)) {
-//     try { write_answer(loads, row computed from loads.entries); }
+//     try { write_answer(loads, row computed from loads.values); }
 //     catch (const ArithmeticFault& fault) { load_faulted_or_exit(loads, fault.kind); }
 //   }
 //   return close_loads(loads);
@@ -14,17 +17,19 @@
 // One load: a fault is the conversation's fault stop (its two lines on
 // standard error, exit status 3), and nothing is written before it. A
 // batch: a line that is refused, or whose load faults, gives no row and one
-// line on standard error, "NAME: line N: REASON", and the others go on; the
-// exit status is then 3 if any load faulted, else 1 if any line was refused
-// or standard input could not be read, else 0. A failed write to standard
-// output ends the run at once with status 1.
+// line on standard error, "NAME: FILE:N: REASON" ("NAME: line N: REASON"
+// from standard input alone), and the others go on; the exit status is then
+// 3 if any load faulted, else 1 if any line was refused or a file could not
+// be read, else 0. A failed write to standard output ends the run at once
+// with status 1.
 #pragma once
 
 #include <array>
 #include <span>
+#include <vector>
 #include <string_view>
 
-#include "console/command_line/batch_reader.hpp"
+#include "console/command_line/batch_files.hpp"
 #include "console/command_line/options.hpp"
 #include "console/command_line/table.hpp"
 #include "console/numbers/arithmetic.hpp"
@@ -34,29 +39,41 @@ namespace console {
 
 struct Loads {
   const CommandLine* line = nullptr;
+  const ProgramOptions* program = nullptr;
   Table table;
-  std::span<const std::string_view> entry_names;
   Output output;
-  LineReader reader;                               // a batch's standard input
-  std::array<float, most_load_entries> entries{};  // the entries of the load taken last
-  bool taken = false;                              // one load: it was taken
-  bool seen_load = false;                          // a batch: a line that was not skipped came
+  BatchFiles batch;
+  // The load taken last: its entries then its costs, in the order of the
+  // program's values, and which of them were given (by an option, a column
+  // or the saved load); a cost not given is the program's default.
+  std::array<float, most_values> values{};
+  std::array<bool, most_values> given{};
+  std::vector<ValueName> names_storage;  // the entries, then the costs, as one list
+  bool taken = false;                    // one load: it was taken
+  bool header_written = false;
   bool any_fault = false;
-  bool any_refused = false;
 };
 
-// For the command line's loads, with the table of its units; a batch's CSV
-// header goes out at once. `entry_names` are the program's entries.
-void open_loads(Loads& loads, std::string_view program_name, const CommandLine& line, const Table& table,
-                std::span<const std::string_view> entry_names);
+// For the command line's loads; a batch is read up to its first row, so
+// that its kept columns and cost columns are known. `result_names` are the
+// program's result columns in both units, recomputed where a file has them.
+void open_loads(Loads& loads, const ProgramOptions& program, const CommandLine& line,
+                std::span<const std::string_view> result_names);
 
-// The next load's entries, in `loads.entries`; false when there is none
+// Whether a cost was given, as an option or as a column of a batch's first file.
+bool costs_shown(const Loads& loads);
+
+// The table the rows are written in; a batch's CSV header goes out at once.
+void start_table(Loads& loads, const Table& table);
+
+// The next load's values, in `loads.values`; false when there is none
 // left. A batch line that is refused is reported on the way; an entry beyond
 // single precision is an "Overflow" fault of its load, which for the one
 // load of the command line is the fault stop.
 bool next_load_or_exit(Loads& loads);
 
-// The row of the load taken last: its entries and results, in the columns' order.
+// The row of the load taken last: its entries and results, in the columns'
+// order, after a batch row's kept fields.
 void write_answer(Loads& loads, std::span<const float> row);
 
 // The load taken last faulted: for one load the fault stop, which ends the
@@ -66,8 +83,9 @@ void load_faulted_or_exit(Loads& loads, FaultKind kind);
 // Standard output flushed; the exit status.
 int close_loads(Loads& loads);
 
-// A value of the command line (a number of the entries' grammar), with an
+// A value of the command line, `value` (a number of the entries' grammar,
+// with a unit where it measures something), in the units of `metric`; an
 // overflow raised as the "Overflow" fault.
-float value_of(std::string_view text);
+float value_of(const ValueName& value, std::string_view text, bool metric);
 
 }  // namespace console

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/command_line/csv_reader.hpp"
+#include "console/numbers/measured_entry.hpp"
 #include "console/numbers/number_entry.hpp"
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
@@ -45,7 +47,11 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
   return previous[b.size()];
 }
 
-constexpr std::array<std::string_view, 5> common_options{"batch", "format", "units", "help", "version"};
+constexpr std::array<std::string_view, 9> common_options{"batch",  "format", "units",      "delimiter", "column",
+                                                        "load",   "loads-file", "help",    "version"};
+
+// The options of both programs that take a value, beside the entries.
+constexpr std::array<std::string_view, 6> valued_options{"format", "units", "delimiter", "column", "load", "loads-file"};
 
 // The unknown option `argument` named, with the nearest known option where
 // one is close: within one edit of a short name, two of a longer one.
@@ -74,22 +80,41 @@ std::string unknown_option(std::string_view argument, const ProgramOptions& prog
   return joined({"unknown option ", named, "; try '", program.program_name, " --help'"});
 }
 
+}  // namespace
+
 bool is_whole_from_one(std::string_view text) {
   if (text.empty() || text.size() > 8 || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
   const unsigned long count = std::strtoul(std::string(text).c_str(), nullptr, 10);
   return count >= 1 && count <= most_reloads;
 }
 
-// Why `text` cannot be the value called `value`; empty where it can.
 std::string refusal_of(const ValueName& value, std::string_view text) {
   if (value.whole_from_one) {
     return is_whole_from_one(text) ? "" : joined({"--", value.name, " is a whole number from 1, not ", quoted(text)});
   }
-  if (parse_number(text).outcome == NumberEntry::Outcome::not_a_number) {
+  // The units of the check alone: a plain number converts to nothing here.
+  const Unit plain = value.quantity ? unit_of(*value.quantity, false) : Unit::grain;
+  const MeasuredEntry entry = parse_measured(text, {value.quantity, plain, plain});
+  if (entry.outcome == MeasuredEntry::Outcome::not_a_number) {
     return joined({"not a number for the ", value.name, ": ", quoted(text)});
   }
+  if (entry.outcome == MeasuredEntry::Outcome::unknown_unit) return unknown_unit(value, entry.unit, text);
   return "";
 }
+
+std::string unknown_unit(const ValueName& value, std::string_view unit, std::string_view text) {
+  std::string spellings;
+  if (value.quantity) {
+    for (const std::string_view spelling : spellings_of(*value.quantity)) {
+      spellings += spellings.empty() ? "" : ", ";
+      spellings += spelling;
+    }
+  }
+  return joined({"unknown unit ", quoted(unit), " for the ", value.name, ": ", quoted(text), " (it takes ",
+                 spellings, ")"});
+}
+
+namespace {
 
 struct Reader {
   const ProgramOptions& program;
@@ -99,6 +124,7 @@ struct Reader {
   std::array<std::string_view, most_values + 1> unnamed{};
   std::size_t unnamed_count = 0;
   std::string_view first_option;  // for the message of a conversation with options
+  bool other_than_units = false;  // an option other than --units was given
   bool batch = false;
 
   std::size_t value_count() const { return program.entries.size() + program.further.size(); }
@@ -132,6 +158,7 @@ struct Reader {
     const std::string_view name =
         argument.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
     const bool attached = equals != std::string_view::npos;
+    if (name != "units") other_than_units = true;
     if (name == "batch") {
       if (attached) {
         reading.error = "option '--batch' takes no value";
@@ -142,7 +169,8 @@ struct Reader {
     }
     std::size_t index = 0;
     while (index < value_count() && value_at(index).name != name) ++index;
-    if (index == value_count() && name != "format" && name != "units") {
+    if (index == value_count() &&
+        std::find(valued_options.begin(), valued_options.end(), name) == valued_options.end()) {
       reading.error = unknown_option(argument, program);
       return false;
     }
@@ -157,7 +185,47 @@ struct Reader {
     }
     if (name == "format") return take_format(value);
     if (name == "units") return take_units(value);
+    if (name == "delimiter") return take_delimiter(value);
+    if (name == "column") return take_column(value);
+    if (name == "load") return take_once(reading.line.load_name, name, value);
+    if (name == "loads-file") return take_once(reading.line.loads_file, name, value);
     return take_value(index, value);
+  }
+
+  bool take_delimiter(std::string_view value) {
+    const std::optional<Dialect> dialect = dialect_named(value);
+    if (!dialect) {
+      reading.error = joined({"--delimiter is ',', ';' or tab, not ", quoted(value)});
+      return false;
+    }
+    reading.line.delimiter = dialect->delimiter;
+    return true;
+  }
+
+  // ENTRY=HEADER: the column named HEADER is that entry's.
+  bool take_column(std::string_view value) {
+    const std::size_t equals = value.find('=');
+    const std::string_view entry = value.substr(0, equals);
+    std::size_t index = 0;
+    while (index < value_count() && value_at(index).name != entry) ++index;
+    if (equals == std::string_view::npos || equals + 1 == value.size() || index == value_count()) {
+      std::string names;
+      for (std::size_t i = 0; i < value_count(); ++i) names += joined({i == 0 ? "" : ", ", value_at(i).name});
+      reading.error = joined({"--column is ENTRY=HEADER with ENTRY one of ", names, ", not ", quoted(value)});
+      return false;
+    }
+    reading.line.renamed.push_back({index, value.substr(equals + 1)});
+    return true;
+  }
+
+  bool take_once(std::string_view& taken, std::string_view name, std::string_view value) {
+    if (!taken.empty() || value.empty()) {
+      reading.error = value.empty() ? joined({"option '--", name, "' needs a value"})
+                                    : joined({"--", name, " is given twice"});
+      return false;
+    }
+    taken = value;
+    return true;
   }
 
   bool take_format(std::string_view value) {
@@ -187,11 +255,15 @@ struct Reader {
   }
 
   void note_unnamed(std::string_view argument) {
+    // With --batch they name files, however many.
+    reading.line.files.push_back(argument);
     if (unnamed_count <= program.entries.size()) unnamed[unnamed_count++] = argument;
   }
 
   // The entries without a name, in the prompts' order, to those not named.
   bool take_unnamed() {
+    if (batch) return true;
+    reading.line.files.clear();
     std::size_t index = 0;
     for (std::size_t i = 0; i < unnamed_count; ++i) {
       while (index < program.entries.size() && !reading.line.values[index].empty()) ++index;
@@ -216,11 +288,15 @@ struct Reader {
       }
     }
     if (batch) {
-      if (given > 0) {
-        reading.error = "entries and --batch do not go together: --batch reads them from standard input";
+      if (!reading.line.load_name.empty()) {
+        reading.error = "--load and --batch do not go together: a batch's loads are its rows";
       } else {
         reading.line.mode = Mode::batch;
       }
+    } else if (!reading.line.load_name.empty()) {
+      reading.line.mode = Mode::one_load;  // the entries not given come from the saved load
+    } else if (given == 0 && !other_than_units && !first_option.empty() && first_option != "--") {
+      // --units alone: the conversation, in those units.
     } else if (given == 0) {
       reading.error = joined({"the conversation takes no option: ", quoted(first_option), " needs entries or --batch"});
     } else if (missing < program.entries.size()) {
@@ -243,7 +319,7 @@ bool is_option(std::string_view argument) { return argument.size() > 1 && argume
 }  // namespace
 
 CommandLineReading read_command_line(std::span<const std::string_view> arguments, const ProgramOptions& program) {
-  Reader reader{program, {}, {}, 0, {}, false};
+  Reader reader{program, {}, {}, 0, {}, false, false};
   if (arguments.empty()) return reader.reading;
   const auto options_end = std::find(arguments.begin(), arguments.end(), "--");
   for (const std::string_view help : {"--help", "-h"}) {

@@ -17,10 +17,14 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "console/command_line/header_match.hpp"
+#include "console/numbers/unit_suffixes.hpp"
 
 namespace console {
 
@@ -32,7 +36,8 @@ enum class Units { imperial, metric };
 // which is also the word the messages use for it ("the weight").
 struct ValueName {
   std::string_view name;
-  bool whole_from_one = false;  // a whole number from 1 (--reloads), not an entry
+  bool whole_from_one = false;       // a whole number from 1 (--reloads), not an entry
+  std::optional<Quantity> quantity;  // what it measures: the units it takes as a suffix
 };
 
 // What one program takes: its entries in the prompts' order, then the
@@ -54,12 +59,28 @@ struct CommandLine {
   // entries' grammar (an overflow is for the load to find: it is a fault).
   std::array<std::string_view, most_values> values{};
   bool any_further = false;  // a further value was given
+  // A batch: the files named, in turn (none: standard input; "-" is it too).
+  std::vector<std::string_view> files;
+  char delimiter = 0;               // --delimiter: ',', ';' or a tab; 0 where not given
+  std::vector<ColumnName> renamed;  // --column=ENTRY=HEADER, the entry by its index in `values`
+  std::string_view load_name;       // --load=NAME
+  std::string_view loads_file;      // --loads-file=FILE
 };
 
 struct CommandLineReading {
   CommandLine line;
   std::string error;  // the usage error, without the program's name; empty where none
 };
+
+// Whether `text` is a whole number from 1 to 16,777,216 (every one exact in
+// single precision), as --reloads is.
+bool is_whole_from_one(std::string_view text);
+
+// Why `text` cannot be the value `value`, as a message; empty where it can.
+std::string refusal_of(const ValueName& value, std::string_view text);
+
+// The message for `text`, a number with a unit `unit` that `value` does not take.
+std::string unknown_unit(const ValueName& value, std::string_view unit, std::string_view text);
 
 // The arguments after the program's name, read; the texts in the record
 // point into `arguments`.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "console/command_line/table.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "console/numbers/number_format.hpp"
@@ -19,10 +20,72 @@ void write_value(Output& output, Shown shown, float value) {
   write_output_or_exit(output, write_fixed(value, shown == Shown::two_decimals ? 2 : 3, text));
 }
 
+// A CSV field in quotes where it holds what would split or trim it, or
+// make its line a comment, when read back; a quote in it doubled.
+void write_csv_text(Output& output, std::string_view text) {
+  const bool plain = text.find_first_of(",\";\t\r\n") == std::string_view::npos &&
+                     (text.empty() || (text.front() != ' ' && text.back() != ' ' && text.front() != '#'));
+  if (plain) {
+    write_output_or_exit(output, text);
+    return;
+  }
+  write_output_or_exit(output, "\"");
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t quote = std::min(text.find('"', at), text.size());
+    write_output_or_exit(output, text.substr(at, quote - at));
+    if (quote < text.size()) write_output_or_exit(output, "\"\"");
+    at = quote + 1;
+  }
+  write_output_or_exit(output, "\"");
+}
+
+// A JSON string: the quote, the backslash and the control characters escaped.
+void write_json_text(Output& output, std::string_view text) {
+  write_output_or_exit(output, "\"");
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      const char escaped[2] = {'\\', c};
+      write_output_or_exit(output, std::string_view(escaped, 2));
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      constexpr std::string_view hex = "0123456789abcdef";
+      const char escaped[6] = {'\\', 'u', '0', '0', hex[static_cast<unsigned char>(c) >> 4], hex[c & 0xF]};
+      write_output_or_exit(output, std::string_view(escaped, 6));
+    } else {
+      write_output_or_exit(output, std::string_view(&c, 1));
+    }
+  }
+  write_output_or_exit(output, "\"");
+}
+
+void write_kept(Output& output, Format format, const KeptFields& kept) {
+  if (kept.names.empty()) return;
+  for (std::size_t i = 0; i < kept.names.size(); ++i) {
+    if (format == Format::text) {
+      write_output_or_exit(output, i > 0 ? ", " : "");
+      write_output_or_exit(output, kept.names[i]);
+      write_output_or_exit(output, ": ");
+      write_output_or_exit(output, kept.values[i]);
+    } else if (format == Format::csv) {
+      write_csv_text(output, kept.values[i]);
+      write_output_or_exit(output, ",");
+    } else {
+      write_json_text(output, kept.names[i]);
+      write_output_or_exit(output, ":");
+      write_json_text(output, kept.values[i]);
+      write_output_or_exit(output, ",");
+    }
+  }
+  if (format == Format::text) write_output_or_exit(output, "\n");
+}
+
 }  // namespace
 
-void write_header(Output& output, Format format, const Table& table) {
+void write_header(Output& output, Format format, const Table& table, const KeptFields& kept) {
   if (format != Format::csv) return;
+  for (const std::string& name : kept.names) {
+    write_csv_text(output, name);
+    write_output_or_exit(output, ",");
+  }
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     if (i > 0) write_output_or_exit(output, ",");
     write_output_or_exit(output, table.columns[i].name);
@@ -30,7 +93,10 @@ void write_header(Output& output, Format format, const Table& table) {
   write_output_or_exit(output, "\n");
 }
 
-void write_row(Output& output, Format format, const Table& table, std::span<const float> values) {
+void write_row(Output& output, Format format, const Table& table, std::span<const float> values,
+               const KeptFields& kept) {
+  if (format == Format::json) write_output_or_exit(output, "{");
+  write_kept(output, format, kept);
   if (format == Format::text) {
     // The results alone fill the text's fields.
     std::array<float, most_values> results{};
@@ -43,7 +109,6 @@ void write_row(Output& output, Format format, const Table& table, std::span<cons
     return;
   }
   const bool json = format == Format::json;
-  if (json) write_output_or_exit(output, "{");
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     if (i > 0) write_output_or_exit(output, ",");
     if (json) {

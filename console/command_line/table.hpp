@@ -8,6 +8,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "console/command_line/options.hpp"
@@ -29,10 +30,20 @@ struct Table {
   std::string_view text;
 };
 
+// The columns a batch's file brings beside the program's (a load's name,
+// the range, notes), written as they were read in front of the entries:
+// quoted where needed in CSV, as strings in JSON, and in text on one line
+// above the block ("name: 308 Win, range_yd: 100").
+struct KeptFields {
+  std::span<const std::string> names;
+  std::span<const std::string_view> values;  // one for each name, or none for the header
+};
+
 // The CSV header line; nothing in the other formats.
-void write_header(Output& output, Format format, const Table& table);
+void write_header(Output& output, Format format, const Table& table, const KeptFields& kept = {});
 
 // One row: a value for each column, in order.
-void write_row(Output& output, Format format, const Table& table, std::span<const float> values);
+void write_row(Output& output, Format format, const Table& table, std::span<const float> values,
+               const KeptFields& kept = {});
 
 }  // namespace console

@@ -112,7 +112,7 @@ TEST(HeaderMatch, OtherColumns) {
 
 TEST(HeaderMatch, ColumnsNamedByOption) {
   const std::array<console::ColumnName, 2> renamed{{{1, "MV (fps)"}, {0, "Bullet Weight"}}};
-  const std::array<std::string_view, 5> fields{"mv (fps)", "Bullet Weight", "velocity", "bullet weight (g)", "MV"};
+  const std::array<std::string_view, 5> fields{"mv (fps)", "Bullet Weight", "velocity", "bullet weight (g)", "MV2"};
   const std::vector<console::HeaderColumn> columns = console::match_header(fields, game_names, renamed);
   EXPECT_EQ(columns[0].role, ColumnRole::entry);
   EXPECT_EQ(columns[0].entry, 1U);
@@ -125,6 +125,14 @@ TEST(HeaderMatch, ColumnsNamedByOption) {
   EXPECT_EQ(columns[3].role, ColumnRole::entry);
   EXPECT_EQ(columns[3].unit, Unit::gram);
   EXPECT_EQ(columns[4].role, ColumnRole::kept);
+  // The name's unit where the field has none; the field's where it has one.
+  const std::array<std::string_view, 1> plain{"MV"};
+  const console::HeaderColumn mv = console::match_header(plain, game_names, renamed)[0];
+  EXPECT_EQ(mv.role, ColumnRole::entry);
+  EXPECT_EQ(mv.unit, Unit::foot_per_second);
+  const std::array<console::ColumnName, 1> metres{{{1, "MV"}}};
+  const std::array<std::string_view, 1> with_unit{"MV [m/s]"};
+  EXPECT_EQ(console::match_header(with_unit, game_names, metres)[0].unit, Unit::metre_per_second);
 }
 
 TEST(HeaderMatch, NamesTakenForAMessage) {

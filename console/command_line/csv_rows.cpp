@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: MIT
+#include "console/command_line/csv_rows.hpp"
+
+#include "console/numbers/measured_entry.hpp"
+#include "console/text/joined.hpp"
+#include "console/text/utf8.hpp"
+
+namespace console {
+namespace {
+
+constexpr std::size_t shown_characters = 40;
+
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+std::string quoted(std::string_view text) { return quote_typed_text(text, shown_characters); }
+
+std::vector<EntryColumn> entry_columns(const RowNames& names) {
+  std::vector<EntryColumn> columns;
+  for (const ValueName& value : names.values) columns.push_back({value.name, value.quantity});
+  return columns;
+}
+
+// The hint for a field that holds a delimiter which does not separate here.
+std::string stray_hint(char stray) {
+  if (stray == ';') return "; for ';' between entries use --delimiter=';'";
+  if (stray == '\t') return "; for a tab between entries use --delimiter=tab";
+  return "";
+}
+
+}  // namespace
+
+RecordUse use_of(const CsvRecord& record, bool first) {
+  const std::size_t start = record.raw.find_first_not_of(" \t");
+  if (start == std::string_view::npos || record.raw[start] == '#') return RecordUse::skipped;
+  for (std::size_t i = 0; i < record.fields.size(); ++i) {
+    const std::string_view field = record.field(i);
+    if (field.empty()) continue;
+    return first && is_letter(field.front()) ? RecordUse::header : RecordUse::row;
+  }
+  return RecordUse::skipped;  // fields without text alone, as ",,," is
+}
+
+RowLayout header_layout(const CsvRecord& header, const RowNames& names, std::span<const ColumnName> renamed,
+                        std::span<const bool> fixed, std::size_t& missing) {
+  std::vector<std::string_view> fields;
+  for (std::size_t i = 0; i < header.fields.size(); ++i) fields.push_back(header.field(i));
+  const std::vector<EntryColumn> entries = entry_columns(names);
+  RowLayout layout{match_header(fields, {entries, names.results}, renamed), true};
+  // An entry given as an option replaces its column; a second column of
+  // one entry is another column, kept.
+  std::array<bool, most_values> taken{};
+  for (HeaderColumn& column : layout.columns) {
+    if (column.role != ColumnRole::entry) continue;
+    if (column.entry < names.entry_count && fixed[column.entry]) {
+      column.role = ColumnRole::nothing;
+    } else if (taken[column.entry]) {
+      column.role = ColumnRole::kept;
+    }
+    taken[column.entry] = true;
+  }
+  missing = names.entry_count;
+  for (std::size_t entry = 0; entry < names.entry_count && missing == names.entry_count; ++entry) {
+    if (fixed[entry]) continue;
+    bool found = false;
+    for (const HeaderColumn& column : layout.columns) {
+      found = found || (column.role == ColumnRole::entry && column.entry == entry);
+    }
+    if (!found) missing = entry;
+  }
+  return layout;
+}
+
+RowLayout plain_layout(const RowNames& names, std::span<const bool> fixed) {
+  RowLayout layout;
+  for (std::size_t entry = 0; entry < names.entry_count; ++entry) {
+    if (!fixed[entry]) layout.columns.push_back({ColumnRole::entry, entry, std::nullopt});
+  }
+  return layout;
+}
+
+RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNames& names, bool metric,
+                   bool decimal_comma) {
+  RowValues row;
+  std::array<bool, most_values> present{};
+  for (std::size_t i = 0; i < record.fields.size(); ++i) {
+    const std::string_view text = record.field(i);
+    if (i >= layout.columns.size()) {
+      if (!text.empty()) {
+        row.refusal = joined({"one entry too many: ", quoted(text)});
+        return row;
+      }
+      continue;
+    }
+    const HeaderColumn& column = layout.columns[i];
+    if (column.role != ColumnRole::entry) continue;
+    const ValueName& value = names.values[column.entry];
+    const bool cost = column.entry >= names.entry_count;
+    present[column.entry] = true;
+    if (text.empty()) {
+      // A cost's empty field is the option's value, or the default.
+      if (cost) continue;
+      row.refusal = layout.headered ? joined({"not a number for the ", value.name, ": \"\""})
+                                    : std::string("an empty entry between commas");
+      return row;
+    }
+    if (value.whole_from_one) {
+      row.refusal = refusal_of(value, text);
+      if (!row.refusal.empty()) return row;
+      row.values[column.entry] = parse_measured(text, {}).value;
+      row.given[column.entry] = true;
+      continue;
+    }
+    EntryUnits units{value.quantity, Unit::grain, Unit::grain};
+    if (value.quantity) {
+      units.wanted = unit_of(*value.quantity, metric);
+      units.plain = column.unit.value_or(units.wanted);
+    }
+    const MeasuredEntry entry = parse_measured(text, units, decimal_comma);
+    if (entry.outcome == MeasuredEntry::Outcome::not_a_number) {
+      row.refusal =
+          joined({"not a number for the ", value.name, ": ", quoted(text), stray_hint(record.fields[i].stray)});
+      return row;
+    }
+    if (entry.outcome == MeasuredEntry::Outcome::unknown_unit) {
+      row.refusal = unknown_unit(value, entry.unit, text);
+      return row;
+    }
+    row.overflow = row.overflow || entry.outcome == MeasuredEntry::Outcome::overflow;
+    row.values[column.entry] = entry.value;
+    row.given[column.entry] = true;
+  }
+  for (const HeaderColumn& column : layout.columns) {
+    if (column.role == ColumnRole::entry && column.entry < names.entry_count && !present[column.entry]) {
+      row.refusal = joined({"the ", names.values[column.entry].name, " is missing"});
+      return row;
+    }
+  }
+  return row;
+}
+
+std::string no_column_message(const ValueName& entry) {
+  return joined({"no column for the ", entry.name, " (", names_taken({entry.name, entry.quantity}), ")"});
+}
+
+}  // namespace console
