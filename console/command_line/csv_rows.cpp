@@ -79,7 +79,7 @@ RowLayout plain_layout(const RowNames& names, std::span<const bool> fixed) {
 }
 
 RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNames& names, bool metric,
-                   bool decimal_comma) {
+                   bool decimal_comma, bool entries_optional) {
   RowValues row;
   std::array<bool, most_values> present{};
   for (std::size_t i = 0; i < record.fields.size(); ++i) {
@@ -98,7 +98,7 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
     present[column.entry] = true;
     if (text.empty()) {
       // A cost's empty field is the option's value, or the default.
-      if (cost) continue;
+      if (cost || entries_optional) continue;
       row.refusal = layout.headered ? joined({"not a number for the ", value.name, ": \"\""})
                                     : std::string("an empty entry between commas");
       return row;
@@ -130,6 +130,7 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
     row.given[column.entry] = true;
   }
   for (const HeaderColumn& column : layout.columns) {
+    if (entries_optional) break;
     if (column.role == ColumnRole::entry && column.entry < names.entry_count && !present[column.entry]) {
       row.refusal = joined({"the ", names.values[column.entry].name, " is missing"});
       return row;

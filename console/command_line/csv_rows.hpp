@@ -58,9 +58,11 @@ struct RowValues {
 };
 
 // The values of a row; `metric`: plain numbers are in metric units, and so
-// are the values.
+// are the values. With `entries_optional` (a saved load, which one file
+// keeps for both programs) an entry's field may be empty or missing, and the
+// value is then not given.
 RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNames& names, bool metric,
-                   bool decimal_comma);
+                   bool decimal_comma, bool entries_optional = false);
 
 // The message of a file's header without a column for `entry`.
 std::string no_column_message(const ValueName& entry);

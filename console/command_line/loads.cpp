@@ -10,6 +10,7 @@
 #include "console/numbers/measured_entry.hpp"
 #include "console/out_of_memory.hpp"
 #include "console/text/joined.hpp"
+#include "console/text/utf8.hpp"
 
 namespace console {
 namespace {
@@ -22,14 +23,40 @@ const ValueName& value_at(const ProgramOptions& program, std::size_t index) {
   return index < program.entries.size() ? program.entries[index] : program.further[index - program.entries.size()];
 }
 
-// The values the command line gives (entries, costs); the others stay not given.
+// The values the command line gives (entries, costs), over a saved load's;
+// the others stay not given.
 void take_line_values(Loads& loads) {
   const bool metric = loads.line->units == Units::metric;
   for (std::size_t i = 0; i < value_count(*loads.program); ++i) {
     const std::string_view text = loads.line->values[i];
-    loads.given[i] = !text.empty();
-    loads.values[i] = text.empty() ? 0.0F : value_of(value_at(*loads.program, i), text, metric);
+    loads.given[i] = !text.empty() || loads.saved.row.given[i];
+    if (!text.empty()) {
+      loads.values[i] = value_of(value_at(*loads.program, i), text, metric);
+    } else {
+      loads.values[i] = loads.saved.row.values[i];
+    }
   }
+}
+
+// The load --load names, from its file; a load that cannot be had ends the
+// run, as a usage error where its name is not in the file.
+void take_saved_load(Loads& loads) {
+  const CommandLine& line = *loads.line;
+  const Dialect dialect = line.delimiter != 0 ? Dialect{line.delimiter, false} : Dialect{};
+  loads.saved = read_saved_load(loads_file_path(line.loads_file), line.load_name, loads.batch.names, dialect,
+                                line.units == Units::metric);
+  if (loads.saved.error.empty()) {
+    for (std::size_t i = 0; i < loads.program->entries.size(); ++i) {
+      if (!line.values[i].empty() || loads.saved.row.given[i]) continue;
+      loads.saved.error = joined({"the ", loads.program->entries[i].name, " is missing: the load ",
+                                  quote_typed_text(line.load_name, 40), " has none"});
+      loads.saved.status = 2;
+      break;
+    }
+  }
+  if (loads.saved.error.empty()) return;
+  report_or_exit(loads.output, loads.saved.error);
+  std::exit(loads.saved.status);
 }
 
 bool next_batch_load(Loads& loads) {
@@ -66,22 +93,27 @@ void open_loads(Loads& loads, const ProgramOptions& program, const CommandLine& 
   loads.program = &program;
   watch_output_for_out_of_memory(loads.output);
   open_output(loads.output, program.program_name);
-  if (line.mode != Mode::batch) return;
   BatchFiles& batch = loads.batch;
+  loads.names_storage.assign(program.entries.begin(), program.entries.end());
+  loads.names_storage.insert(loads.names_storage.end(), program.further.begin(), program.further.end());
+  batch.names = {loads.names_storage, program.entries.size(), result_names};
+  if (!line.load_name.empty()) take_saved_load(loads);
+  if (line.mode != Mode::batch) return;
   batch.files = line.files;
   if (line.delimiter != 0) batch.dialect = {line.delimiter, false};
-  // The entries and costs come from one list of values: its spans are the program's.
-  batch.names = {{}, program.entries.size(), result_names};
   batch.metric = line.units == Units::metric;
   batch.renamed = line.renamed;
   for (std::size_t i = 0; i < program.entries.size(); ++i) batch.fixed[i] = !line.values[i].empty();
-  loads.names_storage.assign(program.entries.begin(), program.entries.end());
-  loads.names_storage.insert(loads.names_storage.end(), program.further.begin(), program.further.end());
-  batch.names.values = loads.names_storage;
   open_batch(batch, loads.output);
 }
 
-bool costs_shown(const Loads& loads) { return loads.line->any_further || loads.batch.cost_columns; }
+bool costs_shown(const Loads& loads) {
+  bool saved_cost = false;
+  for (std::size_t i = loads.program->entries.size(); i < value_count(*loads.program); ++i) {
+    saved_cost = saved_cost || loads.saved.row.given[i];
+  }
+  return loads.line->any_further || loads.batch.cost_columns || saved_cost;
+}
 
 void start_table(Loads& loads, const Table& table) {
   loads.table = table;
@@ -97,6 +129,7 @@ bool next_load_or_exit(Loads& loads) {
   loads.taken = true;
   try {
     take_line_values(loads);
+    if (loads.saved.row.overflow) arithmetic_fault(FaultKind::overflow);
   } catch (const ArithmeticFault& fault) {
     load_faulted_or_exit(loads, fault.kind);
   }

@@ -31,6 +31,7 @@
 
 #include "console/command_line/batch_files.hpp"
 #include "console/command_line/options.hpp"
+#include "console/command_line/saved_loads.hpp"
 #include "console/command_line/table.hpp"
 #include "console/numbers/arithmetic.hpp"
 #include "console/output.hpp"
@@ -43,6 +44,7 @@ struct Loads {
   Table table;
   Output output;
   BatchFiles batch;
+  SavedLoad saved;  // the load --load names
   // The load taken last: its entries then its costs, in the order of the
   // program's values, and which of them were given (by an option, a column
   // or the saved load); a cost not given is the program's default.
@@ -60,7 +62,8 @@ struct Loads {
 void open_loads(Loads& loads, const ProgramOptions& program, const CommandLine& line,
                 std::span<const std::string_view> result_names);
 
-// Whether a cost was given, as an option or as a column of a batch's first file.
+// Whether a cost was given: as an option, in the saved load, or as a column
+// of a batch's first file.
 bool costs_shown(const Loads& loads);
 
 // The table the rows are written in; a batch's CSV header goes out at once.

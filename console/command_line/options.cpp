@@ -26,9 +26,11 @@ std::string quoted(std::string_view text) { return quote_typed_text(text, shown_
 // The longest names compared; a longer one gets no suggestion.
 constexpr std::size_t longest_compared = 31;
 
-// The optimal string alignment distance: insertions, deletions,
-// substitutions and swaps of neighbours, one each. Both are short names.
+}  // namespace
+
 std::size_t edit_distance(std::string_view a, std::string_view b) {
+  a = a.substr(0, longest_compared);
+  b = b.substr(0, longest_compared);
   using Row = std::array<std::size_t, longest_compared + 1>;
   Row before{}, previous{}, current{};
   for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
@@ -46,6 +48,8 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
   }
   return previous[b.size()];
 }
+
+namespace {
 
 constexpr std::array<std::string_view, 9> common_options{"batch",  "format", "units",      "delimiter", "column",
                                                         "load",   "loads-file", "help",    "version"};

@@ -72,6 +72,11 @@ struct CommandLineReading {
   std::string error;  // the usage error, without the program's name; empty where none
 };
 
+// The optimal string alignment distance of two names (insertions,
+// deletions, substitutions and swaps of neighbours, one each), over their
+// first 31 characters.
+std::size_t edit_distance(std::string_view a, std::string_view b);
+
 // Whether `text` is a whole number from 1 to 16,777,216 (every one exact in
 // single precision), as --reloads is.
 bool is_whole_from_one(std::string_view text);
