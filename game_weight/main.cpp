@@ -73,19 +73,27 @@ void write_explanation(console::Console& screen) {
                       "\n");
 }
 
-// One text with three fields, as it is written on every pass.
-void write_results(console::Console& screen, const game_weight::GameWeightResult& result) {
-  console::write_text(screen, game_weight::result_block, {result.varment, result.large_game, result.energy});
-}
+// The prompts of a pass, in imperial or metric units, their colons in one column.
+struct Prompts {
+  std::string_view weight;
+  std::string_view velocity;
+};
 
-// Entries, then the results; an arithmetic fault stops the run here.
-void run_pass(console::Console& screen) {
+constexpr Prompts imperial_prompts{"      Enter the weight of the bullet in grains: ",
+                                   "  Enter the bullet velocity in feet per second: "};
+constexpr Prompts metric_prompts{"       Enter the weight of the bullet in grams: ",
+                                 "Enter the bullet velocity in metres per second: "};
+
+// Entries, then the results in the units' block; an arithmetic fault stops the run here.
+void run_pass(console::Console& screen, console::Units units) {
+  const Prompts& prompts = units == console::Units::metric ? metric_prompts : imperial_prompts;
   write_explanation(screen);
   game_weight::GameWeightEntries entries{};
-  entries.weight = console::ask_number(screen, "      Enter the weight of the bullet in grains: ");
-  entries.velocity = console::ask_number(screen, "  Enter the bullet velocity in feet per second: ");
+  entries.weight = console::ask_number(screen, prompts.weight);
+  entries.velocity = console::ask_number(screen, prompts.velocity);
   console::write_line(screen, "");
-  write_results(screen, game_weight::compute_game_weight(entries));
+  const game_weight::Row row = game_weight::row_of(entries, units);
+  console::write_text(screen, game_weight::table_of(units).text, {row[2], row[3], row[4]});
 }
 
 // The load of the command line, or a batch of them: a row each, no conversation.
@@ -110,6 +118,7 @@ int main(int argc, char** argv) {
   console::stop_on_out_of_memory(program_name);
   const console::CommandLine line = console::read_command_line_or_exit(argc, argv, options, usage);
   if (line.mode != console::Mode::conversation) return answer_loads(line);
+  // The conversation, in the units of --units (imperial with no argument).
 
   console::Console screen;
   console::open_console(screen, program_name);
@@ -123,7 +132,7 @@ int main(int argc, char** argv) {
   // cleared screen; an arithmetic fault in a pass is the fault stop.
   try {
     for (;;) {
-      run_pass(screen);
+      run_pass(screen, line.units);
       if (!console::ask_for_another(screen)) break;
       console::clear_screen(screen);
     }

@@ -59,20 +59,31 @@ void write_introduction(console::Console& screen) {
   write_line(screen, "                   Please press any key to continue...");
 }
 
-// One text with two fields, as it is written on every pass.
-void write_results(console::Console& screen, const powder_charge::PowderResult& result) {
-  console::write_text(screen, powder_charge::result_block, {result.count, result.cost_per_bullet});
-}
+// The prompts of a pass, in imperial or metric units, their colons in one column.
+struct Prompts {
+  std::string_view powder;
+  std::string_view price;
+  std::string_view charge;
+};
+
+constexpr Prompts imperial_prompts{"        Enter the weight of the powder in pounds: ",
+                                   "                Enter the the cost of the powder: ",
+                                   "    Enter the the weight of the charge in grains: "};
+constexpr Prompts metric_prompts{"     Enter the weight of the powder in kilograms: ",
+                                 "                Enter the the cost of the powder: ",
+                                 "     Enter the the weight of the charge in grams: "};
 
 // Entries, then the results; an arithmetic fault stops the run here.
-void run_pass(console::Console& screen) {
+void run_pass(console::Console& screen, console::Units units) {
+  const Prompts& prompts = units == console::Units::metric ? metric_prompts : imperial_prompts;
   console::write_text(screen, "\n\n");
   powder_charge::PowderEntries entries{};
-  entries.powder_weight = console::ask_number(screen, "        Enter the weight of the powder in pounds: ");
-  entries.powder_cost = console::ask_number(screen, "                Enter the the cost of the powder: ");
-  entries.charge_weight = console::ask_number(screen, "    Enter the the weight of the charge in grains: ");
+  entries.powder_weight = console::ask_number(screen, prompts.powder);
+  entries.powder_cost = console::ask_number(screen, prompts.price);
+  entries.charge_weight = console::ask_number(screen, prompts.charge);
   console::write_line(screen, "");
-  write_results(screen, powder_charge::compute_powder(entries));
+  const powder_charge::Row row = powder_charge::row_of(entries, units, nullptr);
+  console::write_text(screen, powder_charge::result_block, {row[3], row[4]});
 }
 
 // The costs of a round beside its powder: the load's, else the defaults.
@@ -123,7 +134,7 @@ int main(int argc, char** argv) {
   // cleared screen; an arithmetic fault in a pass is the fault stop.
   try {
     for (;;) {
-      run_pass(screen);
+      run_pass(screen, line.units);
       if (!console::ask_for_another(screen)) break;
       console::clear_screen(screen);
     }
