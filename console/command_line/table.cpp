@@ -43,9 +43,14 @@ void write_csv_text(Output& output, std::string_view text) {
 void write_json_text(Output& output, std::string_view text) {
   write_output_or_exit(output, "\"");
   for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      const char escaped[2] = {'\\', c};
-      write_output_or_exit(output, std::string_view(escaped, 2));
+    const std::string_view short_escape = c == '"'    ? "\\\""
+                                          : c == '\\' ? "\\\\"
+                                          : c == '\n'  ? "\\n"
+                                          : c == '\r'  ? "\\r"
+                                          : c == '\t'  ? "\\t"
+                                                       : "";
+    if (!short_escape.empty()) {
+      write_output_or_exit(output, short_escape);
     } else if (static_cast<unsigned char>(c) < 0x20) {
       constexpr std::string_view hex = "0123456789abcdef";
       const char escaped[6] = {'\\', 'u', '0', '0', hex[static_cast<unsigned char>(c) >> 4], hex[c & 0xF]};
