@@ -15,8 +15,8 @@
 #include "console/numbers/number_format.hpp"
 #include "console/out_of_memory.hpp"
 #include "console/output.hpp"
+#include "console/terminal/edit_session.hpp"
 #include "console/terminal/keystrokes.hpp"
-#include "console/terminal/line_edit.hpp"
 #include "console/terminal/terminal.hpp"
 #include "console/text/utf8.hpp"
 
@@ -43,7 +43,7 @@ constexpr std::size_t shown_characters = 40;
 
 // Everything for standard output goes out before the screen is written.
 void to_screen(Console& console, std::string_view text) {
-  flush_output_or_exit(console.output);
+  flush_output(console.output);
   write_screen(console.terminal->terminal, text);
 }
 
@@ -92,7 +92,7 @@ bool output_is_a_pipe() {
 
 void report_read_error(Console& console) {
   if (console.input.read_error == 0) return;
-  report_or_exit(console.output, std::string("cannot read standard input: ") + std::strerror(console.input.read_error));
+  report(console.output, std::string("cannot read standard input: ") + std::strerror(console.input.read_error));
   console.input.read_error = 0;
 }
 
@@ -131,7 +131,7 @@ void more_from_edited_line(Console& console, std::string_view prompt) {
   }
   const EditedLine edited = edit_line(side.terminal, side.typed, side.histories, prompt, side.prompt_shown_by_output);
   leave_keystroke_mode(side.terminal);
-  if (edited.status == LineStatus::end_of_input) {
+  if (edited.status == EditedLineStatus::end_of_input) {
     console.input.at_end = true;
     return;
   }
@@ -145,7 +145,7 @@ void more_from_edited_line(Console& console, std::string_view prompt) {
 // More input for whatever is being taken, standard output flushed first
 // (a prompt shows before any wait); at a terminal `prompt` is the entry's.
 void more_input(Console& console, std::string_view prompt) {
-  flush_output_or_exit(console.output);
+  flush_output(console.output);
   switch (console.reading) {
     case EntryReading::script: more_from_script(console); break;
     case EntryReading::terminal_line_mode: more_from_line_mode(console); break;
@@ -153,8 +153,8 @@ void more_input(Console& console, std::string_view prompt) {
   }
 }
 
-bool needs_more(const NextEntry& next) { return next.kind == EntryKind::needs_more; }
-bool needs_more(const KeyTake& take) { return take.found == KeyFound::needs_more; }
+bool needs_more(const NextEntry& next) { return next.status == NextEntryStatus::needs_more; }
+bool needs_more(const KeyTake& take) { return take.status == KeyTakeStatus::needs_more; }
 bool needs_more(bool done) { return !done; }
 
 // `take` on the input, asked again after more input for as long as it needs more.
@@ -202,15 +202,15 @@ Key key_at_terminal(Console& console) {
   TerminalSide& side = *console.terminal;
   if (side.last_line_pasted) {
     const KeyTake take = take_key_from_rest_of_line(console.input);
-    if (take.found == KeyFound::key) {
+    if (take.status == KeyTakeStatus::key) {
       drop_rest_of_line(console.input);
       return take.key;
     }
   }
-  flush_output_or_exit(console.output);
+  flush_output(console.output);
   if (!enter_keystroke_mode(side.terminal)) {
     KeyTake take = take_with_more(console, {}, take_key_from_next_line);
-    if (take.found == KeyFound::key && take.key.text() != "\n") take_with_more(console, {}, drop_rest_of_line);
+    if (take.status == KeyTakeStatus::key && take.key.text() != "\n") take_with_more(console, {}, drop_rest_of_line);
     return take.key;
   }
   const Key key = next_key_typed(console);
@@ -224,8 +224,8 @@ Key read_key(Console& console) {
 }
 
 [[noreturn]] void exit_as_input_ended(Console& console) {
-  write_output_or_exit(console.output, "\n");
-  report_or_exit(console.output, "input ended before the entries were complete");
+  write_output(console.output, "\n");
+  report(console.output, "input ended before the entries were complete");
   std::exit(1);
 }
 
@@ -245,7 +245,7 @@ void open_console(Console& console, std::string_view program_name) {
 
 void clear_screen(Console& console) {
   if (console.reading == EntryReading::script) return;
-  flush_output_or_exit(console.output);
+  flush_output(console.output);
   clear_terminal(console.terminal->terminal);
   console.terminal->row.clear();
   console.terminal->last_line.clear();
@@ -267,14 +267,14 @@ Key read_key_echo(Console& console) {
       to_screen(console, typed);
     }
   } else if (!enter && is_shown_raw(typed)) {
-    write_output_or_exit(console.output, typed);
+    write_output(console.output, typed);
   }
   return key;
 }
 
 void write_line(Console& console, std::string_view text) {
-  write_output_or_exit(console.output, text);
-  write_output_or_exit(console.output, "\n");
+  write_output(console.output, text);
+  write_output(console.output, "\n");
   if (console.reading == EntryReading::script) return;  // a script's run is never redrawn
   note_written(console, text);
   note_written(console, "\n");
@@ -284,48 +284,48 @@ void write_text(Console& console, std::string_view text, std::initializer_list<f
   const bool at_terminal = console.reading != EntryReading::script;
   // A prompt or a question has no fields to fill: straight to the output.
   if (values.size() == 0) {
-    write_output_or_exit(console.output, text);
+    write_output(console.output, text);
     if (at_terminal) note_written(console, text);
     return;
   }
   if (!at_terminal) {
-    render_text(text, values, [&console](std::string_view piece) { write_output_or_exit(console.output, piece); });
+    render_text(text, values, [&console](std::string_view piece) { write_output(console.output, piece); });
     return;
   }
   render_text(text, values, [&console](std::string_view piece) {
-    write_output_or_exit(console.output, piece);
+    write_output(console.output, piece);
     note_written(console, piece);
   });
 }
 
-float read_number_or_exit(Console& console, std::string_view prompt) {
+float read_number(Console& console, std::string_view prompt) {
   for (;;) {
     const NextEntry next = take_with_more(console, prompt, take_entry);
-    if (next.kind == EntryKind::end_of_input) exit_as_input_ended(console);
-    if (next.kind == EntryKind::entry) {
+    if (next.status == NextEntryStatus::end_of_input) exit_as_input_ended(console);
+    if (next.status == NextEntryStatus::entry) {
       const NumberEntry entry = parse_number(next.text);
-      if (entry.outcome == NumberEntry::Outcome::number) return entry.value;
-      if (entry.outcome == NumberEntry::Outcome::overflow) fault_stop(console, FaultKind::overflow);
-      report_or_exit(console.output,
-                     "not a number: " + quote_typed_text(next.text, shown_characters) + " (type digits, like 42.5)");
+      if (entry.status == NumberEntryStatus::number) return entry.value;
+      if (entry.status == NumberEntryStatus::overflow) fault_stop(console, FaultKind::overflow);
+      report(console.output,
+             "not a number: " + quote_typed_text(next.text, shown_characters) + " (type digits, like 42.5)");
     } else {
       static_assert(longest_entry == 122'880, "the limit in the message below");
-      report_or_exit(console.output, "entry too long: " + quote_typed_text(next.text, shown_characters) +
-                                         " (at most 122880 characters)");
+      report(console.output,
+             "entry too long: " + quote_typed_text(next.text, shown_characters) + " (at most 122880 characters)");
       take_with_more(console, prompt, skip_run);
     }
     take_with_more(console, prompt, drop_rest_of_line);
     // At a terminal, Enter has already begun a new line; a transcript needs one.
-    if (console.reading == EntryReading::script) write_output_or_exit(console.output, "\n");
+    if (console.reading == EntryReading::script) write_output(console.output, "\n");
     write_text(console, prompt);
   }
 }
 
-void close_console(Console& console) { flush_output_or_exit(console.output); }
+void close_console(Console& console) { flush_output(console.output); }
 
 void fault_stop(Console& console, FaultKind kind) {
-  write_error_or_exit(console.output,
-                      "Floating point error: " + std::string(fault_name(kind)) + ".\nAbnormal program termination\n");
+  write_error(console.output,
+              "Floating point error: " + std::string(fault_name(kind)) + ".\nAbnormal program termination\n");
   std::_Exit(3);
 }
 

@@ -10,7 +10,7 @@
 //   blanks is Enter and the end of input a key that is not y. Nothing is
 //   cleared, and the echo of a key goes to standard output.
 // - At a terminal, on a line that the program edits and echoes itself
-//   (line_edit.hpp), in keystroke mode; several entries on one line answer
+//   (edit_session.hpp), in keystroke mode; several entries on one line answer
 //   several prompts. Keys are single keystrokes. Whatever is typed ahead is
 //   kept, in order, for the next entry or key. The screen is cleared and
 //   keys are echoed on the terminal itself. Blanks and line ends mean what
@@ -58,7 +58,7 @@ void write_text(Console& console, std::string_view text, std::initializer_list<f
 // line dropped, and the prompt written again before the next try; an entry
 // beyond single precision is the "Overflow" fault stop (exit status 3); the
 // end of input ends the run with exit status 1.
-float read_number_or_exit(Console& console, std::string_view prompt);
+float read_number(Console& console, std::string_view prompt);
 
 // Flushes standard output before a normal exit; a failed write ends the run
 // with exit status 1.

@@ -12,7 +12,7 @@ void write_credit_block(Console& console) {
 
 float ask_number(Console& console, std::string_view prompt) {
   write_text(console, prompt);
-  return read_number_or_exit(console, prompt);
+  return read_number(console, prompt);
 }
 
 bool ask_for_another(Console& console) {

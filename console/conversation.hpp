@@ -21,7 +21,7 @@ inline constexpr std::string_view repeat_question = "\n       Would you like to 
 void write_credit_block(Console& console);
 
 // Writes the prompt (no line end) and reads its entry; ends the run as
-// read_number_or_exit does.
+// read_number does.
 float ask_number(Console& console, std::string_view prompt);
 
 // A blank line, the repeat question, the echoed key and a line end: true for y or Y.

@@ -76,11 +76,11 @@ void compact(InputBuffer& input) {
 KeyTake take_character(InputBuffer& input) {
   const std::string_view rest = unread_bytes(input);
   const std::size_t wanted = utf8_sequence_length(static_cast<unsigned char>(rest[0]));
-  if (rest.size() < wanted && !input.at_end) return {KeyFound::needs_more, {}};
+  if (rest.size() < wanted && !input.at_end) return {KeyTakeStatus::needs_more, {}};
   const std::size_t length = utf8_character_length(rest);
   const Key key = key_of(rest.substr(0, length == 0 ? 1 : length));
   take_bytes(input, key.size);
-  return {KeyFound::key, key};
+  return {KeyTakeStatus::key, key};
 }
 
 // Each line end made one LF, from where new bytes begin: CR LF, CR NUL and
@@ -175,17 +175,17 @@ void append_line(InputBuffer& input, std::string_view line) {
 
 NextEntry take_entry(InputBuffer& input) {
   while (unread(input) > 0 && is_entry_space(input.bytes[input.begin])) take_bytes(input, 1);
-  if (unread(input) == 0) return {input.at_end ? EntryKind::end_of_input : EntryKind::needs_more, {}};
+  if (unread(input) == 0) return {input.at_end ? NextEntryStatus::end_of_input : NextEntryStatus::needs_more, {}};
   const std::string_view rest = unread_bytes(input);
   const std::size_t length = run_length(rest);
   if (length > longest_entry) {
     // How many bytes of a too-long entry its message may show.
     constexpr std::size_t opening = 256;
-    return {EntryKind::too_long, rest.substr(0, opening)};
+    return {NextEntryStatus::too_long, rest.substr(0, opening)};
   }
-  if (length == rest.size() && !input.at_end) return {EntryKind::needs_more, {}};
+  if (length == rest.size() && !input.at_end) return {NextEntryStatus::needs_more, {}};
   take_bytes(input, length);
-  return {EntryKind::entry, rest.substr(0, length)};
+  return {NextEntryStatus::entry, rest.substr(0, length)};
 }
 
 bool skip_run(InputBuffer& input) {
@@ -210,36 +210,36 @@ NextLine take_line(InputBuffer& input) {
   const std::string_view rest = unread_bytes(input);
   const std::size_t line_end = rest.find('\n');
   const std::size_t length = line_end == std::string_view::npos ? rest.size() : line_end;
-  if (length > longest_entry) return {LineFound::too_long, {}};
+  if (length > longest_entry) return {NextLineStatus::too_long, {}};
   if (line_end == std::string_view::npos) {
-    if (!input.at_end) return {LineFound::needs_more, {}};
-    if (rest.empty()) return {LineFound::end_of_input, {}};
+    if (!input.at_end) return {NextLineStatus::needs_more, {}};
+    if (rest.empty()) return {NextLineStatus::end_of_input, {}};
     take_bytes(input, length);
-    return {LineFound::line, rest};
+    return {NextLineStatus::line, rest};
   }
   take_bytes(input, length + 1);
-  return {LineFound::line, rest.substr(0, length)};
+  return {NextLineStatus::line, rest.substr(0, length)};
 }
 
 KeyTake take_key_from_rest_of_line(InputBuffer& input) {
-  if (!input.mid_line) return {KeyFound::none, {}};
+  if (!input.mid_line) return {KeyTakeStatus::none, {}};
   while (unread(input) > 0) {
     const char byte = input.bytes[input.begin];
     if (byte == '\n') {
       take_bytes(input, 1);
-      return {KeyFound::none, {}};
+      return {KeyTakeStatus::none, {}};
     }
     if (!is_blank(byte)) return take_character(input);
     take_bytes(input, 1);
   }
-  return {input.at_end ? KeyFound::none : KeyFound::needs_more, {}};
+  return {input.at_end ? KeyTakeStatus::none : KeyTakeStatus::needs_more, {}};
 }
 
 KeyTake take_key_from_next_line(InputBuffer& input) {
   // Blanks before the answer are taken even while more is awaited; the
   // line end of a line of only blanks is the answer, Enter.
   while (unread(input) > 0 && is_blank(input.bytes[input.begin])) take_bytes(input, 1);
-  if (unread(input) == 0) return {input.at_end ? KeyFound::none : KeyFound::needs_more, {}};
+  if (unread(input) == 0) return {input.at_end ? KeyTakeStatus::none : KeyTakeStatus::needs_more, {}};
   return take_character(input);
 }
 
@@ -247,19 +247,19 @@ KeyTake take_script_key(InputBuffer& input, ScriptKeyProgress& progress) {
   using Step = ScriptKeyProgress::Step;
   if (progress.step == Step::rest_of_line) {
     const KeyTake take = take_key_from_rest_of_line(input);
-    if (take.found == KeyFound::needs_more) return take;
+    if (take.status == KeyTakeStatus::needs_more) return take;
     progress.taken = take;
-    progress.step = take.found == KeyFound::none ? Step::next_line : Step::drop_rest;
+    progress.step = take.status == KeyTakeStatus::none ? Step::next_line : Step::drop_rest;
   }
   if (progress.step == Step::next_line) {
     const KeyTake take = take_key_from_next_line(input);
-    if (take.found == KeyFound::needs_more) return take;
+    if (take.status == KeyTakeStatus::needs_more) return take;
     progress.taken = take;
     progress.step = Step::drop_rest;
   }
   if (progress.step == Step::drop_rest) {
-    const bool rest_to_drop = progress.taken.found == KeyFound::key && progress.taken.key.text() != "\n";
-    if (rest_to_drop && !drop_rest_of_line(input)) return {KeyFound::needs_more, {}};
+    const bool rest_to_drop = progress.taken.status == KeyTakeStatus::key && progress.taken.key.text() != "\n";
+    if (rest_to_drop && !drop_rest_of_line(input)) return {KeyTakeStatus::needs_more, {}};
     progress.step = Step::done;
   }
   return progress.taken;

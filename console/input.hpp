@@ -58,10 +58,10 @@ bool read_more(InputBuffer& input, int fd);
 void append_bytes(InputBuffer& input, std::string_view bytes);
 void append_line(InputBuffer& input, std::string_view line);
 
-enum class EntryKind { entry, too_long, needs_more, end_of_input };
+enum class NextEntryStatus { entry, too_long, needs_more, end_of_input };
 
 struct NextEntry {
-  EntryKind kind;
+  NextEntryStatus status;
   std::string_view text;  // the entry, or for too_long its opening; valid until input is next taken
 };
 
@@ -78,10 +78,10 @@ bool skip_run(InputBuffer& input);
 // while it needs more input.
 bool drop_rest_of_line(InputBuffer& input);
 
-enum class LineFound { line, too_long, needs_more, end_of_input };
+enum class NextLineStatus { line, too_long, needs_more, end_of_input };
 
 struct NextLine {
-  LineFound found;
+  NextLineStatus status;
   std::string_view text;  // the line without its line end; valid until input is next taken
 };
 
@@ -90,10 +90,10 @@ struct NextLine {
 // drop_rest_of_line.
 NextLine take_line(InputBuffer& input);
 
-enum class KeyFound { key, none, needs_more };
+enum class KeyTakeStatus { key, none, needs_more };
 
 struct KeyTake {
-  KeyFound found;
+  KeyTakeStatus status;
   Key key;
 };
 
@@ -115,7 +115,7 @@ KeyTake take_key_from_next_line(InputBuffer& input);
 struct ScriptKeyProgress {
   enum class Step { rest_of_line, next_line, drop_rest, done };
   Step step = Step::rest_of_line;
-  KeyTake taken{KeyFound::none, {}};
+  KeyTake taken{KeyTakeStatus::none, {}};
 };
 
 KeyTake take_script_key(InputBuffer& input, ScriptKeyProgress& progress);

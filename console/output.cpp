@@ -46,8 +46,8 @@ void open_output(Output& output, std::string_view program_name) {
   output.used = 0;
 }
 
-void write_output_through_or_exit(Output& output, std::string_view text) {
-  if (output.used + text.size() > output_block_size) flush_output_or_exit(output);
+void write_output_through(Output& output, std::string_view text) {
+  if (output.used + text.size() > output_block_size) flush_output(output);
   if (text.size() >= output_block_size) {
     // Larger than the block: straight through.
     int error = 0;
@@ -57,10 +57,10 @@ void write_output_through_or_exit(Output& output, std::string_view text) {
   }
   std::memcpy(output.block.get() + output.used, text.data(), text.size());
   output.used += text.size();
-  if (output.unbuffered) flush_output_or_exit(output);
+  if (output.unbuffered) flush_output(output);
 }
 
-void flush_output_or_exit(Output& output) {
+void flush_output(Output& output) {
   if (output.used == 0) return;
   int error = 0;
   write_all(STDOUT_FILENO, output.block.get(), output.used, error);
@@ -74,16 +74,16 @@ void flush_output_quietly(Output& output) {
   output.used = 0;
 }
 
-void report_or_exit(Output& output, std::string_view message) {
+void report(Output& output, std::string_view message) {
   std::string line(output.program_name);
   line += ": ";
   line += message;
   line += '\n';
-  write_error_or_exit(output, line);
+  write_error(output, line);
 }
 
-void write_error_or_exit(Output& output, std::string_view text) {
-  flush_output_or_exit(output);
+void write_error(Output& output, std::string_view text) {
+  flush_output(output);
   // Nothing is left to say where standard error cannot be written.
   int ignored = 0;
   write_all(STDERR_FILENO, text.data(), text.size(), ignored);

@@ -6,6 +6,15 @@
 // closed pipe still raises SIGPIPE as usual). Messages on standard error
 // come after everything written before them to standard output, so that a
 // combined log reads in order.
+//
+// Where a run ends. No name marks it: read_arguments, every function that
+// is handed the console, an Output, a load stream or the terminal, and the
+// programs' own functions that call one, may end the run: a failed write
+// (status 1), the end of input where an entry is due (1), a usage error
+// (2), --help and --version once answered (0), the fault stop (3), and
+// Ctrl-C or Ctrl-\ typed at the terminal taking their signal's course.
+// Running out of memory ends it at any allocation. Every other function
+// returns or throws.
 #pragma once
 
 #include <cstddef>
@@ -27,28 +36,28 @@ inline constexpr std::size_t output_block_size = 64 * 1024;
 void open_output(Output& output, std::string_view program_name);
 
 // Past the block's end, or at a terminal: the way through write(2).
-void write_output_through_or_exit(Output& output, std::string_view text);
+void write_output_through(Output& output, std::string_view text);
 
 // Inline, since a pass writes some forty pieces and most are a copy into the block.
-[[gnu::always_inline]] inline void write_output_or_exit(Output& output, std::string_view text) {
+[[gnu::always_inline]] inline void write_output(Output& output, std::string_view text) {
   if (output.unbuffered || output.used + text.size() > output_block_size) {
-    write_output_through_or_exit(output, text);
+    write_output_through(output, text);
     return;
   }
   std::memcpy(output.block.get() + output.used, text.data(), text.size());
   output.used += text.size();
 }
 
-void flush_output_or_exit(Output& output);
+void flush_output(Output& output);
 
 // What is held written as far as it goes, a failure ignored: for the way
 // out when the run must end anyway.
 void flush_output_quietly(Output& output);
 
 // Standard output flushed, then one line on standard error led by the program's name.
-void report_or_exit(Output& output, std::string_view message);
+void report(Output& output, std::string_view message);
 
 // Standard output flushed, then the text as it is on standard error.
-void write_error_or_exit(Output& output, std::string_view text);
+void write_error(Output& output, std::string_view text);
 
 }  // namespace console

@@ -49,18 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const console::NumberEntry entry = console::parse_number(text);
   if (!accepted(text)) {
-    if (entry.outcome != console::NumberEntry::Outcome::not_a_number) std::abort();
+    if (entry.status != console::NumberEntryStatus::not_a_number) std::abort();
     return 0;
   }
   const std::string terminated(text);
   const float expected = std::strtof(terminated.c_str(), nullptr);
   if (std::isinf(expected)) {
-    if (entry.outcome != console::NumberEntry::Outcome::overflow) std::abort();
+    if (entry.status != console::NumberEntryStatus::overflow) std::abort();
     return 0;
   }
   std::uint32_t got_bits = 0, expected_bits = 0;
   std::memcpy(&got_bits, &entry.value, 4);
   std::memcpy(&expected_bits, &expected, 4);
-  if (entry.outcome != console::NumberEntry::Outcome::number || got_bits != expected_bits) std::abort();
+  if (entry.status != console::NumberEntryStatus::number || got_bits != expected_bits) std::abort();
   return 0;
 }

@@ -87,13 +87,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (turn % 3 < 2) {
       const console::NextEntry next = take_with_more(input, fd, [](console::InputBuffer& in) {
         const console::NextEntry taken = console::take_entry(in);
-        return std::pair{taken, taken.kind == console::EntryKind::needs_more};
+        return std::pair{taken, taken.status == console::NextEntryStatus::needs_more};
       });
-      if (next.kind == console::EntryKind::end_of_input) break;
+      if (next.status == console::NextEntryStatus::end_of_input) break;
       bool refused = true;
-      if (next.kind == console::EntryKind::entry) {
+      if (next.status == console::NextEntryStatus::entry) {
         if (next.text.empty() || next.text.size() > console::longest_entry) std::abort();
-        refused = console::parse_number(next.text).outcome != console::NumberEntry::Outcome::number;
+        refused = console::parse_number(next.text).status != console::NumberEntryStatus::number;
       } else {
         take_with_more(input, fd, [](console::InputBuffer& in) { return std::pair{0, !console::skip_run(in)}; });
       }
@@ -107,9 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       console::ScriptKeyProgress progress;
       const console::KeyTake take = take_with_more(input, fd, [&progress](console::InputBuffer& in) {
         const console::KeyTake taken = console::take_script_key(in, progress);
-        return std::pair{taken, taken.found == console::KeyFound::needs_more};
+        return std::pair{taken, taken.status == console::KeyTakeStatus::needs_more};
       });
-      if (take.found == console::KeyFound::none) break;
+      if (take.status == console::KeyTakeStatus::none) break;
       if (take.key.size == 0 || take.key.size > 4) std::abort();
     }
     if (input.begin > input.end || input.end > console::input_block_size) std::abort();

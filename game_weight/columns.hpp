@@ -14,7 +14,7 @@
 
 namespace game_weight {
 
-inline constexpr std::array<console::ValueName, 2> entry_options{
+inline constexpr std::array<console::NumberOption, 2> entry_options{
     {{"weight", false, console::Quantity::bullet_weight}, {"velocity", false, console::Quantity::velocity}}};
 inline constexpr std::array<std::string_view, 2> entry_names{"weight", "velocity"};
 

@@ -98,15 +98,15 @@ void run_pass(console::Console& screen, console::Units units) {
 
 // The load of the command line, or a batch of them: a row each, no conversation.
 int answer_loads(const console::CommandLine& line) {
-  console::Loads loads;
+  console::LoadStream loads;
   console::open_loads(loads, options, line, game_weight::result_names());
   console::start_table(loads, game_weight::table_of(line.units));
-  while (console::next_load_or_exit(loads)) {
+  while (console::next_load(loads)) {
     try {
       const game_weight::GameWeightEntries entries{loads.values[0], loads.values[1]};
       console::write_answer(loads, game_weight::row_of(entries, line.units));
     } catch (const console::ArithmeticFault& fault) {
-      console::load_faulted_or_exit(loads, fault.kind);
+      console::load_faulted(loads, fault.kind);
     }
   }
   return console::close_loads(loads);
@@ -116,7 +116,7 @@ int answer_loads(const console::CommandLine& line) {
 
 int main(int argc, char** argv) {
   console::stop_on_out_of_memory(program_name);
-  const console::CommandLine line = console::read_command_line_or_exit(argc, argv, options, usage);
+  const console::CommandLine line = console::read_arguments(argc, argv, options, usage);
   if (line.mode != console::Mode::conversation) return answer_loads(line);
   // The conversation, in the units of --units (imperial with no argument).
 

@@ -87,7 +87,7 @@ void run_pass(console::Console& screen, console::Units units) {
 }
 
 // The costs of a round beside its powder: the load's, else the defaults.
-powder_charge::RoundCosts round_costs_of(const console::Loads& loads) {
+powder_charge::RoundCosts round_costs_of(const console::LoadStream& loads) {
   const powder_charge::RoundCosts defaults;
   const auto value = [&loads](std::size_t index, float otherwise) {
     const std::size_t at = powder_charge::entry_names.size() + index;
@@ -99,17 +99,17 @@ powder_charge::RoundCosts round_costs_of(const console::Loads& loads) {
 
 // The load of the command line, or a batch of them: a row each, no conversation.
 int answer_loads(const console::CommandLine& line) {
-  console::Loads loads;
+  console::LoadStream loads;
   console::open_loads(loads, options, line, powder_charge::result_names());
   const bool round = console::costs_shown(loads);
   console::start_table(loads, powder_charge::table_of(line.units, round));
-  while (console::next_load_or_exit(loads)) {
+  while (console::next_load(loads)) {
     try {
       const powder_charge::PowderEntries entries{loads.values[0], loads.values[1], loads.values[2]};
       const powder_charge::RoundCosts costs = round_costs_of(loads);
       console::write_answer(loads, powder_charge::row_of(entries, line.units, round ? &costs : nullptr));
     } catch (const console::ArithmeticFault& fault) {
-      console::load_faulted_or_exit(loads, fault.kind);
+      console::load_faulted(loads, fault.kind);
     }
   }
   return console::close_loads(loads);
@@ -119,7 +119,7 @@ int answer_loads(const console::CommandLine& line) {
 
 int main(int argc, char** argv) {
   console::stop_on_out_of_memory(program_name);
-  const console::CommandLine line = console::read_command_line_or_exit(argc, argv, options, usage);
+  const console::CommandLine line = console::read_arguments(argc, argv, options, usage);
   if (line.mode != console::Mode::conversation) return answer_loads(line);
 
   console::Console screen;

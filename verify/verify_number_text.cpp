@@ -111,7 +111,7 @@ std::uint64_t check_entries(std::uint64_t count) {
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), expected);
         const console::NumberEntry entry = console::parse_number(text);
         const bool same = error == std::errc{} && end == text.data() + text.size() &&
-                          entry.outcome == console::NumberEntry::Outcome::number &&
+                          entry.status == console::NumberEntryStatus::number &&
                           std::bit_cast<std::uint32_t>(entry.value) == std::bit_cast<std::uint32_t>(expected);
         if (!same && mismatches.fetch_add(1) < 10) std::fprintf(stderr, "entry %s\n", text.c_str());
       }

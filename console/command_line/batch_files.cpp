@@ -23,7 +23,7 @@ constexpr std::string_view standard_input_name = "standard input";
 
 void refuse(BatchFiles& batch, Output& output, std::string_view reason) {
   batch.any_refused = true;
-  report_or_exit(output, joined({where_in_batch(batch), reason}));
+  report(output, joined({where_in_batch(batch), reason}));
 }
 
 // Opens the next file named; false where none is left. A file that cannot
@@ -39,7 +39,7 @@ bool open_next_file(BatchFiles& batch, Output& output) {
       batch.fd = file == "-" ? STDIN_FILENO : ::open(std::string(file).c_str(), read_as_bytes);
       if (batch.fd < 0) {
         batch.any_refused = true;
-        report_or_exit(output, joined({"cannot open ", file, ": ", std::strerror(errno)}));
+        report(output, joined({"cannot open ", file, ": ", std::strerror(errno)}));
         ++batch.next_file;
         continue;
       }
@@ -62,7 +62,7 @@ void close_file(BatchFiles& batch, Output& output) {
   if (error != 0) {
     batch.any_refused = true;
     const std::string_view shown = batch.name.empty() ? standard_input_name : batch.name;
-    report_or_exit(output, joined({"cannot read ", shown, ": ", std::strerror(error)}));
+    report(output, joined({"cannot read ", shown, ": ", std::strerror(error)}));
   }
   if (batch.fd != STDIN_FILENO) ::close(batch.fd);
   batch.fd = -1;
@@ -113,12 +113,12 @@ bool take_header(BatchFiles& batch, Output& output, bool first_file) {
 bool next_row_record(BatchFiles& batch, Output& output, bool first_file) {
   for (;;) {
     if (!batch.reading && !open_next_file(batch, output)) return false;
-    const RecordKind kind = next_record(batch.reader, batch.fd, batch.record);
-    if (kind == RecordKind::end) {
+    const RecordStatus status = next_record(batch.reader, batch.fd, batch.record);
+    if (status == RecordStatus::end) {
       close_file(batch, output);
       continue;
     }
-    if (kind == RecordKind::too_long) {
+    if (status == RecordStatus::too_long) {
       batch.first = false;
       refuse(batch, output, joined({"longer than ", std::to_string(longest_entry / 1024), " KiB"}));
       continue;

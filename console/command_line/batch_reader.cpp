@@ -28,24 +28,24 @@ void open_line_reader(LineReader& reader) {
 Line next_line(LineReader& reader, int fd) {
   for (;;) {
     const NextLine line = take_line(reader.input);
-    if (line.found == LineFound::end_of_input) return {LineKind::end, {}};
-    if (line.found == LineFound::needs_more) {
+    if (line.status == NextLineStatus::end_of_input) return {BatchLineStatus::end, {}};
+    if (line.status == NextLineStatus::needs_more) {
       read_more(reader.input, fd);
       continue;
     }
     ++reader.line_number;
-    if (line.found == LineFound::line) return {LineKind::line, line.text};
+    if (line.status == NextLineStatus::line) return {BatchLineStatus::line, line.text};
     while (!drop_rest_of_line(reader.input)) read_more(reader.input, fd);
-    return {LineKind::too_long, {}};
+    return {BatchLineStatus::too_long, {}};
   }
 }
 
-LoadLine read_load_line(std::string_view line, bool first, std::span<const std::string_view> entry_names) {
-  LoadLine load{LoadLineKind::skipped, {}, {}};
+LoadLine split_load_line(std::string_view line, bool first, std::span<const std::string_view> entry_names) {
+  LoadLine load{LoadLineStatus::skipped, {}, {}};
   std::string_view rest = trimmed(line);
   if (rest.empty() || rest.front() == '#') return load;
   if (first && is_letter(rest.front())) {
-    load.kind = LoadLineKind::header;
+    load.status = LoadLineStatus::header;
     return load;
   }
   std::size_t count = 0;
@@ -58,23 +58,23 @@ LoadLine read_load_line(std::string_view line, bool first, std::span<const std::
     const bool comma = !rest.empty() && rest.front() == ',';
     if (comma) rest = trimmed(rest.substr(1));
     if (entry.empty() || (comma && rest.empty())) {
-      load.kind = LoadLineKind::refused;
+      load.status = LoadLineStatus::refused;
       load.refusal = "an empty entry between commas";
       return load;
     }
     if (count == entry_names.size()) {
-      load.kind = LoadLineKind::refused;
+      load.status = LoadLineStatus::refused;
       load.refusal = joined({"one entry too many: ", quote_typed_text(entry, shown_characters)});
       return load;
     }
     load.entries[count++] = entry;
   }
   if (count < entry_names.size()) {
-    load.kind = LoadLineKind::refused;
+    load.status = LoadLineStatus::refused;
     load.refusal = joined({"the ", entry_names[count], " is missing"});
     return load;
   }
-  load.kind = LoadLineKind::load;
+  load.status = LoadLineStatus::load;
   return load;
 }
 

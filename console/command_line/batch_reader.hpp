@@ -5,7 +5,7 @@
 // CR NUL or a lone CR). A line longer than longest_entry is refused as a
 // whole and skipped.
 //
-// What a line holds (`read_load_line`): blank lines and lines starting with
+// What a line holds (`split_load_line`): blank lines and lines starting with
 // "#" are skipped, and so is a first line that starts with a letter (a
 // spreadsheet's header); the others are the entries of one load, in the
 // prompts' order, separated by blanks (spaces, tabs) or by a comma with
@@ -30,10 +30,10 @@ struct LineReader {
 
 void open_line_reader(LineReader& reader);
 
-enum class LineKind { line, too_long, end };
+enum class BatchLineStatus { line, too_long, end };
 
 struct Line {
-  LineKind kind;
+  BatchLineStatus status;
   std::string_view text;  // without its line end; valid until the next line is taken
 };
 
@@ -42,16 +42,16 @@ Line next_line(LineReader& reader, int fd);
 
 inline constexpr std::size_t most_load_entries = 4;
 
-enum class LoadLineKind { load, skipped, header, refused };
+enum class LoadLineStatus { load, skipped, header, refused };
 
 struct LoadLine {
-  LoadLineKind kind;
+  LoadLineStatus status;
   std::array<std::string_view, most_load_entries> entries{};  // for a load: its entries' texts
   std::string refusal;                                        // for a refused line: why
 };
 
 // The line split into as many entries as `entry_names` (which name them in
 // the messages); `first`: no line came before it but blank lines and comments.
-LoadLine read_load_line(std::string_view line, bool first, std::span<const std::string_view> entry_names);
+LoadLine split_load_line(std::string_view line, bool first, std::span<const std::string_view> entry_names);
 
 }  // namespace console

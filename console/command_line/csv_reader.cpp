@@ -201,16 +201,16 @@ void open_csv_reader(CsvReader& reader, const Dialect& dialect) {
   reader.joined.clear();
 }
 
-RecordKind next_record(CsvReader& reader, int fd, CsvRecord& record) {
+RecordStatus next_record(CsvReader& reader, int fd, CsvRecord& record) {
   const Line first = next_line(reader.lines, fd);
-  if (first.kind == LineKind::end) return RecordKind::end;
+  if (first.status == BatchLineStatus::end) return RecordStatus::end;
   record.line_number = reader.lines.line_number;
-  if (first.kind == LineKind::too_long) return RecordKind::too_long;
+  if (first.status == BatchLineStatus::too_long) return RecordStatus::too_long;
   CsvRecord notes;  // what the scan finds is found again by the split
   State state = scanned(State::field_start, first.text, reader.dialect, notes);
   if (state != State::quoted) {
     split_record(first.text, reader.dialect, record);
-    return RecordKind::record;
+    return RecordStatus::record;
   }
   // Quotes open at the line end: the record goes on over the next lines,
   // which are scanned for where the quotes close even once it is too long.
@@ -218,8 +218,8 @@ RecordKind next_record(CsvReader& reader, int fd, CsvRecord& record) {
   bool too_long = false;
   while (state == State::quoted) {
     const Line line = next_line(reader.lines, fd);
-    if (line.kind == LineKind::end) break;
-    if (line.kind == LineKind::too_long) {
+    if (line.status == BatchLineStatus::end) break;
+    if (line.status == BatchLineStatus::too_long) {
       too_long = true;
       continue;
     }
@@ -231,10 +231,10 @@ RecordKind next_record(CsvReader& reader, int fd, CsvRecord& record) {
   }
   if (too_long) {
     reader.joined.clear();
-    return RecordKind::too_long;
+    return RecordStatus::too_long;
   }
   split_record(reader.joined, reader.dialect, record);
-  return RecordKind::record;
+  return RecordStatus::record;
 }
 
 }  // namespace console

@@ -73,9 +73,9 @@ struct CsvReader {
 
 void open_csv_reader(CsvReader& reader, const Dialect& dialect);
 
-enum class RecordKind { record, too_long, end };
+enum class RecordStatus { record, too_long, end };
 
 // The next record of `fd` in `record`, split by the reader's dialect.
-RecordKind next_record(CsvReader& reader, int fd, CsvRecord& record);
+RecordStatus next_record(CsvReader& reader, int fd, CsvRecord& record);
 
 }  // namespace console

@@ -16,7 +16,7 @@ std::string quoted(std::string_view text) { return quote_typed_text(text, shown_
 
 std::vector<EntryColumn> entry_columns(const RowNames& names) {
   std::vector<EntryColumn> columns;
-  for (const ValueName& value : names.values) columns.push_back({value.name, value.quantity});
+  for (const NumberOption& value : names.values) columns.push_back({value.name, value.quantity});
   return columns;
 }
 
@@ -93,7 +93,7 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
     }
     const HeaderColumn& column = layout.columns[i];
     if (column.role != ColumnRole::entry) continue;
-    const ValueName& value = names.values[column.entry];
+    const NumberOption& value = names.values[column.entry];
     const bool cost = column.entry >= names.entry_count;
     present[column.entry] = true;
     if (text.empty()) {
@@ -116,16 +116,16 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
       units.plain = column.unit.value_or(units.wanted);
     }
     const MeasuredEntry entry = parse_measured(text, units, decimal_comma);
-    if (entry.outcome == MeasuredEntry::Outcome::not_a_number) {
+    if (entry.status == MeasuredEntryStatus::not_a_number) {
       row.refusal =
           joined({"not a number for the ", value.name, ": ", quoted(text), stray_hint(record.fields[i].stray)});
       return row;
     }
-    if (entry.outcome == MeasuredEntry::Outcome::unknown_unit) {
+    if (entry.status == MeasuredEntryStatus::unknown_unit) {
       row.refusal = unknown_unit(value, entry.unit, text);
       return row;
     }
-    row.overflow = row.overflow || entry.outcome == MeasuredEntry::Outcome::overflow;
+    row.overflow = row.overflow || entry.status == MeasuredEntryStatus::overflow;
     row.values[column.entry] = entry.value;
     row.given[column.entry] = true;
   }
@@ -139,7 +139,7 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
   return row;
 }
 
-std::string no_column_message(const ValueName& entry) {
+std::string no_column_message(const NumberOption& entry) {
   return joined({"no column for the ", entry.name, " (", names_taken({entry.name, entry.quantity}), ")"});
 }
 

@@ -17,15 +17,15 @@ namespace {
 
 std::string fault_message(FaultKind kind) { return joined({"Floating point error: ", fault_name(kind), "."}); }
 
-std::size_t value_count(const ProgramOptions& program) { return program.entries.size() + program.further.size(); }
+std::size_t value_count(const ProgramOptions& program) { return program.entries.size() + program.costs.size(); }
 
-const ValueName& value_at(const ProgramOptions& program, std::size_t index) {
-  return index < program.entries.size() ? program.entries[index] : program.further[index - program.entries.size()];
+const NumberOption& value_at(const ProgramOptions& program, std::size_t index) {
+  return index < program.entries.size() ? program.entries[index] : program.costs[index - program.entries.size()];
 }
 
 // The values the command line gives (entries, costs), over a saved load's;
 // the others stay not given.
-void take_line_values(Loads& loads) {
+void take_line_values(LoadStream& loads) {
   const bool metric = loads.line->units == Units::metric;
   for (std::size_t i = 0; i < value_count(*loads.program); ++i) {
     const std::string_view text = loads.line->values[i];
@@ -40,7 +40,7 @@ void take_line_values(Loads& loads) {
 
 // The load --load names, from its file; a load that cannot be had ends the
 // run, as a usage error where its name is not in the file.
-void take_saved_load(Loads& loads) {
+void take_saved_load(LoadStream& loads) {
   const CommandLine& line = *loads.line;
   const Dialect dialect = line.delimiter != 0 ? Dialect{line.delimiter, false} : Dialect{};
   loads.saved = read_saved_load(loads_file_path(line.loads_file), line.load_name, loads.batch.names, dialect,
@@ -55,11 +55,11 @@ void take_saved_load(Loads& loads) {
     }
   }
   if (loads.saved.error.empty()) return;
-  report_or_exit(loads.output, loads.saved.error);
+  report(loads.output, loads.saved.error);
   std::exit(loads.saved.status);
 }
 
-bool next_batch_load(Loads& loads) {
+bool next_batch_load(LoadStream& loads) {
   BatchFiles& batch = loads.batch;
   while (next_batch_row(batch, loads.output)) {
     // The command line's values first: an entry given fixes its column, a
@@ -67,7 +67,7 @@ bool next_batch_load(Loads& loads) {
     try {
       take_line_values(loads);
     } catch (const ArithmeticFault& fault) {
-      load_faulted_or_exit(loads, fault.kind);
+      load_faulted(loads, fault.kind);
       continue;
     }
     for (std::size_t i = 0; i < value_count(*loads.program); ++i) {
@@ -77,7 +77,7 @@ bool next_batch_load(Loads& loads) {
       }
     }
     if (batch.row.overflow) {
-      load_faulted_or_exit(loads, FaultKind::overflow);
+      load_faulted(loads, FaultKind::overflow);
       continue;
     }
     return true;
@@ -87,7 +87,7 @@ bool next_batch_load(Loads& loads) {
 
 }  // namespace
 
-void open_loads(Loads& loads, const ProgramOptions& program, const CommandLine& line,
+void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandLine& line,
                 std::span<const std::string_view> result_names) {
   loads.line = &line;
   loads.program = &program;
@@ -95,7 +95,7 @@ void open_loads(Loads& loads, const ProgramOptions& program, const CommandLine& 
   open_output(loads.output, program.program_name);
   BatchFiles& batch = loads.batch;
   loads.names_storage.assign(program.entries.begin(), program.entries.end());
-  loads.names_storage.insert(loads.names_storage.end(), program.further.begin(), program.further.end());
+  loads.names_storage.insert(loads.names_storage.end(), program.costs.begin(), program.costs.end());
   batch.names = {loads.names_storage, program.entries.size(), result_names};
   if (!line.load_name.empty()) take_saved_load(loads);
   if (line.mode != Mode::batch) return;
@@ -107,15 +107,15 @@ void open_loads(Loads& loads, const ProgramOptions& program, const CommandLine& 
   open_batch(batch, loads.output);
 }
 
-bool costs_shown(const Loads& loads) {
+bool costs_shown(const LoadStream& loads) {
   bool saved_cost = false;
   for (std::size_t i = loads.program->entries.size(); i < value_count(*loads.program); ++i) {
     saved_cost = saved_cost || loads.saved.row.given[i];
   }
-  return loads.line->any_further || loads.batch.cost_columns || saved_cost;
+  return loads.line->any_cost || loads.batch.cost_columns || saved_cost;
 }
 
-void start_table(Loads& loads, const Table& table) {
+void start_table(LoadStream& loads, const Table& table) {
   loads.table = table;
   if (loads.line->mode == Mode::batch) {
     write_header(loads.output, loads.line->format, table, {loads.batch.kept_names, {}});
@@ -123,7 +123,7 @@ void start_table(Loads& loads, const Table& table) {
   }
 }
 
-bool next_load_or_exit(Loads& loads) {
+bool next_load(LoadStream& loads) {
   if (loads.line->mode == Mode::batch) return next_batch_load(loads);
   if (loads.taken) return false;
   loads.taken = true;
@@ -131,12 +131,12 @@ bool next_load_or_exit(Loads& loads) {
     take_line_values(loads);
     if (loads.saved.row.overflow) arithmetic_fault(FaultKind::overflow);
   } catch (const ArithmeticFault& fault) {
-    load_faulted_or_exit(loads, fault.kind);
+    load_faulted(loads, fault.kind);
   }
   return true;
 }
 
-void write_answer(Loads& loads, std::span<const float> row) {
+void write_answer(LoadStream& loads, std::span<const float> row) {
   if (!loads.header_written) {
     write_header(loads.output, loads.line->format, loads.table);
     loads.header_written = true;
@@ -144,29 +144,29 @@ void write_answer(Loads& loads, std::span<const float> row) {
   write_row(loads.output, loads.line->format, loads.table, row, {loads.batch.kept_names, loads.batch.kept_values});
 }
 
-void load_faulted_or_exit(Loads& loads, FaultKind kind) {
+void load_faulted(LoadStream& loads, FaultKind kind) {
   if (loads.line->mode != Mode::batch) {
-    write_error_or_exit(loads.output, joined({fault_message(kind), "\nAbnormal program termination\n"}));
+    write_error(loads.output, joined({fault_message(kind), "\nAbnormal program termination\n"}));
     std::_Exit(3);
   }
   loads.any_fault = true;
-  report_or_exit(loads.output, joined({where_in_batch(loads.batch), fault_message(kind)}));
+  report(loads.output, joined({where_in_batch(loads.batch), fault_message(kind)}));
 }
 
-int close_loads(Loads& loads) {
-  flush_output_or_exit(loads.output);
+int close_loads(LoadStream& loads) {
+  flush_output(loads.output);
   if (loads.any_fault) return 3;
   if (loads.batch.any_refused) return 1;
   return 0;
 }
 
-float value_of(const ValueName& value, std::string_view text, bool metric) {
+float value_of(const NumberOption& value, std::string_view text, bool metric) {
   EntryUnits units;
   if (value.quantity) {
     units = {value.quantity, unit_of(*value.quantity, metric), unit_of(*value.quantity, metric)};
   }
   const MeasuredEntry entry = parse_measured(text, units);
-  if (entry.outcome == MeasuredEntry::Outcome::overflow) arithmetic_fault(FaultKind::overflow);
+  if (entry.status == MeasuredEntryStatus::overflow) arithmetic_fault(FaultKind::overflow);
   return entry.value;
 }
 

@@ -8,9 +8,9 @@
 //
 //   open_loads(loads, program, line, result_names);
 //   start_table(loads, the table, with cost columns where costs_shown(loads));
-//   while (next_load_or_exit(loads)) {
+//   while (next_load(loads)) {
 //     try { write_answer(loads, row computed from loads.values); }
-//     catch (const ArithmeticFault& fault) { load_faulted_or_exit(loads, fault.kind); }
+//     catch (const ArithmeticFault& fault) { load_faulted(loads, fault.kind); }
 //   }
 //   return close_loads(loads);
 //
@@ -38,7 +38,7 @@
 
 namespace console {
 
-struct Loads {
+struct LoadStream {
   const CommandLine* line = nullptr;
   const ProgramOptions* program = nullptr;
   Table table;
@@ -50,7 +50,7 @@ struct Loads {
   // or the saved load); a cost not given is the program's default.
   std::array<float, most_values> values{};
   std::array<bool, most_values> given{};
-  std::vector<ValueName> names_storage;  // the entries, then the costs, as one list
+  std::vector<NumberOption> names_storage;  // the entries, then the costs, as one list
   bool taken = false;                    // one load: it was taken
   bool header_written = false;
   bool any_fault = false;
@@ -59,36 +59,36 @@ struct Loads {
 // For the command line's loads; a batch is read up to its first row, so
 // that its kept columns and cost columns are known. `result_names` are the
 // program's result columns in both units, recomputed where a file has them.
-void open_loads(Loads& loads, const ProgramOptions& program, const CommandLine& line,
+void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandLine& line,
                 std::span<const std::string_view> result_names);
 
 // Whether a cost was given: as an option, in the saved load, or as a column
 // of a batch's first file.
-bool costs_shown(const Loads& loads);
+bool costs_shown(const LoadStream& loads);
 
 // The table the rows are written in; a batch's CSV header goes out at once.
-void start_table(Loads& loads, const Table& table);
+void start_table(LoadStream& loads, const Table& table);
 
 // The next load's values, in `loads.values`; false when there is none
 // left. A batch line that is refused is reported on the way; an entry beyond
 // single precision is an "Overflow" fault of its load, which for the one
 // load of the command line is the fault stop.
-bool next_load_or_exit(Loads& loads);
+bool next_load(LoadStream& loads);
 
 // The row of the load taken last: its entries and results, in the columns'
 // order, after a batch row's kept fields.
-void write_answer(Loads& loads, std::span<const float> row);
+void write_answer(LoadStream& loads, std::span<const float> row);
 
 // The load taken last faulted: for one load the fault stop, which ends the
 // run; in a batch a line on standard error.
-void load_faulted_or_exit(Loads& loads, FaultKind kind);
+void load_faulted(LoadStream& loads, FaultKind kind);
 
 // Standard output flushed; the exit status.
-int close_loads(Loads& loads);
+int close_loads(LoadStream& loads);
 
 // A value of the command line, `value` (a number of the entries' grammar,
 // with a unit where it measures something), in the units of `metric`; an
 // overflow raised as the "Overflow" fault.
-float value_of(const ValueName& value, std::string_view text, bool metric);
+float value_of(const NumberOption& value, std::string_view text, bool metric);
 
 }  // namespace console

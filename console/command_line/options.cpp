@@ -73,11 +73,11 @@ std::string unknown_option(std::string_view argument, const ProgramOptions& prog
       nearest_distance = distance;
     }
   };
-  for (const ValueName& value : program.entries) consider(value.name);
-  for (const ValueName& value : program.further) consider(value.name);
+  for (const NumberOption& value : program.entries) consider(value.name);
+  for (const NumberOption& value : program.costs) consider(value.name);
   for (const std::string_view known : common_options) consider(known);
   const std::string named = quoted(argument);
-  if (parse_number(argument).outcome != NumberEntry::Outcome::not_a_number) {
+  if (parse_number(argument).status != NumberEntryStatus::not_a_number) {
     return joined({"unknown option ", named, "; put -- before an entry that starts with -"});
   }
   if (!nearest.empty()) return joined({"unknown option ", named, "; did you mean --", nearest, "?"});
@@ -92,21 +92,21 @@ bool is_whole_from_one(std::string_view text) {
   return count >= 1 && count <= most_reloads;
 }
 
-std::string refusal_of(const ValueName& value, std::string_view text) {
+std::string refusal_of(const NumberOption& value, std::string_view text) {
   if (value.whole_from_one) {
     return is_whole_from_one(text) ? "" : joined({"--", value.name, " is a whole number from 1, not ", quoted(text)});
   }
   // The units of the check alone: a plain number converts to nothing here.
   const Unit plain = value.quantity ? unit_of(*value.quantity, false) : Unit::grain;
   const MeasuredEntry entry = parse_measured(text, {value.quantity, plain, plain});
-  if (entry.outcome == MeasuredEntry::Outcome::not_a_number) {
+  if (entry.status == MeasuredEntryStatus::not_a_number) {
     return joined({"not a number for the ", value.name, ": ", quoted(text)});
   }
-  if (entry.outcome == MeasuredEntry::Outcome::unknown_unit) return unknown_unit(value, entry.unit, text);
+  if (entry.status == MeasuredEntryStatus::unknown_unit) return unknown_unit(value, entry.unit, text);
   return "";
 }
 
-std::string unknown_unit(const ValueName& value, std::string_view unit, std::string_view text) {
+std::string unknown_unit(const NumberOption& value, std::string_view unit, std::string_view text) {
   std::string spellings;
   if (value.quantity) {
     for (const std::string_view spelling : spellings_of(*value.quantity)) {
@@ -131,14 +131,14 @@ struct Reader {
   bool other_than_units = false;  // an option other than --units was given
   bool batch = false;
 
-  std::size_t value_count() const { return program.entries.size() + program.further.size(); }
-  const ValueName& value_at(std::size_t index) const {
-    return index < program.entries.size() ? program.entries[index] : program.further[index - program.entries.size()];
+  std::size_t value_count() const { return program.entries.size() + program.costs.size(); }
+  const NumberOption& value_at(std::size_t index) const {
+    return index < program.entries.size() ? program.entries[index] : program.costs[index - program.entries.size()];
   }
 
   // A value by its index; false with the error set where it is refused.
   bool take_value(std::size_t index, std::string_view text) {
-    const ValueName& value = value_at(index);
+    const NumberOption& value = value_at(index);
     if (!reading.line.values[index].empty()) {
       reading.error = joined({"the ", value.name, " is given twice"});
       return false;
@@ -146,7 +146,7 @@ struct Reader {
     reading.error = text.empty() ? joined({"not a number for the ", value.name, ": \"\""}) : refusal_of(value, text);
     if (!reading.error.empty()) return false;
     reading.line.values[index] = text;
-    if (index >= program.entries.size()) reading.line.any_further = true;
+    if (index >= program.entries.size()) reading.line.any_cost = true;
     return true;
   }
 
@@ -401,7 +401,7 @@ std::string version_text(std::string_view program_name) {
                  "There is NO WARRANTY, to the extent permitted by law.\n"});
 }
 
-CommandLine read_command_line_or_exit(int argc, char** argv, const ProgramOptions& program, const Usage& usage) {
+CommandLine read_arguments(int argc, char** argv, const ProgramOptions& program, const Usage& usage) {
   // No argv[0] at all (execve with an empty list) is no argument too.
   std::vector<std::string_view> arguments;
   if (argc > 1) arguments.assign(argv + 1, argv + argc);

@@ -34,18 +34,18 @@ enum class Units { imperial, metric };
 
 // A number the command line may carry, named by its option (without "--"),
 // which is also the word the messages use for it ("the weight").
-struct ValueName {
+struct NumberOption {
   std::string_view name;
   bool whole_from_one = false;       // a whole number from 1 (--reloads), not an entry
   std::optional<Quantity> quantity;  // what it measures: the units it takes as a suffix
 };
 
 // What one program takes: its entries in the prompts' order, then the
-// further values that apply to every load (powder_charge's costs).
+// costs that apply to every load (powder_charge's).
 struct ProgramOptions {
   std::string_view program_name;
-  std::span<const ValueName> entries;
-  std::span<const ValueName> further;
+  std::span<const NumberOption> entries;
+  std::span<const NumberOption> costs;
 };
 
 inline constexpr std::size_t most_values = 8;
@@ -54,11 +54,11 @@ struct CommandLine {
   Mode mode = Mode::conversation;
   Format format = Format::text;
   Units units = Units::imperial;
-  // The texts of the entries, then of the further values, in the order of
+  // The texts of the entries, then of the costs, in the order of
   // ProgramOptions; empty where not given. Entries are numbers of the
   // entries' grammar (an overflow is for the load to find: it is a fault).
   std::array<std::string_view, most_values> values{};
-  bool any_further = false;  // a further value was given
+  bool any_cost = false;  // a cost was given
   // A batch: the files named, in turn (none: standard input; "-" is it too).
   std::vector<std::string_view> files;
   char delimiter = 0;               // --delimiter: ',', ';' or a tab; 0 where not given
@@ -82,10 +82,10 @@ std::size_t edit_distance(std::string_view a, std::string_view b);
 bool is_whole_from_one(std::string_view text);
 
 // Why `text` cannot be the value `value`, as a message; empty where it can.
-std::string refusal_of(const ValueName& value, std::string_view text);
+std::string refusal_of(const NumberOption& value, std::string_view text);
 
 // The message for `text`, a number with a unit `unit` that `value` does not take.
-std::string unknown_unit(const ValueName& value, std::string_view unit, std::string_view text);
+std::string unknown_unit(const NumberOption& value, std::string_view unit, std::string_view text);
 
 // The arguments after the program's name, read; the texts in the record
 // point into `arguments`.
@@ -108,6 +108,6 @@ std::string version_text(std::string_view program_name);
 // program is to run; --help and --version are answered on standard output
 // and end the run (status 0, or 1 where the text could not be written); a
 // usage error is one line on standard error and ends the run with status 2.
-CommandLine read_command_line_or_exit(int argc, char** argv, const ProgramOptions& program, const Usage& usage);
+CommandLine read_arguments(int argc, char** argv, const ProgramOptions& program, const Usage& usage);
 
 }  // namespace console

@@ -94,9 +94,9 @@ SavedLoad read_saved_load(const std::string& path, std::string_view name, const 
   std::vector<std::string> known;
   const std::array<bool, most_values> fixed{};
   for (;;) {
-    const RecordKind kind = next_record(reader, fd, record);
-    if (kind == RecordKind::end) break;
-    if (kind == RecordKind::too_long) continue;
+    const RecordStatus status = next_record(reader, fd, record);
+    if (status == RecordStatus::end) break;
+    if (status == RecordStatus::too_long) continue;
     const RecordUse use = use_of(record, first);
     if (use == RecordUse::skipped) continue;
     const bool header = use == RecordUse::header;

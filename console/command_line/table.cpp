@@ -13,11 +13,11 @@ namespace {
 void write_value(Output& output, Shown shown, float value) {
   if (shown == Shown::entry) {
     ShortestText text;
-    write_output_or_exit(output, write_shortest(value, text));
+    write_output(output, write_shortest(value, text));
     return;
   }
   FixedText text;
-  write_output_or_exit(output, write_fixed(value, shown == Shown::two_decimals ? 2 : 3, text));
+  write_output(output, write_fixed(value, shown == Shown::two_decimals ? 2 : 3, text));
 }
 
 // A CSV field in quotes where it holds what would split or trim it, or
@@ -26,22 +26,22 @@ void write_csv_text(Output& output, std::string_view text) {
   const bool plain = text.find_first_of(",\";\t\r\n") == std::string_view::npos &&
                      (text.empty() || (text.front() != ' ' && text.back() != ' ' && text.front() != '#'));
   if (plain) {
-    write_output_or_exit(output, text);
+    write_output(output, text);
     return;
   }
-  write_output_or_exit(output, "\"");
+  write_output(output, "\"");
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t quote = std::min(text.find('"', at), text.size());
-    write_output_or_exit(output, text.substr(at, quote - at));
-    if (quote < text.size()) write_output_or_exit(output, "\"\"");
+    write_output(output, text.substr(at, quote - at));
+    if (quote < text.size()) write_output(output, "\"\"");
     at = quote + 1;
   }
-  write_output_or_exit(output, "\"");
+  write_output(output, "\"");
 }
 
 // A JSON string: the quote, the backslash and the control characters escaped.
 void write_json_text(Output& output, std::string_view text) {
-  write_output_or_exit(output, "\"");
+  write_output(output, "\"");
   for (const char c : text) {
     const std::string_view short_escape = c == '"'    ? "\\\""
                                           : c == '\\' ? "\\\\"
@@ -50,37 +50,37 @@ void write_json_text(Output& output, std::string_view text) {
                                           : c == '\t'  ? "\\t"
                                                        : "";
     if (!short_escape.empty()) {
-      write_output_or_exit(output, short_escape);
+      write_output(output, short_escape);
     } else if (static_cast<unsigned char>(c) < 0x20) {
       constexpr std::string_view hex = "0123456789abcdef";
       const char escaped[6] = {'\\', 'u', '0', '0', hex[static_cast<unsigned char>(c) >> 4], hex[c & 0xF]};
-      write_output_or_exit(output, std::string_view(escaped, 6));
+      write_output(output, std::string_view(escaped, 6));
     } else {
-      write_output_or_exit(output, std::string_view(&c, 1));
+      write_output(output, std::string_view(&c, 1));
     }
   }
-  write_output_or_exit(output, "\"");
+  write_output(output, "\"");
 }
 
 void write_kept(Output& output, Format format, const KeptFields& kept) {
   if (kept.names.empty()) return;
   for (std::size_t i = 0; i < kept.names.size(); ++i) {
     if (format == Format::text) {
-      write_output_or_exit(output, i > 0 ? ", " : "");
-      write_output_or_exit(output, kept.names[i]);
-      write_output_or_exit(output, ": ");
-      write_output_or_exit(output, kept.values[i]);
+      write_output(output, i > 0 ? ", " : "");
+      write_output(output, kept.names[i]);
+      write_output(output, ": ");
+      write_output(output, kept.values[i]);
     } else if (format == Format::csv) {
       write_csv_text(output, kept.values[i]);
-      write_output_or_exit(output, ",");
+      write_output(output, ",");
     } else {
       write_json_text(output, kept.names[i]);
-      write_output_or_exit(output, ":");
+      write_output(output, ":");
       write_json_text(output, kept.values[i]);
-      write_output_or_exit(output, ",");
+      write_output(output, ",");
     }
   }
-  if (format == Format::text) write_output_or_exit(output, "\n");
+  if (format == Format::text) write_output(output, "\n");
 }
 
 }  // namespace
@@ -89,18 +89,18 @@ void write_header(Output& output, Format format, const Table& table, const KeptF
   if (format != Format::csv) return;
   for (const std::string& name : kept.names) {
     write_csv_text(output, name);
-    write_output_or_exit(output, ",");
+    write_output(output, ",");
   }
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
-    if (i > 0) write_output_or_exit(output, ",");
-    write_output_or_exit(output, table.columns[i].name);
+    if (i > 0) write_output(output, ",");
+    write_output(output, table.columns[i].name);
   }
-  write_output_or_exit(output, "\n");
+  write_output(output, "\n");
 }
 
 void write_row(Output& output, Format format, const Table& table, std::span<const float> values,
                const KeptFields& kept) {
-  if (format == Format::json) write_output_or_exit(output, "{");
+  if (format == Format::json) write_output(output, "{");
   write_kept(output, format, kept);
   if (format == Format::text) {
     // The results alone fill the text's fields.
@@ -110,20 +110,20 @@ void write_row(Output& output, Format format, const Table& table, std::span<cons
       if (table.columns[i].shown != Shown::entry) results[count++] = values[i];
     }
     render_text(table.text, std::span<const float>(results.data(), count),
-                [&output](std::string_view piece) { write_output_or_exit(output, piece); });
+                [&output](std::string_view piece) { write_output(output, piece); });
     return;
   }
   const bool json = format == Format::json;
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
-    if (i > 0) write_output_or_exit(output, ",");
+    if (i > 0) write_output(output, ",");
     if (json) {
-      write_output_or_exit(output, "\"");
-      write_output_or_exit(output, table.columns[i].name);
-      write_output_or_exit(output, "\":");
+      write_output(output, "\"");
+      write_output(output, table.columns[i].name);
+      write_output(output, "\":");
     }
     write_value(output, table.columns[i].shown, values[i]);
   }
-  write_output_or_exit(output, json ? "}\n" : "\n");
+  write_output(output, json ? "}\n" : "\n");
 }
 
 }  // namespace console

@@ -34,23 +34,23 @@ MeasuredEntry number_of(std::string_view number, bool decimal_comma) {
   } else {
     entry = parse_number(number);
   }
-  switch (entry.outcome) {
-    case NumberEntry::Outcome::number:
-      return {MeasuredEntry::Outcome::number, entry.value, {}};
-    case NumberEntry::Outcome::overflow:
-      return {MeasuredEntry::Outcome::overflow, 0.0F, {}};
-    case NumberEntry::Outcome::not_a_number:
+  switch (entry.status) {
+    case NumberEntryStatus::number:
+      return {MeasuredEntryStatus::number, entry.value, {}};
+    case NumberEntryStatus::overflow:
+      return {MeasuredEntryStatus::overflow, 0.0F, {}};
+    case NumberEntryStatus::not_a_number:
       break;
   }
-  return {MeasuredEntry::Outcome::not_a_number, 0.0F, {}};
+  return {MeasuredEntryStatus::not_a_number, 0.0F, {}};
 }
 
 // `value` in `from` converted to `to`, or the overflow of its conversion.
 MeasuredEntry converted(float value, Unit from, Unit to) {
   try {
-    return {MeasuredEntry::Outcome::number, convert_unit(value, from, to), {}};
+    return {MeasuredEntryStatus::number, convert_unit(value, from, to), {}};
   } catch (const ArithmeticFault&) {
-    return {MeasuredEntry::Outcome::overflow, 0.0F, {}};
+    return {MeasuredEntryStatus::overflow, 0.0F, {}};
   }
 }
 
@@ -59,18 +59,18 @@ MeasuredEntry converted(float value, Unit from, Unit to) {
 MeasuredEntry parse_measured(std::string_view text, const EntryUnits& units, bool decimal_comma) {
   const MeasuredEntry whole = number_of(text, decimal_comma);
   if (!units.quantity) return whole;
-  if (whole.outcome == MeasuredEntry::Outcome::number) return converted(whole.value, units.plain, units.wanted);
-  if (whole.outcome == MeasuredEntry::Outcome::overflow) return whole;
+  if (whole.status == MeasuredEntryStatus::number) return converted(whole.value, units.plain, units.wanted);
+  if (whole.status == MeasuredEntryStatus::overflow) return whole;
   const std::size_t start = unit_start(text);
   if (start == text.size()) return whole;
   std::string_view number = text.substr(0, start);
   while (!number.empty() && is_blank(number.back())) number.remove_suffix(1);
   const MeasuredEntry measured = number_of(number, decimal_comma);
-  if (measured.outcome == MeasuredEntry::Outcome::not_a_number) return measured;
+  if (measured.status == MeasuredEntryStatus::not_a_number) return measured;
   const std::string_view spelling = text.substr(start);
   const std::optional<Unit> unit = unit_named(spelling);
-  if (!unit || !measures(*unit, *units.quantity)) return {MeasuredEntry::Outcome::unknown_unit, 0.0F, spelling};
-  if (measured.outcome == MeasuredEntry::Outcome::overflow) return measured;
+  if (!unit || !measures(*unit, *units.quantity)) return {MeasuredEntryStatus::unknown_unit, 0.0F, spelling};
+  if (measured.status == MeasuredEntryStatus::overflow) return measured;
   return converted(measured.value, *unit, units.wanted);
 }
 

@@ -22,14 +22,15 @@ struct EntryUnits {
   Unit wanted = Unit::grain;
 };
 
+enum class MeasuredEntryStatus {
+  number,
+  not_a_number,
+  unknown_unit,  // a number, then letters that are no unit of the quantity
+  overflow,      // beyond single precision, read or converted
+};
+
 struct MeasuredEntry {
-  enum class Outcome {
-    number,
-    not_a_number,
-    unknown_unit,  // a number, then letters that are no unit of the quantity
-    overflow,      // beyond single precision, read or converted
-  };
-  Outcome outcome;
+  MeasuredEntryStatus status;
   float value;            // for a number
   std::string_view unit;  // for an unknown unit: its text
 };

@@ -125,8 +125,8 @@ std::optional<float> exact_short_entry(std::string_view text) {
 }  // namespace
 
 NumberEntry parse_number(std::string_view text) {
-  if (!matches_grammar(text)) return {NumberEntry::Outcome::not_a_number, 0.0F};
-  if (const std::optional<float> value = exact_short_entry(text)) return {NumberEntry::Outcome::number, *value};
+  if (!matches_grammar(text)) return {NumberEntryStatus::not_a_number, 0.0F};
+  if (const std::optional<float> value = exact_short_entry(text)) return {NumberEntryStatus::number, *value};
   // Longer entries and large exponents: strtof rounds correctly on every
   // library these programs build with, and reads the decimal point of the C
   // locale, which a program that never calls setlocale keeps. It needs a
@@ -135,8 +135,8 @@ NumberEntry parse_number(std::string_view text) {
   const float value = std::strtof(terminated.c_str(), nullptr);
   // Beyond the largest float strtof gives infinity; below the smallest
   // subnormal, a zero of the entry's sign.
-  if (std::isinf(value)) return {NumberEntry::Outcome::overflow, 0.0F};
-  return {NumberEntry::Outcome::number, value};
+  if (std::isinf(value)) return {NumberEntryStatus::overflow, 0.0F};
+  return {NumberEntryStatus::number, value};
 }
 
 }  // namespace console

@@ -22,10 +22,11 @@
 
 namespace console {
 
+enum class NumberEntryStatus { number, not_a_number, overflow };
+
 struct NumberEntry {
-  enum class Outcome { number, not_a_number, overflow };
-  Outcome outcome;
-  float value;  // meaningful for Outcome::number only
+  NumberEntryStatus status;
+  float value;  // meaningful for NumberEntryStatus::number only
 };
 
 NumberEntry parse_number(std::string_view text);

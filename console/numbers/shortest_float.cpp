@@ -179,7 +179,7 @@ bool few_decimals_digits(float magnitude, Digits& result) {
     FixedText fixed;
     const std::string_view text = write_fixed(magnitude, decimals, fixed);
     const NumberEntry entry = parse_number(text);
-    if (entry.outcome != NumberEntry::Outcome::number || entry.value != magnitude) continue;
+    if (entry.status != NumberEntryStatus::number || entry.value != magnitude) continue;
     // The digits without the point and the leading zeros.
     const auto whole_digits = static_cast<int>(text.size()) - decimals - 1;
     int leading = 0;

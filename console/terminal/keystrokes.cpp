@@ -34,7 +34,7 @@ void drop_second_half_of_line_end(TypedBytes& typed) {
 }
 
 // Reads what the terminal has behind the typed bytes, within `timeout_ms`.
-TerminalRead read_typed(TypedBytes& typed, Terminal& terminal, int timeout_ms) {
+TerminalReadStatus read_typed(TypedBytes& typed, Terminal& terminal, int timeout_ms) {
   if (typed.begin > 0) {
     std::memmove(typed.bytes.data(), typed.bytes.data() + typed.begin, typed.end - typed.begin);
     typed.end -= typed.begin;
@@ -42,7 +42,7 @@ TerminalRead read_typed(TypedBytes& typed, Terminal& terminal, int timeout_ms) {
   }
   const TerminalBytes got =
       read_terminal(terminal, typed.bytes.data() + typed.end, typed.bytes.size() - typed.end, timeout_ms);
-  if (got.status == TerminalRead::bytes) typed.end += got.count;
+  if (got.status == TerminalReadStatus::bytes) typed.end += got.count;
   return got.status;
 }
 
@@ -55,9 +55,9 @@ NextKeystroke take(TypedBytes& typed, const DecodedKeystroke& decoded) {
   return {KeystrokeStatus::key, decoded.keystroke, pasted};
 }
 
-NextKeystroke not_a_key(TerminalRead status) {
-  if (status == TerminalRead::resized) return {KeystrokeStatus::resized, {}, false};
-  if (status == TerminalRead::resumed) return {KeystrokeStatus::resumed, {}, false};
+NextKeystroke not_a_key(TerminalReadStatus status) {
+  if (status == TerminalReadStatus::resized) return {KeystrokeStatus::resized, {}, false};
+  if (status == TerminalReadStatus::resumed) return {KeystrokeStatus::resumed, {}, false};
   return {KeystrokeStatus::closed, {}, false};
 }
 
@@ -70,13 +70,13 @@ NextKeystroke next_keystroke(TypedBytes& typed, Terminal& terminal) {
       const DecodedKeystroke decoded = decode_keystroke(unread(typed), true);
       if (decoded.length > 0) return take(typed, decoded);
       // Cut short: a moment for the rest, then what there is makes the key.
-      const TerminalRead status = read_typed(typed, terminal, same_key_ms);
-      if (status == TerminalRead::bytes) continue;
-      if (status == TerminalRead::resized || status == TerminalRead::resumed) return not_a_key(status);
+      const TerminalReadStatus status = read_typed(typed, terminal, same_key_ms);
+      if (status == TerminalReadStatus::bytes) continue;
+      if (status == TerminalReadStatus::resized || status == TerminalReadStatus::resumed) return not_a_key(status);
       return take(typed, decode_keystroke(unread(typed), false));
     }
-    const TerminalRead status = read_typed(typed, terminal, no_limit);
-    if (status != TerminalRead::bytes) return not_a_key(status);
+    const TerminalReadStatus status = read_typed(typed, terminal, no_limit);
+    if (status != TerminalReadStatus::bytes) return not_a_key(status);
   }
 }
 

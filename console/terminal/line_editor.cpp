@@ -27,7 +27,7 @@ void insert(LineEditor& editor, std::string_view text) {
 
 void delete_backward(LineEditor& editor) {
   if (editor.cursor == 0) return;
-  const std::size_t start = unit_start_before(editor.line, editor.cursor);
+  const std::size_t start = cluster_start_before(editor.line, editor.cursor);
   editor.line.erase(start, editor.cursor - start);
   editor.cursor = start;
   changed(editor);
@@ -35,7 +35,7 @@ void delete_backward(LineEditor& editor) {
 
 void delete_forward(LineEditor& editor) {
   if (editor.cursor == editor.line.size()) return;
-  editor.line.erase(editor.cursor, unit_end(editor.line, editor.cursor) - editor.cursor);
+  editor.line.erase(editor.cursor, cluster_end(editor.line, editor.cursor) - editor.cursor);
   changed(editor);
 }
 
@@ -45,11 +45,11 @@ void move_to(LineEditor& editor, std::size_t at) {
 }
 
 void move_left(LineEditor& editor) {
-  if (editor.cursor > 0) move_to(editor, unit_start_before(editor.line, editor.cursor));
+  if (editor.cursor > 0) move_to(editor, cluster_start_before(editor.line, editor.cursor));
 }
 
 void move_right(LineEditor& editor) {
-  if (editor.cursor < editor.line.size()) move_to(editor, unit_end(editor.line, editor.cursor));
+  if (editor.cursor < editor.line.size()) move_to(editor, cluster_end(editor.line, editor.cursor));
 }
 
 void kill_line(LineEditor& editor) {
@@ -127,7 +127,7 @@ std::size_t usable_columns(int width) { return static_cast<std::size_t>(width > 
 
 std::string_view prompt_end(std::string_view prompt, std::size_t columns) {
   std::size_t begin = 0;
-  while (begin < prompt.size() && text_columns(prompt.substr(begin)) > columns) begin = unit_end(prompt, begin);
+  while (begin < prompt.size() && text_columns(prompt.substr(begin)) > columns) begin = cluster_end(prompt, begin);
   return prompt.substr(begin);
 }
 
@@ -142,15 +142,15 @@ RowLayout layout_row(const LineEditor& editor) {
   RowLayout row{prompt_end(editor.prompt, usable - room), editor.cursor, editor.cursor, 0};
   const std::string_view line = editor.line;
 
-  // The unit at the cursor shows whole, or the cursor's own column after the end.
+  // The cluster at the cursor shows whole, or the cursor's own column after the end.
   const std::size_t at_cursor =
       editor.cursor < line.size()
           ? std::max<std::size_t>(
-                1, text_columns(line.substr(editor.cursor, unit_end(line, editor.cursor) - editor.cursor)))
+                1, text_columns(line.substr(editor.cursor, cluster_end(line, editor.cursor) - editor.cursor)))
           : 1;
   std::size_t before = 0;
   while (row.line_begin > 0) {
-    const std::size_t start = unit_start_before(line, row.line_begin);
+    const std::size_t start = cluster_start_before(line, row.line_begin);
     const std::size_t columns = text_columns(line.substr(start, row.line_begin - start));
     if (before + columns + at_cursor > room) break;
     before += columns;
@@ -158,7 +158,7 @@ RowLayout layout_row(const LineEditor& editor) {
   }
   std::size_t shown = before;
   while (row.line_end < line.size()) {
-    const std::size_t end = unit_end(line, row.line_end);
+    const std::size_t end = cluster_end(line, row.line_end);
     const std::size_t columns = text_columns(line.substr(row.line_end, end - row.line_end));
     if (shown + columns > room) break;
     shown += columns;

@@ -20,7 +20,7 @@
 //
 // The cursor and the row count display columns: a wide character takes
 // two, a combining mark none, and a character with the combining marks
-// after it is one unit that the cursor keys and the deletions take whole.
+// after it is one cluster that the cursor keys and the deletions take whole.
 // The row never wraps: its last column stays free; a line longer than the
 // row scrolls sideways so that the cursor shows, and where the prompt
 // leaves too little room only its end is shown.
@@ -66,7 +66,7 @@ struct LineEditor {
   std::string_view prompt;
   int width = 80;  // of the terminal's row, in columns; the caller keeps it current
   std::string line;
-  std::size_t cursor = 0;  // a byte offset at the start of a unit
+  std::size_t cursor = 0;  // a byte offset at the start of a cluster
   PromptHistory* history = nullptr;
   std::size_t recalled = 0;  // 0: the line being typed; n: the nth newest of the history
   std::string typed;         // the line being typed, kept while an earlier one is shown

@@ -76,11 +76,11 @@ bool enter_keystroke_mode(Terminal& terminal);
 // takes its course now.
 void leave_keystroke_mode(Terminal& terminal);
 
-enum class TerminalRead { bytes, timed_out, resized, resumed, closed };
+enum class TerminalReadStatus { bytes, timed_out, resized, resumed, closed };
 
 struct TerminalBytes {
-  TerminalRead status;
-  std::size_t count;  // for TerminalRead::bytes
+  TerminalReadStatus status;
+  std::size_t count;  // for TerminalReadStatus::bytes
 };
 
 // In keystroke mode, waits up to `timeout_ms` (-1: without limit) for bytes

@@ -241,27 +241,27 @@ TerminalBytes read_terminal(Terminal& terminal, char* into, std::size_t room, in
     timeval limit{timeout_ms / 1000, (timeout_ms % 1000) * 1000};
     const int count = ::select(highest + 1, &ready, nullptr, nullptr, timeout_ms < 0 ? nullptr : &limit);
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return {TerminalRead::closed, 0};
-    if (count == 0) return {TerminalRead::timed_out, 0};
+    if (count < 0) return {TerminalReadStatus::closed, 0};
+    if (count == 0) return {TerminalReadStatus::timed_out, 0};
     if (state.signal_read_fd >= 0 && FD_ISSET(state.signal_read_fd, &ready)) {
       unsigned char noted[64];
       const std::size_t noted_count = take_noted_signals(state, noted, sizeof noted);
       bool stopped_or_ending = false;
       for (std::size_t i = 0; i < noted_count; ++i) stopped_or_ending = stopped_or_ending || noted[i] != SIGWINCH;
       if (noted_count == 0) continue;
-      if (!stopped_or_ending) return {TerminalRead::resized, 0};
+      if (!stopped_or_ending) return {TerminalReadStatus::resized, 0};
       // Restoring the terminal lets a held signal take its course; where
       // the process goes on (a stop, then SIGCONT), or after a stop nothing
       // could catch, keystroke mode comes back: the settings may have been
       // changed meanwhile by the shell.
       restore_then_raise(terminal, noted, noted_count);
-      if (!enter_keystroke_mode(terminal)) return {TerminalRead::closed, 0};
-      return {TerminalRead::resumed, 0};
+      if (!enter_keystroke_mode(terminal)) return {TerminalReadStatus::closed, 0};
+      return {TerminalReadStatus::resumed, 0};
     }
     const ssize_t got = ::read(terminal.input_fd, into, room);
-    if (got > 0) return {TerminalRead::bytes, static_cast<std::size_t>(got)};
+    if (got > 0) return {TerminalReadStatus::bytes, static_cast<std::size_t>(got)};
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    return {TerminalRead::closed, 0};
+    return {TerminalReadStatus::closed, 0};
   }
 }
 

@@ -116,13 +116,13 @@ TerminalBytes read_terminal(Terminal& terminal, char* into, std::size_t room, in
   TerminalState& state = terminal.state;
   for (;;) {
     const DWORD waited = WaitForSingleObject(state.input, timeout_ms < 0 ? INFINITE : static_cast<DWORD>(timeout_ms));
-    if (waited == WAIT_TIMEOUT) return {TerminalRead::timed_out, 0};
-    if (waited != WAIT_OBJECT_0) return {TerminalRead::closed, 0};
+    if (waited == WAIT_TIMEOUT) return {TerminalReadStatus::timed_out, 0};
+    if (waited != WAIT_OBJECT_0) return {TerminalReadStatus::closed, 0};
     // One record at a time: what is typed behind a keystroke stays in the
     // console's own buffer, where its line mode finds it for the next entry.
     INPUT_RECORD records[1];
     DWORD count = 0;
-    if (ReadConsoleInputW(state.input, records, 1, &count) == 0) return {TerminalRead::closed, 0};
+    if (ReadConsoleInputW(state.input, records, 1, &count) == 0) return {TerminalReadStatus::closed, 0};
     std::string bytes;
     for (DWORD i = 0; i < count; ++i) {
       if (records[i].EventType != KEY_EVENT || !records[i].Event.KeyEvent.bKeyDown) continue;
@@ -139,7 +139,7 @@ TerminalBytes read_terminal(Terminal& terminal, char* into, std::size_t room, in
     // A repeated key beyond the room is dropped: held down that long, it is not type-ahead.
     const std::size_t kept = bytes.size() < room ? bytes.size() : room;
     bytes.copy(into, kept);
-    return {TerminalRead::bytes, kept};
+    return {TerminalReadStatus::bytes, kept};
   }
 }
 

@@ -53,7 +53,7 @@ std::size_t text_columns(std::string_view text) {
   return columns;
 }
 
-std::size_t unit_end(std::string_view text, std::size_t at) {
+std::size_t cluster_end(std::string_view text, std::size_t at) {
   at += character_length(text, at);
   while (at < text.size()) {
     const std::size_t length = character_length(text, at);
@@ -63,7 +63,7 @@ std::size_t unit_end(std::string_view text, std::size_t at) {
   return at;
 }
 
-std::size_t unit_start_before(std::string_view text, std::size_t at) {
+std::size_t cluster_start_before(std::string_view text, std::size_t at) {
   std::size_t start = character_start_before(text, at);
   while (start > 0 && columns_at(text, start, character_length(text, start)) == 0) {
     start = character_start_before(text, start);

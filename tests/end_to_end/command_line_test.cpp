@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The command line of both programs: --help and --version answer, and the
-// help agrees with the manual page. (Loads from arguments and batches, and
+// help agrees with the manual page. (LoadStream from arguments and batches, and
 // the usage errors: command_line_loads_test.cpp.)
 
 #include <gtest/gtest.h>

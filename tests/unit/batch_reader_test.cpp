@@ -22,36 +22,36 @@ using namespace std::string_view_literals;
 constexpr std::array<std::string_view, 3> names{"powder", "price", "charge"};
 
 TEST(BatchLine, WhatALineHolds) {
-  using console::LoadLineKind;
+  using console::LoadLineStatus;
   struct Case {
     std::string_view line;
     bool first;
-    LoadLineKind kind;
+    LoadLineStatus status;
     std::vector<std::string_view> entries;  // for a load
     std::string refusal;                    // for a refused line
   };
   // clang-format off
   for (const Case& c : {
-      Case{"1 25 45", false, LoadLineKind::load, {"1", "25", "45"}, ""},
-      Case{"1,25,45", false, LoadLineKind::load, {"1", "25", "45"}, ""},
-      Case{" 1 , 25,\t45 ", false, LoadLineKind::load, {"1", "25", "45"}, ""},
-      Case{"1\t\t25  45", false, LoadLineKind::load, {"1", "25", "45"}, ""},
-      Case{"-1e3,+.5,5.", false, LoadLineKind::load, {"-1e3", "+.5", "5."}, ""},
-      Case{"", false, LoadLineKind::skipped, {}, ""},
-      Case{" \t ", true, LoadLineKind::skipped, {}, ""},
-      Case{"# powder, price, charge", true, LoadLineKind::skipped, {}, ""},
-      Case{"  #1 25 45", false, LoadLineKind::skipped, {}, ""},
-      Case{"powder_lb,price,charge_gr", true, LoadLineKind::header, {}, ""},
-      Case{"powder_lb,price,charge_gr", false, LoadLineKind::load, {"powder_lb", "price", "charge_gr"}, ""},
-      Case{"1,,45", false, LoadLineKind::refused, {}, "an empty entry between commas"},
-      Case{",1,25,45", false, LoadLineKind::refused, {}, "an empty entry between commas"},
-      Case{"1,25,45,", false, LoadLineKind::refused, {}, "an empty entry between commas"},
-      Case{"1 25", false, LoadLineKind::refused, {}, "the charge is missing"},
-      Case{"1 25 45 7", false, LoadLineKind::refused, {}, "one entry too many: \"7\""}}) {
+      Case{"1 25 45", false, LoadLineStatus::load, {"1", "25", "45"}, ""},
+      Case{"1,25,45", false, LoadLineStatus::load, {"1", "25", "45"}, ""},
+      Case{" 1 , 25,\t45 ", false, LoadLineStatus::load, {"1", "25", "45"}, ""},
+      Case{"1\t\t25  45", false, LoadLineStatus::load, {"1", "25", "45"}, ""},
+      Case{"-1e3,+.5,5.", false, LoadLineStatus::load, {"-1e3", "+.5", "5."}, ""},
+      Case{"", false, LoadLineStatus::skipped, {}, ""},
+      Case{" \t ", true, LoadLineStatus::skipped, {}, ""},
+      Case{"# powder, price, charge", true, LoadLineStatus::skipped, {}, ""},
+      Case{"  #1 25 45", false, LoadLineStatus::skipped, {}, ""},
+      Case{"powder_lb,price,charge_gr", true, LoadLineStatus::header, {}, ""},
+      Case{"powder_lb,price,charge_gr", false, LoadLineStatus::load, {"powder_lb", "price", "charge_gr"}, ""},
+      Case{"1,,45", false, LoadLineStatus::refused, {}, "an empty entry between commas"},
+      Case{",1,25,45", false, LoadLineStatus::refused, {}, "an empty entry between commas"},
+      Case{"1,25,45,", false, LoadLineStatus::refused, {}, "an empty entry between commas"},
+      Case{"1 25", false, LoadLineStatus::refused, {}, "the charge is missing"},
+      Case{"1 25 45 7", false, LoadLineStatus::refused, {}, "one entry too many: \"7\""}}) {
     // clang-format on
     SCOPED_TRACE(testing::PrintToString(c.line));
-    const console::LoadLine load = console::read_load_line(c.line, c.first, names);
-    EXPECT_EQ(load.kind, c.kind);
+    const console::LoadLine load = console::split_load_line(c.line, c.first, names);
+    EXPECT_EQ(load.status, c.status);
     EXPECT_EQ(load.refusal, c.refusal);
     for (std::size_t i = 0; i < c.entries.size(); ++i) EXPECT_EQ(load.entries[i], c.entries[i]);
   }
@@ -78,9 +78,10 @@ std::vector<std::string> lines_of(const std::string& input) {
   std::vector<std::string> lines;
   for (;;) {
     const console::Line line = console::next_line(reader, fd);
-    if (line.kind == console::LineKind::end) break;
-    lines.push_back(line.kind == console::LineKind::too_long ? "<too long " + std::to_string(reader.line_number) + ">"
-                                                             : std::string(line.text));
+    if (line.status == console::BatchLineStatus::end) break;
+    lines.push_back(line.status == console::BatchLineStatus::too_long
+                        ? "<too long " + std::to_string(reader.line_number) + ">"
+                        : std::string(line.text));
   }
   ::close(fd);
   return lines;

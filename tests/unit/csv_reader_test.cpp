@@ -137,10 +137,10 @@ std::vector<std::string> records_of(const std::string& input, console::Dialect d
   console::CsvRecord record;
   std::vector<std::string> records;
   for (;;) {
-    const console::RecordKind kind = console::next_record(reader, fd, record);
-    if (kind == console::RecordKind::end) break;
+    const console::RecordStatus kind = console::next_record(reader, fd, record);
+    if (kind == console::RecordStatus::end) break;
     std::string shown = std::to_string(record.line_number) + ":";
-    if (kind == console::RecordKind::too_long) {
+    if (kind == console::RecordStatus::too_long) {
       shown += "<too long>";
     } else {
       for (const std::string& field : fields_of(record)) shown += "[" + field + "]";

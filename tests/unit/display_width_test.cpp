@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Display columns of characters and the units an editor moves over.
+// Display columns of characters and the clusters an editor moves over.
 
 #include "console/text/display_width.hpp"
 
@@ -108,11 +108,11 @@ void PrintTo(const UnitCase& c, std::ostream* out) { *out << testing::PrintToStr
 
 class Units : public testing::TestWithParam<UnitCase> {};
 
-// The first unit of the text ends at `end`; the unit before `end` starts at `start`.
+// The first cluster of the text ends at `end`; the cluster before `end` starts at `start`.
 TEST_P(Units, TakeACharacterWithTheMarksAfterIt) {
   const UnitCase& c = GetParam();
-  EXPECT_EQ(console::unit_end(c.text, c.start), c.end);
-  EXPECT_EQ(console::unit_start_before(c.text, c.end), c.start);
+  EXPECT_EQ(console::cluster_end(c.text, c.start), c.end);
+  EXPECT_EQ(console::cluster_start_before(c.text, c.end), c.start);
 }
 
 // clang-format off
@@ -131,9 +131,9 @@ TEST(Units, BackwardsFromTheEndOfALine) {
   const std::string line =
       "1\xe6\xbc\xa2"
       "e\xcc\x81";  // 1 漢 é (decomposed)
-  EXPECT_EQ(console::unit_start_before(line, line.size()), 4U);
-  EXPECT_EQ(console::unit_start_before(line, 4), 1U);
-  EXPECT_EQ(console::unit_start_before(line, 1), 0U);
+  EXPECT_EQ(console::cluster_start_before(line, line.size()), 4U);
+  EXPECT_EQ(console::cluster_start_before(line, 4), 1U);
+  EXPECT_EQ(console::cluster_start_before(line, 1), 0U);
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 
 namespace {
 
-using console::EntryKind;
 using console::InputBuffer;
+using console::NextEntryStatus;
 
 // A buffer holding `bytes` and nothing more to come, as at the end of a script.
 InputBuffer holding(std::string_view bytes) {
@@ -38,7 +38,7 @@ TEST(TakeEntry, RunEndsAtTheFirstWhiteSpaceWherever) {
       run[length - 1] = length % 3 == 0 ? '\x1b' : static_cast<char>(0xE9);
       InputBuffer input = holding(run + space + "150");
       const console::NextEntry first = console::take_entry(input);
-      EXPECT_EQ(first.kind, EntryKind::entry);
+      EXPECT_EQ(first.status, NextEntryStatus::entry);
       EXPECT_EQ(first.text, run);
       EXPECT_EQ(console::take_entry(input).text, "150");
     }
@@ -50,14 +50,14 @@ TEST(SkipRun, DropsARunLongerThanTheBufferInPieces) {
   console::open_input(input);
   const std::string block(console::input_block_size, 'x');
   console::append_bytes(input, block);
-  EXPECT_EQ(console::take_entry(input).kind, EntryKind::too_long);
+  EXPECT_EQ(console::take_entry(input).status, NextEntryStatus::too_long);
   // The whole buffer is one run: skipped, and more is needed to find its end.
   EXPECT_FALSE(console::skip_run(input));
   console::append_bytes(input, std::string(1000, 'y') + "\x02y 42");
   input.at_end = true;
   EXPECT_TRUE(console::skip_run(input));
   const console::NextEntry next = console::take_entry(input);
-  EXPECT_EQ(next.kind, EntryKind::entry);
+  EXPECT_EQ(next.status, NextEntryStatus::entry);
   EXPECT_EQ(next.text, "42");
 }
 
@@ -69,7 +69,7 @@ TEST(TakeEntry, LongestEntryWholeAndOneMoreTooLong) {
     SCOPED_TRACE(testing::Message() << "followed by \"" << after << "\"");
     InputBuffer whole = holding(longest + after);
     const console::NextEntry entry = console::take_entry(whole);
-    EXPECT_EQ(entry.kind, EntryKind::entry);
+    EXPECT_EQ(entry.status, NextEntryStatus::entry);
     EXPECT_EQ(entry.text.size(), console::longest_entry);
 
     // Too long before the rest has come: the buffer holds no more than this.
@@ -77,14 +77,14 @@ TEST(TakeEntry, LongestEntryWholeAndOneMoreTooLong) {
     console::open_input(longer);
     console::append_bytes(longer, longest + "7");
     const console::NextEntry refused = console::take_entry(longer);
-    EXPECT_EQ(refused.kind, EntryKind::too_long);
+    EXPECT_EQ(refused.status, NextEntryStatus::too_long);
     EXPECT_TRUE(refused.text.starts_with("777"));
     EXPECT_FALSE(console::skip_run(longer));
     console::append_bytes(longer, after);
     longer.at_end = true;
     EXPECT_TRUE(console::skip_run(longer));
     const console::NextEntry next = console::take_entry(longer);
-    EXPECT_EQ(next.kind, after.empty() ? EntryKind::end_of_input : EntryKind::entry);
+    EXPECT_EQ(next.status, after.empty() ? NextEntryStatus::end_of_input : NextEntryStatus::entry);
     if (!after.empty()) {
       EXPECT_EQ(next.text, "42");
     }
@@ -118,17 +118,16 @@ TEST(AppendLine, LineLongerThanTheBuffer) {
     for (const std::string_view expected : test.entries) {
       const console::NextEntry next = console::take_entry(input);
       if (expected == "too long") {
-        EXPECT_EQ(next.kind, EntryKind::too_long);
+        EXPECT_EQ(next.status, NextEntryStatus::too_long);
         ASSERT_TRUE(console::skip_run(input));
       } else {
-        EXPECT_EQ(next.kind, EntryKind::entry);
+        EXPECT_EQ(next.status, NextEntryStatus::entry);
         EXPECT_EQ(next.text, expected);
       }
     }
-    EXPECT_EQ(console::take_entry(input).kind, EntryKind::needs_more);
+    EXPECT_EQ(console::take_entry(input).status, NextEntryStatus::needs_more);
   }
 }
-
 
 #if !defined(_WIN32)
 // Input that arrives in the pieces given, one read each: a socket of
@@ -153,11 +152,11 @@ class InPieces : public testing::Test {
     std::vector<std::string> taken;
     for (;;) {
       const console::NextEntry next = console::take_entry(input);
-      if (next.kind == EntryKind::needs_more) {
+      if (next.status == NextEntryStatus::needs_more) {
         console::read_more(input, ends[0]);
         continue;
       }
-      if (next.kind != EntryKind::entry) return taken;
+      if (next.status != NextEntryStatus::entry) return taken;
       taken.emplace_back(next.text);
     }
   }

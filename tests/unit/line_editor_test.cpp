@@ -109,11 +109,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, EditsTheLine, testing::Values(
     Editing{"function_keys_ignored", join({text("15"), {named(KeyName::other)}, text("0")}), "150", 3},
     Editing{"other_controls_ignored", text("1\x07" "5\x10" "0"), "150", 3},
     Editing{"bytes_outside_utf8_ignored", text("1\xff" "5\xc3" "0"), "150", 3},
-    Editing{"utf8_is_one_unit", join({text("a\xc3\xa9"), {left}, text("\x7f")}), "\xc3\xa9", 0},
+    Editing{"utf8_is_one_cluster", join({text("a\xc3\xa9"), {left}, text("\x7f")}), "\xc3\xa9", 0},
     Editing{"backspace_on_utf8", text("\xe2\x82\xac\x7f" "5"), "5", 1},
     Editing{"backspace_on_a_4_byte_character", text("1\xf0\x9f\x8e\xaf\x7f" "5"), "15", 2},
     Editing{"left_over_a_4_byte_character", join({text("1\xf0\x9f\x8e\xaf"), {left}, text("5")}), "15\xf0\x9f\x8e\xaf", 2},
-    // e with a combining acute accent: one unit for the cursor and the deletions.
+    // e with a combining acute accent: one cluster for the cursor and the deletions.
     Editing{"left_over_combining", join({text("1e\xcc\x81"), {left}, text("5")}), "15e\xcc\x81", 2},
     Editing{"backspace_over_combining", text("1e\xcc\x81\x7f"), "1", 1},
     Editing{"delete_over_combining", join({text("e\xcc\x81" "1"), {home, named(KeyName::delete_forward)}}), "1", 0},

@@ -46,7 +46,7 @@ TEST(MeasuredEntry, EverySpellingConverts) {
        }) {
     SCOPED_TRACE(testing::PrintToString(c.text));
     const MeasuredEntry entry = console::parse_measured(c.text, c.units);
-    ASSERT_EQ(entry.outcome, MeasuredEntry::Outcome::number);
+    ASSERT_EQ(entry.status, console::MeasuredEntryStatus::number);
     EXPECT_EQ(entry.value, static_cast<float>(c.expected));
   }
 }
@@ -66,32 +66,32 @@ TEST(MeasuredEntry, ToTheUnitWanted) {
 }
 
 TEST(MeasuredEntry, Refusals) {
-  using Outcome = MeasuredEntry::Outcome;
+  using Status = console::MeasuredEntryStatus;
   struct Case {
     std::string_view text;
     EntryUnits units;
-    Outcome outcome;
+    Status status;
     std::string_view unit;
   };
   for (const Case& c : {
-           Case{"150x3000", grains, Outcome::not_a_number, ""},
-           Case{"abc", grains, Outcome::not_a_number, ""},
-           Case{"gr", grains, Outcome::not_a_number, ""},
-           Case{"150,5", grains, Outcome::not_a_number, ""},
-           Case{"1.234,5", grains, Outcome::not_a_number, ""},
-           Case{"25usd", price, Outcome::not_a_number, ""},
-           Case{"25g", price, Outcome::not_a_number, ""},
-           Case{"150xy", grains, Outcome::unknown_unit, "xy"},
-           Case{"150kg", grains, Outcome::unknown_unit, "kg"},
-           Case{"3000gr", fps, Outcome::unknown_unit, "gr"},
-           Case{"1e39", grains, Outcome::overflow, ""},
-           Case{"1e39gr", grains, Outcome::overflow, ""},
-           Case{"1e39xx", grains, Outcome::unknown_unit, "xx"},
-           Case{"3e38kg", pounds, Outcome::overflow, ""},
+           Case{"150x3000", grains, Status::not_a_number, ""},
+           Case{"abc", grains, Status::not_a_number, ""},
+           Case{"gr", grains, Status::not_a_number, ""},
+           Case{"150,5", grains, Status::not_a_number, ""},
+           Case{"1.234,5", grains, Status::not_a_number, ""},
+           Case{"25usd", price, Status::not_a_number, ""},
+           Case{"25g", price, Status::not_a_number, ""},
+           Case{"150xy", grains, Status::unknown_unit, "xy"},
+           Case{"150kg", grains, Status::unknown_unit, "kg"},
+           Case{"3000gr", fps, Status::unknown_unit, "gr"},
+           Case{"1e39", grains, Status::overflow, ""},
+           Case{"1e39gr", grains, Status::overflow, ""},
+           Case{"1e39xx", grains, Status::unknown_unit, "xx"},
+           Case{"3e38kg", pounds, Status::overflow, ""},
        }) {
     SCOPED_TRACE(testing::PrintToString(c.text));
     const MeasuredEntry entry = console::parse_measured(c.text, c.units);
-    EXPECT_EQ(entry.outcome, c.outcome);
+    EXPECT_EQ(entry.status, c.status);
     EXPECT_EQ(entry.unit, c.unit);
   }
 }

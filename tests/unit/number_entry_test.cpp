@@ -10,23 +10,23 @@
 namespace {
 
 using console::NumberEntry;
-using Outcome = NumberEntry::Outcome;
+using console::NumberEntryStatus;
 
 struct EntryCase {
   std::string text;
-  Outcome outcome;
-  float value;  // for Outcome::number
+  NumberEntryStatus status;
+  float value;  // for NumberEntryStatus::number
 };
 
 void PrintTo(const EntryCase& entry, std::ostream* out) { *out << '"' << entry.text << '"'; }
 
 class ParseNumber : public testing::TestWithParam<EntryCase> {};
 
-TEST_P(ParseNumber, GivesOutcomeAndExactValue) {
+TEST_P(ParseNumber, GivesStatusAndExactValue) {
   const EntryCase& expected = GetParam();
   const NumberEntry entry = console::parse_number(expected.text);
-  ASSERT_EQ(entry.outcome, expected.outcome);
-  if (expected.outcome == Outcome::number) {
+  ASSERT_EQ(entry.status, expected.status);
+  if (expected.status == NumberEntryStatus::number) {
     // Bit for bit, so that a zero's sign counts too.
     EXPECT_EQ(std::signbit(entry.value), std::signbit(expected.value));
     EXPECT_EQ(entry.value, expected.value);
@@ -37,68 +37,68 @@ constexpr float smallest_subnormal = std::numeric_limits<float>::denorm_min();
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Grammar, ParseNumber, testing::Values(
-    EntryCase{"150", Outcome::number, 150.0F},
-    EntryCase{"3000", Outcome::number, 3000.0F},
-    EntryCase{"+42", Outcome::number, 42.0F},
-    EntryCase{"-3.5", Outcome::number, -3.5F},
-    EntryCase{"42.5", Outcome::number, 42.5F},
-    EntryCase{".5", Outcome::number, 0.5F},
-    EntryCase{"+.5", Outcome::number, 0.5F},
-    EntryCase{"-.5", Outcome::number, -0.5F},
-    EntryCase{"-5.e-1", Outcome::number, -0.5F},
-    EntryCase{"5.", Outcome::number, 5.0F},
-    EntryCase{"1e3", Outcome::number, 1000.0F},
-    EntryCase{"2.5E-2", Outcome::number, 0.025F},
-    EntryCase{"1e+2", Outcome::number, 100.0F},
-    EntryCase{"007", Outcome::number, 7.0F},
-    EntryCase{"0", Outcome::number, 0.0F},
-    EntryCase{"-0", Outcome::number, -0.0F},
-    EntryCase{"-0.0e5", Outcome::number, -0.0F},
-    EntryCase{"", Outcome::not_a_number, 0},
-    EntryCase{"+", Outcome::not_a_number, 0},
-    EntryCase{"-", Outcome::not_a_number, 0},
-    EntryCase{".", Outcome::not_a_number, 0},
-    EntryCase{"-.", Outcome::not_a_number, 0},
-    EntryCase{"e5", Outcome::not_a_number, 0},
-    EntryCase{".e5", Outcome::not_a_number, 0},
-    EntryCase{"1e", Outcome::not_a_number, 0},
-    EntryCase{"1e+", Outcome::not_a_number, 0},
-    EntryCase{"1.2.3", Outcome::not_a_number, 0},
-    EntryCase{"++1", Outcome::not_a_number, 0},
-    EntryCase{"+-1", Outcome::not_a_number, 0},
-    EntryCase{"150abc", Outcome::not_a_number, 0},
-    EntryCase{"1,5", Outcome::not_a_number, 0},
-    EntryCase{"1 5", Outcome::not_a_number, 0},
-    EntryCase{"inf", Outcome::not_a_number, 0},
-    EntryCase{"-infinity", Outcome::not_a_number, 0},
-    EntryCase{"nan", Outcome::not_a_number, 0},
-    EntryCase{"0x1p3", Outcome::not_a_number, 0},
-    EntryCase{"0x10", Outcome::not_a_number, 0},
-    EntryCase{"1f", Outcome::not_a_number, 0},
-    EntryCase{"١٢", Outcome::not_a_number, 0}));
+    EntryCase{"150", NumberEntryStatus::number, 150.0F},
+    EntryCase{"3000", NumberEntryStatus::number, 3000.0F},
+    EntryCase{"+42", NumberEntryStatus::number, 42.0F},
+    EntryCase{"-3.5", NumberEntryStatus::number, -3.5F},
+    EntryCase{"42.5", NumberEntryStatus::number, 42.5F},
+    EntryCase{".5", NumberEntryStatus::number, 0.5F},
+    EntryCase{"+.5", NumberEntryStatus::number, 0.5F},
+    EntryCase{"-.5", NumberEntryStatus::number, -0.5F},
+    EntryCase{"-5.e-1", NumberEntryStatus::number, -0.5F},
+    EntryCase{"5.", NumberEntryStatus::number, 5.0F},
+    EntryCase{"1e3", NumberEntryStatus::number, 1000.0F},
+    EntryCase{"2.5E-2", NumberEntryStatus::number, 0.025F},
+    EntryCase{"1e+2", NumberEntryStatus::number, 100.0F},
+    EntryCase{"007", NumberEntryStatus::number, 7.0F},
+    EntryCase{"0", NumberEntryStatus::number, 0.0F},
+    EntryCase{"-0", NumberEntryStatus::number, -0.0F},
+    EntryCase{"-0.0e5", NumberEntryStatus::number, -0.0F},
+    EntryCase{"", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"+", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"-", NumberEntryStatus::not_a_number, 0},
+    EntryCase{".", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"-.", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"e5", NumberEntryStatus::not_a_number, 0},
+    EntryCase{".e5", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"1e", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"1e+", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"1.2.3", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"++1", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"+-1", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"150abc", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"1,5", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"1 5", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"inf", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"-infinity", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"nan", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"0x1p3", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"0x10", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"1f", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"١٢", NumberEntryStatus::not_a_number, 0}));
 // clang-format on
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Rounding, ParseNumber, testing::Values(
     // Whole numbers below 2^24 are exact, up to the last one; 2^24 + 1 is
     // halfway between two floats: ties go to the even one.
-    EntryCase{"1", Outcome::number, 1.0F},
-    EntryCase{"-7", Outcome::number, -7.0F},
-    EntryCase{"8388609", Outcome::number, 8388609.0F},
-    EntryCase{"16777215", Outcome::number, 16777215.0F},
-    EntryCase{"1677721.5e1", Outcome::number, 16777215.0F},
-    EntryCase{"16777216", Outcome::number, 16777216.0F},
-    EntryCase{"16777217", Outcome::number, 16777216.0F},
-    EntryCase{"16777219", Outcome::number, 16777220.0F},
+    EntryCase{"1", NumberEntryStatus::number, 1.0F},
+    EntryCase{"-7", NumberEntryStatus::number, -7.0F},
+    EntryCase{"8388609", NumberEntryStatus::number, 8388609.0F},
+    EntryCase{"16777215", NumberEntryStatus::number, 16777215.0F},
+    EntryCase{"1677721.5e1", NumberEntryStatus::number, 16777215.0F},
+    EntryCase{"16777216", NumberEntryStatus::number, 16777216.0F},
+    EntryCase{"16777217", NumberEntryStatus::number, 16777216.0F},
+    EntryCase{"16777219", NumberEntryStatus::number, 16777220.0F},
     // Digits far past the halfway point still decide the rounding.
-    EntryCase{"16777217.000000000000000000000000000001", Outcome::number, 16777218.0F},
-    EntryCase{"16777216.999999999999999999999999999999", Outcome::number, 16777216.0F},
-    EntryCase{"0.1", Outcome::number, 0.1F},
-    EntryCase{"4.99999998e-13", Outcome::number, 5e-13F},
-    EntryCase{"3.4028235e38", Outcome::number, std::numeric_limits<float>::max()},
-    EntryCase{"1e-40", Outcome::number, 1e-40F},
-    EntryCase{"1e-45", Outcome::number, smallest_subnormal},
-    EntryCase{"-1e-45", Outcome::number, -smallest_subnormal}));
+    EntryCase{"16777217.000000000000000000000000000001", NumberEntryStatus::number, 16777218.0F},
+    EntryCase{"16777216.999999999999999999999999999999", NumberEntryStatus::number, 16777216.0F},
+    EntryCase{"0.1", NumberEntryStatus::number, 0.1F},
+    EntryCase{"4.99999998e-13", NumberEntryStatus::number, 5e-13F},
+    EntryCase{"3.4028235e38", NumberEntryStatus::number, std::numeric_limits<float>::max()},
+    EntryCase{"1e-40", NumberEntryStatus::number, 1e-40F},
+    EntryCase{"1e-45", NumberEntryStatus::number, smallest_subnormal},
+    EntryCase{"-1e-45", NumberEntryStatus::number, -smallest_subnormal}));
 // clang-format on
 
 // Up to 19 significant digits and exponents within 19 of them are
@@ -106,33 +106,33 @@ INSTANTIATE_TEST_SUITE_P(Rounding, ParseNumber, testing::Values(
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(ShortForms, ParseNumber, testing::Values(
     // 1 + 2^-24 is halfway between 1 and the next float: 17 digits decide.
-    EntryCase{"1.0000000596046448", Outcome::number, 0x1.000002p0F},
-    EntryCase{"1.0000000596046447", Outcome::number, 1.0F},
-    EntryCase{"33554431", Outcome::number, 33554432.0F},
-    EntryCase{"1234567890123456789e19", Outcome::number, 1.234567890123456789e37F},
-    EntryCase{"12345678901234567891e19", Outcome::number, 1.2345678901234567891e38F},
-    EntryCase{"1234567890123456789e-19", Outcome::number, 0.1234567890123456789F},
-    EntryCase{"0.0000000000000000001", Outcome::number, 1e-19F},
-    EntryCase{"0.000000000000000000015", Outcome::number, 1.5e-20F},
-    EntryCase{"1000000000000000000000", Outcome::number, 1e21F},
-    EntryCase{"1000000000000000000000.000", Outcome::number, 1e21F},
-    EntryCase{"10000000000000000001", Outcome::number, 1e19F},
-    EntryCase{"-0.00000000000000000000", Outcome::number, -0.0F}));
+    EntryCase{"1.0000000596046448", NumberEntryStatus::number, 0x1.000002p0F},
+    EntryCase{"1.0000000596046447", NumberEntryStatus::number, 1.0F},
+    EntryCase{"33554431", NumberEntryStatus::number, 33554432.0F},
+    EntryCase{"1234567890123456789e19", NumberEntryStatus::number, 1.234567890123456789e37F},
+    EntryCase{"12345678901234567891e19", NumberEntryStatus::number, 1.2345678901234567891e38F},
+    EntryCase{"1234567890123456789e-19", NumberEntryStatus::number, 0.1234567890123456789F},
+    EntryCase{"0.0000000000000000001", NumberEntryStatus::number, 1e-19F},
+    EntryCase{"0.000000000000000000015", NumberEntryStatus::number, 1.5e-20F},
+    EntryCase{"1000000000000000000000", NumberEntryStatus::number, 1e21F},
+    EntryCase{"1000000000000000000000.000", NumberEntryStatus::number, 1e21F},
+    EntryCase{"10000000000000000001", NumberEntryStatus::number, 1e19F},
+    EntryCase{"-0.00000000000000000000", NumberEntryStatus::number, -0.0F}));
 // clang-format on
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Range, ParseNumber, testing::Values(
-    EntryCase{"1e39", Outcome::overflow, 0},
-    EntryCase{"-1e39", Outcome::overflow, 0},
-    EntryCase{"3.40282357e38", Outcome::overflow, 0},
-    EntryCase{"1e99999999999999999999", Outcome::overflow, 0},
-    EntryCase{"1e-46", Outcome::number, 0.0F},
-    EntryCase{"-1e-46", Outcome::number, -0.0F},
-    EntryCase{"7e-46", Outcome::number, 0.0F},
-    EntryCase{"1e-99999999999999999999", Outcome::number, 0.0F},
-    EntryCase{"0.00000000000000000000000000000000000000000000001", Outcome::number, 0.0F},
-    EntryCase{"0e99999999999999999999", Outcome::number, 0.0F},
-    EntryCase{"123456789012345678901234567890123456789012", Outcome::overflow, 0}));
+    EntryCase{"1e39", NumberEntryStatus::overflow, 0},
+    EntryCase{"-1e39", NumberEntryStatus::overflow, 0},
+    EntryCase{"3.40282357e38", NumberEntryStatus::overflow, 0},
+    EntryCase{"1e99999999999999999999", NumberEntryStatus::overflow, 0},
+    EntryCase{"1e-46", NumberEntryStatus::number, 0.0F},
+    EntryCase{"-1e-46", NumberEntryStatus::number, -0.0F},
+    EntryCase{"7e-46", NumberEntryStatus::number, 0.0F},
+    EntryCase{"1e-99999999999999999999", NumberEntryStatus::number, 0.0F},
+    EntryCase{"0.00000000000000000000000000000000000000000000001", NumberEntryStatus::number, 0.0F},
+    EntryCase{"0e99999999999999999999", NumberEntryStatus::number, 0.0F},
+    EntryCase{"123456789012345678901234567890123456789012", NumberEntryStatus::overflow, 0}));
 // clang-format on
 
 // Entries of up to 100,000 characters keep their exact value.
@@ -140,8 +140,8 @@ TEST(ParseNumberLong, HundredThousandCharacters) {
   const std::string zeros(99'980, '0');
   EXPECT_EQ(console::parse_number("16777217." + zeros + "1").value, 16777218.0F);
   EXPECT_EQ(console::parse_number("0." + zeros + "1").value, 0.0F);
-  EXPECT_EQ(console::parse_number("0." + zeros + "1").outcome, Outcome::number);
-  EXPECT_EQ(console::parse_number("1" + zeros).outcome, Outcome::overflow);
+  EXPECT_EQ(console::parse_number("0." + zeros + "1").status, NumberEntryStatus::number);
+  EXPECT_EQ(console::parse_number("1" + zeros).status, NumberEntryStatus::overflow);
   EXPECT_EQ(console::parse_number(zeros + "150").value, 150.0F);
   EXPECT_EQ(console::parse_number("1" + zeros + "e-99980").value, 1.0F);
   EXPECT_EQ(console::parse_number("0." + zeros + "15e99983").value, 150.0F);

@@ -16,11 +16,11 @@ namespace {
 
 using console::Mode;
 
-constexpr std::array<console::ValueName, 3> entries{{{"powder", false, console::Quantity::powder_weight},
+constexpr std::array<console::NumberOption, 3> entries{{{"powder", false, console::Quantity::powder_weight},
                                                      {"price", false, std::nullopt},
                                                      {"charge", false, console::Quantity::bullet_weight}}};
-constexpr std::array<console::ValueName, 2> further{{{"case", false, std::nullopt}, {"reloads", true, std::nullopt}}};
-constexpr console::ProgramOptions program{"powder_charge", entries, further};
+constexpr std::array<console::NumberOption, 2> costs{{{"case", false, std::nullopt}, {"reloads", true, std::nullopt}}};
+constexpr console::ProgramOptions program{"powder_charge", entries, costs};
 
 console::CommandLineReading read(std::vector<std::string_view> arguments) {
   return console::read_command_line(arguments, program);
@@ -45,7 +45,7 @@ TEST(Options, EntriesByPlaceByNameAndAfterTheEndOfOptions) {
     EXPECT_EQ(reading.line.values[0], "1");
     EXPECT_EQ(reading.line.values[1], "25");
     EXPECT_EQ(reading.line.values[2], "-45");
-    EXPECT_FALSE(reading.line.any_further);
+    EXPECT_FALSE(reading.line.any_cost);
   }
 }
 
@@ -65,7 +65,7 @@ TEST(Options, FormatUnitsBatchAndFurtherValues) {
   EXPECT_EQ(reading.line.format, console::Format::json);
   EXPECT_EQ(reading.line.units, console::Units::metric);
   EXPECT_EQ(reading.line.values[4], "5");
-  EXPECT_TRUE(reading.line.any_further);
+  EXPECT_TRUE(reading.line.any_cost);
   // The last --format given counts, as with GNU tools.
   EXPECT_EQ(read({"--format=json", "--format=csv", "1", "2", "3"}).line.format, console::Format::csv);
 }

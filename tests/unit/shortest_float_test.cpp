@@ -63,7 +63,7 @@ TEST(ShortestFloat, ReadsBackThroughNumberEntry) {
   for_spread_of_floats([](float value) {
     const std::string text = shortest(value);
     const console::NumberEntry entry = console::parse_number(text);
-    ASSERT_EQ(entry.outcome, console::NumberEntry::Outcome::number) << text;
+    ASSERT_EQ(entry.status, console::NumberEntryStatus::number) << text;
     ASSERT_EQ(std::bit_cast<std::uint32_t>(entry.value), std::bit_cast<std::uint32_t>(value)) << text;
   });
 }

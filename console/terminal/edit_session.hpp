@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The edit driver: one entry line typed at the terminal and edited by the
+// The edit session: one entry line typed at the terminal and edited by the
 // program (line_editor.hpp), from the keystrokes in the typed-byte buffer,
 // with the history of each prompt. Keystrokes already read are applied
 // together, then the row is drawn once and written once; the row is drawn
@@ -21,11 +21,11 @@ struct PromptHistories {
   std::vector<PromptHistory> each;
 };
 
-enum class LineStatus { entered, end_of_input };
+enum class EditedLineStatus { entered, end_of_input };
 
 struct EditedLine {
-  LineStatus status = LineStatus::end_of_input;
-  std::string line;     // for LineStatus::entered
+  EditedLineStatus status = EditedLineStatus::end_of_input;
+  std::string line;     // for EditedLineStatus::entered
   bool pasted = false;  // its Enter came in a paste
 };
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/terminal/line_edit.hpp"
+#include "console/terminal/edit_session.hpp"
 
 namespace console {
 namespace {
@@ -65,7 +65,7 @@ EditedLine edit_line(Terminal& terminal, TypedBytes& typed, PromptHistories& his
       screen += '\n';
       write_screen(terminal, screen);
       remember_line(*editor.history, editor.line);
-      return {LineStatus::entered, std::move(editor.line), next.pasted};
+      return {EditedLineStatus::entered, std::move(editor.line), next.pasted};
     }
     write_screen(terminal, screen);
     if (outcome.status == EditStatus::end_of_input) return {};
