@@ -87,7 +87,9 @@ TEST(CsvRows, ARowCheckedWholeWithoutAHeader) {
     SCOPED_TRACE(testing::PrintToString(c.line));
     const console::RowValues row = console::read_row(record_of(c.line), plain, names, false, false);
     EXPECT_EQ(row.refusal, c.refusal);
-    if (c.refusal.empty()) EXPECT_EQ(row.overflow, c.overflow);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(row.overflow, c.overflow);
+    }
     for (std::size_t i = 0; i < c.entries.size(); ++i) {
       if (c.overflow && i == 0) continue;
       EXPECT_EQ(row.values[i], c.entries[i]) << i;
