@@ -24,20 +24,24 @@ constexpr console::ProgramOptions options{program_name, game_weight::entry_optio
 constexpr console::Usage usage{
     "Usage: game_weight [OPTION]... WEIGHT VELOCITY\n"
     "  or:  game_weight [OPTION]... --weight=GRAINS --velocity=FPS\n"
-    "  or:  game_weight [OPTION]... --batch\n"
+    "  or:  game_weight [OPTION]... --batch [FILE]...\n"
+    "  or:  game_weight [OPTION]... --load=NAME\n"
     "  or:  game_weight\n",
     "Asks for a bullet's weight in grains and its velocity in feet per second,\n"
     "and shows the Optimum Game Weight in pounds for a varment and for a large\n"
     "game bullet, and the kinetic energy in foot-pounds; then asks whether to\n"
     "do another (y or n). With --units=metric the entries are in grams and\n"
-    "metres per second, the game weights in kilograms and the energy in joules.\n",
+    "metres per second, the game weights in kilograms and the energy in joules,\n"
+    "in the conversation too.\n",
     "  --weight=GRAINS  the bullet's weight (grams with --units=metric)\n"
     "  --velocity=FPS   the bullet's velocity (metres a second with --units=metric)\n",
     "overflow",
     "  printf '150 3000\\nn\\n' | game_weight\n"
     "  game_weight 150 3000\n"
     "  game_weight --format=json --weight=150 --velocity=3000\n"
-    "  game_weight --batch --format=csv < loads.csv > results.csv\n"};
+    "  game_weight --batch --format=csv log.csv > results.csv\n"
+    "  game_weight --batch --weight=150 --format=csv range.csv\n"
+    "  game_weight --load='308 Win' --format=json\n"};
 
 void write_introduction(console::Console& screen) {
   using console::write_line;

@@ -24,7 +24,8 @@ constexpr console::ProgramOptions options{program_name, powder_charge::entry_opt
 constexpr console::Usage usage{
     "Usage: powder_charge [OPTION]... POWDER PRICE CHARGE\n"
     "  or:  powder_charge [OPTION]... --powder=POUNDS --price=COST --charge=GRAINS\n"
-    "  or:  powder_charge [OPTION]... --batch\n"
+    "  or:  powder_charge [OPTION]... --batch [FILE]...\n"
+    "  or:  powder_charge [OPTION]... --load=NAME\n"
     "  or:  powder_charge\n",
     "Asks for the weight of a supply of powder in pounds, its price and the\n"
     "weight of one charge in grains, and shows how many bullets the supply\n"
@@ -32,7 +33,8 @@ constexpr console::Usage usage{
     "(y or n). With --units=metric the powder is in kilograms and the charge\n"
     "in grams. With any of --bullet, --primer, --case and --reloads it shows\n"
     "the whole cost of a round too: the powder's, the bullet's, the primer's\n"
-    "and the case's divided by the times it is loaded.\n",
+    "and the case's divided by the times it is loaded. In a batch they may be\n"
+    "columns too, a row's own over the options.\n",
     "  --powder=POUNDS  the weight of the supply (kilograms with --units=metric)\n"
     "  --price=COST     the price of the supply\n"
     "  --charge=GRAINS  the weight of one charge (grams with --units=metric)\n"
@@ -44,7 +46,8 @@ constexpr console::Usage usage{
     "  printf '1 25 45\\nn\\n' | powder_charge\n"
     "  powder_charge 1 25 45\n"
     "  powder_charge --bullet=0.25 --primer=0.05 --case=0.5 --reloads=5 1 25 45\n"
-    "  powder_charge --batch --format=csv < loads.csv > results.csv\n"};
+    "  powder_charge --batch --format=csv log.csv > results.csv\n"
+    "  powder_charge --load='308 Win' --charge=44\n"};
 
 void write_introduction(console::Console& screen) {
   using console::write_line;

@@ -35,7 +35,10 @@ RecordUse use_of(const CsvRecord& record, bool first) {
   for (std::size_t i = 0; i < record.fields.size(); ++i) {
     const std::string_view field = record.field(i);
     if (field.empty()) continue;
-    return first && is_letter(field.front()) ? RecordUse::header : RecordUse::row;
+    // A field as written, quotes and all ("Load";"Weight (gr)" split at
+    // blanks), starts with a letter after its opening quote.
+    const std::size_t first_character = field.front() == '"' && field.size() > 1 ? 1 : 0;
+    return first && is_letter(field[first_character]) ? RecordUse::header : RecordUse::row;
   }
   return RecordUse::skipped;  // fields without text alone, as ",,," is
 }

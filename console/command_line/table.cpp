@@ -66,7 +66,7 @@ void write_kept(Output& output, Format format, const KeptFields& kept) {
   if (kept.names.empty()) return;
   for (std::size_t i = 0; i < kept.names.size(); ++i) {
     if (format == Format::text) {
-      write_output(output, i > 0 ? ", " : "");
+      write_output(output, i > 0 ? "; " : "");
       write_output(output, kept.names[i]);
       write_output(output, ": ");
       write_output(output, kept.values[i]);

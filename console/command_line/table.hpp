@@ -33,7 +33,7 @@ struct Table {
 // The columns a batch's file brings beside the program's (a load's name,
 // the range, notes), written as they were read in front of the entries:
 // quoted where needed in CSV, as strings in JSON, and in text on one line
-// above the block ("name: 308 Win, range_yd: 100").
+// above the block ("name: 308 Win; range_yd: 100").
 struct KeptFields {
   std::span<const std::string> names;
   std::span<const std::string_view> values;  // one for each name, or none for the header

@@ -84,9 +84,9 @@ TEST_F(Folder, LibreOfficeQuotingAllTextCellsWithCrLf) {
             "\"ogw_varment_lb\":303.75,\"ogw_large_game_lb\":911.25,\"energy_ftlbf\":2999.13}");
   // In text, the kept fields on a line above the block.
   const ProgramRun text = in_folder(game_weight, {"--batch", "log.csv"});
-  EXPECT_TRUE(text.out.starts_with("Load: 30-06, Notes: \n") || text.out.find("\nLoad: 30-06, Notes: \n=") !=
-                                                                      std::string::npos)
-      << text.out;
+  const std::string rule(74, '=');
+  EXPECT_TRUE(text.out.starts_with("Load: 308 Win, \"hot\"; Notes: two\nlines\n" + rule)) << text.out;
+  EXPECT_NE(text.out.find("\nLoad: 30-06; Notes: \n" + rule), std::string::npos) << text.out;
 }
 
 TEST_F(Folder, SemicolonsWithDecimalCommas) {

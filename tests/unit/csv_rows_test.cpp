@@ -47,6 +47,7 @@ TEST(CsvRows, WhatALineHolds) {
            Case{"powder_lb,price,charge_gr", true, RecordUse::header},
            Case{"\"powder\",\"price\"", true, RecordUse::header},
            Case{"\"\",\"powder\"", true, RecordUse::header},  // R's row names come first
+           Case{"\"Load\";\"Weight (gr)\"", true, RecordUse::header},
            Case{"powder_lb,price,charge_gr", false, RecordUse::row},
            Case{"-1,25,45", true, RecordUse::row},
        }) {
