@@ -14,14 +14,15 @@
 
 namespace powder_charge {
 
-inline constexpr std::array<console::NumberOption, 3> entry_options{{{"powder", false, console::Quantity::powder_weight},
-                                                                  {"price", false, std::nullopt},
-                                                                  {"charge", false, console::Quantity::bullet_weight}}};
+inline constexpr std::array<console::NumberOption, 3> entry_options{
+    {{"powder", false, console::Quantity::powder_weight},
+     {"price", false, std::nullopt},
+     {"charge", false, console::Quantity::bullet_weight}}};
 inline constexpr std::array<std::string_view, 3> entry_names{"powder", "price", "charge"};
 inline constexpr std::array<console::NumberOption, 4> cost_options{{{"bullet", false, std::nullopt},
-                                                                 {"primer", false, std::nullopt},
-                                                                 {"case", false, std::nullopt},
-                                                                 {"reloads", true, std::nullopt}}};
+                                                                    {"primer", false, std::nullopt},
+                                                                    {"case", false, std::nullopt},
+                                                                    {"reloads", true, std::nullopt}}};
 
 // The result block with its two fields, as the conversation writes it.
 inline constexpr std::string_view result_block =

@@ -69,12 +69,12 @@ struct Prompts {
   std::string_view charge;
 };
 
-constexpr Prompts imperial_prompts{"        Enter the weight of the powder in pounds: ",
-                                   "                Enter the the cost of the powder: ",
-                                   "    Enter the the weight of the charge in grains: "};
-constexpr Prompts metric_prompts{"     Enter the weight of the powder in kilograms: ",
-                                 "                Enter the the cost of the powder: ",
-                                 "     Enter the the weight of the charge in grams: "};
+constexpr Prompts imperial_prompts{
+    "        Enter the weight of the powder in pounds: ", "                Enter the the cost of the powder: ",
+    "    Enter the the weight of the charge in grains: "};
+constexpr Prompts metric_prompts{
+    "     Enter the weight of the powder in kilograms: ", "                Enter the the cost of the powder: ",
+    "     Enter the the weight of the charge in grams: "};
 
 // Entries, then the results; an arithmetic fault stops the run here.
 void run_pass(console::Console& screen, console::Units units) {

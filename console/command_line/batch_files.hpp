@@ -34,7 +34,7 @@ struct BatchFiles {
 
   // Where it stands.
   std::size_t next_file = 0;
-  bool reading = false;   // a file is open
+  bool reading = false;  // a file is open
   int fd = -1;
   std::string_view name;  // the file's, for messages; empty for standard input alone
   CsvReader reader;
@@ -45,11 +45,11 @@ struct BatchFiles {
   std::vector<std::ptrdiff_t> kept_fields;  // for each kept column: this file's field, or -1
 
   // What the rows give.
-  std::vector<std::string> kept_names;  // the kept columns, from the first file's header
-  bool cost_columns = false;            // the first file's header has a cost column
+  std::vector<std::string> kept_names;        // the kept columns, from the first file's header
+  bool cost_columns = false;                  // the first file's header has a cost column
   std::vector<std::string_view> kept_values;  // of the row taken last; valid until the next
   RowValues row;                              // of the row taken last
-  bool any_refused = false;  // a line refused, or a file that failed
+  bool any_refused = false;                   // a line refused, or a file that failed
 };
 
 // Reads up to the first file's first row, so that the kept columns and the

@@ -35,15 +35,13 @@ State scanned(State state, char c, const Dialect& dialect, CsvRecord& record) {
     record.other_delimiter_outside_quotes = c;
   }
   switch (state) {
-    case State::quoted:
-      return c == '"' ? State::quote_in_quotes : State::quoted;
+    case State::quoted: return c == '"' ? State::quote_in_quotes : State::quoted;
     case State::quote_in_quotes:
       if (c == '"') return State::quoted;
       [[fallthrough]];
     case State::field_start:
     case State::unquoted:
-    case State::after_quotes:
-      break;
+    case State::after_quotes: break;
   }
   const bool boundary = c == dialect.delimiter || (dialect.blanks_separate && is_blank(c));
   if (boundary || (is_blank(c) && state == State::field_start)) return State::field_start;
@@ -161,9 +159,7 @@ struct Splitter {
         [[fallthrough]];
       case State::unquoted:
       case State::quote_in_quotes:
-      case State::after_quotes:
-        end_field();
-        return;
+      case State::after_quotes: end_field(); return;
     }
   }
 };

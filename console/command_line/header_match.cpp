@@ -111,8 +111,8 @@ std::string names_taken(const EntryColumn& entry) {
   }
   std::string capitalised(entry.word);
   if (!capitalised.empty() && capitalised[0] >= 'a' && capitalised[0] <= 'z') capitalised[0] -= 'a' - 'A';
-  return joined({entry.word, ", ", entry.word, "_", imperial, ", ", entry.word, "_", metric, ", \"", capitalised,
-                 " (", other, ")\", ..."});
+  return joined({entry.word, ", ", entry.word, "_", imperial, ", ", entry.word, "_", metric, ", \"", capitalised, " (",
+                 other, ")\", ..."});
 }
 
 }  // namespace console

@@ -50,8 +50,7 @@ struct HeaderColumn {
 
 // Which entry `field` names by the rule above, with its unit; nothing where
 // it names none. `names` stands in for the entry's word where given.
-std::optional<HeaderColumn> entry_column(std::string_view field, const EntryColumn& entry,
-                                         std::string_view name = {});
+std::optional<HeaderColumn> entry_column(std::string_view field, const EntryColumn& entry, std::string_view name = {});
 
 // What each field of a header is.
 std::vector<HeaderColumn> match_header(std::span<const std::string_view> fields, const HeaderNames& names,

@@ -26,8 +26,8 @@
 
 #include <array>
 #include <span>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "console/command_line/batch_files.hpp"
 #include "console/command_line/options.hpp"
@@ -51,7 +51,7 @@ struct LoadStream {
   std::array<float, most_values> values{};
   std::array<bool, most_values> given{};
   std::vector<NumberOption> names_storage;  // the entries, then the costs, as one list
-  bool taken = false;                    // one load: it was taken
+  bool taken = false;                       // one load: it was taken
   bool header_written = false;
   bool any_fault = false;
 };

@@ -51,11 +51,12 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> common_options{"batch",  "format", "units",      "delimiter", "column",
-                                                        "load",   "loads-file", "help",    "version"};
+constexpr std::array<std::string_view, 9> common_options{"batch", "format",     "units", "delimiter", "column",
+                                                         "load",  "loads-file", "help",  "version"};
 
 // The options of both programs that take a value, beside the entries.
-constexpr std::array<std::string_view, 6> valued_options{"format", "units", "delimiter", "column", "load", "loads-file"};
+constexpr std::array<std::string_view, 6> valued_options{"format", "units", "delimiter",
+                                                         "column", "load",  "loads-file"};
 
 // The unknown option `argument` named, with the nearest known option where
 // one is close: within one edit of a short name, two of a longer one.
@@ -114,8 +115,8 @@ std::string unknown_unit(const NumberOption& value, std::string_view unit, std::
       spellings += spelling;
     }
   }
-  return joined({"unknown unit ", quoted(unit), " for the ", value.name, ": ", quoted(text), " (it takes ",
-                 spellings, ")"});
+  return joined(
+      {"unknown unit ", quoted(unit), " for the ", value.name, ": ", quoted(text), " (it takes ", spellings, ")"});
 }
 
 namespace {
@@ -224,8 +225,8 @@ struct Reader {
 
   bool take_once(std::string_view& taken, std::string_view name, std::string_view value) {
     if (!taken.empty() || value.empty()) {
-      reading.error = value.empty() ? joined({"option '--", name, "' needs a value"})
-                                    : joined({"--", name, " is given twice"});
+      reading.error =
+          value.empty() ? joined({"option '--", name, "' needs a value"}) : joined({"--", name, " is given twice"});
       return false;
     }
     taken = value;

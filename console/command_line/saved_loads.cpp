@@ -74,8 +74,8 @@ std::string loads_file_path(std::string_view given) {
   return {};
 }
 
-SavedLoad read_saved_load(const std::string& path, std::string_view name, const RowNames& names,
-                          const Dialect& dialect, bool metric) {
+SavedLoad read_saved_load(const std::string& path, std::string_view name, const RowNames& names, const Dialect& dialect,
+                          bool metric) {
   SavedLoad saved;
   const auto fail = [&saved](std::string error, int status) {
     saved.error = std::move(error);

@@ -22,14 +22,14 @@ namespace console {
 std::string loads_file_path(std::string_view given);
 
 struct SavedLoad {
-  RowValues row;       // its values, in the units asked for
-  std::string error;   // why it cannot be had; empty where it is
-  int status = 0;      // with an error: 2 for a name not in the file, else 1
+  RowValues row;      // its values, in the units asked for
+  std::string error;  // why it cannot be had; empty where it is
+  int status = 0;     // with an error: 2 for a name not in the file, else 1
 };
 
 // The load named `name` from the file at `path`, matched ignoring case and
 // the blanks around it; an unknown name's error lists the nearest names.
-SavedLoad read_saved_load(const std::string& path, std::string_view name, const RowNames& names,
-                          const Dialect& dialect, bool metric);
+SavedLoad read_saved_load(const std::string& path, std::string_view name, const RowNames& names, const Dialect& dialect,
+                          bool metric);
 
 }  // namespace console

@@ -45,10 +45,10 @@ void write_json_text(Output& output, std::string_view text) {
   for (const char c : text) {
     const std::string_view short_escape = c == '"'    ? "\\\""
                                           : c == '\\' ? "\\\\"
-                                          : c == '\n'  ? "\\n"
-                                          : c == '\r'  ? "\\r"
-                                          : c == '\t'  ? "\\t"
-                                                       : "";
+                                          : c == '\n' ? "\\n"
+                                          : c == '\r' ? "\\r"
+                                          : c == '\t' ? "\\t"
+                                                      : "";
     if (!short_escape.empty()) {
       write_output(output, short_escape);
     } else if (static_cast<unsigned char>(c) < 0x20) {

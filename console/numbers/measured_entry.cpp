@@ -35,12 +35,9 @@ MeasuredEntry number_of(std::string_view number, bool decimal_comma) {
     entry = parse_number(number);
   }
   switch (entry.status) {
-    case NumberEntryStatus::number:
-      return {MeasuredEntryStatus::number, entry.value, {}};
-    case NumberEntryStatus::overflow:
-      return {MeasuredEntryStatus::overflow, 0.0F, {}};
-    case NumberEntryStatus::not_a_number:
-      break;
+    case NumberEntryStatus::number: return {MeasuredEntryStatus::number, entry.value, {}};
+    case NumberEntryStatus::overflow: return {MeasuredEntryStatus::overflow, 0.0F, {}};
+    case NumberEntryStatus::not_a_number: break;
   }
   return {MeasuredEntryStatus::not_a_number, 0.0F, {}};
 }

@@ -79,12 +79,9 @@ bool measures(Unit unit, Quantity quantity) {
 
 Unit unit_of(Quantity quantity, bool metric) {
   switch (quantity) {
-    case Quantity::bullet_weight:
-      return metric ? Unit::gram : Unit::grain;
-    case Quantity::powder_weight:
-      return metric ? Unit::kilogram : Unit::pound;
-    case Quantity::velocity:
-      break;
+    case Quantity::bullet_weight: return metric ? Unit::gram : Unit::grain;
+    case Quantity::powder_weight: return metric ? Unit::kilogram : Unit::pound;
+    case Quantity::velocity: break;
   }
   return metric ? Unit::metre_per_second : Unit::foot_per_second;
 }
