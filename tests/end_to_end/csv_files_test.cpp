@@ -145,6 +145,25 @@ TEST_F(Folder, ARangeTableWithTheWeightGivenAsAnOption) {
   EXPECT_EQ(both.out, game_weight_header + "150,3000,303.75,911.25,2999.13\n");
 }
 
+TEST_F(Folder, AQuotedFieldOverManyLinesInFlatMemory) {
+  // 20 MB in quotes over 200,000 lines: refused once as too long, and the
+  // row after it read, in the memory of a short file.
+  write("short.csv", "name,weight,velocity\nx,150,3000\n");
+  {
+    // Gone before the runs: a forked child's memory counts its parent's.
+    std::string text = "name,weight,velocity\n\"";
+    for (int i = 0; i < 200'000; ++i) text += std::string(99, 'n') + "\n";
+    text += "\",150,3000\ny,150,3000\n";
+    write("long.csv", text);
+  }
+  const ProgramRun small = in_folder(game_weight, {"--batch", "--format=csv", "short.csv"});
+  const ProgramRun large = in_folder(game_weight, {"--batch", "--format=csv", "long.csv"});
+  EXPECT_EQ(large.err, "game_weight: long.csv:2: longer than 120 KiB\n");
+  EXPECT_EQ(large.out, "name," + game_weight_header + "y,150,3000,303.75,911.25,2999.13\n");
+  EXPECT_LT(large.peak_memory_kib - small.peak_memory_kib, 4 * 1024)
+      << small.peak_memory_kib << " KiB for a short file, " << large.peak_memory_kib << " KiB for the long one";
+}
+
 TEST_F(Folder, FilesInTurnUnderOneHeader) {
   write("a.csv", "name,weight,velocity\nfirst,150,3000\n");
   write("b.csv", "velocity,Name,weight,other\n2800,second,165,x\n");
