@@ -15,6 +15,9 @@
 namespace console {
 namespace {
 
+// How much of a load's name a message shows.
+constexpr std::size_t shown_characters = 40;
+
 std::string fault_message(FaultKind kind) { return joined({"Floating point error: ", fault_name(kind), "."}); }
 
 std::size_t value_count(const ProgramOptions& program) { return program.entries.size() + program.costs.size(); }
@@ -23,18 +26,21 @@ const NumberOption& value_at(const ProgramOptions& program, std::size_t index) {
   return index < program.entries.size() ? program.entries[index] : program.costs[index - program.entries.size()];
 }
 
-// The values the command line gives (entries, costs), over a saved load's;
-// the others stay not given.
+// The values the command line gives (entries, costs), over a saved load's,
+// in `loads.line_values`; the others stay not given. A value beyond single
+// precision is the fault of every load, kept for each.
 void take_line_values(LoadStream& loads) {
   const bool metric = loads.line->units == Units::metric;
-  for (std::size_t i = 0; i < value_count(*loads.program); ++i) {
-    const std::string_view text = loads.line->values[i];
-    loads.given[i] = !text.empty() || loads.saved.row.given[i];
-    if (!text.empty()) {
-      loads.values[i] = value_of(value_at(*loads.program, i), text, metric);
-    } else {
-      loads.values[i] = loads.saved.row.values[i];
+  RowValues& taken = loads.line_values;
+  try {
+    for (std::size_t i = 0; i < value_count(*loads.program); ++i) {
+      const std::string_view text = loads.line->values[i];
+      taken.given[i] = !text.empty() || loads.saved.row.given[i];
+      taken.values[i] = text.empty() ? loads.saved.row.values[i] : value_of(value_at(*loads.program, i), text, metric);
     }
+    taken.overflow = loads.saved.row.overflow;
+  } catch (const ArithmeticFault&) {
+    taken.overflow = true;
   }
 }
 
@@ -49,7 +55,7 @@ void take_saved_load(LoadStream& loads) {
     for (std::size_t i = 0; i < loads.program->entries.size(); ++i) {
       if (!line.values[i].empty() || loads.saved.row.given[i]) continue;
       loads.saved.error = joined({"the ", loads.program->entries[i].name, " is missing: the load ",
-                                  quote_typed_text(line.load_name, 40), " has none"});
+                                  quote_typed_text(line.load_name, shown_characters), " has none"});
       loads.saved.status = 2;
       break;
     }
@@ -64,19 +70,15 @@ bool next_batch_load(LoadStream& loads) {
   while (next_batch_row(batch, loads.output)) {
     // The command line's values first: an entry given fixes its column, a
     // cost given is the value where a row has none.
-    try {
-      take_line_values(loads);
-    } catch (const ArithmeticFault& fault) {
-      load_faulted(loads, fault.kind);
-      continue;
-    }
+    loads.values = loads.line_values.values;
+    loads.given = loads.line_values.given;
     for (std::size_t i = 0; i < value_count(*loads.program); ++i) {
       if (batch.row.given[i] && !batch.fixed[i]) {
         loads.values[i] = batch.row.values[i];
         loads.given[i] = true;
       }
     }
-    if (batch.row.overflow) {
+    if (batch.row.overflow || loads.line_values.overflow) {
       load_faulted(loads, FaultKind::overflow);
       continue;
     }
@@ -98,6 +100,7 @@ void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandL
   loads.names_storage.insert(loads.names_storage.end(), program.costs.begin(), program.costs.end());
   batch.names = {loads.names_storage, program.entries.size(), result_names};
   if (!line.load_name.empty()) take_saved_load(loads);
+  take_line_values(loads);
   if (line.mode != Mode::batch) return;
   batch.files = line.files;
   if (line.delimiter != 0) batch.dialect = {line.delimiter, false};
@@ -127,12 +130,9 @@ bool next_load(LoadStream& loads) {
   if (loads.line->mode == Mode::batch) return next_batch_load(loads);
   if (loads.taken) return false;
   loads.taken = true;
-  try {
-    take_line_values(loads);
-    if (loads.saved.row.overflow) arithmetic_fault(FaultKind::overflow);
-  } catch (const ArithmeticFault& fault) {
-    load_faulted(loads, fault.kind);
-  }
+  loads.values = loads.line_values.values;
+  loads.given = loads.line_values.given;
+  if (loads.line_values.overflow) load_faulted(loads, FaultKind::overflow);
   return true;
 }
 

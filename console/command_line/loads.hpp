@@ -44,7 +44,8 @@ struct LoadStream {
   Table table;
   Output output;
   BatchFiles batch;
-  SavedLoad saved;  // the load --load names
+  SavedLoad saved;        // the load --load names
+  RowValues line_values;  // the command line's values over the saved load's
   // The load taken last: its entries then its costs, in the order of the
   // program's values, and which of them were given (by an option, a column
   // or the saved load); a cost not given is the program's default.
