@@ -164,6 +164,18 @@ struct Splitter {
   }
 };
 
+// `raw` split, with what its scan found outside quotes in `notes`.
+void split_scanned(std::string_view raw, const Dialect& dialect, const CsvRecord& notes, CsvRecord& record) {
+  record.raw = raw;
+  record.text.clear();
+  record.fields.clear();
+  record.comma_outside_quotes = notes.comma_outside_quotes;
+  record.other_delimiter_outside_quotes = notes.other_delimiter_outside_quotes;
+  Splitter splitter{raw, separation_of(dialect, record.comma_outside_quotes), dialect.delimiter, record};
+  for (std::size_t at = 0; at < raw.size(); ++at) splitter.step(at);
+  splitter.finish();
+}
+
 }  // namespace
 
 std::optional<Dialect> dialect_named(std::string_view name) {
@@ -180,15 +192,9 @@ std::string_view delimiter_name(char delimiter) {
 }
 
 void split_record(std::string_view raw, const Dialect& dialect, CsvRecord& record) {
-  record.raw = raw;
-  record.text.clear();
-  record.fields.clear();
-  record.comma_outside_quotes = false;
-  record.other_delimiter_outside_quotes = 0;
-  scanned(State::field_start, raw, dialect, record);
-  Splitter splitter{raw, separation_of(dialect, record.comma_outside_quotes), dialect.delimiter, record};
-  for (std::size_t at = 0; at < raw.size(); ++at) splitter.step(at);
-  splitter.finish();
+  CsvRecord notes;
+  scanned(State::field_start, raw, dialect, notes);
+  split_scanned(raw, dialect, notes, record);
 }
 
 void open_csv_reader(CsvReader& reader, const Dialect& dialect) {
@@ -202,10 +208,13 @@ RecordStatus next_record(CsvReader& reader, int fd, CsvRecord& record) {
   if (first.status == BatchLineStatus::end) return RecordStatus::end;
   record.line_number = reader.lines.line_number;
   if (first.status == BatchLineStatus::too_long) return RecordStatus::too_long;
-  CsvRecord notes;  // what the scan finds is found again by the split
+  // The scan's notes, kept in a record of their own: its text and fields are never used.
+  CsvRecord& notes = reader.notes;
+  notes.comma_outside_quotes = false;
+  notes.other_delimiter_outside_quotes = 0;
   State state = scanned(State::field_start, first.text, reader.dialect, notes);
   if (state != State::quoted) {
-    split_record(first.text, reader.dialect, record);
+    split_scanned(first.text, reader.dialect, notes, record);
     return RecordStatus::record;
   }
   // Quotes open at the line end: the record goes on over the next lines,
@@ -229,7 +238,7 @@ RecordStatus next_record(CsvReader& reader, int fd, CsvRecord& record) {
     reader.joined.clear();
     return RecordStatus::too_long;
   }
-  split_record(reader.joined, reader.dialect, record);
+  split_scanned(reader.joined, reader.dialect, notes, record);
   return RecordStatus::record;
 }
 

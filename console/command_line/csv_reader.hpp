@@ -69,6 +69,7 @@ struct CsvReader {
   LineReader lines;
   Dialect dialect;
   std::string joined;  // the lines of a record that spans several
+  CsvRecord notes;     // what the scan of a record finds outside its quotes
 };
 
 void open_csv_reader(CsvReader& reader, const Dialect& dialect);
