@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/fault_stop.hpp"
 #include "console/input.hpp"
 #include "console/numbers/number_entry.hpp"
 #include "console/numbers/number_format.hpp"
@@ -37,9 +38,6 @@ Console::Console() = default;
 Console::~Console() = default;
 
 namespace {
-
-// How much of a refused entry its message shows.
-constexpr std::size_t shown_characters = 40;
 
 // Everything for standard output goes out before the screen is written.
 void to_screen(Console& console, std::string_view text) {
@@ -306,12 +304,9 @@ float read_number(Console& console, std::string_view prompt) {
       const NumberEntry entry = parse_number(next.text);
       if (entry.status == NumberEntryStatus::number) return entry.value;
       if (entry.status == NumberEntryStatus::overflow) fault_stop(console, FaultKind::overflow);
-      report(console.output,
-             "not a number: " + quote_typed_text(next.text, shown_characters) + " (type digits, like 42.5)");
+      report(console.output, "not a number: " + quote_typed_text(next.text) + " (type digits, like 42.5)");
     } else {
-      static_assert(longest_entry == 122'880, "the limit in the message below");
-      report(console.output,
-             "entry too long: " + quote_typed_text(next.text, shown_characters) + " (at most 122880 characters)");
+      report(console.output, "entry " + too_long_reason(next.text));
       take_with_more(console, prompt, skip_run);
     }
     take_with_more(console, prompt, drop_rest_of_line);
@@ -323,10 +318,6 @@ float read_number(Console& console, std::string_view prompt) {
 
 void close_console(Console& console) { flush_output(console.output); }
 
-void fault_stop(Console& console, FaultKind kind) {
-  write_error(console.output,
-              "Floating point error: " + std::string(fault_name(kind)) + ".\nAbnormal program termination\n");
-  std::_Exit(3);
-}
+void fault_stop(Console& console, FaultKind kind) { fault_stop(console.output, kind); }
 
 }  // namespace console

@@ -64,9 +64,7 @@ float read_number(Console& console, std::string_view prompt);
 // with exit status 1.
 void close_console(Console& console);
 
-// The fault stop: what was written to standard output flushed, then
-// "Floating point error: <name>." and "Abnormal program termination" on
-// standard error, and exit status 3 at once.
+// The fault stop on the console's standard output (fault_stop.hpp).
 [[noreturn]] void fault_stop(Console& console, FaultKind kind);
 
 }  // namespace console

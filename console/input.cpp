@@ -116,6 +116,10 @@ void one_line_end_each(InputBuffer& input, std::size_t from) {
 
 }  // namespace
 
+std::string too_long_reason(std::string_view opening) {
+  return "too long: " + quote_typed_text(opening) + " (at most " + std::to_string(longest_entry) + " characters)";
+}
+
 void open_input(InputBuffer& input) {
   input = InputBuffer{};
   input.bytes.reset(new char[input_block_size]);
@@ -210,7 +214,7 @@ NextLine take_line(InputBuffer& input) {
   const std::string_view rest = unread_bytes(input);
   const std::size_t line_end = rest.find('\n');
   const std::size_t length = line_end == std::string_view::npos ? rest.size() : line_end;
-  if (length > longest_entry) return {NextLineStatus::too_long, {}};
+  if (length > longest_entry) return {NextLineStatus::too_long, rest.substr(0, length)};
   if (line_end == std::string_view::npos) {
     if (!input.at_end) return {NextLineStatus::needs_more, {}};
     if (rest.empty()) return {NextLineStatus::end_of_input, {}};

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "console/terminal/key.hpp"
@@ -20,6 +21,10 @@ namespace console {
 // The longest entry that is still read as a whole (122,880 characters); a
 // longer one is refused as too long.
 inline constexpr std::size_t longest_entry = 120 * 1024;
+
+// Why an entry or a line longer than longest_entry is refused, from its
+// opening: too long: "<its opening, quoted>"... (at most 122880 characters).
+std::string too_long_reason(std::string_view opening);
 
 // The block holds the longest entry, one byte more to tell a longer one
 // from it, and a line end. Below 128 KiB, from which glibc's malloc maps a
@@ -82,7 +87,7 @@ enum class NextLineStatus { line, too_long, needs_more, end_of_input };
 
 struct NextLine {
   NextLineStatus status;
-  std::string_view text;  // the line without its line end; valid until input is next taken
+  std::string_view text;  // the line without its line end, or for too_long its opening; valid until input is next taken
 };
 
 // Takes the next whole line, or at the end of input what is left of it. A

@@ -1,22 +1,37 @@
 // SPDX-License-Identifier: MIT
-// What game_weight answers without a conversation: its entries by name, its
-// columns with their units, and its result block, in imperial or metric
-// units.
+// game_weight's load, declared once: each column with its imperial and
+// metric name, the option of an entry with its help line, and how it is
+// shown. Its options, its entries and the row's size come from it; the
+// result blocks are checked against it.
 #pragma once
 
 #include <array>
-#include <span>
 #include <string_view>
 
-#include "console/command_line/options.hpp"
 #include "console/command_line/table.hpp"
 #include "game_weight/formulas.hpp"
 
 namespace game_weight {
 
-inline constexpr std::array<console::NumberOption, 2> entry_options{
-    {{"weight", false, console::Quantity::bullet_weight}, {"velocity", false, console::Quantity::velocity}}};
-inline constexpr std::array<std::string_view, 2> entry_names{"weight", "velocity"};
+using console::Role;
+using console::Shown;
+
+inline constexpr std::array<console::Column, 5> columns{{
+    {Role::entry,
+     "weight_gr",
+     "weight_g",
+     Shown::entry,
+     {"weight", "GRAINS", "the bullet's weight (grams with --units=metric)", false, console::Quantity::bullet_weight}},
+    {Role::entry,
+     "velocity_fps",
+     "velocity_mps",
+     Shown::entry,
+     {"velocity", "FPS", "the bullet's velocity (metres a second with --units=metric)", false,
+      console::Quantity::velocity}},
+    {Role::result, "ogw_varment_lb", "ogw_varment_kg", Shown::two_decimals},
+    {Role::result, "ogw_large_game_lb", "ogw_large_game_kg", Shown::two_decimals},
+    {Role::result, "energy_ftlbf", "energy_j", Shown::two_decimals},
+}};
 
 // The result block with its three fields, as the conversation writes it.
 inline constexpr std::string_view result_block =
@@ -25,14 +40,12 @@ inline constexpr std::string_view result_block =
     "Optimum Game weight for a large game bullet is  %.2f pounds.\n"
     "==========================================================================\n"
     " The Kinetic energy for either bullet is %.2f footpounds.\n";
+static_assert(console::text_fits_columns(result_block, columns, false));
 
 const console::Table& table_of(console::Units units);
 
-// The results' column names in both units, which a batch's file may hold and
-// which are recomputed.
-std::span<const std::string_view> result_names();
-
-using Row = std::array<float, 5>;
+// A value for each column, in order.
+using Row = std::array<float, columns.size()>;
 
 // The entries (grains and feet per second, or grams and metres per second)
 // and the results in the units' columns; an arithmetic fault is raised.

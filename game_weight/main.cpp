@@ -18,7 +18,8 @@ namespace {
 
 constexpr std::string_view program_name = "game_weight";
 
-constexpr console::ProgramOptions options{program_name, game_weight::entry_options, {}};
+constexpr console::ProgramOptions options = console::program_options(program_name, game_weight::columns);
+static_assert(options.entry_count == 2, "GameWeightEntries holds two");
 
 // What --help says of this program.
 constexpr console::Usage usage{
@@ -33,8 +34,6 @@ constexpr console::Usage usage{
     "do another (y or n). With --units=metric the entries are in grams and\n"
     "metres per second, the game weights in kilograms and the energy in joules,\n"
     "in the conversation too.\n",
-    "  --weight=GRAINS  the bullet's weight (grams with --units=metric)\n"
-    "  --velocity=FPS   the bullet's velocity (metres a second with --units=metric)\n",
     "overflow",
     "  printf '150 3000\\nn\\n' | game_weight\n"
     "  game_weight 150 3000\n"
@@ -103,7 +102,7 @@ void run_pass(console::Console& screen, console::Units units) {
 // The load of the command line, or a batch of them: a row each, no conversation.
 int answer_loads(const console::CommandLine& line) {
   console::LoadStream loads;
-  console::open_loads(loads, options, line, game_weight::result_names());
+  console::open_loads(loads, options, line, game_weight::columns);
   console::start_table(loads, game_weight::table_of(line.units));
   while (console::next_load(loads)) {
     try {

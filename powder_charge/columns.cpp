@@ -6,30 +6,6 @@
 namespace powder_charge {
 namespace {
 
-using console::Column;
-using console::Shown;
-
-constexpr std::array<Column, 10> imperial_columns{{{"powder_lb", Shown::entry},
-                                                   {"price", Shown::entry},
-                                                   {"charge_gr", Shown::entry},
-                                                   {"bullets", Shown::two_decimals},
-                                                   {"cost_per_bullet", Shown::three_decimals},
-                                                   {"bullet", Shown::entry},
-                                                   {"primer", Shown::entry},
-                                                   {"case", Shown::entry},
-                                                   {"reloads", Shown::entry},
-                                                   {"cost_per_round", Shown::three_decimals}}};
-constexpr std::array<Column, 10> metric_columns{{{"powder_kg", Shown::entry},
-                                                 {"price", Shown::entry},
-                                                 {"charge_g", Shown::entry},
-                                                 {"bullets", Shown::two_decimals},
-                                                 {"cost_per_bullet", Shown::three_decimals},
-                                                 {"bullet", Shown::entry},
-                                                 {"primer", Shown::entry},
-                                                 {"case", Shown::entry},
-                                                 {"reloads", Shown::entry},
-                                                 {"cost_per_round", Shown::three_decimals}}};
-
 // The cost of a round below the block, its "$" under the one above.
 constexpr std::string_view round_cost_block =
     "==========================================================================\n"
@@ -37,29 +13,23 @@ constexpr std::string_view round_cost_block =
     "                 The powder cost per bullet is $ %.3f.\n"
     "==========================================================================\n"
     "                         The cost per round is $ %.3f.\n";
-
-constexpr std::size_t result_columns = 5;
+static_assert(console::text_fits_columns(round_cost_block, columns, true));
 
 constexpr std::array<console::Table, 4> tables{{
-    {std::span<const Column>(imperial_columns.data(), result_columns), result_block},
-    {std::span<const Column>(metric_columns.data(), result_columns), result_block},
-    {imperial_columns, round_cost_block},
-    {metric_columns, round_cost_block},
+    {columns, console::Units::imperial, false, result_block},
+    {columns, console::Units::metric, false, result_block},
+    {columns, console::Units::imperial, true, round_cost_block},
+    {columns, console::Units::metric, true, round_cost_block},
 }};
 
-// The columns that are not entries, the same names in both units.
-constexpr std::array<std::string_view, 3> results = [] {
-  std::array<std::string_view, 3> names{};
-  std::size_t count = 0;
-  for (const Column& column : imperial_columns) {
-    if (column.shown != Shown::entry) names[count++] = column.name;
-  }
-  return names;
-}();
+// Where the costs and the cost of a round go in the row.
+constexpr std::size_t bullet_column = console::column_named(columns, "bullet");
+constexpr std::size_t primer_column = console::column_named(columns, "primer");
+constexpr std::size_t case_column = console::column_named(columns, "case");
+constexpr std::size_t reloads_column = console::column_named(columns, "reloads");
+constexpr std::size_t round_column = console::column_named(columns, "cost_per_round");
 
 }  // namespace
-
-std::span<const std::string_view> result_names() { return results; }
 
 const console::Table& table_of(console::Units units, bool round_costs) {
   return tables[(round_costs ? 2U : 0U) + (units == console::Units::metric ? 1U : 0U)];
@@ -74,11 +44,11 @@ Row row_of(const PowderEntries& entries, console::Units units, const RoundCosts*
   const PowderResult result = compute_powder(imperial);
   Row row{entries.powder_weight, entries.powder_cost, entries.charge_weight, result.count, result.cost_per_bullet};
   if (round_costs != nullptr) {
-    row[5] = round_costs->bullet;
-    row[6] = round_costs->primer;
-    row[7] = round_costs->case_cost;
-    row[8] = round_costs->reloads;
-    row[9] = cost_per_round(result.cost_per_bullet, *round_costs);
+    row[bullet_column] = round_costs->bullet;
+    row[primer_column] = round_costs->primer;
+    row[case_column] = round_costs->case_cost;
+    row[reloads_column] = round_costs->reloads;
+    row[round_column] = cost_per_round(result.cost_per_bullet, *round_costs);
   }
   return row;
 }

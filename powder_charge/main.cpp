@@ -18,7 +18,14 @@ namespace {
 
 constexpr std::string_view program_name = "powder_charge";
 
-constexpr console::ProgramOptions options{program_name, powder_charge::entry_options, powder_charge::cost_options};
+constexpr console::ProgramOptions options = console::program_options(program_name, powder_charge::columns);
+static_assert(options.entry_count == 3, "PowderEntries holds three");
+
+// Where each cost stands among the command line's values.
+constexpr std::size_t bullet_value = options.value_index("bullet");
+constexpr std::size_t primer_value = options.value_index("primer");
+constexpr std::size_t case_value = options.value_index("case");
+constexpr std::size_t reloads_value = options.value_index("reloads");
 
 // What --help says of this program.
 constexpr console::Usage usage{
@@ -35,13 +42,6 @@ constexpr console::Usage usage{
     "the whole cost of a round too: the powder's, the bullet's, the primer's\n"
     "and the case's divided by the times it is loaded. In a batch they may be\n"
     "columns too, a row's own over the options.\n",
-    "  --powder=POUNDS  the weight of the supply (kilograms with --units=metric)\n"
-    "  --price=COST     the price of the supply\n"
-    "  --charge=GRAINS  the weight of one charge (grams with --units=metric)\n"
-    "  --bullet=COST    the cost of a bullet (0 by default)\n"
-    "  --primer=COST    the cost of a primer (0 by default)\n"
-    "  --case=COST      the cost of a case (0 by default)\n"
-    "  --reloads=N      the times a case is loaded, from 1 (1 by default)\n",
     "division by zero, overflow",
     "  printf '1 25 45\\nn\\n' | powder_charge\n"
     "  powder_charge 1 25 45\n"
@@ -89,21 +89,23 @@ void run_pass(console::Console& screen, console::Units units) {
   console::write_text(screen, powder_charge::result_block, {row[3], row[4]});
 }
 
-// The costs of a round beside its powder: the load's, else the defaults.
+// The costs of a round: the load's, else the defaults.
 powder_charge::RoundCosts round_costs_of(const console::LoadStream& loads) {
-  const powder_charge::RoundCosts defaults;
-  const auto value = [&loads](std::size_t index, float otherwise) {
-    const std::size_t at = powder_charge::entry_names.size() + index;
-    return loads.given[at] ? loads.values[at] : otherwise;
+  powder_charge::RoundCosts costs;
+  const auto take = [&loads](std::size_t value, float& cost) {
+    if (loads.given[value]) cost = loads.values[value];
   };
-  return {value(0, defaults.bullet), value(1, defaults.primer), value(2, defaults.case_cost),
-          value(3, defaults.reloads)};
+  take(bullet_value, costs.bullet);
+  take(primer_value, costs.primer);
+  take(case_value, costs.case_cost);
+  take(reloads_value, costs.reloads);
+  return costs;
 }
 
 // The load of the command line, or a batch of them: a row each, no conversation.
 int answer_loads(const console::CommandLine& line) {
   console::LoadStream loads;
-  console::open_loads(loads, options, line, powder_charge::result_names());
+  console::open_loads(loads, options, line, powder_charge::columns);
   const bool round = console::costs_shown(loads);
   console::start_table(loads, powder_charge::table_of(line.units, round));
   while (console::next_load(loads)) {

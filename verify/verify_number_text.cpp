@@ -23,6 +23,7 @@
 
 #include "console/numbers/number_entry.hpp"
 #include "console/numbers/number_format.hpp"
+#include "support/format_fixed.hpp"
 #include "support/working_draws.hpp"
 
 namespace {
@@ -41,7 +42,7 @@ std::uint64_t check_every_float(int decimals) {
         const auto value = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
         if (!(value - value == 0.0F)) continue;  // infinities and NaNs
         const int length = std::snprintf(expected, sizeof expected, "%.*f", decimals, static_cast<double>(value));
-        const std::string shown = console::format_fixed(value, decimals);
+        const std::string shown = test_support::format_fixed(value, decimals);
         ++local_checked;
         if (shown.size() != static_cast<std::size_t>(length) || std::memcmp(shown.data(), expected, shown.size()) != 0) {
           if (mismatches.fetch_add(1) < 10) std::fprintf(stderr, "%.*f: %s\n", decimals, static_cast<double>(value), shown.c_str());

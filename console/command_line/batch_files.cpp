@@ -120,7 +120,7 @@ bool next_row_record(BatchFiles& batch, Output& output, bool first_file) {
     }
     if (status == RecordStatus::too_long) {
       batch.first = false;
-      refuse(batch, output, joined({"longer than ", std::to_string(longest_entry / 1024), " KiB"}));
+      refuse(batch, output, batch.record.refusal);
       continue;
     }
     const RecordUse use = use_of(batch.record, batch.first);

@@ -7,6 +7,7 @@
 // dropped. What the lines hold is csv_reader.hpp's.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "console/input.hpp"
@@ -25,6 +26,7 @@ enum class BatchLineStatus { line, too_long, end };
 struct Line {
   BatchLineStatus status;
   std::string_view text;  // without its line end; valid until the next line is taken
+  std::string refusal;    // for too_long: why
 };
 
 // The next line of `fd`.

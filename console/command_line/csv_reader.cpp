@@ -207,7 +207,10 @@ RecordStatus next_record(CsvReader& reader, int fd, CsvRecord& record) {
   const Line first = next_line(reader.lines, fd);
   if (first.status == BatchLineStatus::end) return RecordStatus::end;
   record.line_number = reader.lines.line_number;
-  if (first.status == BatchLineStatus::too_long) return RecordStatus::too_long;
+  if (first.status == BatchLineStatus::too_long) {
+    record.refusal = first.refusal;
+    return RecordStatus::too_long;
+  }
   // The scan's notes, kept in a record of their own: its text and fields are never used.
   CsvRecord& notes = reader.notes;
   notes.comma_outside_quotes = false;
@@ -225,11 +228,15 @@ RecordStatus next_record(CsvReader& reader, int fd, CsvRecord& record) {
     const Line line = next_line(reader.lines, fd);
     if (line.status == BatchLineStatus::end) break;
     if (line.status == BatchLineStatus::too_long) {
+      if (!too_long) record.refusal = too_long_reason(reader.joined);
       too_long = true;
       continue;
     }
     state = scanned(scanned(state, '\n', reader.dialect, notes), line.text, reader.dialect, notes);
-    if (reader.joined.size() + 1 + line.text.size() > longest_entry) too_long = true;
+    if (!too_long && reader.joined.size() + 1 + line.text.size() > longest_entry) {
+      record.refusal = too_long_reason(reader.joined);
+      too_long = true;
+    }
     if (too_long) continue;
     reader.joined.push_back('\n');
     reader.joined.append(line.text);

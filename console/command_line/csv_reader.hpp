@@ -58,6 +58,7 @@ struct CsvRecord {
   // Outside quotes, before splitting: a comma, and a ';' or tab.
   bool comma_outside_quotes = false;
   char other_delimiter_outside_quotes = 0;
+  std::string refusal;  // for a record too long: why, from its opening
 
   std::string_view field(std::size_t index) const { return {text.data() + fields[index].begin, fields[index].size}; }
 };

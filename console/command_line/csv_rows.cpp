@@ -16,7 +16,7 @@ std::string quoted(std::string_view text) { return quote_typed_text(text, shown_
 
 std::vector<EntryColumn> entry_columns(const RowNames& names) {
   std::vector<EntryColumn> columns;
-  for (const NumberOption& value : names.values) columns.push_back({value.name, value.quantity});
+  for (const Option& value : names.values) columns.push_back({value.name, value.quantity});
   return columns;
 }
 
@@ -96,7 +96,7 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
     }
     const HeaderColumn& column = layout.columns[i];
     if (column.role != ColumnRole::entry) continue;
-    const NumberOption& value = names.values[column.entry];
+    const Option& value = names.values[column.entry];
     const bool cost = column.entry >= names.entry_count;
     present[column.entry] = true;
     if (text.empty()) {
@@ -142,7 +142,7 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
   return row;
 }
 
-std::string no_column_message(const NumberOption& entry) {
+std::string no_column_message(const Option& entry) {
   return joined({"no column for the ", entry.name, " (", names_taken({entry.name, entry.quantity}), ")"});
 }
 

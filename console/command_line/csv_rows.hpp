@@ -25,7 +25,7 @@ namespace console {
 // What a program's rows hold: its entries, then the costs that may be
 // columns (each optional in a row), with the results' names to recompute.
 struct RowNames {
-  std::span<const NumberOption> values;  // the entries, then the costs
+  std::span<const Option> values;  // the entries, then the costs
   std::size_t entry_count;
   std::span<const std::string_view> results;
 };
@@ -65,6 +65,6 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
                    bool decimal_comma, bool entries_optional = false);
 
 // The message of a file's header without a column for `entry`.
-std::string no_column_message(const NumberOption& entry);
+std::string no_column_message(const Option& entry);
 
 }  // namespace console

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/fault_stop.hpp"
 #include "console/numbers/measured_entry.hpp"
 #include "console/out_of_memory.hpp"
 #include "console/text/joined.hpp"
@@ -15,15 +16,15 @@
 namespace console {
 namespace {
 
-// How much of a load's name a message shows.
-constexpr std::size_t shown_characters = 40;
-
-std::string fault_message(FaultKind kind) { return joined({"Floating point error: ", fault_name(kind), "."}); }
-
-std::size_t value_count(const ProgramOptions& program) { return program.entries.size() + program.costs.size(); }
-
-const NumberOption& value_at(const ProgramOptions& program, std::size_t index) {
-  return index < program.entries.size() ? program.entries[index] : program.costs[index - program.entries.size()];
+// The result columns' names in both units, which a file may hold and which are recomputed.
+std::vector<std::string_view> result_names(std::span<const Column> columns) {
+  std::vector<std::string_view> names;
+  for (const Column& column : columns) {
+    if (column.role != Role::result) continue;
+    names.push_back(column.imperial_name);
+    if (column.metric_name != column.imperial_name) names.push_back(column.metric_name);
+  }
+  return names;
 }
 
 // The values the command line gives (entries, costs), over a saved load's,
@@ -33,10 +34,10 @@ void take_line_values(LoadStream& loads) {
   const bool metric = loads.line->units == Units::metric;
   RowValues& taken = loads.line_values;
   try {
-    for (std::size_t i = 0; i < value_count(*loads.program); ++i) {
+    for (std::size_t i = 0; i < loads.program->value_count; ++i) {
       const std::string_view text = loads.line->values[i];
       taken.given[i] = !text.empty() || loads.saved.row.given[i];
-      taken.values[i] = text.empty() ? loads.saved.row.values[i] : value_of(value_at(*loads.program, i), text, metric);
+      taken.values[i] = text.empty() ? loads.saved.row.values[i] : value_of(loads.program->table[i], text, metric);
     }
     taken.overflow = loads.saved.row.overflow;
   } catch (const ArithmeticFault&) {
@@ -52,10 +53,10 @@ void take_saved_load(LoadStream& loads) {
   loads.saved = read_saved_load(loads_file_path(line.loads_file), line.load_name, loads.batch.names, dialect,
                                 line.units == Units::metric);
   if (loads.saved.error.empty()) {
-    for (std::size_t i = 0; i < loads.program->entries.size(); ++i) {
+    for (std::size_t i = 0; i < loads.program->entry_count; ++i) {
       if (!line.values[i].empty() || loads.saved.row.given[i]) continue;
-      loads.saved.error = joined({"the ", loads.program->entries[i].name, " is missing: the load ",
-                                  quote_typed_text(line.load_name, shown_characters), " has none"});
+      loads.saved.error = joined({"the ", loads.program->table[i].name, " is missing: the load ",
+                                  quote_typed_text(line.load_name), " has none"});
       loads.saved.status = 2;
       break;
     }
@@ -72,7 +73,7 @@ bool next_batch_load(LoadStream& loads) {
     // cost given is the value where a row has none.
     loads.values = loads.line_values.values;
     loads.given = loads.line_values.given;
-    for (std::size_t i = 0; i < value_count(*loads.program); ++i) {
+    for (std::size_t i = 0; i < loads.program->value_count; ++i) {
       if (batch.row.given[i] && !batch.fixed[i]) {
         loads.values[i] = batch.row.values[i];
         loads.given[i] = true;
@@ -90,15 +91,14 @@ bool next_batch_load(LoadStream& loads) {
 }  // namespace
 
 void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandLine& line,
-                std::span<const std::string_view> result_names) {
+                std::span<const Column> columns) {
   loads.line = &line;
   loads.program = &program;
   watch_output_for_out_of_memory(loads.output);
   open_output(loads.output, program.program_name);
   BatchFiles& batch = loads.batch;
-  loads.names_storage.assign(program.entries.begin(), program.entries.end());
-  loads.names_storage.insert(loads.names_storage.end(), program.costs.begin(), program.costs.end());
-  batch.names = {loads.names_storage, program.entries.size(), result_names};
+  loads.result_names = result_names(columns);
+  batch.names = {program.values(), program.entry_count, loads.result_names};
   if (!line.load_name.empty()) take_saved_load(loads);
   take_line_values(loads);
   if (line.mode != Mode::batch) return;
@@ -106,13 +106,13 @@ void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandL
   if (line.delimiter != 0) batch.dialect = {line.delimiter, false};
   batch.metric = line.units == Units::metric;
   batch.renamed = line.renamed;
-  for (std::size_t i = 0; i < program.entries.size(); ++i) batch.fixed[i] = !line.values[i].empty();
+  for (std::size_t i = 0; i < program.entry_count; ++i) batch.fixed[i] = !line.values[i].empty();
   open_batch(batch, loads.output);
 }
 
 bool costs_shown(const LoadStream& loads) {
   bool saved_cost = false;
-  for (std::size_t i = loads.program->entries.size(); i < value_count(*loads.program); ++i) {
+  for (std::size_t i = loads.program->entry_count; i < loads.program->value_count; ++i) {
     saved_cost = saved_cost || loads.saved.row.given[i];
   }
   return loads.line->any_cost || loads.batch.cost_columns || saved_cost;
@@ -146,8 +146,7 @@ void write_answer(LoadStream& loads, std::span<const float> row) {
 
 void load_faulted(LoadStream& loads, FaultKind kind) {
   if (loads.line->mode != Mode::batch) {
-    write_error(loads.output, joined({fault_message(kind), "\nAbnormal program termination\n"}));
-    std::_Exit(3);
+    fault_stop(loads.output, kind);
   }
   loads.any_fault = true;
   report(loads.output, joined({where_in_batch(loads.batch), fault_message(kind)}));
@@ -160,7 +159,7 @@ int close_loads(LoadStream& loads) {
   return 0;
 }
 
-float value_of(const NumberOption& value, std::string_view text, bool metric) {
+float value_of(const Option& value, std::string_view text, bool metric) {
   EntryUnits units;
   if (value.quantity) {
     units = {value.quantity, unit_of(*value.quantity, metric), unit_of(*value.quantity, metric)};

@@ -6,7 +6,7 @@
 //
 // The program's main runs the loop in plain sight:
 //
-//   open_loads(loads, program, line, result_names);
+//   open_loads(loads, program, line, the program's columns);
 //   start_table(loads, the table, with cost columns where costs_shown(loads));
 //   while (next_load(loads)) {
 //     try { write_answer(loads, row computed from loads.values); }
@@ -51,17 +51,17 @@ struct LoadStream {
   // or the saved load); a cost not given is the program's default.
   std::array<float, most_values> values{};
   std::array<bool, most_values> given{};
-  std::vector<NumberOption> names_storage;  // the entries, then the costs, as one list
-  bool taken = false;                       // one load: it was taken
+  std::vector<std::string_view> result_names;  // the results' column names in both units
+  bool taken = false;                          // one load: it was taken
   bool header_written = false;
   bool any_fault = false;
 };
 
-// For the command line's loads; a batch is read up to its first row, so
-// that its kept columns and cost columns are known. `result_names` are the
-// program's result columns in both units, recomputed where a file has them.
+// For the command line's loads of the program whose load `columns`
+// declares; a batch is read up to its first row, so that its kept columns
+// and cost columns are known.
 void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandLine& line,
-                std::span<const std::string_view> result_names);
+                std::span<const Column> columns);
 
 // Whether a cost was given: as an option, in the saved load, or as a column
 // of a batch's first file.
@@ -90,6 +90,6 @@ int close_loads(LoadStream& loads);
 // A value of the command line, `value` (a number of the entries' grammar,
 // with a unit where it measures something), in the units of `metric`; an
 // overflow raised as the "Overflow" fault.
-float value_of(const NumberOption& value, std::string_view text, bool metric);
+float value_of(const Option& value, std::string_view text, bool metric);
 
 }  // namespace console

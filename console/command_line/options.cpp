@@ -15,13 +15,8 @@
 namespace console {
 namespace {
 
-// How much of an argument a message shows.
-constexpr std::size_t shown_characters = 40;
-
 // The largest count of reloads: every whole number up to it is exact in single precision.
 constexpr unsigned long most_reloads = 16'777'216;
-
-std::string quoted(std::string_view text) { return quote_typed_text(text, shown_characters); }
 
 // The longest names compared; a longer one gets no suggestion.
 constexpr std::size_t longest_compared = 31;
@@ -51,13 +46,6 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> common_options{"batch", "format",     "units", "delimiter", "column",
-                                                         "load",  "loads-file", "help",  "version"};
-
-// The options of both programs that take a value, beside the entries.
-constexpr std::array<std::string_view, 6> valued_options{"format", "units", "delimiter",
-                                                         "column", "load",  "loads-file"};
-
 // The unknown option `argument` named, with the nearest known option where
 // one is close: within one edit of a short name, two of a longer one.
 std::string unknown_option(std::string_view argument, const ProgramOptions& program) {
@@ -74,10 +62,10 @@ std::string unknown_option(std::string_view argument, const ProgramOptions& prog
       nearest_distance = distance;
     }
   };
-  for (const NumberOption& value : program.entries) consider(value.name);
-  for (const NumberOption& value : program.costs) consider(value.name);
-  for (const std::string_view known : common_options) consider(known);
-  const std::string named = quoted(argument);
+  for (const Option& option : program.options()) {
+    if (option.kind != OptionKind::options_end) consider(option.name);
+  }
+  const std::string named = quote_typed_text(argument);
   if (parse_number(argument).status != NumberEntryStatus::not_a_number) {
     return joined({"unknown option ", named, "; put -- before an entry that starts with -"});
   }
@@ -93,21 +81,23 @@ bool is_whole_from_one(std::string_view text) {
   return count >= 1 && count <= most_reloads;
 }
 
-std::string refusal_of(const NumberOption& value, std::string_view text) {
+std::string refusal_of(const Option& value, std::string_view text) {
   if (value.whole_from_one) {
-    return is_whole_from_one(text) ? "" : joined({"--", value.name, " is a whole number from 1, not ", quoted(text)});
+    return is_whole_from_one(text)
+               ? ""
+               : joined({"--", value.name, " is a whole number from 1, not ", quote_typed_text(text)});
   }
   // The units of the check alone: a plain number converts to nothing here.
   const Unit plain = value.quantity ? unit_of(*value.quantity, false) : Unit::grain;
   const MeasuredEntry entry = parse_measured(text, {value.quantity, plain, plain});
   if (entry.status == MeasuredEntryStatus::not_a_number) {
-    return joined({"not a number for the ", value.name, ": ", quoted(text)});
+    return joined({"not a number for the ", value.name, ": ", quote_typed_text(text)});
   }
   if (entry.status == MeasuredEntryStatus::unknown_unit) return unknown_unit(value, entry.unit, text);
   return "";
 }
 
-std::string unknown_unit(const NumberOption& value, std::string_view unit, std::string_view text) {
+std::string unknown_unit(const Option& value, std::string_view unit, std::string_view text) {
   std::string spellings;
   if (value.quantity) {
     for (const std::string_view spelling : spellings_of(*value.quantity)) {
@@ -115,8 +105,45 @@ std::string unknown_unit(const NumberOption& value, std::string_view unit, std::
       spellings += spelling;
     }
   }
-  return joined(
-      {"unknown unit ", quoted(unit), " for the ", value.name, ": ", quoted(text), " (it takes ", spellings, ")"});
+  return joined({"unknown unit ", quote_typed_text(unit), " for the ", value.name, ": ", quote_typed_text(text),
+                 " (it takes ", spellings, ")"});
+}
+
+std::string take_delimiter(CommandLine& line, const ProgramOptions&, std::string_view text) {
+  const std::optional<Dialect> dialect = dialect_named(text);
+  if (!dialect) return joined({"--delimiter is ',', ';' or tab, not ", quote_typed_text(text)});
+  line.delimiter = dialect->delimiter;
+  return "";
+}
+
+std::string take_column(CommandLine& line, const ProgramOptions& program, std::string_view text) {
+  const std::size_t equals = text.find('=');
+  const std::string_view entry = text.substr(0, equals);
+  std::size_t index = 0;
+  while (index < program.value_count && program.table[index].name != entry) ++index;
+  if (equals == std::string_view::npos || equals + 1 == text.size() || index == program.value_count) {
+    std::string names;
+    for (const Option& value : program.values()) names += joined({names.empty() ? "" : ", ", value.name});
+    return joined({"--column is ENTRY=HEADER with ENTRY one of ", names, ", not ", quote_typed_text(text)});
+  }
+  line.renamed.push_back({index, text.substr(equals + 1)});
+  return "";
+}
+
+// A text option given once.
+std::string take_once(std::string_view& taken, std::string_view name, std::string_view text) {
+  if (!taken.empty()) return joined({"--", name, " is given twice"});
+  if (text.empty()) return joined({"option '--", name, "' needs a value"});
+  taken = text;
+  return "";
+}
+
+std::string take_load(CommandLine& line, const ProgramOptions&, std::string_view text) {
+  return take_once(line.load_name, "load", text);
+}
+
+std::string take_loads_file(CommandLine& line, const ProgramOptions&, std::string_view text) {
+  return take_once(line.loads_file, "loads-file", text);
 }
 
 namespace {
@@ -132,14 +159,17 @@ struct Reader {
   bool other_than_units = false;  // an option other than --units was given
   bool batch = false;
 
-  std::size_t value_count() const { return program.entries.size() + program.costs.size(); }
-  const NumberOption& value_at(std::size_t index) const {
-    return index < program.entries.size() ? program.entries[index] : program.costs[index - program.entries.size()];
+  // The option called `name`, or null; "--" is no option here.
+  const Option* option_named(std::string_view name) const {
+    for (const Option& option : program.options()) {
+      if (option.kind != OptionKind::options_end && option.name == name) return &option;
+    }
+    return nullptr;
   }
 
   // A value by its index; false with the error set where it is refused.
   bool take_value(std::size_t index, std::string_view text) {
-    const NumberOption& value = value_at(index);
+    const Option& value = program.table[index];
     if (!reading.line.values[index].empty()) {
       reading.error = joined({"the ", value.name, " is given twice"});
       return false;
@@ -147,7 +177,7 @@ struct Reader {
     reading.error = text.empty() ? joined({"not a number for the ", value.name, ": \"\""}) : refusal_of(value, text);
     if (!reading.error.empty()) return false;
     reading.line.values[index] = text;
-    if (index >= program.entries.size()) reading.line.any_cost = true;
+    if (value.kind == OptionKind::cost) reading.line.any_cost = true;
     return true;
   }
 
@@ -164,20 +194,19 @@ struct Reader {
         argument.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
     const bool attached = equals != std::string_view::npos;
     if (name != "units") other_than_units = true;
-    if (name == "batch") {
+    const Option* option = option_named(name);
+    // --help and --version count only as themselves (read_command_line).
+    if (option == nullptr || option->kind == OptionKind::help || option->kind == OptionKind::version) {
+      reading.error = unknown_option(argument, program);
+      return false;
+    }
+    if (option->kind == OptionKind::batch) {
       if (attached) {
-        reading.error = "option '--batch' takes no value";
+        reading.error = joined({"option '--", name, "' takes no value"});
         return false;
       }
       batch = true;
       return true;
-    }
-    std::size_t index = 0;
-    while (index < value_count() && value_at(index).name != name) ++index;
-    if (index == value_count() &&
-        std::find(valued_options.begin(), valued_options.end(), name) == valued_options.end()) {
-      reading.error = unknown_option(argument, program);
-      return false;
     }
     std::string_view value;
     if (attached) {
@@ -188,81 +217,35 @@ struct Reader {
       reading.error = joined({"option '--", name, "' needs a value"});
       return false;
     }
-    if (name == "format") return take_format(value);
-    if (name == "units") return take_units(value);
-    if (name == "delimiter") return take_delimiter(value);
-    if (name == "column") return take_column(value);
-    if (name == "load") return take_once(reading.line.load_name, name, value);
-    if (name == "loads-file") return take_once(reading.line.loads_file, name, value);
-    return take_value(index, value);
+    if (option->kind == OptionKind::choice) return take_choice(*option, value);
+    if (option->kind == OptionKind::text) {
+      reading.error = option->take_text(reading.line, program, value);
+      return reading.error.empty();
+    }
+    return take_value(static_cast<std::size_t>(option - program.table.data()), value);
   }
 
-  bool take_delimiter(std::string_view value) {
-    const std::optional<Dialect> dialect = dialect_named(value);
-    if (!dialect) {
-      reading.error = joined({"--delimiter is ',', ';' or tab, not ", quoted(value)});
-      return false;
+  // One of the option's words; false with the error set where it is none.
+  bool take_choice(const Option& option, std::string_view value) {
+    for (std::size_t i = 0; i < option.choices.size(); ++i) {
+      if (option.choices[i] == value) {
+        option.choose(reading.line, i);
+        return true;
+      }
     }
-    reading.line.delimiter = dialect->delimiter;
-    return true;
-  }
-
-  // ENTRY=HEADER: the column named HEADER is that entry's.
-  bool take_column(std::string_view value) {
-    const std::size_t equals = value.find('=');
-    const std::string_view entry = value.substr(0, equals);
-    std::size_t index = 0;
-    while (index < value_count() && value_at(index).name != entry) ++index;
-    if (equals == std::string_view::npos || equals + 1 == value.size() || index == value_count()) {
-      std::string names;
-      for (std::size_t i = 0; i < value_count(); ++i) names += joined({i == 0 ? "" : ", ", value_at(i).name});
-      reading.error = joined({"--column is ENTRY=HEADER with ENTRY one of ", names, ", not ", quoted(value)});
-      return false;
+    std::string words;
+    for (std::size_t i = 0; i < option.choices.size(); ++i) {
+      if (i > 0) words += i + 1 == option.choices.size() ? " or " : ", ";
+      words += option.choices[i];
     }
-    reading.line.renamed.push_back({index, value.substr(equals + 1)});
-    return true;
-  }
-
-  bool take_once(std::string_view& taken, std::string_view name, std::string_view value) {
-    if (!taken.empty() || value.empty()) {
-      reading.error =
-          value.empty() ? joined({"option '--", name, "' needs a value"}) : joined({"--", name, " is given twice"});
-      return false;
-    }
-    taken = value;
-    return true;
-  }
-
-  bool take_format(std::string_view value) {
-    if (value == "text") {
-      reading.line.format = Format::text;
-    } else if (value == "csv") {
-      reading.line.format = Format::csv;
-    } else if (value == "json") {
-      reading.line.format = Format::json;
-    } else {
-      reading.error = joined({"--format is text, csv or json, not ", quoted(value)});
-      return false;
-    }
-    return true;
-  }
-
-  bool take_units(std::string_view value) {
-    if (value == "imperial") {
-      reading.line.units = Units::imperial;
-    } else if (value == "metric") {
-      reading.line.units = Units::metric;
-    } else {
-      reading.error = joined({"--units is imperial or metric, not ", quoted(value)});
-      return false;
-    }
-    return true;
+    reading.error = joined({"--", option.name, " is ", words, ", not ", quote_typed_text(value)});
+    return false;
   }
 
   void note_unnamed(std::string_view argument) {
     // With --batch they name files, however many.
     reading.line.files.push_back(argument);
-    if (unnamed_count <= program.entries.size()) unnamed[unnamed_count++] = argument;
+    if (unnamed_count <= program.entry_count) unnamed[unnamed_count++] = argument;
   }
 
   // The entries without a name, in the prompts' order, to those not named.
@@ -271,9 +254,9 @@ struct Reader {
     reading.line.files.clear();
     std::size_t index = 0;
     for (std::size_t i = 0; i < unnamed_count; ++i) {
-      while (index < program.entries.size() && !reading.line.values[index].empty()) ++index;
-      if (index == program.entries.size()) {
-        reading.error = joined({"one entry too many: ", quoted(unnamed[i])});
+      while (index < program.entry_count && !reading.line.values[index].empty()) ++index;
+      if (index == program.entry_count) {
+        reading.error = joined({"one entry too many: ", quote_typed_text(unnamed[i])});
         return false;
       }
       if (!take_value(index, unnamed[i])) return false;
@@ -284,8 +267,8 @@ struct Reader {
   // What the options and entries read make of the run.
   void decide_mode() {
     std::size_t given = 0;
-    std::size_t missing = program.entries.size();
-    for (std::size_t i = program.entries.size(); i-- > 0;) {
+    std::size_t missing = program.entry_count;
+    for (std::size_t i = program.entry_count; i-- > 0;) {
       if (!reading.line.values[i].empty()) {
         ++given;
       } else {
@@ -303,14 +286,31 @@ struct Reader {
     } else if (given == 0 && !other_than_units && !first_option.empty() && first_option != "--") {
       // --units alone: the conversation, in those units.
     } else if (given == 0) {
-      reading.error = joined({"the conversation takes no option: ", quoted(first_option), " needs entries or --batch"});
-    } else if (missing < program.entries.size()) {
-      reading.error = joined({"the ", program.entries[missing].name, " is missing"});
+      reading.error =
+          joined({"the conversation takes no option: ", quote_typed_text(first_option), " needs entries or --batch"});
+    } else if (missing < program.entry_count) {
+      reading.error = joined({"the ", program.table[missing].name, " is missing"});
     } else {
       reading.line.mode = Mode::one_load;
     }
   }
 };
+
+// The help line of each option: its forms, then its text from the 20th column.
+std::string option_lines(const ProgramOptions& program) {
+  constexpr std::size_t text_column = 19;
+  std::string lines;
+  for (const Option& option : program.options()) {
+    const std::size_t start = lines.size();
+    lines += "  ";
+    if (option.short_name != 0) lines += joined({"-", std::string_view(&option.short_name, 1), ", "});
+    lines += joined({"--", option.name});
+    if (!option.value_name.empty()) lines += joined({"=", option.value_name});
+    lines.append(std::max(lines.size() - start + 2, text_column) - (lines.size() - start), ' ');
+    lines += joined({option.help, "\n"});
+  }
+  return lines;
+}
 
 bool is_option(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
 
@@ -323,18 +323,25 @@ bool is_option(std::string_view argument) { return argument.size() > 1 && argume
 
 }  // namespace
 
+void choose_format(CommandLine& line, std::size_t choice) { line.format = static_cast<Format>(choice); }
+void choose_units(CommandLine& line, std::size_t choice) { line.units = static_cast<Units>(choice); }
+
 CommandLineReading read_command_line(std::span<const std::string_view> arguments, const ProgramOptions& program) {
   Reader reader{program, {}, {}, 0, {}, false, false};
   if (arguments.empty()) return reader.reading;
+  // The options answered at once, in the table's order: the first given wins.
   const auto options_end = std::find(arguments.begin(), arguments.end(), "--");
-  for (const std::string_view help : {"--help", "-h"}) {
-    if (std::find(arguments.begin(), options_end, help) != options_end) reader.reading.line.mode = Mode::help;
+  for (const Option& option : program.options()) {
+    if (option.kind != OptionKind::help && option.kind != OptionKind::version) continue;
+    const auto is_it = [&option](std::string_view argument) {
+      return (argument.starts_with("--") && argument.substr(2) == option.name) ||
+             (argument.size() == 2 && argument[0] == '-' && argument[1] == option.short_name);
+    };
+    if (std::find_if(arguments.begin(), options_end, is_it) != options_end) {
+      reader.reading.line.mode = option.kind == OptionKind::help ? Mode::help : Mode::version;
+      return reader.reading;
+    }
   }
-  if (reader.reading.line.mode == Mode::help) return reader.reading;
-  for (const std::string_view version : {"--version", "-V"}) {
-    if (std::find(arguments.begin(), options_end, version) != options_end) reader.reading.line.mode = Mode::version;
-  }
-  if (reader.reading.line.mode == Mode::version) return reader.reading;
 
   bool options_ended = false;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
@@ -354,8 +361,7 @@ CommandLineReading read_command_line(std::span<const std::string_view> arguments
   return reader.reading;
 }
 
-std::string help_text(std::string_view program_name, const Usage& usage) {
-  static_cast<void>(program_name);
+std::string help_text(const ProgramOptions& program, const Usage& usage) {
   return joined({usage.synopsis, "\n", usage.summary,
                  "\n"
                  "With no argument the program holds its conversation.\n"
@@ -381,19 +387,7 @@ std::string help_text(std::string_view program_name, const Usage& usage) {
                  "over them. With --units=metric alone the conversation is in metric units.\n"
                  "\n"
                  "Options:\n",
-                 usage.value_options,
-                 "  --batch          read loads from the files named, or standard input\n"
-                 "  --format=FORMAT  text (the result block), csv or json (one object a line)\n"
-                 "  --units=UNITS    imperial (the default) or metric\n"
-                 "  --delimiter=SEP  a batch's fields separated by SEP alone: ',', ';' or tab\n"
-                 "  --column=ENTRY=HEADER  the batch's column named HEADER is ENTRY's\n"
-                 "  --load=NAME      the load named NAME in the loads file\n"
-                 "  --loads-file=FILE  the loads file, instead of\n"
-                 "                   $XDG_CONFIG_HOME/reloading-calculators/loads.csv\n"
-                 "                   (~/.config/reloading-calculators/loads.csv)\n"
-                 "  --               end the options: what follows are entries, -5 too\n"
-                 "  -h, --help       show this text and exit\n"
-                 "  -V, --version    show the program's name and version and exit\n"
+                 option_lines(program),
                  "\n"
                  "Exit status:\n"
                  "  0  the run ended after the last pass, or every load had its results\n"
@@ -424,7 +418,7 @@ CommandLine read_arguments(int argc, char** argv, const ProgramOptions& program,
   if (argc > 1) arguments.assign(argv + 1, argv + argc);
   const CommandLineReading reading = read_command_line(arguments, program);
   if (!reading.error.empty()) answer(stderr, joined({program.program_name, ": ", reading.error, "\n"}), 2);
-  if (reading.line.mode == Mode::help) answer(stdout, help_text(program.program_name, usage), 0);
+  if (reading.line.mode == Mode::help) answer(stdout, help_text(program, usage), 0);
   if (reading.line.mode == Mode::version) answer(stdout, version_text(program.program_name), 0);
   return reading.line;
 }

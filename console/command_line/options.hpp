@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The command line, read into a plain record: the conversation (no
-// argument), --help, --version, one load from its entries, or a batch of
-// loads from standard input; and the usage errors, each a line that names
-// what was not understood.
+// argument, or --units alone), --help, --version, one load from its entries
+// or a saved load, or a batch of loads from files or standard input; and the
+// usage errors, each a line that names what was not understood.
 //
 // The grammar, GNU-like, with no library:
 // - `--name=value` and `--name value` for the options with a value; -h is
@@ -12,7 +12,8 @@
 // - anything else that starts with "-" is an unknown option, named with the
 //   nearest known one where one is close (edit distance);
 // - the other arguments are the entries not named (--weight=150), in the
-//   prompts' order; no entry may be given twice.
+//   prompts' order, or with --batch the files to read; no entry may be
+//   given twice. An entry may carry its unit (150gr, 914m/s).
 #pragma once
 
 #include <array>
@@ -24,53 +25,162 @@
 #include <vector>
 
 #include "console/command_line/header_match.hpp"
+#include "console/command_line/table.hpp"
 #include "console/numbers/unit_suffixes.hpp"
 
 namespace console {
 
 enum class Mode { conversation, help, version, one_load, batch };
-enum class Format { text, csv, json };
-enum class Units { imperial, metric };
 
-// A number the command line may carry, named by its option (without "--"),
-// which is also the word the messages use for it ("the weight").
-struct NumberOption {
-  std::string_view name;
-  bool whole_from_one = false;       // a whole number from 1 (--reloads), not an entry
-  std::optional<Quantity> quantity;  // what it measures: the units it takes as a suffix
-};
-
-// What one program takes: its entries in the prompts' order, then the
-// costs that apply to every load (powder_charge's).
-struct ProgramOptions {
-  std::string_view program_name;
-  std::span<const NumberOption> entries;
-  std::span<const NumberOption> costs;
-};
-
+// The most entries and costs a command line carries, and the most entries of a load.
 inline constexpr std::size_t most_values = 8;
+inline constexpr std::size_t most_load_entries = 4;
 
 struct CommandLine {
   Mode mode = Mode::conversation;
   Format format = Format::text;
   Units units = Units::imperial;
-  // The texts of the entries, then of the costs, in the order of
-  // ProgramOptions; empty where not given. Entries are numbers of the
+  // The texts of the entries, then of the costs, in the order of the
+  // program's options; empty where not given. Entries are numbers of the
   // entries' grammar (an overflow is for the load to find: it is a fault).
   std::array<std::string_view, most_values> values{};
   bool any_cost = false;  // a cost was given
   // A batch: the files named, in turn (none: standard input; "-" is it too).
   std::vector<std::string_view> files;
   char delimiter = 0;               // --delimiter: ',', ';' or a tab; 0 where not given
-  std::vector<ColumnName> renamed;  // --column=ENTRY=HEADER, the entry by its index in `values`
+  std::vector<ColumnName> renamed;  // --column=ENTRY=HEADER, the entry by its place in `values`
   std::string_view load_name;       // --load=NAME
   std::string_view loads_file;      // --loads-file=FILE
 };
 
-struct CommandLineReading {
-  CommandLine line;
-  std::string error;  // the usage error, without the program's name; empty where none
+struct ProgramOptions;
+
+// What an option does with what follows its name.
+enum class OptionKind {
+  entry,        // a number, one of the load's entries
+  cost,         // a number that applies to every load
+  choice,       // one of the words of `choices`, handed to `choose`
+  text,         // a text, handed to `take_text`
+  batch,        // no value: the loads come from the files named, or standard input
+  help,         // no value: answered at once, wherever it stands before "--"
+  version,      // the same, where --help is not given
+  options_end,  // "--" itself: what follows are entries
 };
+
+struct Option {
+  std::string_view name = {};  // without "--"
+  OptionKind kind = OptionKind::batch;
+  std::string_view value_name = {};                 // what its help line shows after "=", where it takes a value
+  std::string_view help = {};                       // its help line's text
+  char short_name = 0;                              // the letter of its short form (-h), where it has one
+  bool whole_from_one = false;                      // a cost that is a whole number from 1 (--reloads)
+  std::optional<Quantity> quantity = std::nullopt;  // what an entry measures: the units it takes
+  std::span<const std::string_view> choices = {};
+  void (*choose)(CommandLine& line, std::size_t choice) = nullptr;
+  // Takes the text into the record; the usage error, or empty where it is taken.
+  std::string (*take_text)(CommandLine& line, const ProgramOptions& program, std::string_view text) = nullptr;
+};
+
+// The words of --format and --units, in the order of Format and Units.
+inline constexpr std::array<std::string_view, 3> format_words{"text", "csv", "json"};
+inline constexpr std::array<std::string_view, 2> units_words{"imperial", "metric"};
+
+void choose_format(CommandLine& line, std::size_t choice);
+void choose_units(CommandLine& line, std::size_t choice);
+std::string take_delimiter(CommandLine& line, const ProgramOptions& program, std::string_view text);
+std::string take_column(CommandLine& line, const ProgramOptions& program, std::string_view text);
+std::string take_load(CommandLine& line, const ProgramOptions& program, std::string_view text);
+std::string take_loads_file(CommandLine& line, const ProgramOptions& program, std::string_view text);
+
+// The options of both programs, after their own, in the order --help shows them.
+inline constexpr std::array<Option, 10> common_options{{
+    {.name = "batch", .kind = OptionKind::batch, .help = "read loads from the files named, or standard input"},
+    {.name = "format",
+     .kind = OptionKind::choice,
+     .value_name = "FORMAT",
+     .help = "text (the result block), csv or json (one object a line)",
+     .choices = format_words,
+     .choose = choose_format},
+    {.name = "units",
+     .kind = OptionKind::choice,
+     .value_name = "UNITS",
+     .help = "imperial (the default) or metric",
+     .choices = units_words,
+     .choose = choose_units},
+    {.name = "delimiter",
+     .kind = OptionKind::text,
+     .value_name = "SEP",
+     .help = "a batch's fields separated by SEP alone: ',', ';' or tab",
+     .take_text = take_delimiter},
+    {.name = "column",
+     .kind = OptionKind::text,
+     .value_name = "ENTRY=HEADER",
+     .help = "the batch's column named HEADER is ENTRY's",
+     .take_text = take_column},
+    {.name = "load",
+     .kind = OptionKind::text,
+     .value_name = "NAME",
+     .help = "the load named NAME in the loads file",
+     .take_text = take_load},
+    {.name = "loads-file",
+     .kind = OptionKind::text,
+     .value_name = "FILE",
+     .help = "the loads file instead of the one in XDG_CONFIG_HOME",
+     .take_text = take_loads_file},
+    {.name = "", .kind = OptionKind::options_end, .help = "end the options: what follows are entries, -5 too"},
+    {.name = "help", .kind = OptionKind::help, .help = "show this text and exit", .short_name = 'h'},
+    {.name = "version",
+     .kind = OptionKind::version,
+     .help = "show the program's name and version and exit",
+     .short_name = 'V'},
+}};
+
+inline constexpr std::size_t most_options = most_values + common_options.size();
+
+// What one program takes: the options of its entries (in the prompts'
+// order) and of its costs, from its columns, then the common options.
+struct ProgramOptions {
+  std::string_view program_name;
+  std::array<Option, most_options> table{};
+  std::size_t size = 0;
+  std::size_t entry_count = 0;  // the entries are the first options
+  std::size_t value_count = 0;  // the entries and the costs, in the order of CommandLine::values
+
+  constexpr std::span<const Option> options() const { return {table.data(), size}; }
+  constexpr std::span<const Option> entries() const { return {table.data(), entry_count}; }
+  constexpr std::span<const Option> values() const { return {table.data(), value_count}; }
+
+  // The place in CommandLine::values of the entry or cost called `name`;
+  // no such option is a compile error in a constant expression.
+  constexpr std::size_t value_index(std::string_view name) const {
+    for (std::size_t i = 0; i < value_count; ++i) {
+      if (table[i].name == name) return i;
+    }
+    throw "no entry or cost of that name";
+  }
+};
+
+constexpr ProgramOptions program_options(std::string_view program_name, std::span<const Column> columns) {
+  ProgramOptions program{program_name};
+  for (const Role role : {Role::entry, Role::cost}) {
+    for (const Column& column : columns) {
+      if (column.role != role) continue;
+      if (program.size == most_values) throw "more entries and costs than a command line carries";
+      const bool entry = role == Role::entry;
+      program.table[program.size++] = {.name = column.option.name,
+                                       .kind = entry ? OptionKind::entry : OptionKind::cost,
+                                       .value_name = column.option.value_name,
+                                       .help = column.option.help,
+                                       .whole_from_one = column.option.whole_from_one,
+                                       .quantity = column.option.quantity};
+      if (entry) ++program.entry_count;
+    }
+  }
+  if (program.entry_count > most_load_entries) throw "more entries than a load holds";
+  program.value_count = program.size;
+  for (const Option& option : common_options) program.table[program.size++] = option;
+  return program;
+}
 
 // The optimal string alignment distance of two names (insertions,
 // deletions, substitutions and swaps of neighbours, one each), over their
@@ -81,27 +191,31 @@ std::size_t edit_distance(std::string_view a, std::string_view b);
 // single precision), as --reloads is.
 bool is_whole_from_one(std::string_view text);
 
-// Why `text` cannot be the value `value`, as a message; empty where it can.
-std::string refusal_of(const NumberOption& value, std::string_view text);
+// Why `text` cannot be the value of `value`, as a message; empty where it can.
+std::string refusal_of(const Option& value, std::string_view text);
 
 // The message for `text`, a number with a unit `unit` that `value` does not take.
-std::string unknown_unit(const NumberOption& value, std::string_view unit, std::string_view text);
+std::string unknown_unit(const Option& value, std::string_view unit, std::string_view text);
+
+struct CommandLineReading {
+  CommandLine line;
+  std::string error;  // the usage error, without the program's name; empty where none
+};
 
 // The arguments after the program's name, read; the texts in the record
 // point into `arguments`.
 CommandLineReading read_command_line(std::span<const std::string_view> arguments, const ProgramOptions& program);
 
-// What --help says of one program; the options and statuses common to both
-// are added between.
+// What --help says of one program; its options' help lines and what both
+// programs share are added between.
 struct Usage {
-  std::string_view synopsis;       // the "Usage:" lines
-  std::string_view summary;        // what it asks for and shows
-  std::string_view value_options;  // the program's own options, as help lines
-  std::string_view fault_causes;   // what stops a run with an arithmetic fault
-  std::string_view examples;       // example command lines
+  std::string_view synopsis;      // the "Usage:" lines
+  std::string_view summary;       // what it asks for and shows
+  std::string_view fault_causes;  // what stops a run with an arithmetic fault
+  std::string_view examples;      // example command lines
 };
 
-std::string help_text(std::string_view program_name, const Usage& usage);
+std::string help_text(const ProgramOptions& program, const Usage& usage);
 std::string version_text(std::string_view program_name);
 
 // The command line of the process read: returns the record where the

@@ -86,9 +86,4 @@ std::string_view write_fixed(float value, int decimals, FixedText& text) {
   return {begin, static_cast<std::size_t>(end - begin)};
 }
 
-std::string format_fixed(float value, int decimals) {
-  FixedText text;
-  return std::string(write_fixed(value, decimals, text));
-}
-
 }  // namespace console

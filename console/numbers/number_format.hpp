@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <initializer_list>
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace console {
@@ -26,9 +25,6 @@ using FixedText = std::array<char, 48>;
 // `value` (finite) in fixed point with `decimals` (0 to 3) digits after the
 // point, written into `text`; the digits as they stand in it.
 std::string_view write_fixed(float value, int decimals, FixedText& text);
-
-// The same as a string.
-std::string format_fixed(float value, int decimals);
 
 // Hands `write` the pieces of `text` with its fields replaced by `values`,
 // in order: the text between the fields as it stands, each value formatted.

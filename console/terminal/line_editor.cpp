@@ -241,22 +241,6 @@ EditOutcome apply_keystroke(LineEditor& editor, const Keystroke& keystroke, cons
   return {EditStatus::editing};
 }
 
-void insert_text(LineEditor& editor, std::string_view text) {
-  std::string kept;
-  kept.reserve(text.size());
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = std::max<std::size_t>(1, utf8_character_length(text.substr(at)));
-    const std::string_view character = text.substr(at, length);
-    if (character == "\t" || character == "\v" || character == "\f") {
-      kept += ' ';
-    } else if (is_printable_character(character)) {
-      kept += character;
-    }
-    at += length;
-  }
-  insert(editor, kept);
-}
-
 void note_prompt_shown(LineEditor& editor) {
   const RowLayout row = layout_row(editor);
   const bool whole = editor.line.empty() && row.prompt.size() == editor.prompt.size();

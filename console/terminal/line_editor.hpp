@@ -113,12 +113,6 @@ struct EditOutcome {
 // Applies one keystroke to the line; draws nothing.
 EditOutcome apply_keystroke(LineEditor& editor, const Keystroke& keystroke, const SpecialKeys& keys);
 
-// Inserts text at the cursor, as a paste within one line: characters as
-// they are, Tab, VT and FF as a blank; line ends (the caller's to cut at),
-// other control characters and bytes outside UTF-8 are dropped. Draws
-// nothing.
-void insert_text(LineEditor& editor, std::string_view text);
-
 // For a line not yet drawn: the screen shows the prompt, written before
 // editing began, with the cursor after it (wrapped onto more rows where it
 // is wider than the window). Where the row shows less of the prompt, the

@@ -108,13 +108,13 @@ void append_utf16(std::string& bytes, char16_t unit, char16_t& high_surrogate) {
   append_utf8(bytes, unit);
 }
 
-std::string quote_typed_text(std::string_view text, std::size_t shown_characters) {
+std::string quote_typed_text(std::string_view text, std::size_t most_shown) {
   static constexpr std::array<char, 16> hex_digits{'0', '1', '2', '3', '4', '5', '6', '7',
                                                    '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
   std::string quoted = "\"";
   std::size_t shown = 0;
   std::size_t at = 0;
-  for (; at < text.size() && shown < shown_characters; ++shown) {
+  for (; at < text.size() && shown < most_shown; ++shown) {
     const std::size_t length = utf8_character_length(text.substr(at));
     const std::string_view character = text.substr(at, length == 0 ? 1 : length);
     if (character == "\"" || character == "\\") {

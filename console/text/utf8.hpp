@@ -31,14 +31,17 @@ char32_t code_point_of(std::string_view character);
 // invisible and format characters that quote_typed_text escapes.
 bool is_shown_raw(std::string_view character);
 
+// How much of a typed text a message shows, in characters.
+inline constexpr std::size_t shown_characters = 40;
+
 // `text` between double quotes for a message on standard error: printable
 // characters as they are, a quote or backslash with a backslash before it,
 // tab, CR and LF as \t, \r and \n, any other control or non-UTF-8 byte as
 // \xHH, and so the bytes of invisible and format characters (no-break and
 // other wide spaces, soft hyphen, zero-width characters, bidirectional
-// controls, byte-order mark), and at most `shown_characters` characters followed by "..." when
-// there are more.
-std::string quote_typed_text(std::string_view text, std::size_t shown_characters);
+// controls, byte-order mark), and at most `most_shown` characters followed
+// by "..." when there are more.
+std::string quote_typed_text(std::string_view text, std::size_t most_shown = shown_characters);
 
 // Appends one UTF-16 code unit as UTF-8, for text from the Windows console.
 // A high surrogate waits in `high_surrogate` for its low half; a half

@@ -275,7 +275,7 @@ TEST(CommandLineBatch, EveryLineEndGivesTheLoadsOfLf) {
             joined(game_weight.columns, ",") + "\n150,3000,303.75,911.25,2999.13\n150,3000,303.75,911.25,2999.13\n");
   EXPECT_EQ(lf.err,
             "game_weight: line 4: not a number for the velocity: \"x\"\n"
-            "game_weight: line 5: longer than 120 KiB\n");
+            "game_weight: line 5: too long: \"" + std::string(40, '9') + "\"... (at most 122880 characters)\n");
   EXPECT_EQ(lf.exit_code, 1);
   for (const std::string_view end : {"\r\n"sv, "\r\0"sv, "\r"sv}) {
     SCOPED_TRACE(testing::PrintToString(std::string(end)));

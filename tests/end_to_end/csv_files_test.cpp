@@ -158,7 +158,8 @@ TEST_F(Folder, AQuotedFieldOverManyLinesInFlatMemory) {
   }
   const ProgramRun small = in_folder(game_weight, {"--batch", "--format=csv", "short.csv"});
   const ProgramRun large = in_folder(game_weight, {"--batch", "--format=csv", "long.csv"});
-  EXPECT_EQ(large.err, "game_weight: long.csv:2: longer than 120 KiB\n");
+  EXPECT_EQ(large.err, "game_weight: long.csv:2: too long: \"\\\"" + std::string(39, 'n') +
+                           "\"... (at most 122880 characters)\n");
   EXPECT_EQ(large.out, "name," + game_weight_header + "y,150,3000,303.75,911.25,2999.13\n");
   EXPECT_LT(large.peak_memory_kib - small.peak_memory_kib, 4 * 1024)
       << small.peak_memory_kib << " KiB for a short file, " << large.peak_memory_kib << " KiB for the long one";

@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "console/command_line/csv_rows.hpp"
+#include "powder_charge/columns.hpp"
 
 namespace {
 
-constexpr std::array<console::NumberOption, 5> values{{{"powder", false, console::Quantity::powder_weight},
-                                                       {"price", false, std::nullopt},
-                                                       {"charge", false, console::Quantity::bullet_weight},
-                                                       {"bullet", false, std::nullopt},
-                                                       {"reloads", true, std::nullopt}}};
+// powder_charge's own: three entries, then bullet, primer, case and reloads.
+constexpr console::ProgramOptions program = console::program_options("powder_charge", powder_charge::columns);
 constexpr std::array<std::string_view, 1> results{"bullets"};
-constexpr console::RowNames names{values, 3, results};
+constexpr console::RowNames names{program.values(), program.entry_count, results};
+constexpr std::size_t bullet = program.value_index("bullet");
+constexpr std::size_t reloads = program.value_index("reloads");
 constexpr std::array<bool, console::most_values> nothing_fixed{};
 
 console::CsvRecord record_of(std::string_view raw) {
@@ -109,8 +109,8 @@ TEST(CsvRows, ARowUnderAHeader) {
   EXPECT_EQ(row.refusal, "");
   EXPECT_EQ(row.values[0], 1.0F);
   EXPECT_EQ(row.values[2], console::convert_unit(2.916F, console::Unit::gram, console::Unit::grain));
-  EXPECT_FALSE(row.given[3]);  // an empty cost is the option's, or the default
-  EXPECT_EQ(row.values[4], 5.0F);
+  EXPECT_FALSE(row.given[bullet]);  // an empty cost is the option's, or the default
+  EXPECT_EQ(row.values[reloads], 5.0F);
   EXPECT_EQ(console::read_row(record_of("308,,16,25"), layout, names, false, false).refusal,
             "not a number for the charge: \"\"");
   EXPECT_EQ(console::read_row(record_of("308,2,16"), layout, names, false, false).refusal, "the price is missing");
@@ -123,7 +123,7 @@ TEST(CsvRows, ARowUnderAHeader) {
   price_given[1] = true;
   console::header_layout(record_of("powder,charge"), names, {}, price_given, missing);
   EXPECT_EQ(missing, names.entry_count);
-  EXPECT_EQ(console::no_column_message(values[0]),
+  EXPECT_EQ(console::no_column_message(program.table[0]),
             "no column for the powder (powder, powder_lb, powder_kg, \"Powder (oz)\", ...)");
 }
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "console/numbers/number_format.hpp"
+#include "support/format_fixed.hpp"
 #include "support/fault_of.hpp"
 
 namespace {
@@ -32,9 +32,9 @@ class GameWeight : public testing::TestWithParam<GameWeightCase> {};
 TEST_P(GameWeight, ShowsTheResultsWithTwoDecimals) {
   const GameWeightCase& expected = GetParam();
   const GameWeightResult result = compute_game_weight({expected.weight, expected.velocity});
-  EXPECT_EQ(console::format_fixed(result.varment, 2), expected.varment);
-  EXPECT_EQ(console::format_fixed(result.large_game, 2), expected.large_game);
-  EXPECT_EQ(console::format_fixed(result.energy, 2), expected.energy);
+  EXPECT_EQ(test_support::format_fixed(result.varment, 2), expected.varment);
+  EXPECT_EQ(test_support::format_fixed(result.large_game, 2), expected.large_game);
+  EXPECT_EQ(test_support::format_fixed(result.energy, 2), expected.energy);
 }
 
 // clang-format off

@@ -235,31 +235,46 @@ TEST(LineEditor, RaisesTheSignalOfItsKey) {
   }
 }
 
-struct InsertCase {
+struct PasteCase {
   std::string pasted;
   std::string line;
+  bool entered;  // an Enter in the paste entered the line there
 };
 
-void PrintTo(const InsertCase& c, std::ostream* out) { *out << testing::PrintToString(c.pasted); }
+void PrintTo(const PasteCase& c, std::ostream* out) { *out << testing::PrintToString(c.pasted); }
 
-class InsertText : public testing::TestWithParam<InsertCase> {};
+class PastedText : public testing::TestWithParam<PasteCase> {};
 
-TEST_P(InsertText, AtTheCursorAsText) {
+// The bytes of a paste, decoded as the terminal's are, between the markers.
+TEST_P(PastedText, GoesInAtTheCursorAsText) {
   LineEditor editor;
   editor.line = "[]";
   editor.cursor = 1;
-  console::insert_text(editor, GetParam().pasted);
+  const console::SpecialKeys keys = usual_keys();
+  bool entered = false;
+  for (const Keystroke& key : join({{paste_begin}, text(GetParam().pasted), {paste_end}})) {
+    const console::EditStatus status = console::apply_keystroke(editor, key, keys).status;
+    if (status == EditStatus::entered) {
+      entered = true;
+      break;
+    }
+    ASSERT_EQ(status, EditStatus::editing);
+  }
   EXPECT_EQ(editor.line, GetParam().line);
-  EXPECT_EQ(editor.cursor, GetParam().line.size() - 1);
+  EXPECT_EQ(entered, GetParam().entered);
+  if (!entered) {
+    EXPECT_EQ(editor.cursor, GetParam().line.size() - 1);
+  }
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Table, InsertText, testing::Values(
-    InsertCase{"150 3000", "[150 3000]"},
-    InsertCase{"1\t25\v45\f6", "[1 25 45 6]"},
-    InsertCase{"1\r\n2\x1b\x7f" "3", "[123]"},                    // line ends and controls dropped
-    InsertCase{"\xe6\xbc\xa2\xff\xc3" "5", "[\xe6\xbc\xa2" "5]"},  // bytes outside UTF-8 dropped
-    InsertCase{"", "[]"}));
+INSTANTIATE_TEST_SUITE_P(Table, PastedText, testing::Values(
+    PasteCase{"150 3000", "[150 3000]", false},
+    PasteCase{"1\t25\v45\f6", "[1 25 45 6]", false},
+    PasteCase{"1\x01" "2\x1b\x7f" "3\x15\x03", "[123]", false},              // controls dropped, no signal
+    PasteCase{"\xe6\xbc\xa2\xff\xc3" "5", "[\xe6\xbc\xa2" "5]", false},  // bytes outside UTF-8 dropped
+    PasteCase{"15\r\n30", "[15]", true},                                   // Enter ends the line there
+    PasteCase{"", "[]", false}));
 // clang-format on
 
 // --- The row as the terminal shows it.

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "support/format_fixed.hpp"
+
 namespace {
 
 struct FormatCase {
@@ -19,7 +21,7 @@ void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.shown; }
 class FormatFixed : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatFixed, WritesFixedPointExactly) {
-  EXPECT_EQ(console::format_fixed(GetParam().value, GetParam().decimals), GetParam().shown);
+  EXPECT_EQ(test_support::format_fixed(GetParam().value, GetParam().decimals), GetParam().shown);
 }
 
 // clang-format off

@@ -11,16 +11,14 @@
 #include <vector>
 
 #include "console/command_line/options.hpp"
+#include "powder_charge/columns.hpp"
 
 namespace {
 
 using console::Mode;
 
-constexpr std::array<console::NumberOption, 3> entries{{{"powder", false, console::Quantity::powder_weight},
-                                                     {"price", false, std::nullopt},
-                                                     {"charge", false, console::Quantity::bullet_weight}}};
-constexpr std::array<console::NumberOption, 2> costs{{{"case", false, std::nullopt}, {"reloads", true, std::nullopt}}};
-constexpr console::ProgramOptions program{"powder_charge", entries, costs};
+// powder_charge's own options: three entries and four costs.
+constexpr console::ProgramOptions program = console::program_options("powder_charge", powder_charge::columns);
 
 console::CommandLineReading read(std::vector<std::string_view> arguments) {
   return console::read_command_line(arguments, program);
@@ -58,13 +56,13 @@ TEST(Options, HelpAnywhereWinsThenVersion) {
   EXPECT_EQ(read({"1", "2", "--", "--help"}).error, "not a number for the charge: \"--help\"");
 }
 
-TEST(Options, FormatUnitsBatchAndFurtherValues) {
+TEST(Options, FormatUnitsBatchAndCosts) {
   const console::CommandLineReading reading = read({"--batch", "--format", "json", "--units=metric", "--reloads=5"});
   ASSERT_EQ(reading.error, "");
   EXPECT_EQ(reading.line.mode, Mode::batch);
   EXPECT_EQ(reading.line.format, console::Format::json);
   EXPECT_EQ(reading.line.units, console::Units::metric);
-  EXPECT_EQ(reading.line.values[4], "5");
+  EXPECT_EQ(reading.line.values[program.value_index("reloads")], "5");
   EXPECT_TRUE(reading.line.any_cost);
   // The last --format given counts, as with GNU tools.
   EXPECT_EQ(read({"--format=json", "--format=csv", "1", "2", "3"}).line.format, console::Format::csv);
@@ -108,9 +106,11 @@ TEST(Options, UsageErrors) {
       Case{{"--case=1g", "1", "2", "3"}, "not a number for the case: \"1g\""},
       Case{{"--batch", "--delimiter=|"}, "--delimiter is ',', ';' or tab, not \"|\""},
       Case{{"--batch", "--column=speed=MV"},
-           "--column is ENTRY=HEADER with ENTRY one of powder, price, charge, case, reloads, not \"speed=MV\""},
+           "--column is ENTRY=HEADER with ENTRY one of powder, price, charge, bullet, primer, case, reloads, not "
+           "\"speed=MV\""},
       Case{{"--batch", "--column=charge="},
-           "--column is ENTRY=HEADER with ENTRY one of powder, price, charge, case, reloads, not \"charge=\""},
+           "--column is ENTRY=HEADER with ENTRY one of powder, price, charge, bullet, primer, case, reloads, not "
+           "\"charge=\""},
       Case{{"--load=a", "--load=b"}, "--load is given twice"},
       Case{{"--format=csv"}, "the conversation takes no option: \"--format=csv\" needs entries or --batch"},
       Case{{"--units=metric", "--case=1"}, "the conversation takes no option: \"--units=metric\" needs entries or --batch"},
@@ -155,10 +155,32 @@ TEST(Options, AWholeNumberOfReloadsUpToTwoToTheTwentyFourth) {
 }
 
 TEST(Options, HelpAndVersionTexts) {
-  const console::Usage usage{"Usage: x\n", "Summary.\n", "  --powder=POUNDS  the powder\n", "causes", "  x 1 2 3\n"};
-  const std::string help = console::help_text("powder_charge", usage);
+  const console::Usage usage{"Usage: x\n", "Summary.\n", "causes", "  x 1 2 3\n"};
+  const std::string help = console::help_text(program, usage);
   EXPECT_TRUE(help.starts_with("Usage: x\n\nSummary.\n")) << help;
-  EXPECT_NE(help.find("Options:\n  --powder=POUNDS  the powder\n  --batch "), std::string::npos) << help;
+  // Each option's line from the table, its text from the 20th column.
+  EXPECT_NE(help.find("Options:\n"
+                      "  --powder=POUNDS  the weight of the supply (kilograms with --units=metric)\n"
+                      "  --price=COST     the price of the supply\n"
+                      "  --charge=GRAINS  the weight of one charge (grams with --units=metric)\n"
+                      "  --bullet=COST    the cost of a bullet (0 by default)\n"
+                      "  --primer=COST    the cost of a primer (0 by default)\n"
+                      "  --case=COST      the cost of a case (0 by default)\n"
+                      "  --reloads=N      the times a case is loaded, from 1 (1 by default)\n"
+                      "  --batch          read loads from the files named, or standard input\n"
+                      "  --format=FORMAT  text (the result block), csv or json (one object a line)\n"
+                      "  --units=UNITS    imperial (the default) or metric\n"
+                      "  --delimiter=SEP  a batch's fields separated by SEP alone: ',', ';' or tab\n"
+                      "  --column=ENTRY=HEADER  the batch's column named HEADER is ENTRY's\n"
+                      "  --load=NAME      the load named NAME in the loads file\n"
+                      "  --loads-file=FILE  the loads file instead of the one in XDG_CONFIG_HOME\n"
+                      "  --               end the options: what follows are entries, -5 too\n"
+                      "  -h, --help       show this text and exit\n"
+                      "  -V, --version    show the program's name and version and exit\n"
+                      "\n"
+                      "Exit status:\n"),
+            std::string::npos)
+      << help;
   EXPECT_NE(help.find("(causes)"), std::string::npos);
   EXPECT_TRUE(help.ends_with("Examples:\n  x 1 2 3\n"));
   const std::string version = console::version_text("powder_charge");

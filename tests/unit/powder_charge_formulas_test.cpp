@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "console/numbers/number_format.hpp"
+#include "support/format_fixed.hpp"
 #include "support/fault_of.hpp"
 
 namespace {
@@ -34,8 +34,8 @@ class Powder : public testing::TestWithParam<PowderCase> {};
 TEST_P(Powder, ShowsCountAndCost) {
   const PowderCase& expected = GetParam();
   const PowderResult result = compute_powder({expected.powder_weight, expected.powder_cost, expected.charge_weight});
-  EXPECT_EQ(console::format_fixed(result.count, 2), expected.count);
-  EXPECT_EQ(console::format_fixed(result.cost_per_bullet, 3), expected.cost_per_bullet);
+  EXPECT_EQ(test_support::format_fixed(result.count, 2), expected.count);
+  EXPECT_EQ(test_support::format_fixed(result.cost_per_bullet, 3), expected.cost_per_bullet);
 }
 
 // clang-format off
@@ -60,9 +60,9 @@ TEST(PowderCost, DividesByTheStoredCount) {
   // would be 0.0044999998 and show 0.004.
   const PowderResult result = compute_powder({0.25F, 5.25F, 1.5F});
   EXPECT_EQ(result.count, 1166.66663F);
-  EXPECT_EQ(console::format_fixed(result.cost_per_bullet, 3), "0.005");
+  EXPECT_EQ(test_support::format_fixed(result.cost_per_bullet, 3), "0.005");
   const console::working unrounded = console::divide(console::multiply(0.25, 7000.0), 1.5);
-  EXPECT_EQ(console::format_fixed(console::store_single(console::divide(5.25, unrounded)), 3), "0.004");
+  EXPECT_EQ(test_support::format_fixed(console::store_single(console::divide(5.25, unrounded)), 3), "0.004");
 }
 
 TEST(PowderCost, IsZeroForAFreeSupply) {
