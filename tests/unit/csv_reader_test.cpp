@@ -102,6 +102,22 @@ TEST(CsvRecord, DelimitersOfTheirOwn) {
   EXPECT_EQ(*console::dialect_named("\t"), tab);
 }
 
+TEST(CsvRecord, QuotedFieldsSplitBackWhateverTheyHold) {
+  const Fields fields{"", " lead", "trail ", "a,b", "a;b", "tab\there", "\"quoted\"", "two\nlines", "#1", "\"\""};
+  for (const std::string_view name : {",", ";", "tab"}) {
+    const console::Dialect dialect = *console::dialect_named(name);
+    SCOPED_TRACE(testing::PrintToString(std::string(name)));
+    std::string joined;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0) joined += dialect.delimiter;
+      joined += '"';
+      for (const char c : fields[i]) joined += c == '"' ? std::string("\"\"") : std::string(1, c);
+      joined += '"';
+    }
+    EXPECT_EQ(split(joined, dialect), fields);
+  }
+}
+
 TEST(CsvRecord, StrayDelimitersAreNoted) {
   console::CsvRecord record;
   console::split_record("150;3000", {}, record);
