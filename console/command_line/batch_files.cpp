@@ -159,7 +159,8 @@ bool next_batch_row(BatchFiles& batch, Output& output) {
       refuse(batch, output, batch.row.refusal);
       continue;
     }
-    batch.kept_values.assign(batch.kept_names.size(), {});
+    // Empty, but never a null view: an empty field is written as nothing.
+    batch.kept_values.assign(batch.kept_names.size(), std::string_view(""));
     for (std::size_t k = 0; k < batch.kept_fields.size(); ++k) {
       const std::ptrdiff_t field = batch.kept_fields[k];
       if (field >= 0 && static_cast<std::size_t>(field) < batch.record.fields.size()) {
