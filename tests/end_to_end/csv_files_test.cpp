@@ -29,9 +29,9 @@ const std::string powder_charge = POWDER_CHARGE_PATH;
 
 const std::string game_weight_header = "weight_gr,velocity_fps,ogw_varment_lb,ogw_large_game_lb,energy_ftlbf\n";
 
-// A folder of the test's own, with the files it writes; removed, files and
-// all, when the test ends, failed or not.
-class Folder : public testing::Test {
+// The programs run in a folder of the test's own, with the files it
+// writes; removed, files and all, when the test ends, failed or not.
+class CommandLineFiles : public testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = testing::TempDir() + "csv_files_XXXXXX";
@@ -66,7 +66,7 @@ class Folder : public testing::Test {
   std::filesystem::path folder;
 };
 
-TEST_F(Folder, LibreOfficeQuotingAllTextCellsWithCrLf) {
+TEST_F(CommandLineFiles, LibreOfficeQuotingAllTextCellsWithCrLf) {
   write("log.csv",
         "\xEF\xBB\xBF\"Load\",\"Weight (gr)\",\"Velocity (ft/s)\",\"Notes\"\r\n"
         "\"308 Win, \"\"hot\"\"\",150,3000,\"two\r\nlines\"\r\n"
@@ -89,7 +89,7 @@ TEST_F(Folder, LibreOfficeQuotingAllTextCellsWithCrLf) {
   EXPECT_NE(text.out.find("\nLoad: 30-06; Notes: \n" + rule), std::string::npos) << text.out;
 }
 
-TEST_F(Folder, SemicolonsWithDecimalCommas) {
+TEST_F(CommandLineFiles, SemicolonsWithDecimalCommas) {
   write("europe.csv",
         "Weight (g);Velocity [m/s];Bemerkung\n"
         "9,72;914,4;Jagd\n"
@@ -111,7 +111,7 @@ TEST_F(Folder, SemicolonsWithDecimalCommas) {
   EXPECT_EQ(plain.err, "game_weight: plain.csv:2: not a number for the weight: \"1.234,5\"\n");
 }
 
-TEST_F(Folder, RsWriteCsvAndATabSeparatedExport) {
+TEST_F(CommandLineFiles, RsWriteCsvAndATabSeparatedExport) {
   write("r.csv", "\"\",\"weight\",\"velocity\"\n\"1\",150,3000\n\"2\",165,2800\n");
   const ProgramRun r = in_folder(game_weight, {"--batch", "--format=csv", "r.csv"});
   EXPECT_EQ(r.out, game_weight_header + "150,3000,303.75,911.25,2999.13\n" + row_alone(game_weight, {"165", "2800"}));
@@ -122,7 +122,7 @@ TEST_F(Folder, RsWriteCsvAndATabSeparatedExport) {
                       "1,29.99,42,166.67,0.180\n");
 }
 
-TEST_F(Folder, ARangeTableWithTheWeightGivenAsAnOption) {
+TEST_F(CommandLineFiles, ARangeTableWithTheWeightGivenAsAnOption) {
   write("range.csv",
         "range_yd,velocity_fps,drop_in\n"
         "0,2820,-1.5\n"
@@ -145,7 +145,7 @@ TEST_F(Folder, ARangeTableWithTheWeightGivenAsAnOption) {
   EXPECT_EQ(both.out, game_weight_header + "150,3000,303.75,911.25,2999.13\n");
 }
 
-TEST_F(Folder, AQuotedFieldOverManyLinesInFlatMemory) {
+TEST_F(CommandLineFiles, AQuotedFieldOverManyLinesInFlatMemory) {
   // 20 MB in quotes over 200,000 lines: refused once as too long, and the
   // row after it read, in the memory of a short file.
   write("short.csv", "name,weight,velocity\nx,150,3000\n");
@@ -165,7 +165,7 @@ TEST_F(Folder, AQuotedFieldOverManyLinesInFlatMemory) {
       << small.peak_memory_kib << " KiB for a short file, " << large.peak_memory_kib << " KiB for the long one";
 }
 
-TEST_F(Folder, FilesInTurnUnderOneHeader) {
+TEST_F(CommandLineFiles, FilesInTurnUnderOneHeader) {
   write("a.csv", "name,weight,velocity\nfirst,150,3000\n");
   write("b.csv", "velocity,Name,weight,other\n2800,second,165,x\n");
   write("c.csv", "# no header\n150 3000\n150,x\n");
@@ -196,7 +196,7 @@ TEST_F(Folder, FilesInTurnUnderOneHeader) {
   EXPECT_EQ(words.exit_code, 1);
 }
 
-TEST_F(Folder, TheProgramsOwnCsvReadsBackAsTheSameTable) {
+TEST_F(CommandLineFiles, TheProgramsOwnCsvReadsBackAsTheSameTable) {
   const std::string input = "150 3000\n9.72g 914m/s\n300 2500\n0.5 42.5\n";
   for (const std::string units : {"--units=imperial", "--units=metric"}) {
     SCOPED_TRACE(units);
@@ -219,7 +219,7 @@ TEST_F(Folder, TheProgramsOwnCsvReadsBackAsTheSameTable) {
   EXPECT_EQ(in_folder(powder_charge, {"--batch", "--format=csv", "powder.csv"}).out, powder.out);
 }
 
-TEST_F(Folder, CostsPerRowOverTheOptions) {
+TEST_F(CommandLineFiles, CostsPerRowOverTheOptions) {
   write("costs.csv",
         "powder,price,charge,bullet,reloads\n"
         "1,25,45,0.25,5\n"
@@ -242,7 +242,7 @@ TEST_F(Folder, CostsPerRowOverTheOptions) {
                 alone({"--format=csv", "--bullet=0.25", "1", "25", "45"}));
 }
 
-TEST_F(Folder, UnitsOnEntriesAgainstUnits) {
+TEST_F(CommandLineFiles, UnitsOnEntriesAgainstUnits) {
   struct Case {
     std::vector<std::string> suffixed;
     std::vector<std::string> plain;  // the same load without units
@@ -276,7 +276,7 @@ TEST_F(Folder, UnitsOnEntriesAgainstUnits) {
   EXPECT_EQ(unknown.exit_code, 2);
 }
 
-TEST_F(Folder, LoadsKeptByName) {
+TEST_F(CommandLineFiles, LoadsKeptByName) {
   const std::string loads =
       "name,weight_gr,velocity_fps,powder_lb,price,charge_gr,bullet,primer\n"
       "308 Win,150,2820,1,25,45,0.25,0.05\n"
