@@ -283,20 +283,16 @@ TEST_F(CommandLineFiles, LoadsKeptByName) {
       "30-06 Springfield,165,2800,,,,,\n"
       "6.5 Creedmoor,140,2700,8,299.99,41.5,,\n";
   write("config/reloading-calculators/loads.csv", loads);
-  write("home/.config/reloading-calculators/loads.csv", "name;weight_g;velocity_mps\nmetric;9,72;914\n");
   write("mine.csv", loads);
   const std::string xdg = "XDG_CONFIG_HOME=" + (folder / "config").string();
-  const std::string home = "HOME=" + (folder / "home").string();
-  const ProgramRun saved = in_folder(game_weight, {"--load=308 win", "--format=csv"}, "", {xdg, home});
+  const ProgramRun saved = in_folder(game_weight, {"--load=308 win", "--format=csv"}, "", {xdg});
   EXPECT_EQ(saved.out, in_folder(game_weight, {"--format=csv", "150", "2820"}).out);
   // Arguments and options over the saved values.
   EXPECT_EQ(in_folder(game_weight, {"--load=308 Win", "--format=csv", "--velocity=2700"}, "", {xdg}).out,
             in_folder(game_weight, {"--format=csv", "150", "2700"}).out);
   EXPECT_EQ(in_folder(powder_charge, {"--load=308 Win", "--format=csv", "--primer=0.04"}, "", {xdg}).out,
             in_folder(powder_charge, {"--format=csv", "--bullet=0.25", "--primer=0.04", "1", "25", "45"}).out);
-  // Without XDG_CONFIG_HOME, ~/.config; --loads-file over both.
-  EXPECT_EQ(in_folder(game_weight, {"--load=metric", "--format=csv", "--units=metric"}, "", {"XDG_CONFIG_HOME=", home}).out,
-            in_folder(game_weight, {"--format=csv", "--units=metric", "9.72", "914"}).out);
+  // --loads-file over XDG_CONFIG_HOME.
   EXPECT_EQ(in_folder(game_weight, {"--load=6.5 Creedmoor", "--loads-file=mine.csv", "--format=csv"}, "", {xdg}).out,
             in_folder(game_weight, {"--format=csv", "140", "2700"}).out);
   const ProgramRun unknown = in_folder(game_weight, {"--load=308 Wim"}, "", {xdg});
@@ -310,6 +306,20 @@ TEST_F(CommandLineFiles, LoadsKeptByName) {
   const ProgramRun missing = in_folder(game_weight, {"--load=x", "--loads-file=none.csv"});
   EXPECT_EQ(missing.err, "game_weight: cannot open the loads file none.csv: No such file or directory\n");
   EXPECT_EQ(missing.exit_code, 1);
+}
+
+TEST_F(CommandLineFiles, LoadsFileUnderHomeWithoutXdgConfigHome) {
+  // wine gives the Windows programs their home folders itself.
+  if (game_weight.find(".exe") != std::string::npos) GTEST_SKIP() << "HOME is not the Windows programs' home";
+  write("home/.config/reloading-calculators/loads.csv", "name;weight_g;velocity_mps\nmetric;9,72;914\n");
+  const std::string home = "HOME=" + (folder / "home").string();
+  EXPECT_EQ(in_folder(game_weight, {"--load=metric", "--format=csv", "--units=metric"}, "", {"XDG_CONFIG_HOME=", home}).out,
+            in_folder(game_weight, {"--format=csv", "--units=metric", "9.72", "914"}).out);
+  // A relative XDG_CONFIG_HOME is passed over, as the XDG rules say.
+  EXPECT_EQ(in_folder(game_weight, {"--load=metric", "--format=csv", "--units=metric"}, "",
+                      {"XDG_CONFIG_HOME=config", home})
+                .out,
+            in_folder(game_weight, {"--format=csv", "--units=metric", "9.72", "914"}).out);
 }
 
 }  // namespace
