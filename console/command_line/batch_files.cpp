@@ -73,14 +73,7 @@ void close_file(BatchFiles& batch, Output& output) {
 // has no column, which is an error of the whole file.
 bool take_header(BatchFiles& batch, Output& output, bool first_file) {
   CsvRecord& header = batch.record;
-  if (batch.reader.dialect.blanks_separate && !header.comma_outside_quotes &&
-      header.other_delimiter_outside_quotes != 0) {
-    batch.reader.dialect = {header.other_delimiter_outside_quotes, false};
-    // Split again from the reader's own copy, which lives until the next record.
-    std::string raw(header.raw);
-    batch.reader.joined = std::move(raw);
-    split_record(batch.reader.joined, batch.reader.dialect, header);
-  }
+  take_header_dialect(batch.reader, header);
   std::size_t missing = 0;
   batch.layout = header_layout(header, batch.names, batch.renamed, batch.fixed, missing);
   if (missing < batch.names.entry_count) {
@@ -123,6 +116,7 @@ bool next_row_record(BatchFiles& batch, Output& output, bool first_file) {
       refuse(batch, output, batch.record.refusal);
       continue;
     }
+    if (batch.first && take_declared_delimiter(batch.reader, batch.record)) continue;
     const RecordUse use = use_of(batch.record, batch.first);
     if (use == RecordUse::skipped) continue;
     const bool was_first = batch.first;

@@ -43,6 +43,26 @@ RecordUse use_of(const CsvRecord& record, bool first) {
   return RecordUse::skipped;  // fields without text alone, as ",,," is
 }
 
+bool take_declared_delimiter(CsvReader& reader, const CsvRecord& record) {
+  const std::string_view raw = record.raw;
+  if (!reader.dialect.blanks_separate || raw.size() != 5 || !raw.starts_with("sep=")) return false;
+  const char delimiter = raw[4];
+  if (delimiter != ',' && delimiter != ';' && delimiter != '\t') return false;
+  reader.dialect = {delimiter, false};
+  return true;
+}
+
+void take_header_dialect(CsvReader& reader, CsvRecord& header) {
+  if (!reader.dialect.blanks_separate || header.comma_outside_quotes || header.other_delimiter_outside_quotes == 0) {
+    return;
+  }
+  reader.dialect = {header.other_delimiter_outside_quotes, false};
+  // Split again from the reader's own copy, which lives until the next record.
+  std::string raw(header.raw);
+  reader.joined = std::move(raw);
+  split_record(reader.joined, reader.dialect, header);
+}
+
 RowLayout header_layout(const CsvRecord& header, const RowNames& names, std::span<const ColumnName> renamed,
                         std::span<const bool> fixed, std::size_t& missing) {
   std::vector<std::string_view> fields;

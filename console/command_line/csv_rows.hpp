@@ -36,6 +36,15 @@ enum class RecordUse { skipped, header, row };
 // header only where `first` (no record but skipped ones came before it).
 RecordUse use_of(const CsvRecord& record, bool first);
 
+// Where the reader's dialect is the default: a first line "sep=;" (as Excel
+// writes it; "sep=," and a tab too) sets the delimiter; true where
+// `record` is such a line, which is then no header.
+bool take_declared_delimiter(CsvReader& reader, const CsvRecord& record);
+
+// Where the reader's dialect is the default: a header that holds a ';' or a
+// tab outside quotes and no comma sets it, and is split again by it.
+void take_header_dialect(CsvReader& reader, CsvRecord& header);
+
 // What each field of one file is.
 struct RowLayout {
   std::vector<HeaderColumn> columns;

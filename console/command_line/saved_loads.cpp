@@ -97,17 +97,13 @@ SavedLoad read_saved_load(const std::string& path, std::string_view name, const 
     const RecordStatus status = next_record(reader, fd, record);
     if (status == RecordStatus::end) break;
     if (status == RecordStatus::too_long) continue;
+    if (first && take_declared_delimiter(reader, record)) continue;
     const RecordUse use = use_of(record, first);
     if (use == RecordUse::skipped) continue;
     const bool header = use == RecordUse::header;
     first = false;
     if (header) {
-      if (reader.dialect.blanks_separate && !record.comma_outside_quotes &&
-          record.other_delimiter_outside_quotes != 0) {
-        reader.dialect = {record.other_delimiter_outside_quotes, false};
-        reader.joined = std::string(record.raw);
-        split_record(reader.joined, reader.dialect, record);
-      }
+      take_header_dialect(reader, record);
       std::size_t missing = 0;
       layout = header_layout(record, names, {}, fixed, missing);
       for (std::size_t i = 0; i < record.fields.size(); ++i) {

@@ -104,6 +104,10 @@ TEST_F(CommandLineFiles, SemicolonsWithDecimalCommas) {
   // Blanks do not separate where ';' does; a thousands separator is never taken.
   EXPECT_EQ(run.err, "game_weight: europe.csv:4: not a number for the weight: \"9,72 914\"\n");
   EXPECT_EQ(run.exit_code, 1);
+  // Excel's first line "sep=;" says so too.
+  write("excel.csv", "sep=;\r\nWeight;Velocity\r\n150,5;3000\r\n");
+  EXPECT_EQ(in_folder(game_weight, {"--batch", "--format=csv", "excel.csv"}).out,
+            game_weight_header + "150.5,3000,305.78,917.34,3009.13\n");
   // --delimiter says so for a file without a header, and its decimal commas go with it.
   write("plain.csv", "150,5;3000\n1.234,5;3000\n");
   const ProgramRun plain = in_folder(game_weight, {"--batch", "--format=csv", "--delimiter=;", "plain.csv"});
