@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "console/command_line/csv_reader.hpp"
 
+#include <algorithm>
+
 namespace console {
 namespace {
 
@@ -20,6 +22,14 @@ struct Separation {
   bool trimmed(char c) const { return is_blank(c) && c != delimiter; }
 };
 
+// Whether `raw` holds only the blanks trimmed around fields.
+bool all_trimmed(std::string_view raw, const Separation& separation) {
+  for (const char c : raw) {
+    if (!separation.trimmed(c)) return false;
+  }
+  return true;
+}
+
 // The separation `dialect` gives a record, from what stands outside its quotes.
 Separation separation_of(const Dialect& dialect, bool comma_outside_quotes) {
   return {dialect.delimiter, dialect.blanks_separate && !comma_outside_quotes};
@@ -30,6 +40,7 @@ Separation separation_of(const Dialect& dialect, bool comma_outside_quotes) {
 // blanks may separate, after a blank.
 State scanned(State state, char c, const Dialect& dialect, CsvRecord& record) {
   const bool outside = state != State::quoted;
+  if (c == '"') record.quotes = true;
   if (outside && c == ',') record.comma_outside_quotes = true;
   if (outside && (c == ';' || c == '\t') && c != dialect.delimiter && record.other_delimiter_outside_quotes == 0) {
     record.other_delimiter_outside_quotes = c;
@@ -54,6 +65,64 @@ State scanned(State state, std::string_view bytes, const Dialect& dialect, CsvRe
   return state;
 }
 
+// The scan of a record's first line. Where it holds no quote, which the
+// quotes' states never enter, what stands outside quotes is all of it, found
+// in one quick pass; else byte by byte by the state machine.
+State scanned_line(std::string_view line, const Dialect& dialect, CsvRecord& record) {
+  bool comma = false;
+  char other = 0;
+  for (const char c : line) {
+    if (c == '"') {
+      record.quotes = true;
+      return scanned(State::field_start, line, dialect, record);
+    }
+    comma = comma || c == ',';
+    if (other == 0 && (c == ';' || c == '\t') && c != dialect.delimiter) other = c;
+  }
+  record.comma_outside_quotes = comma;
+  record.other_delimiter_outside_quotes = other;
+  return line.empty() ? State::field_start : State::unquoted;
+}
+
+// A record without a quote, split a run at a time: its fields are the runs
+// between separators, the blanks around them trimmed. The same fields as the
+// byte-at-a-time state machine below gives (tested against it), faster.
+void split_without_quotes(std::string_view raw, const Separation& separation, char dialect_delimiter,
+                          CsvRecord& record) {
+  const auto add = [&](std::string_view field) {
+    CsvField taken{record.text.size(), field.size(), false, 0};
+    for (const char c : field) {
+      if ((c == ';' || c == '\t') && c != dialect_delimiter) {
+        taken.stray = c;
+        break;
+      }
+    }
+    record.text.append(field);
+    record.fields.push_back(taken);
+  };
+  if (separation.blanks) {
+    for (std::size_t at = 0;;) {
+      while (at < raw.size() && is_blank(raw[at])) ++at;
+      if (at == raw.size()) return;
+      std::size_t end = at;
+      while (end < raw.size() && !is_blank(raw[end])) ++end;
+      add(raw.substr(at, end - at));
+      at = end;
+    }
+  }
+  if (all_trimmed(raw, separation)) return;
+  for (std::size_t at = 0;;) {
+    std::size_t end = at;
+    while (end < raw.size() && raw[end] != separation.delimiter) ++end;
+    std::string_view field = raw.substr(at, end - at);
+    while (!field.empty() && separation.trimmed(field.front())) field.remove_prefix(1);
+    while (!field.empty() && separation.trimmed(field.back())) field.remove_suffix(1);
+    add(field);
+    if (end == raw.size()) return;
+    at = end + 1;
+  }
+}
+
 // Splits a record field by field, byte by byte.
 struct Splitter {
   std::string_view raw;
@@ -63,10 +132,14 @@ struct Splitter {
   State state = State::field_start;
   CsvField field{};
   std::size_t field_raw_begin = 0;
+  bool as_is = false;  // the field is taken as it was written, quotes and all
+
+  bool is_stray(char c) const { return (c == ';' || c == '\t') && c != dialect_delimiter; }
 
   void begin_field(std::size_t at) {
     field = CsvField{record.text.size(), 0, false, 0};
     field_raw_begin = at;
+    as_is = false;
   }
 
   void end_field() {
@@ -75,6 +148,10 @@ struct Splitter {
       while (text.size() > field.begin && separation.trimmed(text.back())) text.pop_back();
     }
     field.size = text.size() - field.begin;
+    // A stray delimiter of the text kept, outside quotes.
+    for (std::size_t at = field.begin; !field.quoted && !as_is && at < text.size() && field.stray == 0; ++at) {
+      if (is_stray(text[at])) field.stray = text[at];
+    }
     record.fields.push_back(field);
   }
 
@@ -83,11 +160,13 @@ struct Splitter {
     record.text.resize(field.begin);
     record.text.append(raw.substr(field_raw_begin, at - field_raw_begin));
     field.quoted = false;
+    as_is = true;
     state = State::unquoted;
   }
 
   void take_unquoted(char c) {
-    if ((c == ';' || c == '\t') && c != dialect_delimiter && field.stray == 0) field.stray = c;
+    // After closing quotes only what follows them is outside quotes.
+    if (as_is && is_stray(c) && field.stray == 0) field.stray = c;
     record.text.push_back(c);
   }
 
@@ -149,7 +228,7 @@ struct Splitter {
     switch (state) {
       case State::field_start:
         // "1,2," has an empty third field; a record of blanks alone has none.
-        if (!separation.blanks && !raw.empty() && raw.find_first_not_of(" \t") != std::string_view::npos) {
+        if (!separation.blanks && !all_trimmed(raw, separation)) {
           begin_field(raw.size());
           end_field();
         }
@@ -171,7 +250,13 @@ void split_scanned(std::string_view raw, const Dialect& dialect, const CsvRecord
   record.fields.clear();
   record.comma_outside_quotes = notes.comma_outside_quotes;
   record.other_delimiter_outside_quotes = notes.other_delimiter_outside_quotes;
-  Splitter splitter{raw, separation_of(dialect, record.comma_outside_quotes), dialect.delimiter, record};
+  record.quotes = notes.quotes;
+  const Separation separation = separation_of(dialect, record.comma_outside_quotes);
+  if (!notes.quotes) {
+    split_without_quotes(raw, separation, dialect.delimiter, record);
+    return;
+  }
+  Splitter splitter{raw, separation, dialect.delimiter, record};
   for (std::size_t at = 0; at < raw.size(); ++at) splitter.step(at);
   splitter.finish();
 }
@@ -193,8 +278,21 @@ std::string_view delimiter_name(char delimiter) {
 
 void split_record(std::string_view raw, const Dialect& dialect, CsvRecord& record) {
   CsvRecord notes;
-  scanned(State::field_start, raw, dialect, notes);
+  scanned_line(raw, dialect, notes);
   split_scanned(raw, dialect, notes, record);
+}
+
+void split_record_by_bytes(std::string_view raw, const Dialect& dialect, CsvRecord& record) {
+  CsvRecord notes;
+  scanned(State::field_start, raw, dialect, notes);
+  record.raw = raw;
+  record.text.clear();
+  record.fields.clear();
+  record.comma_outside_quotes = notes.comma_outside_quotes;
+  record.other_delimiter_outside_quotes = notes.other_delimiter_outside_quotes;
+  Splitter splitter{raw, separation_of(dialect, record.comma_outside_quotes), dialect.delimiter, record};
+  for (std::size_t at = 0; at < raw.size(); ++at) splitter.step(at);
+  splitter.finish();
 }
 
 void open_csv_reader(CsvReader& reader, const Dialect& dialect) {
@@ -215,7 +313,8 @@ RecordStatus next_record(CsvReader& reader, int fd, CsvRecord& record) {
   CsvRecord& notes = reader.notes;
   notes.comma_outside_quotes = false;
   notes.other_delimiter_outside_quotes = 0;
-  State state = scanned(State::field_start, first.text, reader.dialect, notes);
+  notes.quotes = false;
+  State state = scanned_line(first.text, reader.dialect, notes);
   if (state != State::quoted) {
     split_scanned(first.text, reader.dialect, notes, record);
     return RecordStatus::record;

@@ -55,7 +55,8 @@ struct CsvRecord {
   std::string_view raw;  // its bytes, line ends as LF; valid until the next record is taken
   std::string text;      // the fields' texts, one after another, quotes taken off
   std::vector<CsvField> fields;
-  // Outside quotes, before splitting: a comma, and a ';' or tab.
+  // Before splitting: a quote anywhere, and outside quotes a comma, and a ';' or tab.
+  bool quotes = false;
   bool comma_outside_quotes = false;
   char other_delimiter_outside_quotes = 0;
   std::string refusal;  // for a record too long: why, from its opening
@@ -65,6 +66,10 @@ struct CsvRecord {
 
 // `raw`, one record, split into `record`'s fields by `dialect`.
 void split_record(std::string_view raw, const Dialect& dialect, CsvRecord& record);
+
+// The same by the state machine alone: split_record takes a quicker way
+// through a record without a quote, which must give the same fields.
+void split_record_by_bytes(std::string_view raw, const Dialect& dialect, CsvRecord& record);
 
 struct CsvReader {
   LineReader lines;
