@@ -3,9 +3,14 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#if !defined(_WIN32)
+#include <sys/ioctl.h>
+#include <time.h>
+#endif
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -19,6 +24,7 @@
 #include "console/terminal/edit_session.hpp"
 #include "console/terminal/keystrokes.hpp"
 #include "console/terminal/terminal.hpp"
+#include "console/text/display_width.hpp"
 #include "console/text/utf8.hpp"
 
 namespace console {
@@ -29,6 +35,11 @@ struct TerminalSide {
   TypedBytes typed;
   PromptHistories histories;
   bool prompt_shown_by_output = true;  // standard output is the terminal, or a pipe whose reader shows it
+  bool output_is_a_pipe = false;       // its reader (tee) writes on the terminal after the program has
+  bool row_drawn_here = false;         // a key's wait drew the written row on the terminal: its line end is due
+  bool reader_asked = false;           // whether a pipe's reader shows standard output was found out
+  bool cleared = false;                // the screen was cleared: its cursor went to the top left
+  bool written_since_clear = false;    // and standard output wrote text since
   bool last_line_pasted = false;       // the last line handed over ended with a pasted Enter
   std::string row;                     // what standard output wrote on the screen's row so far
   std::string last_line;               // the line before it, for a row still empty
@@ -39,9 +50,57 @@ Console::~Console() = default;
 
 namespace {
 
+// The display columns that a refusal's quoted text may take, so that the
+// whole line fits 80 columns whatever was typed: `frame` is the message
+// with the text quoted empty, and "..." may follow the quote.
+std::size_t room_for_quoted(const Console& console, std::string_view frame) {
+  constexpr std::size_t line_columns = 80;
+  constexpr std::size_t cut_mark = 3;
+  const std::size_t taken =
+      text_columns(console.output.program_name) + text_columns(": ") + text_columns(frame) + cut_mark;
+  return taken < line_columns ? line_columns - taken : 1;
+}
+
+// How long standard output's reader may take to empty the pipe before the
+// screen is written all the same, and the moment then left for it to write
+// what it read.
+constexpr int reader_limit_ms = 1000;
+constexpr int reader_write_ms = 5;
+
+// Standard output flushed; where it is a pipe whose reader writes on the
+// terminal (tee), a wait until the reader has taken it all, so that what
+// the program writes on the terminal itself (an echo, a drawn row, the
+// cleared screen) lands after it, as it would without the pipe. The wait is
+// in keystroke mode where the program has the terminal, so that keys typed
+// meanwhile wait for the next entry unechoed, as they do at every other
+// moment of a run.
+void flush_for_screen(Console& console) {
+  const bool wrote = console.output.used > 0;
+  flush_output(console.output);
+#if !defined(_WIN32)
+  if (console.terminal == nullptr || !console.terminal->output_is_a_pipe) return;
+  Terminal& terminal = console.terminal->terminal;
+  const bool entered = console.reading == EntryReading::edited_line && !terminal.state.keystroke_mode &&
+                       ::tcgetpgrp(terminal.input_fd) == ::getpgrp() && enter_keystroke_mode(terminal);
+  constexpr timespec a_millisecond{0, 1'000'000};
+  int waited = 0;
+  for (int unread = 0; waited < reader_limit_ms && ::ioctl(STDOUT_FILENO, FIONREAD, &unread) == 0 && unread > 0;
+       ++waited) {
+    ::nanosleep(&a_millisecond, nullptr);
+  }
+  if (wrote || waited > 0) {
+    constexpr timespec a_moment{0, reader_write_ms * 1'000'000L};
+    ::nanosleep(&a_moment, nullptr);
+  }
+  if (entered) leave_keystroke_mode(terminal);
+#else
+  static_cast<void>(wrote);
+#endif
+}
+
 // Everything for standard output goes out before the screen is written.
 void to_screen(Console& console, std::string_view text) {
-  flush_output(console.output);
+  flush_for_screen(console);
   write_screen(console.terminal->terminal, text);
 }
 
@@ -49,6 +108,7 @@ void to_screen(Console& console, std::string_view text) {
 // At a terminal only: a script's run is never redrawn.
 void note_written(Console& console, std::string_view text) {
   TerminalSide& side = *console.terminal;
+  side.written_since_clear = side.written_since_clear || (side.cleared && !text.empty());
   const std::size_t last_end = text.rfind('\n');
   if (last_end == std::string_view::npos) {
     side.row += text;
@@ -119,6 +179,20 @@ void more_from_line_mode(Console& console) {
   report_read_error(console);
 }
 
+// Through a pipe, whether its reader shows standard output on this
+// terminal (tee does; the shell reading $(...) does not) is found out once,
+// in keystroke mode, at the first wait after text was written since the
+// screen was cleared: a cursor still at the top left shows none of it, and
+// the rows are drawn here from then on. A terminal that does not answer is
+// taken to show it.
+void find_out_whether_reader_shows(Console& console) {
+  TerminalSide& side = *console.terminal;
+  if (!side.output_is_a_pipe || side.reader_asked || !side.written_since_clear || side.terminal.dumb) return;
+  side.reader_asked = true;
+  const CursorPlace place = ask_cursor_place(side.typed, side.terminal);
+  if (place.row == 1 && place.column == 1) side.prompt_shown_by_output = false;
+}
+
 // One line typed at the terminal and edited by the program; a terminal that
 // refuses keystroke mode still gives its next line.
 void more_from_edited_line(Console& console, std::string_view prompt) {
@@ -127,7 +201,10 @@ void more_from_edited_line(Console& console, std::string_view prompt) {
     more_from_line_mode(console);
     return;
   }
-  const EditedLine edited = edit_line(side.terminal, side.typed, side.histories, prompt, side.prompt_shown_by_output);
+  find_out_whether_reader_shows(console);
+  // After a stop for the foreground the prompt is drawn again with the line.
+  const bool prompt_shown = side.prompt_shown_by_output && !side.terminal.stopped_for_foreground;
+  const EditedLine edited = edit_line(side.terminal, side.typed, side.histories, prompt, prompt_shown);
   leave_keystroke_mode(side.terminal);
   if (edited.status == EditedLineStatus::end_of_input) {
     console.input.at_end = true;
@@ -143,7 +220,7 @@ void more_from_edited_line(Console& console, std::string_view prompt) {
 // More input for whatever is being taken, standard output flushed first
 // (a prompt shows before any wait); at a terminal `prompt` is the entry's.
 void more_input(Console& console, std::string_view prompt) {
-  flush_output(console.output);
+  flush_for_screen(console);
   switch (console.reading) {
     case EntryReading::script: more_from_script(console); break;
     case EntryReading::terminal_line_mode: more_from_line_mode(console); break;
@@ -186,7 +263,8 @@ Key next_key_typed(Console& console) {
     if (next.status == KeystrokeStatus::resumed) redraw_written_row(console);
     if (next.status != KeystrokeStatus::key) continue;
     const KeyName name = next.keystroke.name;
-    if (name == KeyName::paste_begin || name == KeyName::paste_end) continue;
+    // The markers of a paste, and a cursor report that came too late, are no keys.
+    if (name == KeyName::paste_begin || name == KeyName::paste_end || name == KeyName::cursor_report) continue;
     if (next.pasted && is_blank_key(next.keystroke)) continue;
     if (next.pasted && name != KeyName::enter) drop_rest_of_pasted_line(side.typed, side.terminal);
     return next.keystroke.key;
@@ -205,15 +283,31 @@ Key key_at_terminal(Console& console) {
       return take.key;
     }
   }
-  flush_output(console.output);
+  flush_for_screen(console);
   if (!enter_keystroke_mode(side.terminal)) {
     KeyTake take = take_with_more(console, {}, take_key_from_next_line);
     if (take.status == KeyTakeStatus::key && take.key.text() != "\n") take_with_more(console, {}, drop_rest_of_line);
     return take.key;
   }
+  find_out_whether_reader_shows(console);
+  // Where standard output does not show the row (a file, or $(...)), or the
+  // program was stopped before its wait (started with &, then fg), the row
+  // is drawn on the terminal here.
+  if (!side.prompt_shown_by_output || side.terminal.stopped_for_foreground) {
+    redraw_written_row(console);
+    side.row_drawn_here = !side.prompt_shown_by_output && !side.row.empty();
+  }
   const Key key = next_key_typed(console);
   leave_keystroke_mode(side.terminal);
   return key;
+}
+
+// A row that a key's wait drew on the terminal ends there with the wait
+// (after the key's echo), as standard output's line end ends it elsewhere.
+void end_row_drawn_here(Console& console) {
+  if (console.reading == EntryReading::script || !console.terminal->row_drawn_here) return;
+  console.terminal->row_drawn_here = false;
+  to_screen(console, "\n");
 }
 
 Key read_key(Console& console) {
@@ -236,22 +330,27 @@ void open_console(Console& console, std::string_view program_name) {
   auto side = std::make_unique<TerminalSide>();
   if (!open_terminal(side->terminal, STDIN_FILENO)) return;
   console.reading = side->terminal.own_line_mode ? EntryReading::terminal_line_mode : EntryReading::edited_line;
-  side->prompt_shown_by_output = console.output.unbuffered || output_is_a_pipe();
+  side->output_is_a_pipe = output_is_a_pipe();
+  side->prompt_shown_by_output = console.output.unbuffered || side->output_is_a_pipe;
   watch_terminal_for_out_of_memory(side->terminal);  // held on the heap: it stays where it is
   console.terminal = std::move(side);
 }
 
 void clear_screen(Console& console) {
   if (console.reading == EntryReading::script) return;
-  flush_output(console.output);
+  flush_for_screen(console);
   clear_terminal(console.terminal->terminal);
   console.terminal->row.clear();
   console.terminal->last_line.clear();
+  console.terminal->cleared = true;
+  console.terminal->written_since_clear = false;
 }
 
 Key wait_key(Console& console) {
   if (console.reading == EntryReading::script) return {};
-  return key_at_terminal(console);
+  const Key key = key_at_terminal(console);
+  end_row_drawn_here(console);
+  return key;
 }
 
 Key read_key_echo(Console& console) {
@@ -261,12 +360,13 @@ Key read_key_echo(Console& console) {
   if (console.reading != EntryReading::script) {
     if (enter) {
       to_screen(console, "\r");
-    } else if (is_shown_raw(typed)) {
+    } else if (shows_alone(typed)) {
       to_screen(console, typed);
     }
-  } else if (!enter && is_shown_raw(typed)) {
+  } else if (!enter && shows_alone(typed)) {
     write_output(console.output, typed);
   }
+  end_row_drawn_here(console);
   return key;
 }
 
@@ -304,9 +404,14 @@ float read_number(Console& console, std::string_view prompt) {
       const NumberEntry entry = parse_number(next.text);
       if (entry.status == NumberEntryStatus::number) return entry.value;
       if (entry.status == NumberEntryStatus::overflow) fault_stop(console, FaultKind::overflow);
-      report(console.output, "not a number: " + quote_typed_text(next.text) + " (type digits, like 42.5)");
+      constexpr std::string_view not_a_number = "not a number: ";
+      constexpr std::string_view hint = " (type digits, like 42.5)";
+      const std::size_t room =
+          room_for_quoted(console, std::string(not_a_number) + quote_typed_text({}) + std::string(hint));
+      report(console.output, std::string(not_a_number) + quote_typed_text(next.text, room) + std::string(hint));
     } else {
-      report(console.output, "entry " + too_long_reason(next.text));
+      const std::size_t room = room_for_quoted(console, "entry " + too_long_reason({}, 0));
+      report(console.output, "entry " + too_long_reason(next.text, room));
       take_with_more(console, prompt, skip_run);
     }
     take_with_more(console, prompt, drop_rest_of_line);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/text/line_ends.hpp"
 #include "console/text/utf8.hpp"
 
 namespace console {
@@ -91,7 +92,7 @@ void one_line_end_each(InputBuffer& input, std::size_t from) {
   char* const bytes = input.bytes.get();
   std::size_t at = from;
   if (input.after_cr && at < input.end) {
-    if (bytes[at] == '\n' || bytes[at] == '\0') ++at;
+    if (completes_cr_line_end(bytes[at])) ++at;
     input.after_cr = false;
   }
   if (at == from && std::memchr(bytes + at, '\r', input.end - at) == nullptr) return;
@@ -109,15 +110,16 @@ void one_line_end_each(InputBuffer& input, std::size_t from) {
       input.after_cr = true;
       break;
     }
-    if (bytes[at] == '\n' || bytes[at] == '\0') ++at;
+    if (completes_cr_line_end(bytes[at])) ++at;
   }
   input.end = kept;
 }
 
 }  // namespace
 
-std::string too_long_reason(std::string_view opening) {
-  return "too long: " + quote_typed_text(opening) + " (at most " + std::to_string(longest_entry) + " characters)";
+std::string too_long_reason(std::string_view opening, std::size_t most_shown) {
+  return "too long: " + quote_typed_text(opening, most_shown) + " (at most " + std::to_string(longest_entry) +
+         " characters)";
 }
 
 void open_input(InputBuffer& input) {

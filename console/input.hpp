@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "console/terminal/key.hpp"
+#include "console/text/utf8.hpp"
 
 namespace console {
 
@@ -23,8 +24,9 @@ namespace console {
 inline constexpr std::size_t longest_entry = 120 * 1024;
 
 // Why an entry or a line longer than longest_entry is refused, from its
-// opening: too long: "<its opening, quoted>"... (at most 122880 characters).
-std::string too_long_reason(std::string_view opening);
+// opening: too long: "<its opening, quoted>"... (at most 122880 characters),
+// the opening cut to `most_shown` display columns.
+std::string too_long_reason(std::string_view opening, std::size_t most_shown = shown_characters);
 
 // The block holds the longest entry, one byte more to tell a longer one
 // from it, and a line end. Below 128 KiB, from which glibc's malloc maps a

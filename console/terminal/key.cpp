@@ -54,7 +54,13 @@ KeyName letter_key(char final_byte) {
   }
 }
 
+// Ctrl or Alt with an arrow: a second parameter of 5 or 3 (xterm's).
+bool word_modifier(std::string_view parameters) { return parameters == "1;5" || parameters == "1;3"; }
+
 KeyName csi_key(std::string_view parameters, char final_byte) {
+  if (final_byte == 'D' && word_modifier(parameters)) return KeyName::word_left;
+  if (final_byte == 'C' && word_modifier(parameters)) return KeyName::word_right;
+  if (final_byte == 'R' && parameters.find(';') != std::string_view::npos) return KeyName::cursor_report;
   if (final_byte != '~') return letter_key(final_byte);
   if (parameters == "1" || parameters == "7") return KeyName::home;
   if (parameters == "4" || parameters == "8") return KeyName::end;
@@ -62,6 +68,18 @@ KeyName csi_key(std::string_view parameters, char final_byte) {
   if (parameters == "200") return KeyName::paste_begin;
   if (parameters == "201") return KeyName::paste_end;
   return KeyName::other;
+}
+
+// The key that Alt with `byte` is.
+KeyName alt_key(char byte) {
+  switch (byte) {
+    case 'b': return KeyName::word_left;
+    case 'f': return KeyName::word_right;
+    case 'd': return KeyName::alt_d;
+    case '\x7f':
+    case '\b': return KeyName::alt_backspace;
+    default: return KeyName::other;
+  }
 }
 
 // A character: a whole UTF-8 sequence, or its first byte where the bytes
@@ -116,7 +134,7 @@ DecodedKeystroke decode_keystroke(std::string_view bytes, bool more_may_follow) 
   if (bytes[1] == escape) return {keystroke_of(bytes.substr(0, 1)), 1};
   // Alt with a key: the key's character belongs to it.
   const DecodedKeystroke alt = character(bytes.substr(1), more_may_follow);
-  return alt.length == 0 ? alt : named(KeyName::other, 1 + alt.length);
+  return alt.length == 0 ? alt : named(alt_key(bytes[1]), 1 + alt.length);
 }
 
 }  // namespace console

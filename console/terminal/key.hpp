@@ -6,8 +6,10 @@
 //   ESC [ parameters intermediates final   CSI: arrows (A B C D), Home (H, 1~, 7~),
 //                                          End (F, 4~, 8~), Delete (3~), function keys
 //   ESC [ 2 0 0 ~, ESC [ 2 0 1 ~           the start and the end of a bracketed paste
+//   ESC [ row ; column R                   the cursor's place, asked with ESC [ 6 n
 //   ESC O x                                SS3: arrows, Home, End and F1-F4 on some terminals
-//   ESC x                                  Alt with a key
+//   ESC x                                  Alt with a key (Alt-b, Alt-f, Alt-d and
+//                                          Alt-Backspace named, the others other)
 // A lone ESC, with nothing after it within a moment, is the Escape key.
 #pragma once
 
@@ -45,7 +47,7 @@ enum class KeyName {
   ctrl_e,          // the end of the line
   ctrl_f,          // forward a character
   ctrl_k,          // VT: kill to the end of the line
-  ctrl_l,          // FF
+  ctrl_l,          // FF: draw the row again
   ctrl_u,          // kill the line
   ctrl_w,          // erase the word before the cursor
   ctrl_backslash,  // quit
@@ -58,8 +60,13 @@ enum class KeyName {
   home,
   end,
   delete_forward,  // Delete
+  word_left,       // Ctrl-Left or Alt-Left (ESC [ 1 ; 5 D, ESC [ 1 ; 3 D), Alt-b (ESC b)
+  word_right,      // Ctrl-Right or Alt-Right (ESC [ 1 ; 5 C, ESC [ 1 ; 3 C), Alt-f (ESC f)
+  alt_d,           // ESC d: delete the word after the cursor
+  alt_backspace,   // ESC DEL, ESC BS: erase the word before the cursor
   paste_begin,     // ESC [ 200 ~
   paste_end,       // ESC [ 201 ~
+  cursor_report,   // ESC [ row ; column R: the terminal's answer to ESC [ 6 n
   other,           // any other control character, function key or Alt with a key
 };
 

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "console/terminal/keystrokes.hpp"
 
+#include <chrono>
 #include <cstring>
+
+#include "console/text/line_ends.hpp"
 
 namespace console {
 namespace {
@@ -10,12 +13,16 @@ namespace {
 // character) may lag behind its first; terminals send them at once.
 constexpr int same_key_ms = 100;
 constexpr int no_limit = -1;
+// How long a paste may fall silent before it is taken to have ended, its
+// end marker lost (the terminal went away mid-paste, or garbage began it).
+constexpr int paste_silence_ms = 2000;
 
 std::string_view unread(const TypedBytes& typed) { return {typed.bytes.data() + typed.begin, typed.end - typed.begin}; }
 
-// Whether `byte`, right behind a CR that ended a line, belongs to that line end.
+// Whether `byte`, right behind a CR that ended a line, belongs to that
+// line end; in a paste CR CR too, into which terminals turn a pasted CR LF.
 bool pairs_with_cr(const TypedBytes& typed, char byte) {
-  return byte == '\n' || byte == '\0' || (typed.in_paste && byte == '\r');
+  return completes_cr_line_end(byte) || (typed.in_paste && byte == '\r');
 }
 
 // Where the next keystroke begins: past the second half of a line end
@@ -42,12 +49,20 @@ TerminalReadStatus read_typed(TypedBytes& typed, Terminal& terminal, int timeout
   }
   const TerminalBytes got =
       read_terminal(terminal, typed.bytes.data() + typed.end, typed.bytes.size() - typed.end, timeout_ms);
-  if (got.status == TerminalReadStatus::bytes) typed.end += got.count;
+  if (got.status != TerminalReadStatus::bytes) return got.status;
+  // Bytes read after a CR that came alone belong to its line end only where
+  // they follow it as a key's bytes do: Ctrl-J typed later is a key.
+  if (typed.after_cr && typed.begin == typed.end &&
+      std::chrono::steady_clock::now() - typed.cr_taken_at > std::chrono::milliseconds(same_key_ms)) {
+    typed.after_cr = false;
+  }
+  typed.end += got.count;
   return got.status;
 }
 
 NextKeystroke take(TypedBytes& typed, const DecodedKeystroke& decoded) {
   typed.after_cr = decoded.length == 1 && typed.bytes[typed.begin] == '\r';
+  if (typed.after_cr) typed.cr_taken_at = std::chrono::steady_clock::now();
   typed.begin += decoded.length;
   if (decoded.keystroke.name == KeyName::paste_begin) typed.in_paste = true;
   const bool pasted = typed.in_paste;
@@ -75,7 +90,12 @@ NextKeystroke next_keystroke(TypedBytes& typed, Terminal& terminal) {
       if (status == TerminalReadStatus::resized || status == TerminalReadStatus::resumed) return not_a_key(status);
       return take(typed, decode_keystroke(unread(typed), false));
     }
-    const TerminalReadStatus status = read_typed(typed, terminal, no_limit);
+    // A paste whose end never comes ends after a silence.
+    const TerminalReadStatus status = read_typed(typed, terminal, typed.in_paste ? paste_silence_ms : no_limit);
+    if (status == TerminalReadStatus::timed_out) {
+      typed.in_paste = false;
+      continue;
+    }
     if (status != TerminalReadStatus::bytes) return not_a_key(status);
   }
 }
@@ -91,6 +111,49 @@ void drop_rest_of_pasted_line(TypedBytes& typed, Terminal& terminal) {
     const NextKeystroke next = next_keystroke(typed, terminal);
     if (next.status == KeystrokeStatus::closed) return;
     if (next.status == KeystrokeStatus::key && next.keystroke.name == KeyName::enter) return;
+  }
+}
+
+namespace {
+
+// How long the terminal may take to answer ESC [ 6 n.
+constexpr int cursor_answer_ms = 250;
+
+// The first cursor report among the typed bytes, taken out of them.
+bool take_cursor_report(TypedBytes& typed, CursorPlace& place) {
+  for (std::size_t at = typed.begin; at < typed.end; ++at) {
+    if (typed.bytes[at] != '\x1b') continue;
+    const std::string_view rest(typed.bytes.data() + at, typed.end - at);
+    const DecodedKeystroke decoded = decode_keystroke(rest, false);
+    if (decoded.keystroke.name != KeyName::cursor_report) continue;
+    const std::string_view parameters = rest.substr(2, decoded.length - 3);
+    const std::size_t separator = parameters.find(';');
+    std::size_t row = 0;
+    std::size_t column = 0;
+    for (const char digit : parameters.substr(0, separator)) row = row * 10 + static_cast<std::size_t>(digit - '0');
+    for (const char digit : parameters.substr(separator + 1))
+      column = column * 10 + static_cast<std::size_t>(digit - '0');
+    place = {row, column};
+    std::memmove(typed.bytes.data() + at, typed.bytes.data() + at + decoded.length, typed.end - at - decoded.length);
+    typed.end -= decoded.length;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+CursorPlace ask_cursor_place(TypedBytes& typed, Terminal& terminal) {
+  write_screen(terminal, "\x1b[6n");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(cursor_answer_ms);
+  for (;;) {
+    CursorPlace place;
+    if (take_cursor_report(typed, place)) return place;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || read_typed(typed, terminal, static_cast<int>(left.count())) != TerminalReadStatus::bytes) {
+      return {};
+    }
   }
 }
 

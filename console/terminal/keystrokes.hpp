@@ -3,14 +3,18 @@
 // read past a keystroke stay here, in order, for whatever reads next: the
 // next keystroke, or a line handed to the terminal's own line mode.
 //
-// Line ends: CR, LF, and CR LF or CR NUL together are one Enter; an LF or
-// NUL that comes in a later read right behind a CR is dropped. Pastes:
-// between ESC [ 200 ~ and ESC [ 201 ~ (bracketed paste, where the terminal
-// offers it) every keystroke is marked as pasted, and there CR CR, into
-// which terminals turn a pasted CR LF, is one Enter as well.
+// Line ends (line_ends.hpp): CR, LF, and CR LF or CR NUL together are one
+// Enter; an LF or NUL right behind a CR is dropped where it came in the
+// same read, or in a later one within the 100 ms a key's bytes may lag, and
+// is a key of its own (Ctrl-J, Ctrl-@) where it came later. Pastes: between
+// ESC [ 200 ~ and ESC [ 201 ~ (bracketed paste, where the terminal offers
+// it) every keystroke is marked as pasted, and there CR CR, into which
+// terminals turn a pasted CR LF, is one Enter as well; a paste whose end
+// marker does not come ends when no byte has come for two seconds.
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <string_view>
 
@@ -23,8 +27,9 @@ struct TypedBytes {
   std::array<char, 4096> bytes;
   std::size_t begin = 0;
   std::size_t end = 0;
-  bool in_paste = false;  // between the markers of a bracketed paste
-  bool after_cr = false;  // the last byte taken was a CR that ended a line
+  bool in_paste = false;                                // between the markers of a bracketed paste
+  bool after_cr = false;                                // the last byte taken was a CR that ended a line
+  std::chrono::steady_clock::time_point cr_taken_at{};  // when that CR was taken
 };
 
 enum class KeystrokeStatus { key, resized, resumed, closed };
@@ -49,6 +54,17 @@ bool keystroke_waiting(const TypedBytes& typed);
 // a key from a script drops the rest of its line; stops where the paste
 // ends first.
 void drop_rest_of_pasted_line(TypedBytes& typed, Terminal& terminal);
+
+// The cursor's place, 1-based, as the terminal answers ESC [ 6 n.
+struct CursorPlace {
+  std::size_t row = 0;  // 0: the terminal gave no answer in time
+  std::size_t column = 0;
+};
+
+// In keystroke mode, asks the terminal where its cursor is and waits a
+// moment for the answer, which is taken out of the typed bytes; keys typed
+// meanwhile stay there, in order.
+CursorPlace ask_cursor_place(TypedBytes& typed, Terminal& terminal);
 
 // For the terminal's own line mode: the typed bytes up to and including the
 // first line end (all of them where there is none), taken from the buffer;

@@ -65,13 +65,29 @@ void kill_to_end(LineEditor& editor) {
 
 bool is_space(char c) { return c == ' ' || c == '\t'; }
 
+// Words are runs without blanks, as the entries are. Blanks are single
+// bytes, so that a word's edges are always the edges of its clusters.
+std::size_t word_start_before(const std::string& line, std::size_t at) {
+  while (at > 0 && is_space(line[at - 1])) --at;
+  while (at > 0 && !is_space(line[at - 1])) --at;
+  return at;
+}
+
+std::size_t word_end_after(const std::string& line, std::size_t at) {
+  while (at < line.size() && is_space(line[at])) ++at;
+  while (at < line.size() && !is_space(line[at])) ++at;
+  return at;
+}
+
 void erase_word(LineEditor& editor) {
-  const std::string& line = editor.line;
-  std::size_t start = editor.cursor;
-  while (start > 0 && is_space(line[start - 1])) --start;
-  while (start > 0 && !is_space(line[start - 1])) --start;
+  const std::size_t start = word_start_before(editor.line, editor.cursor);
   editor.line.erase(start, editor.cursor - start);
   editor.cursor = start;
+  changed(editor);
+}
+
+void delete_word_forward(LineEditor& editor) {
+  editor.line.erase(editor.cursor, word_end_after(editor.line, editor.cursor) - editor.cursor);
   changed(editor);
 }
 
@@ -120,7 +136,13 @@ struct RowLayout {
   std::size_t line_begin;   // the part of the line shown, in bytes
   std::size_t line_end;
   std::size_t cursor_column;
+  bool hidden_before = false;  // text of the line hidden on the left: a < shows it
+  bool hidden_after = false;   // and on the right: a >
 };
+
+// The marks of text hidden on either side of a row scrolled sideways.
+constexpr char hidden_before_mark = '<';
+constexpr char hidden_after_mark = '>';
 
 // The columns the row may use: all but the last, so that it never wraps.
 std::size_t usable_columns(int width) { return static_cast<std::size_t>(width > 1 ? width : 80) - 1; }
@@ -131,24 +153,20 @@ std::string_view prompt_end(std::string_view prompt, std::size_t columns) {
   return prompt.substr(begin);
 }
 
-// The end of the prompt that fits, then the line around the cursor: the
-// line from its start where the cursor shows so, else with the cursor at
-// the row's right edge.
-RowLayout layout_row(const LineEditor& editor) {
-  const std::size_t usable = usable_columns(editor.width);
-  const std::size_t prompt_columns = text_columns(editor.prompt);
-  const std::size_t least = std::min(least_room, (usable + 1) / 2);
-  const std::size_t room = std::max(usable > prompt_columns ? usable - prompt_columns : 0, least);
-  RowLayout row{prompt_end(editor.prompt, usable - room), editor.cursor, editor.cursor, 0};
+// The part of the line shown in `room` columns around the cursor: from its
+// start where the cursor shows so, else with the cursor at the right edge.
+// `before` is set to the columns shown left of the cursor.
+void lay_out_line(const LineEditor& editor, std::size_t room, RowLayout& row, std::size_t& before) {
   const std::string_view line = editor.line;
-
+  row.line_begin = editor.cursor;
+  row.line_end = editor.cursor;
   // The cluster at the cursor shows whole, or the cursor's own column after the end.
   const std::size_t at_cursor =
       editor.cursor < line.size()
           ? std::max<std::size_t>(
                 1, text_columns(line.substr(editor.cursor, cluster_end(line, editor.cursor) - editor.cursor)))
           : 1;
-  std::size_t before = 0;
+  before = 0;
   while (row.line_begin > 0) {
     const std::size_t start = cluster_start_before(line, row.line_begin);
     const std::size_t columns = text_columns(line.substr(start, row.line_begin - start));
@@ -164,7 +182,32 @@ RowLayout layout_row(const LineEditor& editor) {
     shown += columns;
     row.line_end = end;
   }
-  row.cursor_column = text_columns(row.prompt) + before;
+}
+
+// The end of the prompt that fits, then the line around the cursor, with a
+// mark on each side where text of the line is hidden (each takes a column
+// of the line's room, where the room leaves the cursor its place).
+RowLayout layout_row(const LineEditor& editor) {
+  const std::size_t usable = usable_columns(editor.width);
+  const std::size_t prompt_columns = text_columns(editor.prompt);
+  const std::size_t least = std::min(least_room, (usable + 1) / 2);
+  const std::size_t room = std::max(usable > prompt_columns ? usable - prompt_columns : 0, least);
+  RowLayout row{prompt_end(editor.prompt, usable - room), editor.cursor, editor.cursor, 0};
+  std::size_t before = 0;
+  lay_out_line(editor, room, row, before);
+  // Room for the marks makes less of the line show, which may hide more.
+  constexpr std::size_t least_for_marks = 4;
+  for (std::size_t marks = 0; room >= least_for_marks;) {
+    const std::size_t needed = (row.line_begin > 0 ? 1U : 0U) + (row.line_end < editor.line.size() ? 1U : 0U);
+    if (needed <= marks) break;
+    marks = needed;
+    lay_out_line(editor, room - marks, row, before);
+  }
+  if (room >= least_for_marks) {
+    row.hidden_before = row.line_begin > 0;
+    row.hidden_after = row.line_end < editor.line.size();
+  }
+  row.cursor_column = text_columns(row.prompt) + (row.hidden_before ? 1 : 0) + before;
   return row;
 }
 
@@ -186,16 +229,16 @@ Edit edit_of(const Keystroke& keystroke, const SpecialKeys& keys, bool pasting) 
     case KeyName::backspace: return Edit::delete_backward;
     case KeyName::ctrl_a: return Edit::move_home;
     case KeyName::ctrl_b: return Edit::move_left;
-    case KeyName::ctrl_c: return Edit::raise_interrupt;
+    case KeyName::ctrl_c: return Edit::none;  // a signal key only where the terminal's settings make it one
     case KeyName::ctrl_d: return Edit::end_or_delete;
     case KeyName::ctrl_e: return Edit::move_end;
     case KeyName::ctrl_f: return Edit::move_right;
     case KeyName::ctrl_k: return Edit::kill_to_end;
-    case KeyName::ctrl_l: return Edit::none;  // the row is redrawn whenever it must be
+    case KeyName::ctrl_l: return Edit::redraw;
     case KeyName::ctrl_u: return Edit::kill_line;
     case KeyName::ctrl_w: return Edit::erase_word;
-    case KeyName::ctrl_backslash: return Edit::raise_quit;
-    case KeyName::ctrl_z: return Edit::raise_suspend;
+    case KeyName::ctrl_backslash:
+    case KeyName::ctrl_z: return Edit::none;
     case KeyName::escape: return Edit::none;
     case KeyName::up: return Edit::history_older;
     case KeyName::down: return Edit::history_newer;
@@ -204,8 +247,13 @@ Edit edit_of(const Keystroke& keystroke, const SpecialKeys& keys, bool pasting) 
     case KeyName::home: return Edit::move_home;
     case KeyName::end: return Edit::move_end;
     case KeyName::delete_forward: return Edit::delete_forward;
+    case KeyName::word_left: return Edit::move_word_left;
+    case KeyName::word_right: return Edit::move_word_right;
+    case KeyName::alt_d: return Edit::delete_word_forward;
+    case KeyName::alt_backspace: return Edit::erase_word;
     case KeyName::paste_begin: return Edit::begin_paste;
     case KeyName::paste_end: return Edit::end_paste;
+    case KeyName::cursor_report:
     case KeyName::other: return Edit::none;
   }
   return Edit::none;
@@ -230,6 +278,10 @@ EditOutcome apply_keystroke(LineEditor& editor, const Keystroke& keystroke, cons
     case Edit::kill_line: kill_line(editor); break;
     case Edit::kill_to_end: kill_to_end(editor); break;
     case Edit::erase_word: erase_word(editor); break;
+    case Edit::delete_word_forward: delete_word_forward(editor); break;
+    case Edit::move_word_left: move_to(editor, word_start_before(editor.line, editor.cursor)); break;
+    case Edit::move_word_right: move_to(editor, word_end_after(editor.line, editor.cursor)); break;
+    case Edit::redraw: changed(editor); break;
     case Edit::history_older: history_older(editor); break;
     case Edit::history_newer: history_newer(editor); break;
     case Edit::raise_interrupt: return raise(TypedSignal::interrupt);
@@ -244,7 +296,13 @@ EditOutcome apply_keystroke(LineEditor& editor, const Keystroke& keystroke, cons
 void note_prompt_shown(LineEditor& editor) {
   const RowLayout row = layout_row(editor);
   const bool whole = editor.line.empty() && row.prompt.size() == editor.prompt.size();
-  editor.drawn = {whole, true, 0, text_columns(editor.prompt), editor.width};
+  const std::size_t prompt_columns = text_columns(editor.prompt);
+  // Written wider than the window, the prompt wrapped onto rows below its
+  // start; a cursor just past a full row is still on it, as a terminal
+  // leaves it after writing into the last column.
+  const std::size_t width = usable_columns(editor.width) + 1;
+  const std::size_t rows_above = prompt_columns > 0 ? (prompt_columns - 1) / width : 0;
+  editor.drawn = {whole, true, 0, prompt_columns, editor.width, rows_above};
 }
 
 void forget_drawn_row(LineEditor& editor) { editor.drawn = {}; }
@@ -269,20 +327,23 @@ void draw_row(LineEditor& editor, std::string& screen) {
 
 void redraw_row(LineEditor& editor, std::string& screen) {
   const RowLayout row = layout_row(editor);
-  // The rows above the cursor's, of the row drawn before as the window of
-  // now shows it; a cursor just past a full row is taken to be still on it,
-  // as a terminal leaves it after writing into the last column.
-  const std::size_t width = usable_columns(editor.width) + 1;
-  const std::size_t rows_above = editor.drawn.cursor_column > 0 ? (editor.drawn.cursor_column - 1) / width : 0;
+  // Only a prompt that wrapped as it was written, at the width of now, has
+  // rows above the cursor's that are known to be the row's. After a new
+  // width the cursor's row alone is drawn: a terminal that reflows may have
+  // split the old row (a stale piece stays above), one that does not has
+  // cut it, and a climb up would erase rows that are not the row's there.
+  const std::size_t rows_above = editor.drawn.width == editor.width ? editor.drawn.rows_above : 0;
   // At a new width what was drawn after the cursor may have moved to rows below.
   const bool rows_below = editor.drawn.width != 0 && editor.drawn.width != editor.width;
   if (rows_above > 0) screen += "\x1b[" + std::to_string(rows_above) + "A";
   screen += '\r';
   screen += row.prompt;
+  if (row.hidden_before) screen += hidden_before_mark;
   screen.append(editor.line, row.line_begin, row.line_end - row.line_begin);
+  if (row.hidden_after) screen += hidden_after_mark;
   screen += rows_above > 0 || rows_below ? "\x1b[J\r" : "\x1b[K\r";
   if (row.cursor_column > 0) screen += "\x1b[" + std::to_string(row.cursor_column) + "C";
-  editor.drawn = {true, editor.cursor == editor.line.size(), editor.line.size(), row.cursor_column, editor.width};
+  editor.drawn = {true, editor.cursor == editor.line.size(), editor.line.size(), row.cursor_column, editor.width, 0};
 }
 
 void remember_line(PromptHistory& history, const std::string& line) {

@@ -8,30 +8,38 @@
 // the cursor; Tab inserts a blank; Backspace (DEL, BS and the terminal's
 // erase character) deletes before the cursor, Delete (and Ctrl-D on a line
 // that is not empty) at it; Left, Right, Home and End (and Ctrl-B, Ctrl-F,
-// Ctrl-A, Ctrl-E) move; Ctrl-U (and the terminal's kill character) clears
-// the line, Ctrl-W (and its word-erase character) deletes the word before
-// the cursor, Ctrl-K from the cursor to the end; Up and Down recall the
-// earlier lines typed at the same prompt; Enter ends the line; Ctrl-D on an
-// empty line ends the input; Ctrl-C, Ctrl-\ and Ctrl-Z (and the terminal's
-// characters for them) raise their signal; other keys are ignored. Between
-// the markers of a bracketed paste the keys are text: characters insert,
-// Tab, VT and FF insert a blank, Enter ends the line, everything else is
-// dropped.
+// Ctrl-A, Ctrl-E) move; Ctrl-Left and Ctrl-Right (and Alt-Left, Alt-Right,
+// Alt-b, Alt-f) move to the start of the word before the cursor and to the
+// end of the word after it; Ctrl-U (and the terminal's kill character)
+// clears the line, Ctrl-W and Alt-Backspace (and the terminal's word-erase
+// character) delete the word before the cursor, Alt-d the word after it,
+// Ctrl-K from the cursor to the end; a word is a run without blanks, as an
+// entry is; Ctrl-L draws the row again; Up and Down recall the earlier
+// lines typed at the same prompt; Enter ends the line; Ctrl-D on an empty
+// line ends the input; the terminal's interrupt, quit and suspend
+// characters (stty's intr, quit and susp: Ctrl-C, Ctrl-\ and Ctrl-Z unless
+// changed), while its ISIG setting is on, raise their signal; other keys
+// are ignored. Between the markers of a bracketed paste the keys are text:
+// characters insert, Tab, VT and FF insert a blank, Enter ends the line,
+// everything else is dropped.
 //
 // The cursor and the row count display columns: a wide character takes
 // two, a combining mark none, and a character with the combining marks
 // after it is one cluster that the cursor keys and the deletions take whole.
 // The row never wraps: its last column stays free; a line longer than the
-// row scrolls sideways so that the cursor shows, and where the prompt
-// leaves too little room only its end is shown.
+// row scrolls sideways so that the cursor shows, a < at the line's left
+// edge and a > at its right edge where text is hidden there, and where the
+// prompt leaves too little room only its end is shown.
 //
 // Sequences in what the row is drawn with:
 //   CR          to the row's start
 //   ESC [ K     erase the rest of the row, behind the redrawn row
 //   ESC [ n C   cursor n columns right, to the cursor's column
-//   ESC [ n A   cursor n rows up, to the first piece of a row that a
-//               narrower window split (or of a prompt that wrapped)
-//   ESC [ J     erase from there to the end of the screen, the other pieces
+//   ESC [ n A   cursor n rows up, to the start of a prompt that wrapped as
+//               it was written in a window narrower than it
+//   ESC [ J     erase from there to the end of the screen: the prompt's
+//               other rows, or after a new width what a terminal that
+//               reflows moved below the cursor's row
 #pragma once
 
 #include <cstddef>
@@ -60,6 +68,7 @@ struct DrawnRow {
   std::size_t line_size = 0;      // bytes of the line then
   std::size_t cursor_column = 0;  // columns from the row's start to the cursor then
   int width = 0;                  // the window's width then
+  std::size_t rows_above = 0;     // rows of the row above the cursor's: a prompt that wrapped as written
 };
 
 struct LineEditor {
@@ -90,6 +99,10 @@ enum class Edit {
   kill_line,
   kill_to_end,
   erase_word,
+  delete_word_forward,
+  move_word_left,
+  move_word_right,
+  redraw,  // the row drawn whole again
   history_older,
   history_newer,
   raise_interrupt,
@@ -126,11 +139,14 @@ void draw_row(LineEditor& editor, std::string& screen);
 
 // The whole row drawn again: the prompt (or its end), the part of the line
 // around the cursor, and the cursor at its place. For a new width, or after
-// a stop, when the screen may show anything. Where the window became
-// narrower than the row drawn before, a terminal that reflows its lines has
-// split that row: the redraw goes up to the first of its pieces and erases
-// from there to the end of the screen. So too for a prompt that wrapped
-// when it was written.
+// a stop, when the screen may show anything. After a new width it is drawn
+// on the cursor's row alone and erases from there to the end of the screen:
+// no terminal is assumed to reflow its lines. One that does (tmux) has split
+// a row wider than its new window, and a stale piece of it stays on the row
+// above; one that does not (xterm) has cut it, and climbing to where the
+// pieces would be would erase rows of the text above. Only a prompt that
+// wrapped as it was written, at the same width, is gone up to and redrawn
+// from its start.
 void redraw_row(LineEditor& editor, std::string& screen);
 
 // The screen no longer shows the row where the cursor is (the shell wrote

@@ -6,7 +6,8 @@
 
 namespace console {
 
-// 0 where the setting has none.
+// 0 where the setting has none; the signal keys 0 too where the settings
+// have the signal keys off (no ISIG).
 struct SpecialKeys {
   char erase = 0;
   char kill = 0;
@@ -17,7 +18,7 @@ struct SpecialKeys {
   char end_of_file = 0;
 };
 
-// Ctrl-C, Ctrl-\ and Ctrl-Z (or the terminal's own characters for them).
+// The terminal's interrupt, quit and suspend characters (Ctrl-C, Ctrl-\ and Ctrl-Z unless changed).
 enum class TypedSignal { interrupt, quit, suspend };
 
 }  // namespace console

@@ -13,9 +13,10 @@
 //              returns the carriage as for standard output).
 //   ESC [ K    erase to the end of the line, behind a redrawn entry line.
 //   ESC [ n C  cursor n columns right, to the editing place after a redraw.
-//   ESC [ n A  cursor n rows up, to the first piece of an entry row that a
-//              narrower window (or a prompt wider than it) has wrapped, and
-//   ESC [ J    erase from there to the end of the screen (line_editor.hpp).
+//   ESC [ n A  cursor n rows up, to the start of a prompt wider than the
+//              window, which wrapped as it was written, and
+//   ESC [ J    erase from there to the end of the screen; after a new width,
+//              from the cursor's row (line_editor.hpp: no reflow assumed).
 //   ESC [ ? 2004 h, ESC [ ? 2004 l
 //              bracketed paste on when keystroke mode is entered, off
 //              whenever it is left: the terminal then sends a pasted text
@@ -29,11 +30,18 @@
 // Ctrl-C, Ctrl-Z and Ctrl-\ arrive as keys), as are flow control (Ctrl-S and
 // Ctrl-Q) and CR-to-LF translation (Enter arrives as CR); output processing
 // stays on, so a line end on standard output still returns the carriage.
-// The settings are read just before they are changed, never while the
-// program is in the background, and changed without discarding type-ahead.
+// The settings are read just before they are changed, and changed without
+// discarding type-ahead. Nothing touches the terminal (its settings, or
+// bytes written to it) while another process group has it (tcgetpgrp): the
+// program waits for the foreground, stopped, before it enters keystroke
+// mode, and draws nothing from the background.
 // While the mode is on, every signal whose default action ends or stops the
-// process is held: it restores the terminal and takes its usual course; one
-// that stops the process comes back to keystroke mode when it is continued.
+// process is caught: the common ones are held, restore the terminal and take
+// their usual course, and one that stops the process comes back to
+// keystroke mode when it is continued; those of a fault (SIGSEGV, SIGABRT,
+// ...) and the real-time ones restore the terminal in their handler and end
+// the process as they would have (a core dump included). SIGKILL and
+// SIGSTOP cannot be caught: they leave the terminal as it is.
 // SIGWINCH (the window's size changed) and SIGCONT (continued after any
 // stop, SIGSTOP included, which nothing can catch) are watched while the
 // mode is on, so that the caller can draw its row again.
@@ -62,6 +70,10 @@ struct Terminal {
   // and history its users know (arrows, F7).
   bool own_line_mode = false;
   SpecialKeys keys;  // as the settings gave them when keystroke mode was last entered
+  // Keystroke mode was last entered after a wait, stopped, for the
+  // foreground (the program was started with &, then brought back with fg):
+  // what the caller had on the screen's row should be drawn again.
+  bool stopped_for_foreground = false;
   TerminalState state;
 };
 

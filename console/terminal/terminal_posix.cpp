@@ -30,6 +30,42 @@ extern "C" void note_signal(int signal_number) {
   errno = saved_errno;
 }
 
+// Whether the program's process group has the terminal, or the terminal
+// has no job control (it is not the controlling one): only then are its
+// settings or its screen touched. Async-signal-safe.
+bool in_foreground(int fd) {
+  const pid_t foreground = ::tcgetpgrp(fd);
+  return foreground < 0 || foreground == ::getpgrp();
+}
+
+// What the handler of a fatal signal needs to put the terminal back, for
+// the same reason as the pipe above; armed while keystroke mode is on.
+struct RestoreInHandler {
+  volatile sig_atomic_t armed = 0;
+  int input_fd = -1;
+  int screen_fd = -1;
+  bool bracketed_paste = false;
+  termios settings{};
+};
+RestoreInHandler restore_in_handler;
+
+constexpr std::string_view paste_off = "\x1b[?2004l";
+
+// A fatal signal: the terminal as it was (tcgetpgrp, write and tcsetattr
+// are async-signal-safe), then the signal again, its default action back
+// in place (SA_RESETHAND) and not blocked (SA_NODEFER), so that it ends the
+// process as it would have.
+extern "C" void restore_and_raise_again(int signal_number) {
+  const RestoreInHandler& restore = restore_in_handler;
+  if (restore.armed != 0 && in_foreground(restore.input_fd)) {
+    if (restore.bracketed_paste && restore.screen_fd >= 0) {
+      [[maybe_unused]] const ssize_t written = ::write(restore.screen_fd, paste_off.data(), paste_off.size());
+    }
+    ::tcsetattr(restore.input_fd, TCSANOW, &restore.settings);
+  }
+  ::raise(signal_number);
+}
+
 // A descriptor the program opens is never 0, 1 or 2, which would be taken
 // for a standard stream that was closed when the program started.
 int above_standard_streams(int fd) {
@@ -64,13 +100,13 @@ bool is_ignored(int signal_number) {
 // Waits, stopped, while another process group has the terminal: a
 // background job that changed the settings would change them under the
 // shell or the job in the foreground. SIGTTIN stops it as a read would.
-bool wait_for_foreground(int fd) {
+bool wait_for_foreground(int fd, bool& stopped) {
+  stopped = false;
   for (;;) {
-    const pid_t foreground = ::tcgetpgrp(fd);
-    // No job control on this terminal (not the controlling one): go on.
-    if (foreground < 0 || foreground == ::getpgrp()) return true;
+    if (in_foreground(fd)) return true;
     if (is_ignored(SIGTTIN)) return false;
     ::kill(0, SIGTTIN);
+    stopped = true;
   }
 }
 
@@ -88,18 +124,24 @@ SpecialKeys special_keys_of(const termios& settings) {
 #ifdef VWERASE
   keys.word_erase = special_key(settings, VWERASE);
 #endif
-  keys.interrupt = special_key(settings, VINTR);
-  keys.quit = special_key(settings, VQUIT);
-  keys.suspend = special_key(settings, VSUSP);
+  // The signal keys are the terminal's only while ISIG has them raise
+  // their signals, as the kernel's line discipline would.
+  if ((settings.c_lflag & ISIG) != 0) {
+    keys.interrupt = special_key(settings, VINTR);
+    keys.quit = special_key(settings, VQUIT);
+    keys.suspend = special_key(settings, VSUSP);
+  }
   keys.end_of_file = special_key(settings, VEOF);
   return keys;
 }
 
-sigset_t held_set() {
+// Every signal whose handler changes while keystroke mode is entered or left.
+sigset_t held_set(const TerminalState& state) {
   sigset_t set;
   sigemptyset(&set);
   for (const int signal_number : held_signals) sigaddset(&set, signal_number);
   for (const int signal_number : watched_signals) sigaddset(&set, signal_number);
+  for (std::size_t i = 0; i < state.fatal_count; ++i) sigaddset(&set, state.fatal_numbers[i]);
   return set;
 }
 
@@ -121,6 +163,29 @@ bool catch_signal(int signal_number, struct sigaction& saved, const TerminalStat
   sigemptyset(&action.sa_mask);
   ::sigaction(signal_number, &action, nullptr);
   return true;
+}
+
+// The fatal signals of this system: the fixed ones, then the real-time ones.
+void list_fatal_signals(TerminalState& state) {
+  state.fatal_count = 0;
+  for (const int signal_number : fatal_signals) state.fatal_numbers[state.fatal_count++] = signal_number;
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX && state.fatal_count < most_fatal_signals;
+       ++signal_number) {
+    state.fatal_numbers[state.fatal_count++] = signal_number;
+  }
+#endif
+}
+
+// As catch_signal, with the handler that restores the terminal itself.
+bool catch_fatal_signal(int signal_number, struct sigaction& saved, const TerminalState& state) {
+  if (::sigaction(signal_number, nullptr, &saved) != 0) return false;
+  if (saved.sa_handler != SIG_DFL || sigismember(&state.saved_mask, signal_number) != 0) return false;
+  struct sigaction action {};
+  action.sa_handler = restore_and_raise_again;
+  action.sa_flags = static_cast<int>(static_cast<unsigned>(SA_RESETHAND) | static_cast<unsigned>(SA_NODEFER));
+  sigemptyset(&action.sa_mask);
+  return ::sigaction(signal_number, &action, nullptr) == 0;
 }
 
 bool set_settings(int fd, const termios& settings) {
@@ -155,13 +220,14 @@ bool open_terminal(Terminal& terminal, int input_fd) {
       set_nonblocking(fd);
     }
   }
+  list_fatal_signals(terminal.state);
   return true;
 }
 
 bool enter_keystroke_mode(Terminal& terminal) {
   TerminalState& state = terminal.state;
   if (state.keystroke_mode) return true;
-  if (!wait_for_foreground(terminal.input_fd)) return false;
+  if (!wait_for_foreground(terminal.input_fd, terminal.stopped_for_foreground)) return false;
   if (::tcgetattr(terminal.input_fd, &state.saved_settings) != 0) return false;
   terminal.keys = special_keys_of(state.saved_settings);
 
@@ -174,7 +240,7 @@ bool enter_keystroke_mode(Terminal& terminal) {
   // The held signals wait while the settings change and the handlers go in;
   // SIGTTOU is left out, since blocking it would let a background process
   // change the settings after all.
-  sigset_t during_switch = held_set();
+  sigset_t during_switch = held_set(state);
   sigdelset(&during_switch, SIGTTOU);
   ::sigprocmask(SIG_BLOCK, &during_switch, &state.saved_mask);
   if (!set_settings(terminal.input_fd, keystroke)) {
@@ -183,6 +249,14 @@ bool enter_keystroke_mode(Terminal& terminal) {
   }
   state.keystroke_mode = true;
   signal_pipe_for_handler = state.signal_write_fd;
+  restore_in_handler.input_fd = terminal.input_fd;
+  restore_in_handler.screen_fd = terminal.screen_fd;
+  restore_in_handler.bracketed_paste = terminal.bracketed_paste;
+  restore_in_handler.settings = state.saved_settings;
+  restore_in_handler.armed = 1;
+  for (std::size_t i = 0; i < state.fatal_count; ++i) {
+    state.fatal_caught[i] = catch_fatal_signal(state.fatal_numbers[i], state.saved_fatal_actions[i], state);
+  }
   // A signal the program was started with ignored stays ignored, and one
   // it was started with blocked stays blocked, as does one with a handler.
   for (std::size_t i = 0; i < held_signals.size(); ++i) {
@@ -203,11 +277,19 @@ namespace {
 void restore_then_raise(Terminal& terminal, const unsigned char* noted, std::size_t noted_count) {
   TerminalState& state = terminal.state;
   if (!state.keystroke_mode) return;
-  const sigset_t held = held_set();
+  const sigset_t held = held_set(state);
   sigset_t mask;
   ::sigprocmask(SIG_BLOCK, &held, &mask);
-  if (terminal.bracketed_paste) write_screen(terminal, "\x1b[?2004l");
-  set_settings(terminal.input_fd, state.saved_settings);
+  restore_in_handler.armed = 0;
+  for (std::size_t i = 0; i < state.fatal_count; ++i) {
+    if (state.fatal_caught[i]) ::sigaction(state.fatal_numbers[i], &state.saved_fatal_actions[i], nullptr);
+  }
+  // From the background (continued by `bg` after a stop nothing could
+  // catch) the terminal is the shell's or another job's: left alone.
+  if (in_foreground(terminal.input_fd)) {
+    if (terminal.bracketed_paste) write_screen(terminal, paste_off);
+    set_settings(terminal.input_fd, state.saved_settings);
+  }
   for (std::size_t i = 0; i < held_signals.size(); ++i) {
     if (state.held[i]) ::sigaction(held_signals[i], &state.saved_actions[i], nullptr);
   }
@@ -274,7 +356,8 @@ bool take_typed_signal(Terminal& terminal, TypedSignal signal) {
 }
 
 void write_screen(const Terminal& terminal, std::string_view text) {
-  if (terminal.screen_fd < 0) return;
+  // Nothing is drawn from the background: the screen is another job's.
+  if (terminal.screen_fd < 0 || !in_foreground(terminal.input_fd)) return;
   while (!text.empty()) {
     const ssize_t written = ::write(terminal.screen_fd, text.data(), text.size());
     if (written < 0 && errno == EINTR) continue;

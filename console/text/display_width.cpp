@@ -1,38 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "console/text/display_width.hpp"
 
-#include <algorithm>
-
+#include "console/text/code_point_ranges.hpp"
 #include "console/text/display_width_table.hpp"
+#include "console/text/grapheme.hpp"
 #include "console/text/utf8.hpp"
 
 namespace console {
 namespace {
 
-template <std::size_t size>
-bool is_in(const std::array<display_width_table::Range, size>& ranges, char32_t code_point) {
-  const auto after =
-      std::upper_bound(ranges.begin(), ranges.end(), code_point,
-                       [](char32_t point, const display_width_table::Range& r) { return point < r.first; });
-  return after != ranges.begin() && code_point <= (after - 1)->last;
+constexpr char32_t emoji_presentation_selector = 0xFE0F;
+
+int columns_of_character(std::string_view character) {
+  if (utf8_character_length(character) != character.size()) return 1;  // a byte outside UTF-8
+  return character_columns(code_point_of(character));
 }
 
-// The length of the character at `at`: a whole UTF-8 sequence, else one byte.
 std::size_t character_length(std::string_view text, std::size_t at) {
   const std::size_t length = utf8_character_length(text.substr(at));
   return length == 0 ? 1 : length;
-}
-
-int columns_at(std::string_view text, std::size_t at, std::size_t length) {
-  if (utf8_character_length(text.substr(at, length)) != length) return 1;  // a byte outside UTF-8
-  return character_columns(code_point_of(text.substr(at, length)));
-}
-
-// The start of the character that ends at `at`.
-std::size_t character_start_before(std::string_view text, std::size_t at) {
-  std::size_t start = at - 1;
-  while (start > 0 && at - start < 4 && is_utf8_continuation(static_cast<unsigned char>(text[start]))) --start;
-  return start + character_length(text, start) == at ? start : at - 1;
 }
 
 }  // namespace
@@ -43,32 +29,32 @@ int character_columns(char32_t code_point) {
   return is_in(display_width_table::two_columns, code_point) ? 2 : 1;
 }
 
+int cluster_columns(std::string_view cluster) {
+  if (cluster.empty()) return 0;
+  const std::size_t first = character_length(cluster, 0);
+  const std::string_view second = cluster.substr(first, character_length(cluster.substr(first), 0));
+  if (first < cluster.size() && utf8_character_length(second) == second.size() &&
+      code_point_of(second) == emoji_presentation_selector) {
+    return 2;  // an emoji presentation sequence
+  }
+  return columns_of_character(cluster.substr(0, first));
+}
+
 std::size_t text_columns(std::string_view text) {
   std::size_t columns = 0;
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = character_length(text, at);
-    columns += static_cast<std::size_t>(columns_at(text, at, length));
-    at += length;
+    // ASCII text before an ASCII character, the common case: one column each, quickly.
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte >= 0x20 && byte < 0x7F && (at + 1 == text.size() || static_cast<unsigned char>(text[at + 1]) < 0x7F)) {
+      ++columns;
+      ++at;
+      continue;
+    }
+    const std::size_t end = cluster_end(text, at);
+    columns += static_cast<std::size_t>(cluster_columns(text.substr(at, end - at)));
+    at = end;
   }
   return columns;
-}
-
-std::size_t cluster_end(std::string_view text, std::size_t at) {
-  at += character_length(text, at);
-  while (at < text.size()) {
-    const std::size_t length = character_length(text, at);
-    if (columns_at(text, at, length) != 0) break;
-    at += length;
-  }
-  return at;
-}
-
-std::size_t cluster_start_before(std::string_view text, std::size_t at) {
-  std::size_t start = character_start_before(text, at);
-  while (start > 0 && columns_at(text, start, character_length(text, start)) == 0) {
-    start = character_start_before(text, start);
-  }
-  return start;
 }
 
 }  // namespace console

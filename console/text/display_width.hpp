@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Display columns: how many columns of a terminal a character takes, and
-// the clusters an editor moves over: a cluster is a character with the
-// combining marks (and other characters of no column) after it. From the table that
-// tools/generate_display_widths.py writes from the Unicode Character
-// Database.
+// Display columns: how many columns of a terminal a character and a
+// grapheme cluster take, and the units an editor moves over, which are the
+// clusters (grapheme.hpp). From the tables that
+// tools/generate_display_widths.py and tools/generate_text_properties.py
+// write from the Unicode Character Database.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
+
+#include "console/text/grapheme.hpp"
 
 namespace console {
 
@@ -15,13 +17,12 @@ namespace console {
 // format and control characters, 1 for any other.
 int character_columns(char32_t code_point);
 
-// The columns of UTF-8 text; a byte outside UTF-8 takes one.
+// The columns of one grapheme cluster: those of its first character, or two
+// for an emoji presentation sequence (a character, then U+FE0F), as
+// terminals draw them.
+int cluster_columns(std::string_view cluster);
+
+// The columns of UTF-8 text, cluster by cluster; a byte outside UTF-8 takes one.
 std::size_t text_columns(std::string_view text);
-
-// The end of the cluster that begins at byte `at` of `text` (`at` < size).
-std::size_t cluster_end(std::string_view text, std::size_t at);
-
-// The start of the cluster that ends at byte `at` of `text` (`at` > 0).
-std::size_t cluster_start_before(std::string_view text, std::size_t at);
 
 }  // namespace console

@@ -3,6 +3,10 @@
 
 #include <array>
 
+#include "console/text/code_point_ranges.hpp"
+#include "console/text/display_width.hpp"
+#include "console/text/escaped_table.hpp"
+
 namespace console {
 
 std::size_t utf8_sequence_length(unsigned char lead) {
@@ -57,11 +61,9 @@ namespace {
 
 // Characters that show nothing, or look like a space, or change the order
 // of what follows: in a message they would hide what was typed.
-bool is_invisible(char32_t c) {
-  return c == 0x00A0 || c == 0x00AD || c == 0x034F || c == 0x061C || c == 0x180E || (c >= 0x2000 && c <= 0x200F) ||
-         (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0xFEFF ||
-         (c >= 0xFFF9 && c <= 0xFFFB);
-}
+bool is_invisible(char32_t c) { return is_in(escaped_table::escaped, c); }
+
+bool is_mark(char32_t c) { return is_in(escaped_table::marks, c); }
 
 void append_utf8(std::string& bytes, char32_t c) {
   if (c < 0x80) {
@@ -85,6 +87,10 @@ void append_utf8(std::string& bytes, char32_t c) {
 
 bool is_shown_raw(std::string_view character) {
   return is_printable_character(character) && !is_invisible(code_point_of(character));
+}
+
+bool shows_alone(std::string_view character) {
+  return is_shown_raw(character) && !(character.size() > 1 && is_mark(code_point_of(character)));
 }
 
 void append_utf16(std::string& bytes, char16_t unit, char16_t& high_surrogate) {
@@ -114,28 +120,48 @@ std::string quote_typed_text(std::string_view text, std::size_t most_shown) {
   std::string quoted = "\"";
   std::size_t shown = 0;
   std::size_t at = 0;
-  for (; at < text.size() && shown < most_shown; ++shown) {
+  // The character before was written as it is: a combining mark after it
+  // has a visible base.
+  bool base_before = false;
+  std::string piece;
+  while (at < text.size()) {
     const std::size_t length = utf8_character_length(text.substr(at));
     const std::string_view character = text.substr(at, length == 0 ? 1 : length);
+    piece.clear();
+    bool raw = false;
     if (character == "\"" || character == "\\") {
-      quoted += '\\';
-      quoted += character;
+      piece = {'\\', character[0]};
     } else if (character == "\t") {
-      quoted += "\\t";
+      piece = "\\t";
     } else if (character == "\r") {
-      quoted += "\\r";
+      piece = "\\r";
     } else if (character == "\n") {
-      quoted += "\\n";
-    } else if (length != 0 && is_shown_raw(character)) {
-      quoted += character;
-    } else {
-      for (const char raw : character) {
-        const auto byte = static_cast<unsigned char>(raw);
-        quoted += "\\x";
-        quoted += hex_digits[byte >> 4];
-        quoted += hex_digits[byte & 0x0F];
+      piece = "\\n";
+    } else if (length != 0 && is_shown_raw(character) && (base_before || !is_mark(code_point_of(character)))) {
+      piece = character;
+      raw = true;
+    } else if (length > 1) {
+      // A character of several bytes once, by its code point.
+      piece = "\\u{";
+      const char32_t code_point = code_point_of(character);
+      bool leading = true;
+      for (int shift = 20; shift >= 0; shift -= 4) {
+        const unsigned digit = (code_point >> shift) & 0xF;
+        if (leading && digit == 0 && shift > 0) continue;
+        leading = false;
+        piece += static_cast<char>(hex_digits[digit] - (digit >= 10 ? 'a' - 'A' : 0));
       }
+      piece += '}';
+    } else {
+      const auto byte = static_cast<unsigned char>(character[0]);
+      piece = {'\\', 'x', hex_digits[byte >> 4], hex_digits[byte & 0x0F]};
     }
+    const std::size_t columns =
+        raw ? static_cast<std::size_t>(character_columns(code_point_of(character))) : piece.size();
+    if (shown + columns > most_shown) break;
+    quoted += piece;
+    shown += columns;
+    base_before = raw;
     at += character.size();
   }
   quoted += '"';

@@ -31,16 +31,24 @@ char32_t code_point_of(std::string_view character);
 // invisible and format characters that quote_typed_text escapes.
 bool is_shown_raw(std::string_view character);
 
-// How much of a typed text a message shows, in characters.
+// Whether one character may be written by itself, as the echo of a key:
+// shown raw, and not a combining mark, which would land on whatever is
+// before it.
+bool shows_alone(std::string_view character);
+
+// How much of a typed text a message shows, in display columns.
 inline constexpr std::size_t shown_characters = 40;
 
 // `text` between double quotes for a message on standard error: printable
 // characters as they are, a quote or backslash with a backslash before it,
-// tab, CR and LF as \t, \r and \n, any other control or non-UTF-8 byte as
-// \xHH, and so the bytes of invisible and format characters (no-break and
-// other wide spaces, soft hyphen, zero-width characters, bidirectional
-// controls, byte-order mark), and at most `most_shown` characters followed
-// by "..." when there are more.
+// tab, CR and LF as \t, \r and \n, any other control character or byte
+// outside UTF-8 as \xHH, and a character of several bytes that would hide
+// or disguise what was typed as \u{HEX}, once (escaped_table.hpp: format
+// and control characters, separators, unassigned and private-use code
+// points, default ignorables, spaces other than U+0020, and a combining mark
+// with no base written as it is before it). At most `most_shown` display
+// columns between the quotes (an escape counts its own length), cut before
+// the first character that would go past them, and then "..." follows.
 std::string quote_typed_text(std::string_view text, std::size_t most_shown = shown_characters);
 
 // Appends one UTF-16 code unit as UTF-8, for text from the Windows console.

@@ -119,7 +119,7 @@ TEST(GameWeightScripted, ByteOrderMarkAtTheStartIsSkipped) {
   EXPECT_EQ(run.err, "");
   // Only at the very start: elsewhere it is text that is not a number.
   const ProgramRun later = game_weight("150\n\xEF\xBB\xBF" "3000\n3000\nn\n");
-  EXPECT_EQ(later.err, "game_weight: not a number: \"\\xef\\xbb\\xbf3000\"" + refusal_hint + "\n");
+  EXPECT_EQ(later.err, "game_weight: not a number: \"\\u{FEFF}3000\"" + refusal_hint + "\n");
 }
 
 TEST(GameWeightScripted, EachPromptArrivesBeforeItsAnswerIsAwaited) {
@@ -187,22 +187,40 @@ TEST(GameWeightScripted, TextThatIsNotANumberIsAskedAgain) {
   EXPECT_EQ(run.exit_code, 0);
 }
 
+// Whatever is typed, a refusal's line fits 80 columns: wide characters take
+// two, an escaped one the length of its escape, written once.
+TEST(GameWeightScripted, RefusalsFitEightyColumnsForAnyEntry) {
+  std::string wide;
+  std::string overrides;
+  for (int i = 0; i < 20; ++i) {
+    wide += "\xe6\xbc\xa2";        // 漢
+    overrides += "\xe2\x80\xae";  // U+202E
+  }
+  const ProgramRun run = game_weight(wide + "\n" + overrides + "\n150 3000 n\n");
+  EXPECT_EQ(run.err, "game_weight: not a number: \"" + wide.substr(0, 11 * 3) + "\"..." + refusal_hint +
+                         "\ngame_weight: not a number: \"\\u{202E}\\u{202E}\"..." + refusal_hint + "\n");
+  EXPECT_EQ(run.exit_code, 0);
+}
+
 TEST(GameWeightScripted, RefusedTextIsEscapedAndShortened) {
   const ProgramRun run = game_weight("\x1b[31mred\x7f " + std::string(50, 'x') + "\n" + std::string(60, '9') +
                                      "nine\n150 3000 n\n");
   EXPECT_EQ(run.err,
             "game_weight: not a number: \"\\x1b[31mred\\x7f\"" + refusal_hint +
                 "\n"
-                "game_weight: not a number: \"9999999999999999999999999999999999999999\"..." +
+                // Cut so that the line takes 80 columns.
+                "game_weight: not a number: \"99999999999999999999999\"..." +
                 refusal_hint + "\n");
   EXPECT_EQ(run.exit_code, 0);
 }
 
 // An answer that is a control or format character is not echoed raw into
 // the transcript: a bidirectional override or a byte-order mark would
-// garble what comes after it.
+// garble what comes after it, and a lone combining mark would land on the
+// question; so for the format characters and fillers the Unicode data lists.
 TEST(GameWeightScripted, AnswerThatDoesNotShowIsNotEchoed) {
-  for (const std::string answer : {"\xe2\x80\xae", "\xef\xbb\xbf", "\x1b", "\x7f"}) {
+  for (const std::string answer : {"\xe2\x80\xae", "\xef\xbb\xbf", "\x1b", "\x7f", "\xd8\x80", "\xf0\x9d\x85\xb3",
+                                   "\xf3\xa0\x80\x81", "\xe3\x85\xa4", "\xcc\x81"}) {
     SCOPED_TRACE(testing::PrintToString(answer));
     const ProgramRun run = game_weight("150 3000\n" + answer + "\n");
     EXPECT_EQ(run.out, game_weight_introduction + pass_150_3000 + question + closing);
@@ -274,7 +292,7 @@ TEST(GameWeightScripted, LongLinesInBoundedMemory) {
   const ProgramRun garbage = run_program(GAME_WEIGHT_PATH, "", from_file);
   std::remove(path.c_str());
   EXPECT_EQ(garbage.err,
-            "game_weight: entry too long: \"" + std::string(40, 'x') + "\"... (at most 122880 characters)\n");
+            "game_weight: entry too long: \"" + std::string(18, 'x') + "\"... (at most 122880 characters)\n");
   EXPECT_EQ(garbage.exit_code, 0);
   EXPECT_NE(garbage.out.find("303.75"), std::string::npos);
   EXPECT_LT(garbage.peak_memory_kib - small.peak_memory_kib, 10 * 1024);
@@ -313,7 +331,7 @@ TEST(GameWeightScripted, EntriesAtTheLengthLimit) {
 
   const ProgramRun longer = game_weight(weight + "0\n150 3000\nn\n");
   EXPECT_EQ(longer.err,
-            "game_weight: entry too long: \"150." + std::string(36, '0') + "\"... (at most 122880 characters)\n");
+            "game_weight: entry too long: \"150." + std::string(14, '0') + "\"... (at most 122880 characters)\n");
   EXPECT_EQ(longer.out, game_weight_introduction + game_weight_explanation + weight_prompt + "\n" + weight_prompt +
                             velocity_prompt + game_weight_results("303.75", "911.25", "2999.13") + question + "n" +
                             closing);

@@ -3,6 +3,10 @@
 // window: job control (stops, the background, a pipeline), typed and pasted
 // bytes, resizing and narrow windows, and wide and combining characters.
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,10 +96,22 @@ class AtShell : public test_support::OnScreen, public testing::WithParamInterfac
     }
   }
 
-  // Resizes the window. tmux rewraps what the window shows, which moves
-  // the text the waits look for: they go on from the last line with text.
+  // Resizes the window. tmux rewraps what the window shows at once, which
+  // moves the text the waits look for (they go on from the last line with
+  // text), and gives the terminal its new size (and the program SIGWINCH) a
+  // moment later: the resize is done when the terminal has it.
   void resize(int columns) {
     tmux("resize-window -t calc -x " + std::to_string(columns) + " -y 25");
+    const int fd = ::open(session.tty.c_str(), O_RDONLY | O_NOCTTY);
+    ASSERT_GE(fd, 0) << session.tty;
+    const auto deadline = wait_deadline();
+    winsize size{};
+    while (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col != columns &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::close(fd);
+    gave_up = gave_up || size.ws_col != columns;
     std::string now = pane();
     while (!now.empty() && (now.back() == '\n' || now.back() == ' ')) now.pop_back();
     const std::size_t line_end = now.rfind('\n');
@@ -230,7 +246,8 @@ TEST_P(AtShell, StartedInTheBackgroundThenBroughtBack) {
   // It writes its introduction, then stops rather than take the terminal.
   ASSERT_TRUE(wait_until_stopped());
   run("fg");
-  wait_for("Please press any key to continue...");
+  // Below what the shell wrote meanwhile, the introduction's last line again.
+  wait_for_last_line("                   Please press any key to continue...");
   one_pass_answered_n();
   expect_settings_as_before();
 }
@@ -271,7 +288,7 @@ TEST_P(AtShell, ControlZAtAnEntryThenBroughtBack) {
 // What the entry row shows of `line` (typed after the weight prompt, the
 // cursor at its end) in a window too narrow for the whole row: the end of the
 // prompt, then the end of the line (all of it, or as much as the row leaves
-// room for), on one row that nothing wrapped onto, with the cursor after it
+// room for after the < that marks its hidden start), on one row that nothing wrapped onto, with the cursor after it
 // and inside the window.
 testing::AssertionResult shows_the_end_of(const std::string& line, std::size_t columns, const CursorRow& row) {
   std::string shown = row.text;
@@ -280,10 +297,14 @@ testing::AssertionResult shows_the_end_of(const std::string& line, std::size_t c
   const std::string prompt = weight_prompt;
   if (row.continues_above) return testing::AssertionFailure() << "the row wrapped: \"" << row.text << '"';
   bool prompt_then_line = false;
-  // An end of the prompt, then an end of the line (one character of it at least).
+  // An end of the prompt, then an end of the line (one character of it at
+  // least), with a < before it where the start of the line is hidden.
   for (std::size_t of_line = line.empty() ? 0 : 1; of_line <= std::min(line.size(), shown.size()); ++of_line) {
-    const std::string of_prompt = shown.substr(0, shown.size() - of_line);
-    if (line.ends_with(shown.substr(shown.size() - of_line)) && prompt.ends_with(of_prompt)) {
+    const std::size_t mark = of_line < line.size() ? 1 : 0;
+    if (of_line + mark > shown.size()) break;
+    const std::string of_prompt = shown.substr(0, shown.size() - of_line - mark);
+    const bool marked = mark == 0 || shown[shown.size() - of_line - 1] == '<';
+    if (marked && line.ends_with(shown.substr(shown.size() - of_line)) && prompt.ends_with(of_prompt)) {
       prompt_then_line = true;
       break;
     }
@@ -531,6 +552,60 @@ TEST_P(AtShell, WideAndCombiningCharactersInAnEntry) {
   velocity_3000_then_n();
 }
 
+// A family emoji (a ZWJ sequence) and a flag (two regional indicators) are
+// each one editing unit of two columns, as tmux draws them: the cursor stays
+// right after the text, and one Backspace takes each whole. (tmux 3.3 draws
+// an emoji with a skin-tone modifier as two emoji, four columns: the
+// editor's two, its first character's, leave the cursor short there.)
+TEST_P(AtShell, GraphemeClustersAreOneUnitEach) {
+  at_the_first_entry();
+  const std::string prompt = weight_prompt;
+  for (const std::string cluster : {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7",
+                                     "\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa"}) {
+    SCOPED_TRACE(cluster);
+    type("1" + cluster + "2");
+    CursorRow row = cursor_row_when([&](const CursorRow& now) { return now.text == prompt + "1" + cluster + "2"; });
+    EXPECT_EQ(row.text, prompt + "1" + cluster + "2");
+    EXPECT_EQ(row.x, prompt.size() + 4);
+    keys("BSpace BSpace");
+    row = cursor_row_when([&](const CursorRow& now) { return now.text == prompt + "1"; });
+    EXPECT_EQ(row.text, prompt + "1");
+    EXPECT_EQ(row.x, prompt.size() + 1);
+    keys("BSpace");
+  }
+  type("150");
+  velocity_3000_then_n();
+}
+
+// The word keys at a real terminal, by the bytes tmux sends for them.
+TEST_P(AtShell, WordKeysMoveAndDeleteByWord) {
+  at_the_first_entry();
+  const std::string prompt = weight_prompt;
+  type("150 3000");
+  keys("C-Left");
+  type("9");
+  keys("M-b M-b");
+  type("8");
+  CursorRow row = cursor_row_when([&](const CursorRow& now) { return now.text == prompt + "8150 93000"; });
+  EXPECT_EQ(row.text, prompt + "8150 93000");
+  EXPECT_EQ(row.x, prompt.size() + 1);
+  // Alt-d deletes to the end of the word the cursor is in, Alt-Backspace
+  // back to the start of the one before it.
+  keys("M-d C-Right M-BSpace");
+  row = cursor_row_when([&](const CursorRow& now) { return now.text == prompt + "8"; });
+  EXPECT_EQ(row.text, prompt + "8");
+  EXPECT_EQ(row.x, prompt.size() + 2);
+  keys("C-a M-d");
+  type("150 3000");
+  keys("C-l");
+  row = cursor_row_when([&](const CursorRow& now) { return now.text == prompt + "150 3000"; });
+  EXPECT_EQ(row.text, prompt + "150 3000");
+  EXPECT_EQ(row.x, prompt.size() + 8);
+  enter();
+  wait_for("varment bullet is  303.75 pounds.");
+  answer_n_and_back_at_the_shell();
+}
+
 // Ctrl-Z at an entry of game_weight | tee stops the whole job: the shell's
 // prompt comes back, fg brings back the line, and tee writes on.
 TEST_P(AtShell, ControlZAtAnEntryInAPipelineStopsTheJob) {
@@ -592,6 +667,100 @@ TEST_P(AtShell, StoppedAtTheIntroductionAndAtTheQuestionThenBroughtBack) {
     answer_n_and_back_at_the_shell();
   }
   expect_settings_as_before();
+}
+
+// kill -STOP at an entry, then SIGCONT as `bg` sends it, while bash's line
+// editor reads the next command: continued in the background, the program
+// stops again for the terminal and changes nothing meanwhile, so that the
+// editor keeps its settings: arrows edit, not echo.
+TEST_P(AtShell, KillStopThenContinuedInTheBackgroundLeavesTheShellsTerminalAlone) {
+  if (GetParam().starts_with("dash")) GTEST_SKIP() << "dash has no line editor of its own";
+  save_settings("before");
+  at_the_first_entry();
+  type("150");
+  wait_for_last_line(std::string(weight_prompt) + "150");
+  stop_from_outside("STOP");
+  wait_for("$ ");
+  wait_for_keystroke_mode();  // bash's editor reads
+  const std::string pid = program_pid();
+  command_output("kill -CONT " + pid);
+  ASSERT_TRUE(wait_until_stopped());  // again, for the terminal
+  tmux("send-keys -t calc -l 'echo ab'");
+  tmux("send-keys -t calc Left");
+  tmux("send-keys -t calc -l X");
+  tmux("send-keys -t calc Enter");
+  wait_for("aXb\n");
+  EXPECT_EQ(pane().find("^["), std::string::npos) << pane();
+  run_by_line_feed("fg");
+  wait_for_last_line(std::string(weight_prompt) + "150");
+  velocity_3000_then_n();
+  expect_settings_as_before();
+}
+
+// Standard output a file, or $(...) (a pipe whose reader, the shell, shows
+// nothing): the waits for a key and the entries show on the terminal too,
+// and the answer's row ends there, so that the shell's next output starts a
+// row.
+TEST_P(AtShell, WaitsForAKeyShowWithOutputToAFileOrCaptured) {
+  struct Way {
+    std::string command_line;
+    std::string after_the_answer;
+  };
+  for (const Way& way : {Way{std::string(GAME_WEIGHT_PATH) + " > " + file("out") + "; echo status=$?", "status=0"},
+                         Way{std::string("x=$(") + GAME_WEIGHT_PATH + "); echo nrc=$?", "nrc=0"}}) {
+    SCOPED_TRACE(way.command_line);
+    run(way.command_line);
+    wait_for_last_line("                   Please press any key to continue...");
+    press("k");
+    wait_for(weight_prompt);
+    type("150 3000");
+    enter();
+    wait_for_last_line("       Would you like to do another (y or n)?");
+    press("n");
+    wait_for("(y or n)? n\n" + way.after_the_answer + "\n");
+    wait_for("$ ");
+  }
+  EXPECT_NE(read_file(file("out")).find("varment bullet is  303.75 pounds."), std::string::npos);
+}
+
+// Through | tee, even with the keys typed ahead of each prompt, the screen
+// is the screen without it: each prompt before its echo, on a row of its own.
+TEST_P(AtShell, ThroughTeeTheScreenIsTheScreenWithout) {
+  for (int run_number = 0; run_number < 3; ++run_number) {
+    SCOPED_TRACE(run_number);
+    run(std::string(GAME_WEIGHT_PATH) + " | tee " + file("log"));
+    wait_for("Please press any key to continue...");
+    // The whole pass typed ahead of its prompts, Enter a moment after the
+    // rest, whatever the program is doing then.
+    wait_for_keystroke_mode();
+    tmux("send-keys -t calc -l 'k150 3000'");
+    tmux("send-keys -t calc Enter");
+    wait_for("varment bullet is  303.75 pounds.");
+    const Screen pass = screen_when(17, "       Would you like to do another (y or n)?");
+    EXPECT_EQ(pass[9], std::string(weight_prompt) + "150 3000") << testing::PrintToString(pass);
+    EXPECT_EQ(pass[10], "  Enter the bullet velocity in feet per second:") << testing::PrintToString(pass);
+    answer_n_and_back_at_the_shell();
+  }
+  // Narrower than the prompt: its wrapped rows are the pass's own, and no
+  // copy of its end lands at the top of the screen.
+  resize(40);
+  run(std::string(GAME_WEIGHT_PATH) + " | tee " + file("log"));
+  wait_for("continue...");
+  press("k");
+  wait_for("grains:");
+  type("150");
+  const CursorRow row = cursor_row_when([](const CursorRow& now) { return now.text.ends_with("grains: 150"); });
+  EXPECT_TRUE(row.text.ends_with("grains: 150")) << row.text;
+  const Screen screen = capture();
+  EXPECT_EQ(std::count_if(screen.begin(), screen.end(),
+                          [](const std::string& text) { return text.find("grains") != std::string::npos; }),
+            1)
+      << testing::PrintToString(screen);
+  EXPECT_EQ(screen[0].find("grains"), std::string::npos) << testing::PrintToString(screen);
+  type(" 3000");
+  enter();
+  wait_for("303.75 pounds.");
+  answer_n_and_back_at_the_shell();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, AtShell, testing::Values("bash --norc --noprofile -i", "dash -i"),

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/fault_stop.hpp"
 #include "support/run_program.hpp"
@@ -32,6 +33,18 @@ constexpr std::string_view question = "Would you like to do another (y or n)? ";
 constexpr std::string_view weight_prompt = "Enter the weight of the bullet in grains: ";
 constexpr std::string_view velocity_prompt = "Enter the bullet velocity in feet per second: ";
 constexpr std::string_view credit_end = "Written for hand loaders\r\n";
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool built_with_sanitizers = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool built_with_sanitizers = true;
+#else
+constexpr bool built_with_sanitizers = false;
+#endif
+#else
+constexpr bool built_with_sanitizers = false;
+#endif
 
 class AtTerminal : public testing::Test {
  protected:
@@ -178,11 +191,19 @@ TEST_F(AtTerminal, NotANumberIsAskedAgain) {
 }
 
 // Every signal whose default action ends the process, sent while keystroke
-// mode is on, at a key and at an entry: the terminal is restored first.
+// mode is on, at a key and at an entry: the terminal is restored first, with
+// bracketed paste off, and the signal ends the process as it would have.
+// Those of a fault (SEGV, ABRT...) and the real-time ones are restored in
+// their handler; the others are held and restored before they are raised.
 TEST_F(AtTerminal, EndingSignalInKeystrokeModeRestoresTheTerminal) {
+  std::vector<int> ending{SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGUSR2, SIGALRM,   SIGPIPE,  SIGVTALRM,
+                          SIGPROF, SIGXCPU, SIGXFSZ, SIGIO, SIGABRT, SIGILL,  SIGTRAP, SIGSYS,    SIGPWR,   SIGSTKFLT,
+                          SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
+  // A build with the sanitizers has their runtime take the faults' signals
+  // for its own report (the program then keeps its default actions).
+  if (!built_with_sanitizers) ending.insert(ending.end(), {SIGSEGV, SIGBUS, SIGFPE});
   for (const bool at_entry : {false, true}) {
-    for (const int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM,
-                                    SIGPROF, SIGXCPU, SIGXFSZ, SIGIO}) {
+    for (const int signal_number : ending) {
       SCOPED_TRACE(std::string(at_entry ? "at an entry, " : "at a key, ") + std::to_string(signal_number));
       start(GAME_WEIGHT_PATH);
       expect_output("continue...\r\n");
@@ -197,6 +218,9 @@ TEST_F(AtTerminal, EndingSignalInKeystrokeModeRestoresTheTerminal) {
       const int status = test_support::wait_for_exit(session);
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << "status " << status;
       EXPECT_TRUE(test_support::same_settings(before, test_support::terminal_settings(session)));
+      const std::size_t last_switch = session.screen_bytes.rfind("\x1b[?2004");
+      ASSERT_NE(last_switch, std::string::npos);
+      EXPECT_EQ(session.screen_bytes.substr(last_switch), "\x1b[?2004l") << "bracketed paste left on";
       test_support::close_session(session);
     }
   }
@@ -499,6 +523,41 @@ TEST_F(AtTerminal, StopAndContinueRedrawsTheRow) {
   expect_clean_exit();
 }
 
+// Ctrl-J or Ctrl-@ typed at the question well after the entry's CR is a
+// key of its own, not the second half of a CR LF: here Enter, which is not
+// y, so the run ends.
+TEST_F(AtTerminal, LineFeedLongAfterACarriageReturnIsAKey) {
+  for (const std::string& late : {std::string("\n"), std::string(1, '\0')}) {
+    SCOPED_TRACE(static_cast<int>(late[0]));
+    start(GAME_WEIGHT_PATH);
+    expect_output("continue...\r\n");
+    press("k");
+    expect_output(weight_prompt);
+    press("150 3000\r");
+    expect_output(question);
+    // Longer than the moment a key's bytes may lag behind each other.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    press(late);
+    expect_output(credit_end);
+    expect_clean_exit();
+    test_support::close_session(session);
+  }
+}
+
+// A paste whose end marker never comes: after two seconds without a byte
+// the keys edit again (Backspace deletes) rather than being dropped as text.
+TEST_F(AtTerminal, PasteWithoutItsEndEndsAfterASilence) {
+  start(GAME_WEIGHT_PATH);
+  expect_output("continue...\r\n");
+  press("k");
+  expect_output(weight_prompt);
+  press("\x1b[200~1500");
+  expect_output("1500");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  press("\x7f 3000\r");
+  expect_output(first_pass_result);
+}
+
 // A folder of its own for a test's wrapper scripts, removed at the end. The
 // command runs unquoted, as it may name an emulator before the program.
 class WithScript : public AtTerminal {
@@ -566,6 +625,28 @@ TEST_F(WithScript, ControlZStopsTheWholePipelineAndFgRedrawsTheRow) {
   expect_output("back at the shell\r\n");
   expect_output(std::string(weight_prompt) + "150");
   press(" 3000\r");
+  expect_output(first_pass_result);
+}
+
+// The user's stty kept: with intr ^X and susp undef, Ctrl-C and Ctrl-Z are
+// ignored at an entry and Ctrl-X interrupts; with -isig none of them does.
+TEST_F(WithScript, SignalKeysAreTheTerminalsOwn) {
+  start(script("stty intr ^X susp undef\nexec " + std::string(GAME_WEIGHT_PATH) + "\n"));
+  expect_output("continue...\r\n");
+  press("k");
+  expect_output(weight_prompt);
+  press("15\x03\x1a" "0");
+  expect_output("150");
+  press("\x18");
+  const int status = test_support::wait_for_exit(session);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
+  test_support::close_session(session);
+
+  start(script("stty -isig\nexec " + std::string(GAME_WEIGHT_PATH) + "\n"));
+  expect_output("continue...\r\n");
+  press("k");
+  expect_output(weight_prompt);
+  press("15\x03\x1c\x1a" "0 3000\r");
   expect_output(first_pass_result);
 }
 

@@ -49,7 +49,18 @@ INSTANTIATE_TEST_SUITE_P(Table, DecodeKeystroke, testing::Values(
     DecodeCase{"\x1b[B", true, KeyName::down, "", 3},
     DecodeCase{"\x1b[C", true, KeyName::right, "", 3},
     DecodeCase{"\x1b[D", true, KeyName::left, "", 3},
-    DecodeCase{"\x1b[1;5D", true, KeyName::left, "", 6},
+    DecodeCase{"\x1b[12;47R1", true, KeyName::cursor_report, "", 8},  // the answer to ESC [ 6 n
+    DecodeCase{"\x1b[1;5D", true, KeyName::word_left, "", 6},   // Ctrl-Left
+    DecodeCase{"\x1b[1;5C", true, KeyName::word_right, "", 6},  // Ctrl-Right
+    DecodeCase{"\x1b[1;3D", true, KeyName::word_left, "", 6},   // Alt-Left
+    DecodeCase{"\x1b[1;3C", true, KeyName::word_right, "", 6},  // Alt-Right
+    DecodeCase{"\x1b[1;2D", true, KeyName::left, "", 6},        // Shift-Left: an arrow
+    DecodeCase{"\x1b" "b1", true, KeyName::word_left, "", 2},    // Alt-b
+    DecodeCase{"\x1b" "f", true, KeyName::word_right, "", 2},    // Alt-f
+    DecodeCase{"\x1b" "d", true, KeyName::alt_d, "", 2},
+    DecodeCase{"\x1b\x7f", true, KeyName::alt_backspace, "", 2},
+    DecodeCase{"\x1b\b", true, KeyName::alt_backspace, "", 2},
+    DecodeCase{"\x1b" "x", true, KeyName::other, "", 2},         // Alt-x: no edit
     DecodeCase{"\x1b[H", true, KeyName::home, "", 3},
     DecodeCase{"\x1b[1~", true, KeyName::home, "", 4},
     DecodeCase{"\x1b[7~", true, KeyName::home, "", 4},

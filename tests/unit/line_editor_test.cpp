@@ -90,6 +90,22 @@ const Keystroke paste_end = named(KeyName::paste_end);
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, EditsTheLine, testing::Values(
     Editing{"typing", text("150 3000"), "150 3000", 8},
+    // Words are runs without blanks: Alt-b and Ctrl-Left to the start of the
+    // word before, Alt-f and Ctrl-Right to the end of the word after.
+    Editing{"word_left", join({text("150 3000"), {named(KeyName::word_left)}, text("9")}), "150 93000", 5},
+    Editing{"word_left_twice", join({text("150  3000"), {named(KeyName::word_left), named(KeyName::word_left)},
+                                    text("9")}), "9150  3000", 1},
+    Editing{"word_left_at_the_start_stays", join({text("15"), {home, named(KeyName::word_left)}}), "15", 0},
+    Editing{"word_right", join({text("150 3000"), {home, named(KeyName::word_right)}, text("9")}), "1509 3000", 4},
+    Editing{"word_right_over_blanks", join({text("150  3000"), {home, named(KeyName::word_right),
+                                           named(KeyName::word_right)}}), "150  3000", 9},
+    Editing{"word_right_over_a_cluster", join({text("e\xcc\x81" "e 5"), {home, named(KeyName::word_right)}}),
+            "e\xcc\x81" "e 5", 4},
+    Editing{"alt_d_the_word_after", join({text("150 3000"), {home, named(KeyName::alt_d)}}), " 3000", 0},
+    Editing{"alt_d_over_blanks", join({text("150 3000 7"), {home, named(KeyName::word_right), named(KeyName::alt_d)}}),
+            "150 7", 3},
+    Editing{"alt_backspace_the_word_before", join({text("150 3000"), {named(KeyName::alt_backspace)}}), "150 ", 4},
+    Editing{"ctrl_l_changes_nothing", text("15\x0c"), "15", 2},
     Editing{"tab_is_a_blank", text("150\t3000"), "150 3000", 8},
     Editing{"backspace", text("1599\x7f\x7f" "0"), "150", 3},
     Editing{"control_h", text("15x\b0"), "150", 3},
@@ -146,16 +162,16 @@ const KeyEdit every_key[] = {
     {KeyName::backspace, Edit::delete_backward, Edit::none},
     {KeyName::ctrl_a, Edit::move_home, Edit::none},
     {KeyName::ctrl_b, Edit::move_left, Edit::none},
-    {KeyName::ctrl_c, Edit::raise_interrupt, Edit::none},
+    {KeyName::ctrl_c, Edit::none, Edit::none},  // a signal key as the terminal's interrupt character only
     {KeyName::ctrl_d, Edit::end_or_delete, Edit::none},
     {KeyName::ctrl_e, Edit::move_end, Edit::none},
     {KeyName::ctrl_f, Edit::move_right, Edit::none},
     {KeyName::ctrl_k, Edit::kill_to_end, Edit::insert_blank},
-    {KeyName::ctrl_l, Edit::none, Edit::insert_blank},
+    {KeyName::ctrl_l, Edit::redraw, Edit::insert_blank},
     {KeyName::ctrl_u, Edit::kill_line, Edit::none},
     {KeyName::ctrl_w, Edit::erase_word, Edit::none},
-    {KeyName::ctrl_backslash, Edit::raise_quit, Edit::none},
-    {KeyName::ctrl_z, Edit::raise_suspend, Edit::none},
+    {KeyName::ctrl_backslash, Edit::none, Edit::none},
+    {KeyName::ctrl_z, Edit::none, Edit::none},
     {KeyName::escape, Edit::none, Edit::none},
     {KeyName::up, Edit::history_older, Edit::none},
     {KeyName::down, Edit::history_newer, Edit::none},
@@ -164,8 +180,13 @@ const KeyEdit every_key[] = {
     {KeyName::home, Edit::move_home, Edit::none},
     {KeyName::end, Edit::move_end, Edit::none},
     {KeyName::delete_forward, Edit::delete_forward, Edit::none},
+    {KeyName::word_left, Edit::move_word_left, Edit::none},
+    {KeyName::word_right, Edit::move_word_right, Edit::none},
+    {KeyName::alt_d, Edit::delete_word_forward, Edit::none},
+    {KeyName::alt_backspace, Edit::erase_word, Edit::none},
     {KeyName::paste_begin, Edit::begin_paste, Edit::none},
     {KeyName::paste_end, Edit::end_paste, Edit::end_paste},
+    {KeyName::cursor_report, Edit::none, Edit::none},
     {KeyName::other, Edit::none, Edit::none},
 };
 // clang-format on
@@ -205,6 +226,9 @@ TEST(KeyMapping, TakesTheTerminalsOwnSpecialCharacters) {
   EXPECT_EQ(console::edit_of(typed("\x0b"), keys, false), Edit::end_or_delete);
   EXPECT_EQ(console::edit_of(typed("#"), keys, true), Edit::insert);
   EXPECT_EQ(console::edit_of(typed("\x18"), keys, true), Edit::none);
+  // The usual characters, changed away (stty intr ^X), are no signal keys.
+  EXPECT_EQ(console::edit_of(typed("\x03"), keys, false), Edit::none);
+  EXPECT_EQ(console::edit_of(typed("\x1a"), keys, false), Edit::none);
 
   LineEditor editor;
   for (const Keystroke& key : text("99@15x#0")) console::apply_keystroke(editor, key, keys);
@@ -221,9 +245,14 @@ TEST(LineEditor, EndsOnEnterAndOnControlDOfAnEmptyLine) {
   EXPECT_EQ(console::apply_keystroke(editor, typed("\x04"), keys).status, EditStatus::editing);
 }
 
+// The terminal's usual signal characters raise their signals; with the
+// signal keys off (stty -isig: none in the settings) they are ignored.
 TEST(LineEditor, RaisesTheSignalOfItsKey) {
   LineEditor editor;
-  const console::SpecialKeys keys;
+  console::SpecialKeys keys;
+  keys.interrupt = '\x03';
+  keys.quit = '\x1c';
+  keys.suspend = '\x1a';
   const struct {
     const char* key;
     TypedSignal signal;
@@ -232,7 +261,9 @@ TEST(LineEditor, RaisesTheSignalOfItsKey) {
     const console::EditOutcome outcome = console::apply_keystroke(editor, typed(c.key), keys);
     EXPECT_EQ(outcome.status, EditStatus::signal) << c.key[0];
     EXPECT_EQ(outcome.signal, c.signal) << c.key[0];
+    EXPECT_EQ(console::apply_keystroke(editor, typed(c.key), {}).status, EditStatus::editing) << c.key[0];
   }
+  EXPECT_EQ(editor.line, "");
 }
 
 struct PasteCase {
@@ -409,9 +440,14 @@ TEST(DrawRow, ScrollsALongLineSidewaysWithinTheRow) {
   std::string bytes;
   console::redraw_row(screen.editor, bytes);
   // The cursor at the end: the last 10 characters and the cursor after them.
-  EXPECT_EQ(bytes, "\rWeight: 56789ABCDE\x1b[K\r\x1b[18C");
+  // A < marks the text hidden before, and takes a column of the line's.
+  EXPECT_EQ(bytes, "\rWeight: <6789ABCDE\x1b[K\r\x1b[18C");
   screen.keys({home});
-  EXPECT_EQ(screen.drawn, "\rWeight: 0123456789A\x1b[K\r\x1b[8C");
+  EXPECT_EQ(screen.drawn, "\rWeight: 0123456789>\x1b[K\r\x1b[8C");
+  // In the middle, both.
+  screen.keys({right, right, right, right, right, right, right, right, right, right, right, right});
+  EXPECT_EQ(screen.row.shown(), "Weight: <456789ABC>");
+  EXPECT_EQ(screen.row.column, 17U);  // on the C
 }
 
 // Typed one key at a time to well past the row, at several widths: the fast
@@ -458,8 +494,9 @@ TEST_P(WideAndCombining, ShowWhatTheLineHolds) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Widths, WideAndCombining, testing::Values(
-    // 10 columns: 9 usable, 5 of them for the line, 4 for the prompt's end.
-    WideCase{10, "ht: \xe5\xad\x97" "56", 8},
+    // 10 columns: 9 usable, 5 of them for the line (one for the < of the
+    // text hidden before), 4 for the prompt's end.
+    WideCase{10, "ht: <56", 7},
     WideCase{20, "Weight: \xe6\xbc\xa2x\xe5\xad\x97" "56", 15},
     WideCase{40, "Weight: \xe6\xbc\xa2x\xe5\xad\x97" "56", 15},
     WideCase{80, "Weight: \xe6\xbc\xa2x\xe5\xad\x97" "56", 15}));
@@ -518,22 +555,22 @@ TEST(DrawRow, AFreshEditorDrawsThePromptWhereItIsNotShown) {
   EXPECT_EQ(row.shown(), " grains: 1");
 }
 
-// A terminal that reflows its lines splits a row too wide for a narrower
-// window; the redraw starts at the first of its pieces and erases the rest.
-TEST(RedrawRow, AtANarrowerWidthGoesUpToTheRowsStart) {
+// At a new width the row is drawn on the cursor's row alone, whether the
+// terminal reflowed the old row or cut it: nothing above it is erased.
+TEST(RedrawRow, AtANewWidthStaysOnTheCursorsRow) {
   Screen screen(long_prompt, 80);
   screen.type(text("150"));  // the cursor at column 51
+  for (const int width : {40, 15, 80}) {
+    SCOPED_TRACE(width);
+    std::string bytes;
+    screen.editor.width = width;
+    console::redraw_row(screen.editor, bytes);
+    // No cursor up (ESC [ n A): the prompt has no capital A of its own.
+    EXPECT_EQ(bytes.find('A'), std::string::npos) << testing::PrintToString(bytes);
+    EXPECT_EQ(bytes.substr(0, 1), "\r");
+    EXPECT_NE(bytes.find("\x1b[J"), std::string::npos);  // what was drawn after the cursor may be below
+  }
   std::string bytes;
-  screen.editor.width = 40;
-  console::redraw_row(screen.editor, bytes);
-  EXPECT_EQ(bytes.substr(0, 5), "\x1b[1A\r");
-  EXPECT_NE(bytes.find("\x1b[J"), std::string::npos);
-  bytes.clear();
-  screen.editor.width = 80;  // wider again: the row is on one row already
-  console::redraw_row(screen.editor, bytes);
-  EXPECT_EQ(bytes.substr(0, 1), "\r");
-  EXPECT_NE(bytes.find("\x1b[J"), std::string::npos);  // what was drawn after the cursor may be below
-  bytes.clear();
   console::redraw_row(screen.editor, bytes);  // the same width: the row alone
   EXPECT_EQ(bytes, "\r" + std::string(long_prompt) + "150\x1b[K\r\x1b[51C");
 }
@@ -554,8 +591,8 @@ TEST(DrawRow, ANewWidthRedrawsTheRowWhole) {
   screen.editor.width = 10;
   screen.drawn.clear();
   screen.type(text("0"));
-  // The 11 columns drawn take two rows of 10 now: up one, the whole row, the rest erased.
-  EXPECT_EQ(screen.drawn, "\x1b[1A\rht: 1500\x1b[J\r\x1b[8C");
+  // On the cursor's row, whatever the terminal made of the 11 columns drawn before.
+  EXPECT_EQ(screen.drawn, "\rht: 1500\x1b[J\r\x1b[8C");
 }
 
 // A paste drawn once per batch of keystrokes costs at most 2 bytes of

@@ -17,7 +17,7 @@ void PrintTo(const QuoteCase& c, std::ostream* out) { *out << c.quoted; }
 class QuoteTypedText : public testing::TestWithParam<QuoteCase> {};
 
 TEST_P(QuoteTypedText, EscapesWhatDoesNotShow) {
-  EXPECT_EQ(console::quote_typed_text(GetParam().typed, 10), GetParam().quoted);
+  EXPECT_EQ(console::quote_typed_text(GetParam().typed, 40), GetParam().quoted);
 }
 
 // clang-format off
@@ -33,22 +33,61 @@ INSTANTIATE_TEST_SUITE_P(Table, QuoteTypedText, testing::Values(
     QuoteCase{"\x7f", "\"\\x7f\""},
     QuoteCase{"caf\xc3\xa9", "\"caf\xc3\xa9\""},                   // é shows as it is
     QuoteCase{"\xe2\x82\xac" "5", "\"\xe2\x82\xac" "5\""},          // €5
-    QuoteCase{"\xc2\x85", "\"\\xc2\\x85\""},                       // a C1 control
+    QuoteCase{"\xc2\x85", "\"\\u{85}\""},                           // a C1 control
     QuoteCase{"\xe9t\xe9", "\"\\xe9t\\xe9\""},                      // Latin-1, not UTF-8
     QuoteCase{"\xc0\xaf", "\"\\xc0\\xaf\""},                       // overlong
     QuoteCase{"\xed\xa0\x80", "\"\\xed\\xa0\\x80\""},              // a surrogate
     QuoteCase{"\xe2\x82", "\"\\xe2\\x82\""},                       // cut short
     // Invisible and format characters would hide what was typed.
-    QuoteCase{"3\xc2\xa0" "000", "\"3\\xc2\\xa0" "000\""},           // no-break space
-    QuoteCase{"1\xc2\xad" "5", "\"1\\xc2\\xad" "5\""},               // soft hyphen
-    QuoteCase{"1\xe2\x80\x8b" "5", "\"1\\xe2\\x80\\x8b" "5\""},     // zero-width space
-    QuoteCase{"\xe2\x80\xae" "051", "\"\\xe2\\x80\\xae" "051\""},   // right-to-left override
-    QuoteCase{"\xe2\x81\xa6" "1", "\"\\xe2\\x81\\xa6" "1\""},       // left-to-right isolate
-    QuoteCase{"\xef\xbb\xbf" "1", "\"\\xef\\xbb\\xbf" "1\""},       // byte-order mark
-    // Long text is shortened after whole characters.
-    QuoteCase{"0123456789abc", "\"0123456789\"..."},
-    QuoteCase{"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
-              "\"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\"..."}));
+    QuoteCase{"3\xc2\xa0" "000", "\"3\\u{A0}000\""},                 // no-break space
+    QuoteCase{"1\xc2\xad" "5", "\"1\\u{AD}5\""},                     // soft hyphen
+    QuoteCase{"1\xe2\x80\x8b" "5", "\"1\\u{200B}5\""},              // zero-width space
+    QuoteCase{"\xe2\x80\xae" "051", "\"\\u{202E}051\""},            // right-to-left override, once
+    QuoteCase{"\xe2\x81\xa6" "1", "\"\\u{2066}1\""},                // left-to-right isolate
+    QuoteCase{"\xef\xbb\xbf" "1", "\"\\u{FEFF}1\""},                // byte-order mark
+    QuoteCase{"\xd8\x80" "1", "\"\\u{600}1\""},                      // Arabic number sign (Cf)
+    QuoteCase{"\xf0\x9d\x85\xb3", "\"\\u{1D173}\""},                 // musical begin beam (Cf)
+    QuoteCase{"\xf0\x93\x90\xb0", "\"\\u{13430}\""},                 // Egyptian hieroglyph joiner (Cf)
+    QuoteCase{"\xf0\x9b\xb2\xa0", "\"\\u{1BCA0}\""},                 // shorthand format letter overlap (Cf)
+    QuoteCase{"1\xf3\xa0\x81\x81", "\"1\\u{E0041}\""},               // a tag
+    QuoteCase{"\xe1\x85\x9f\xe3\x85\xa4\xef\xbe\xa0",
+              "\"\\u{115F}\\u{3164}\\u{FFA0}\""},                     // Hangul fillers
+    QuoteCase{"\xf4\x8f\xbf\xbf", "\"\\u{10FFFF}\""},                // unassigned
+    QuoteCase{"\xee\x80\x80", "\"\\u{E000}\""},                       // private use
+    // A combining mark shows on the character before it; with none, or
+    // after an escape, it is escaped.
+    QuoteCase{"e\xcc\x81", "\"e\xcc\x81\""},
+    QuoteCase{"\xcc\x81" "1", "\"\\u{301}1\""},
+    QuoteCase{"\x01\xcc\x81", "\"\\x01\\u{301}\""},
+    QuoteCase{"\xe2\x80\x8b\xcc\x81", "\"\\u{200B}\\u{301}\""},
+    QuoteCase{"\\\xcc\x81", "\"\\\\\\u{301}\""}));
+// clang-format on
+
+struct CutCase {
+  std::string typed;
+  std::size_t columns;
+  std::string quoted;
+};
+
+void PrintTo(const CutCase& c, std::ostream* out) { *out << c.quoted; }
+
+class QuoteCutByColumns : public testing::TestWithParam<CutCase> {};
+
+// Long text is cut before the first character that would pass the columns
+// given, counted as a terminal shows them: an escape by its length.
+TEST_P(QuoteCutByColumns, BeforeTheFirstCharacterPastThem) {
+  EXPECT_EQ(console::quote_typed_text(GetParam().typed, GetParam().columns), GetParam().quoted);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, QuoteCutByColumns, testing::Values(
+    CutCase{"0123456789abc", 10, "\"0123456789\"..."},
+    CutCase{"0123456789", 10, "\"0123456789\""},
+    CutCase{"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 3, "\"\xc3\xa9\xc3\xa9\xc3\xa9\"..."},
+    CutCase{"\xe6\xbc\xa2\xe6\xbc\xa2\xe6\xbc\xa2", 5, "\"\xe6\xbc\xa2\xe6\xbc\xa2\"..."},  // 2 columns each
+    CutCase{"\xe2\x80\xae\xe2\x80\xae\xe2\x80\xae", 17, "\"\\u{202E}\\u{202E}\"..."},  // 8 columns each
+    CutCase{"\x01\x02\x03", 8, "\"\\x01\\x02\"..."},
+    CutCase{"e\xcc\x81" "e\xcc\x81", 1, "\"e\xcc\x81\"..."}));  // a mark takes no column
 // clang-format on
 
 TEST(Utf8, CharacterLengths) {
@@ -123,13 +162,14 @@ TEST_P(EscapedRanges, EscapeTheirEdgesAndNothingJustOutside) {
   for (const char32_t inside : {GetParam().first, GetParam().last}) {
     const std::string character = utf8_of(inside);
     EXPECT_FALSE(console::is_shown_raw(character)) << std::hex << static_cast<unsigned>(inside);
-    EXPECT_EQ(console::quote_typed_text(character, 10).substr(0, 3), "\"\\x")
+    EXPECT_EQ(console::quote_typed_text(character, 40).substr(0, 2), "\"\\")
         << std::hex << static_cast<unsigned>(inside);
   }
+  // After a letter, as a combining mark just outside needs a base.
   for (const char32_t outside : {GetParam().first - 1, GetParam().last + 1}) {
     const std::string character = utf8_of(outside);
     EXPECT_TRUE(console::is_shown_raw(character)) << std::hex << static_cast<unsigned>(outside);
-    EXPECT_EQ(console::quote_typed_text(character, 10), "\"" + character + "\"")
+    EXPECT_EQ(console::quote_typed_text("a" + character, 40), "\"a" + character + "\"")
         << std::hex << static_cast<unsigned>(outside);
   }
 }
@@ -139,14 +179,20 @@ INSTANTIATE_TEST_SUITE_P(Table, EscapedRanges, testing::Values(
     EscapedRange{0x7F, 0xA0},      // DEL, the C1 controls and the no-break space
     EscapedRange{0xAD, 0xAD},      // soft hyphen
     EscapedRange{0x34F, 0x34F},    // combining grapheme joiner
+    EscapedRange{0x5F5, 0x605},    // unassigned, then the Arabic number signs
     EscapedRange{0x61C, 0x61C},    // Arabic letter mark
-    EscapedRange{0x180E, 0x180E},  // Mongolian vowel separator
-    EscapedRange{0x2000, 0x200F},  // wide spaces, zero-width characters, LRM and RLM
+    EscapedRange{0x115F, 0x1160},  // Hangul fillers
+    EscapedRange{0x180B, 0x180F},  // Mongolian variation selectors and vowel separator
+    EscapedRange{0x1FFF, 0x200F},  // unassigned, wide spaces, zero-width characters, LRM and RLM
     EscapedRange{0x2028, 0x202F},  // line and paragraph separators, embeddings and overrides
     EscapedRange{0x205F, 0x206F},  // medium mathematical space, word joiner, isolates
-    EscapedRange{0x3000, 0x3000},  // ideographic space
-    EscapedRange{0xFEFF, 0xFEFF},  // byte-order mark
-    EscapedRange{0xFFF9, 0xFFFB}));  // interlinear annotation
+    EscapedRange{0x2FFC, 0x3000},  // unassigned, ideographic space
+    EscapedRange{0x3164, 0x3164},  // Hangul filler
+    EscapedRange{0xFEFD, 0xFF00},  // unassigned, byte-order mark
+    EscapedRange{0xFFA0, 0xFFA0},  // halfwidth Hangul filler
+    EscapedRange{0xFFEF, 0xFFFB},  // unassigned, interlinear annotation
+    EscapedRange{0x13430, 0x1343F},  // Egyptian hieroglyph format controls
+    EscapedRange{0x1D173, 0x1D17A}));  // musical format controls
 // clang-format on
 
 TEST(Utf8, ControlsAreNotShownRaw) {
@@ -156,6 +202,16 @@ TEST(Utf8, ControlsAreNotShownRaw) {
   EXPECT_FALSE(console::is_shown_raw("\xe9"));          // a byte outside UTF-8
   EXPECT_FALSE(console::is_shown_raw("\xed\xa0\x80"));  // a surrogate
   EXPECT_TRUE(console::is_shown_raw("\xe6\xbc\xa2"));   // 漢
+}
+
+// The echo of a key: a combining mark alone would land on the question.
+TEST(Utf8, ShowsAlone) {
+  EXPECT_TRUE(console::shows_alone("y"));
+  EXPECT_TRUE(console::shows_alone("\xe6\xbc\xa2"));       // 漢
+  EXPECT_FALSE(console::shows_alone("\xcc\x81"));           // U+0301, a combining acute accent
+  EXPECT_FALSE(console::shows_alone("\xe0\xa4\xbe"));       // U+093E, a spacing mark
+  EXPECT_FALSE(console::shows_alone("\xe2\x80\xae"));       // U+202E
+  EXPECT_FALSE(console::shows_alone("\x1b"));
 }
 
 TEST(Utf8, CodePoints) {

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+// The typed bytes cut into keystrokes by next_keystroke, with the line-end
+// rule: bytes read from a pipe that stands in for the terminal, in the
+// pieces (reads) a terminal would send them, and a piece marked late where
+// it comes long after the piece before.
+
+#include "console/terminal/keystrokes.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using console::KeyName;
+
+struct Piece {
+  std::string bytes;
+  bool late = false;  // long after the piece before: longer than a key's bytes may lag
+};
+
+struct KeystrokesCase {
+  const char* what;
+  std::vector<Piece> pieces;
+  std::vector<std::string> keys;  // each keystroke's character, or <name> for a key without one
+};
+
+void PrintTo(const KeystrokesCase& c, std::ostream* out) { *out << c.what; }
+
+std::string shown(const console::NextKeystroke& next) {
+  switch (next.keystroke.name) {
+    case KeyName::enter: return "<enter>";
+    case KeyName::paste_begin: return "<paste>";
+    case KeyName::paste_end: return "</paste>";
+    case KeyName::character: return std::string(next.keystroke.key.text()) + (next.pasted ? "(pasted)" : "");
+    default: return "<other " + testing::PrintToString(std::string(next.keystroke.key.text())) + ">";
+  }
+}
+
+class Keystrokes : public testing::TestWithParam<KeystrokesCase> {
+ protected:
+  void SetUp() override {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    terminal.input_fd = ends[0];
+    writer = ends[1];
+  }
+  void TearDown() override {
+    ::close(terminal.input_fd);
+    ::close(writer);
+  }
+  console::Terminal terminal;
+  int writer = -1;
+};
+
+// Each piece written, then every keystroke it completes taken.
+TEST_P(Keystrokes, CutAsATerminalSendsThem) {
+  console::TypedBytes typed;
+  std::vector<std::string> keys;
+  for (const Piece& piece : GetParam().pieces) {
+    if (piece.late) typed.cr_taken_at -= std::chrono::seconds(1);
+    ASSERT_EQ(::write(writer, piece.bytes.data(), piece.bytes.size()), static_cast<ssize_t>(piece.bytes.size()));
+    do {
+      const console::NextKeystroke next = console::next_keystroke(typed, terminal);
+      ASSERT_EQ(next.status, console::KeystrokeStatus::key);
+      keys.push_back(shown(next));
+    } while (console::keystroke_waiting(typed));
+  }
+  EXPECT_EQ(keys, GetParam().keys);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, Keystrokes, testing::Values(
+    KeystrokesCase{"cr_lf_together", {{"1\r\n2"}}, {"1", "<enter>", "2"}},
+    KeystrokesCase{"cr_nul_together", {{std::string("1\r\0" "2", 4)}}, {"1", "<enter>", "2"}},
+    KeystrokesCase{"lf_alone", {{"1\n2"}}, {"1", "<enter>", "2"}},
+    KeystrokesCase{"lf_then_cr_are_two", {{"\n\r"}}, {"<enter>", "<enter>"}},
+    KeystrokesCase{"cr_cr_are_two", {{"\r\r"}}, {"<enter>", "<enter>"}},
+    KeystrokesCase{"lf_in_the_next_read_soon", {{"1\r"}, {"\n2"}}, {"1", "<enter>", "2"}},
+    KeystrokesCase{"lf_in_the_next_read_late", {{"1\r"}, {"\n2", true}}, {"1", "<enter>", "<enter>", "2"}},
+    KeystrokesCase{"nul_late_is_a_key", {{"\r"}, {std::string(1, '\0'), true}},
+                   {"<enter>", "<other \"\\0\">"}},
+    KeystrokesCase{"cr_cr_in_a_paste_is_one", {{"\x1b[200~1\r\r2\x1b[201~"}},
+                   {"<paste>", "1(pasted)", "<enter>", "2(pasted)", "</paste>"}},
+    KeystrokesCase{"cr_cr_after_a_paste_are_two", {{"\x1b[200~1\x1b[201~\r\r"}},
+                   {"<paste>", "1(pasted)", "</paste>", "<enter>", "<enter>"}}));
+// clang-format on
+
+}  // namespace
