@@ -76,7 +76,7 @@ bool take_header(BatchFiles& batch, Output& output, bool first_file) {
   take_header_dialect(batch.reader, header);
   std::size_t missing = 0;
   batch.layout = header_layout(header, batch.names, batch.renamed, batch.fixed, missing);
-  if (missing < batch.names.entry_count) {
+  if (missing < batch.names.entry_count && !batch.entries_optional) {
     refuse(batch, output, no_column_message(batch.names.values[missing]));
     return false;
   }
@@ -148,7 +148,7 @@ bool next_batch_row(BatchFiles& batch, Output& output) {
     if (!batch.pending && !next_row_record(batch, output, false)) return false;
     batch.pending = false;
     const bool decimal_comma = takes_decimal_comma(batch.reader.dialect);
-    batch.row = read_row(batch.record, batch.layout, batch.names, batch.metric, decimal_comma);
+    batch.row = read_row(batch.record, batch.layout, batch.names, batch.metric, decimal_comma, batch.entries_optional);
     if (!batch.row.refusal.empty()) {
       refuse(batch, output, batch.row.refusal);
       continue;

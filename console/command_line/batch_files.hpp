@@ -31,6 +31,7 @@ struct BatchFiles {
   bool metric = false;
   std::span<const ColumnName> renamed;
   std::array<bool, most_values> fixed{};  // the entries given as options
+  bool entries_optional = false;          // a loads file: a column or field of an entry may be missing
 
   // Where it stands.
   std::size_t next_file = 0;

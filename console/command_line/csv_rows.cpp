@@ -8,11 +8,7 @@
 namespace console {
 namespace {
 
-constexpr std::size_t shown_characters = 40;
-
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-std::string quoted(std::string_view text) { return quote_typed_text(text, shown_characters); }
 
 std::vector<EntryColumn> entry_columns(const RowNames& names) {
   std::vector<EntryColumn> columns;
@@ -109,7 +105,7 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
     const std::string_view text = record.field(i);
     if (i >= layout.columns.size()) {
       if (!text.empty()) {
-        row.refusal = joined({"one entry too many: ", quoted(text)});
+        row.refusal = joined({"one entry too many: ", quote_typed_text(text)});
         return row;
       }
       continue;
@@ -140,8 +136,8 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
     }
     const MeasuredEntry entry = parse_measured(text, units, decimal_comma);
     if (entry.status == MeasuredEntryStatus::not_a_number) {
-      row.refusal =
-          joined({"not a number for the ", value.name, ": ", quoted(text), stray_hint(record.fields[i].stray)});
+      row.refusal = joined(
+          {"not a number for the ", value.name, ": ", quote_typed_text(text), stray_hint(record.fields[i].stray)});
       return row;
     }
     if (entry.status == MeasuredEntryStatus::unknown_unit) {

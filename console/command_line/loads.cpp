@@ -49,21 +49,22 @@ void take_line_values(LoadStream& loads) {
 // run, as a usage error where its name is not in the file.
 void take_saved_load(LoadStream& loads) {
   const CommandLine& line = *loads.line;
-  const Dialect dialect = line.delimiter != 0 ? Dialect{line.delimiter, false} : Dialect{};
-  loads.saved = read_saved_load(loads_file_path(line.loads_file), line.load_name, loads.batch.names, dialect,
-                                line.units == Units::metric);
-  if (loads.saved.error.empty()) {
-    for (std::size_t i = 0; i < loads.program->entry_count; ++i) {
-      if (!line.values[i].empty() || loads.saved.row.given[i]) continue;
-      loads.saved.error = joined({"the ", loads.program->table[i].name, " is missing: the load ",
-                                  quote_typed_text(line.load_name), " has none"});
-      loads.saved.status = 2;
-      break;
-    }
+  BatchFiles file;
+  file.names = loads.batch.names;
+  if (line.delimiter != 0) file.dialect = {line.delimiter, false};
+  file.metric = line.units == Units::metric;
+  SavedLoad& saved = loads.saved;
+  saved = read_saved_load(file, loads.output, loads_file_path(line.loads_file), line.load_name);
+  for (std::size_t i = 0; saved.found && i < loads.program->entry_count; ++i) {
+    if (!line.values[i].empty() || saved.row.given[i]) continue;
+    saved.error = joined({"the ", loads.program->table[i].name, " is missing: the load ",
+                          quote_typed_text(line.load_name), " has none"});
+    saved.status = 2;
+    break;
   }
-  if (loads.saved.error.empty()) return;
-  report(loads.output, loads.saved.error);
-  std::exit(loads.saved.status);
+  if (saved.found && saved.error.empty()) return;
+  if (!saved.error.empty()) report(loads.output, saved.error);
+  std::exit(saved.status);
 }
 
 bool next_batch_load(LoadStream& loads) {
@@ -90,8 +91,10 @@ bool next_batch_load(LoadStream& loads) {
 
 }  // namespace
 
-void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandLine& line,
-                std::span<const Column> columns) {
+// The loads' functions stay out of line, compiled for size, rather than
+// inlined into a main compiled for speed: they are off the conversation's path.
+[[gnu::noinline]] void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandLine& line,
+                                  std::span<const Column> columns) {
   loads.line = &line;
   loads.program = &program;
   watch_output_for_out_of_memory(loads.output);
@@ -110,7 +113,7 @@ void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandL
   open_batch(batch, loads.output);
 }
 
-bool costs_shown(const LoadStream& loads) {
+[[gnu::noinline]] bool costs_shown(const LoadStream& loads) {
   bool saved_cost = false;
   for (std::size_t i = loads.program->entry_count; i < loads.program->value_count; ++i) {
     saved_cost = saved_cost || loads.saved.row.given[i];
@@ -118,7 +121,7 @@ bool costs_shown(const LoadStream& loads) {
   return loads.line->any_cost || loads.batch.cost_columns || saved_cost;
 }
 
-void start_table(LoadStream& loads, const Table& table) {
+[[gnu::noinline]] void start_table(LoadStream& loads, const Table& table) {
   loads.table = table;
   if (loads.line->mode == Mode::batch) {
     write_header(loads.output, loads.line->format, table, {loads.batch.kept_names, {}});
@@ -126,7 +129,7 @@ void start_table(LoadStream& loads, const Table& table) {
   }
 }
 
-bool next_load(LoadStream& loads) {
+[[gnu::noinline]] bool next_load(LoadStream& loads) {
   if (loads.line->mode == Mode::batch) return next_batch_load(loads);
   if (loads.taken) return false;
   loads.taken = true;
@@ -136,7 +139,7 @@ bool next_load(LoadStream& loads) {
   return true;
 }
 
-void write_answer(LoadStream& loads, std::span<const float> row) {
+[[gnu::noinline]] void write_answer(LoadStream& loads, std::span<const float> row) {
   if (!loads.header_written) {
     write_header(loads.output, loads.line->format, loads.table);
     loads.header_written = true;
@@ -144,7 +147,7 @@ void write_answer(LoadStream& loads, std::span<const float> row) {
   write_row(loads.output, loads.line->format, loads.table, row, {loads.batch.kept_names, loads.batch.kept_values});
 }
 
-void load_faulted(LoadStream& loads, FaultKind kind) {
+[[gnu::noinline]] void load_faulted(LoadStream& loads, FaultKind kind) {
   if (loads.line->mode != Mode::batch) {
     fault_stop(loads.output, kind);
   }
@@ -152,7 +155,7 @@ void load_faulted(LoadStream& loads, FaultKind kind) {
   report(loads.output, joined({where_in_batch(loads.batch), fault_message(kind)}));
 }
 
-int close_loads(LoadStream& loads) {
+[[gnu::noinline]] int close_loads(LoadStream& loads) {
   flush_output(loads.output);
   if (loads.any_fault) return 3;
   if (loads.batch.any_refused) return 1;

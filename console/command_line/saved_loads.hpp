@@ -12,8 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/command_line/csv_reader.hpp"
+#include "console/command_line/batch_files.hpp"
 #include "console/command_line/csv_rows.hpp"
+#include "console/output.hpp"
 
 namespace console {
 
@@ -22,14 +23,17 @@ namespace console {
 std::string loads_file_path(std::string_view given);
 
 struct SavedLoad {
+  bool found = false;
   RowValues row;      // its values, in the units asked for
-  std::string error;  // why it cannot be had; empty where it is
-  int status = 0;     // with an error: 2 for a name not in the file, else 1
+  std::string error;  // why it cannot be had, where not reported already
+  int status = 1;     // where it cannot be had: 2 for a name not in the file, else 1
 };
 
-// The load named `name` from the file at `path`, matched ignoring case and
-// the blanks around it; an unknown name's error lists the nearest names.
-SavedLoad read_saved_load(const std::string& path, std::string_view name, const RowNames& names, const Dialect& dialect,
-                          bool metric);
+// The load named `name`, matched ignoring case and the blanks around it,
+// from the file at `path`, read as `file` (its names, dialect and units set)
+// reads a batch, each entry's column optional; a file that cannot be read,
+// and a refused row, are reported on the way. A row found has its values
+// in `row`; where none is, an unknown name's error lists the nearest names.
+SavedLoad read_saved_load(BatchFiles& file, Output& output, const std::string& path, std::string_view name);
 
 }  // namespace console

@@ -308,7 +308,7 @@ TEST_F(CommandLineFiles, LoadsKeptByName) {
   EXPECT_EQ(incomplete.err, "powder_charge: the powder is missing: the load \"30-06 Springfield\" has none\n");
   EXPECT_EQ(incomplete.exit_code, 2);
   const ProgramRun missing = in_folder(game_weight, {"--load=x", "--loads-file=none.csv"});
-  EXPECT_EQ(missing.err, "game_weight: cannot open the loads file none.csv: No such file or directory\n");
+  EXPECT_EQ(missing.err, "game_weight: cannot open none.csv: No such file or directory\n");
   EXPECT_EQ(missing.exit_code, 1);
 }
 
