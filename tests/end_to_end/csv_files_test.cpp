@@ -11,6 +11,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -162,8 +163,10 @@ TEST_F(CommandLineFiles, AQuotedFieldOverManyLinesInFlatMemory) {
   }
   const ProgramRun small = in_folder(game_weight, {"--batch", "--format=csv", "short.csv"});
   const ProgramRun large = in_folder(game_weight, {"--batch", "--format=csv", "long.csv"});
-  EXPECT_EQ(large.err, "game_weight: long.csv:2: too long: \"\\\"" + std::string(39, 'n') +
-                           "\"... (at most 122880 characters)\n");
+  // Refused once, by its opening (cut to fit the screen), with the limit.
+  EXPECT_TRUE(large.err.starts_with("game_weight: long.csv:2: too long: \"\\\"nnnn")) << large.err;
+  EXPECT_TRUE(large.err.ends_with("\"... (at most 122880 characters)\n")) << large.err;
+  EXPECT_EQ(std::count(large.err.begin(), large.err.end(), '\n'), 1);
   EXPECT_EQ(large.out, "name," + game_weight_header + "y,150,3000,303.75,911.25,2999.13\n");
   EXPECT_LT(large.peak_memory_kib - small.peak_memory_kib, 4 * 1024)
       << small.peak_memory_kib << " KiB for a short file, " << large.peak_memory_kib << " KiB for the long one";
