@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Csv records on any bytes, in every dialect: the split never reads or
 // writes outside the record, its fields hold no more than the record's
-// bytes and are those of the state machine alone, and a row read from them
-// is refused or taken, never a crash. Then
+// bytes, and a row read from them is refused or taken, never a crash. Then
 // the fields, each quoted as RFC 4180 writes it and joined by the
 // dialect's delimiter, split back into the same fields.
 
@@ -46,10 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     console::CsvRecord record;
     console::split_record(raw, dialect, record);
     if (record.text.size() > raw.size()) std::abort();
-    // The quick way through a record without quotes gives the state machine's fields.
-    console::CsvRecord by_bytes;
-    console::split_record_by_bytes(raw, dialect, by_bytes);
-    if (fields_of(by_bytes) != fields_of(record)) std::abort();
     for (const console::CsvField& field : record.fields) {
       if (field.begin + field.size > record.text.size()) std::abort();
     }

@@ -84,45 +84,6 @@ State scanned_line(std::string_view line, const Dialect& dialect, CsvRecord& rec
   return line.empty() ? State::field_start : State::unquoted;
 }
 
-// A record without a quote, split a run at a time: its fields are the runs
-// between separators, the blanks around them trimmed. The same fields as the
-// byte-at-a-time state machine below gives (tested against it), faster.
-void split_without_quotes(std::string_view raw, const Separation& separation, char dialect_delimiter,
-                          CsvRecord& record) {
-  const auto add = [&](std::string_view field) {
-    CsvField taken{record.text.size(), field.size(), false, 0};
-    for (const char c : field) {
-      if ((c == ';' || c == '\t') && c != dialect_delimiter) {
-        taken.stray = c;
-        break;
-      }
-    }
-    record.text.append(field);
-    record.fields.push_back(taken);
-  };
-  if (separation.blanks) {
-    for (std::size_t at = 0;;) {
-      while (at < raw.size() && is_blank(raw[at])) ++at;
-      if (at == raw.size()) return;
-      std::size_t end = at;
-      while (end < raw.size() && !is_blank(raw[end])) ++end;
-      add(raw.substr(at, end - at));
-      at = end;
-    }
-  }
-  if (all_trimmed(raw, separation)) return;
-  for (std::size_t at = 0;;) {
-    std::size_t end = at;
-    while (end < raw.size() && raw[end] != separation.delimiter) ++end;
-    std::string_view field = raw.substr(at, end - at);
-    while (!field.empty() && separation.trimmed(field.front())) field.remove_prefix(1);
-    while (!field.empty() && separation.trimmed(field.back())) field.remove_suffix(1);
-    add(field);
-    if (end == raw.size()) return;
-    at = end + 1;
-  }
-}
-
 // Splits a record field by field, byte by byte.
 struct Splitter {
   std::string_view raw;
@@ -251,12 +212,7 @@ void split_scanned(std::string_view raw, const Dialect& dialect, const CsvRecord
   record.comma_outside_quotes = notes.comma_outside_quotes;
   record.other_delimiter_outside_quotes = notes.other_delimiter_outside_quotes;
   record.quotes = notes.quotes;
-  const Separation separation = separation_of(dialect, record.comma_outside_quotes);
-  if (!notes.quotes) {
-    split_without_quotes(raw, separation, dialect.delimiter, record);
-    return;
-  }
-  Splitter splitter{raw, separation, dialect.delimiter, record};
+  Splitter splitter{raw, separation_of(dialect, record.comma_outside_quotes), dialect.delimiter, record};
   for (std::size_t at = 0; at < raw.size(); ++at) splitter.step(at);
   splitter.finish();
 }
@@ -280,19 +236,6 @@ void split_record(std::string_view raw, const Dialect& dialect, CsvRecord& recor
   CsvRecord notes;
   scanned_line(raw, dialect, notes);
   split_scanned(raw, dialect, notes, record);
-}
-
-void split_record_by_bytes(std::string_view raw, const Dialect& dialect, CsvRecord& record) {
-  CsvRecord notes;
-  scanned(State::field_start, raw, dialect, notes);
-  record.raw = raw;
-  record.text.clear();
-  record.fields.clear();
-  record.comma_outside_quotes = notes.comma_outside_quotes;
-  record.other_delimiter_outside_quotes = notes.other_delimiter_outside_quotes;
-  Splitter splitter{raw, separation_of(dialect, record.comma_outside_quotes), dialect.delimiter, record};
-  for (std::size_t at = 0; at < raw.size(); ++at) splitter.step(at);
-  splitter.finish();
 }
 
 void open_csv_reader(CsvReader& reader, const Dialect& dialect) {

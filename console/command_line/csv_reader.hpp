@@ -67,10 +67,6 @@ struct CsvRecord {
 // `raw`, one record, split into `record`'s fields by `dialect`.
 void split_record(std::string_view raw, const Dialect& dialect, CsvRecord& record);
 
-// The same by the state machine alone: split_record takes a quicker way
-// through a record without a quote, which must give the same fields.
-void split_record_by_bytes(std::string_view raw, const Dialect& dialect, CsvRecord& record);
-
 struct CsvReader {
   LineReader lines;
   Dialect dialect;

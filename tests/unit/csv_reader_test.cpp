@@ -118,34 +118,6 @@ TEST(CsvRecord, QuotedFieldsSplitBackWhateverTheyHold) {
   }
 }
 
-TEST(CsvRecord, TheQuickWayWithoutQuotesGivesTheStateMachinesFields) {
-  // Every record of up to six characters from these, in every dialect.
-  constexpr std::string_view alphabet = "1, ;\ta";
-  std::vector<std::string> records{""};
-  for (std::size_t length = 1; length <= 6; ++length) {
-    std::vector<std::string> longer;
-    for (const std::string& record : records) {
-      if (record.size() + 1 != length) continue;
-      for (const char c : alphabet) longer.push_back(record + c);
-    }
-    records.insert(records.end(), longer.begin(), longer.end());
-  }
-  for (const console::Dialect dialect : {console::Dialect{}, console::Dialect{',', false},
-                                         console::Dialect{';', false}, console::Dialect{'\t', false}}) {
-    for (const std::string& raw : records) {
-      SCOPED_TRACE(testing::PrintToString(raw) + " by " + testing::PrintToString(std::string(1, dialect.delimiter)));
-      console::CsvRecord quick;
-      console::CsvRecord by_bytes;
-      console::split_record(raw, dialect, quick);
-      console::split_record_by_bytes(raw, dialect, by_bytes);
-      ASSERT_EQ(fields_of(quick), fields_of(by_bytes));
-      for (std::size_t i = 0; i < quick.fields.size(); ++i) ASSERT_EQ(quick.fields[i].stray, by_bytes.fields[i].stray);
-      ASSERT_EQ(quick.comma_outside_quotes, by_bytes.comma_outside_quotes);
-      ASSERT_EQ(quick.other_delimiter_outside_quotes, by_bytes.other_delimiter_outside_quotes);
-    }
-  }
-}
-
 TEST(CsvRecord, StrayDelimitersAreNoted) {
   console::CsvRecord record;
   console::split_record("150;3000", {}, record);
