@@ -10,9 +10,9 @@ namespace {
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-std::vector<EntryColumn> entry_columns(const RowNames& names) {
-  std::vector<EntryColumn> columns;
-  for (const Option& value : names.values) columns.push_back({value.name, value.quantity});
+std::array<EntryColumn, most_values> entry_columns(const RowNames& names) {
+  std::array<EntryColumn, most_values> columns{};
+  for (std::size_t i = 0; i < names.values.size(); ++i) columns[i] = {names.values[i].name, names.values[i].quantity};
   return columns;
 }
 
@@ -63,8 +63,9 @@ RowLayout header_layout(const CsvRecord& header, const RowNames& names, std::spa
                         std::span<const bool> fixed, std::size_t& missing) {
   std::vector<std::string_view> fields;
   for (std::size_t i = 0; i < header.fields.size(); ++i) fields.push_back(header.field(i));
-  const std::vector<EntryColumn> entries = entry_columns(names);
-  RowLayout layout{match_header(fields, {entries, names.results}, renamed), true};
+  const std::array<EntryColumn, most_values> entries = entry_columns(names);
+  const HeaderNames header_names{std::span<const EntryColumn>(entries.data(), names.values.size()), names.results};
+  RowLayout layout{match_header(fields, header_names, renamed), true};
   // An entry given as an option replaces its column; a second column of
   // one entry is another column, kept.
   std::array<bool, most_values> taken{};

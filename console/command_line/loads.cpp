@@ -49,12 +49,14 @@ void take_line_values(LoadStream& loads) {
 // run, as a usage error where its name is not in the file.
 void take_saved_load(LoadStream& loads) {
   const CommandLine& line = *loads.line;
-  BatchFiles file;
-  file.names = loads.batch.names;
+  // The batch's reader reads the loads file: a saved load is never a batch's.
+  BatchFiles& file = loads.batch;
   if (line.delimiter != 0) file.dialect = {line.delimiter, false};
   file.metric = line.units == Units::metric;
   SavedLoad& saved = loads.saved;
-  saved = read_saved_load(file, loads.output, loads_file_path(line.loads_file), line.load_name);
+  const std::string path = loads_file_path(line.loads_file);
+  saved = read_saved_load(file, loads.output, path, line.load_name);
+  file.kept_names.clear();  // the file's other columns are not the load's
   for (std::size_t i = 0; saved.found && i < loads.program->entry_count; ++i) {
     if (!line.values[i].empty() || saved.row.given[i]) continue;
     saved.error = joined({"the ", loads.program->table[i].name, " is missing: the load ",
