@@ -47,18 +47,13 @@ void write_csv_text(Output& output, std::string_view text) {
   write_output(output, "\"");
 }
 
-// A JSON string: the quote, the backslash and the control characters escaped.
+// A JSON string: the quote and the backslash escaped, the control characters as \u00XX.
 void write_json_text(Output& output, std::string_view text) {
   write_output(output, "\"");
   for (const char c : text) {
-    const std::string_view short_escape = c == '"'    ? "\\\""
-                                          : c == '\\' ? "\\\\"
-                                          : c == '\n' ? "\\n"
-                                          : c == '\r' ? "\\r"
-                                          : c == '\t' ? "\\t"
-                                                      : "";
-    if (!short_escape.empty()) {
-      write_output(output, short_escape);
+    if (c == '"' || c == '\\') {
+      const char escaped[2] = {'\\', c};
+      write_output(output, std::string_view(escaped, 2));
     } else if (static_cast<unsigned char>(c) < 0x20) {
       constexpr std::string_view hex = "0123456789abcdef";
       const char escaped[6] = {'\\', 'u', '0', '0', hex[static_cast<unsigned char>(c) >> 4], hex[c & 0xF]};

@@ -81,7 +81,7 @@ TEST_F(CommandLineFiles, LibreOfficeQuotingAllTextCellsWithCrLf) {
                 "30-06,,165,2800," + row_alone(game_weight, {"165", "2800"}).substr(9));
   const ProgramRun json = in_folder(game_weight, {"--batch", "--format=json", "log.csv"});
   EXPECT_EQ(json.out.substr(0, json.out.find('\n')),
-            "{\"Load\":\"308 Win, \\\"hot\\\"\",\"Notes\":\"two\\nlines\",\"weight_gr\":150,\"velocity_fps\":3000,"
+            "{\"Load\":\"308 Win, \\\"hot\\\"\",\"Notes\":\"two\\u000alines\",\"weight_gr\":150,\"velocity_fps\":3000,"
             "\"ogw_varment_lb\":303.75,\"ogw_large_game_lb\":911.25,\"energy_ftlbf\":2999.13}");
   // In text, the kept fields on a line above the block.
   const ProgramRun text = in_folder(game_weight, {"--batch", "log.csv"});
