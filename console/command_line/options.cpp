@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/command_line/csv_reader.hpp"
 #include "console/numbers/ladder.hpp"
+#include "console/numbers/measured_entry.hpp"
 #include "console/numbers/number_entry.hpp"
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
@@ -20,9 +22,11 @@ constexpr unsigned long most_reloads = 16'777'216;
 // The longest names compared; a longer one gets no suggestion.
 constexpr std::size_t longest_compared = 31;
 
-// The optimal string alignment distance: insertions, deletions,
-// substitutions and swaps of neighbours, one each. Both are short names.
+}  // namespace
+
 std::size_t edit_distance(std::string_view a, std::string_view b) {
+  a = a.substr(0, longest_compared);
+  b = b.substr(0, longest_compared);
   using Row = std::array<std::size_t, longest_compared + 1>;
   Row before{}, previous{}, current{};
   for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
@@ -40,6 +44,8 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
   }
   return previous[b.size()];
 }
+
+namespace {
 
 // The unknown option `argument` named, with the nearest known option where
 // one is close: within one edit of a short name, two of a longer one.
@@ -70,11 +76,43 @@ std::string unknown_option(std::string_view argument, const ProgramOptions& prog
   return joined({"unknown option ", named, "; try '", program.program_name, " --help'"});
 }
 
+}  // namespace
+
 bool is_whole_from_one(std::string_view text) {
   if (text.empty() || text.size() > 8 || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
   const unsigned long count = std::strtoul(std::string(text).c_str(), nullptr, 10);
   return count >= 1 && count <= most_reloads;
 }
+
+std::string refusal_of(const Option& value, std::string_view text) {
+  if (value.whole_from_one) {
+    return is_whole_from_one(text)
+               ? ""
+               : joined({"--", value.name, " is a whole number from 1, not ", quote_typed_text(text)});
+  }
+  // The units of the check alone: a plain number converts to nothing here.
+  const Unit plain = value.quantity ? unit_of(*value.quantity, false) : Unit::grain;
+  const MeasuredEntry entry = parse_measured(text, {value.quantity, plain, plain});
+  if (entry.status == MeasuredEntryStatus::not_a_number) {
+    return joined({"not a number for the ", value.name, ": ", quote_typed_text(text)});
+  }
+  if (entry.status == MeasuredEntryStatus::unknown_unit) return unknown_unit(value, entry.unit, text);
+  return "";
+}
+
+std::string unknown_unit(const Option& value, std::string_view unit, std::string_view text) {
+  std::string spellings;
+  if (value.quantity) {
+    for (const std::string_view spelling : spellings_of(*value.quantity)) {
+      spellings += spellings.empty() ? "" : ", ";
+      spellings += spelling;
+    }
+  }
+  return joined({"unknown unit ", quote_typed_text(unit), " for the ", value.name, ": ", quote_typed_text(text),
+                 " (it takes ", spellings, ")"});
+}
+
+namespace {
 
 // Why a ladder cannot be walked, quoting it.
 std::string ladder_refusal(std::string_view name, const LadderReading& reading) {
@@ -97,19 +135,18 @@ std::string ladder_refusal(std::string_view name, const LadderReading& reading) 
   return "";
 }
 
-std::string value_refusal(const Option& value, std::string_view text);
-
-// Why `text` cannot be the value of `value`; empty where it can. An entry
-// may be a ladder, each of whose values is an entry.
-std::string refusal_of(const Option& value, std::string_view text) {
-  if (value.kind != OptionKind::entry) return value_refusal(value, text);
+// Why `text` cannot be the value of `value` given as an argument or an
+// option; empty where it can. An entry may be a ladder, each of whose values
+// is an entry.
+std::string argument_refusal(const Option& value, std::string_view text) {
+  if (value.kind != OptionKind::entry) return refusal_of(value, text);
   const LadderReading ladder = read_ladder(text);
-  if (ladder.ladder.kind == LadderKind::single) return value_refusal(value, text);
+  if (ladder.ladder.kind == LadderKind::single) return refusal_of(value, text);
   if (ladder.fault != LadderFault::none) return ladder_refusal(value.name, ladder);
   if (ladder.ladder.kind == LadderKind::list) {
     LadderCursor cursor{};
     for (std::string_view item; next_ladder_value(ladder.ladder, cursor, item);) {
-      if (!value_refusal(value, item).empty()) {
+      if (!refusal_of(value, item).empty()) {
         return joined({"the ladder ", quote_typed_text(text), " for the ", value.name, " has ", quote_typed_text(item),
                        ", not a number"});
       }
@@ -118,18 +155,46 @@ std::string refusal_of(const Option& value, std::string_view text) {
   return "";
 }
 
-// Why `text` cannot be the value of `value` as one value; empty where it can.
-std::string value_refusal(const Option& value, std::string_view text) {
-  if (value.whole_from_one) {
-    return is_whole_from_one(text)
-               ? ""
-               : joined({"--", value.name, " is a whole number from 1, not ", quote_typed_text(text)});
-  }
-  if (parse_number(text).status == NumberEntryStatus::not_a_number) {
-    return joined({"not a number for the ", value.name, ": ", quote_typed_text(text)});
-  }
+}  // namespace
+
+std::string take_delimiter(CommandLine& line, const ProgramOptions&, std::string_view text) {
+  const std::optional<Dialect> dialect = dialect_named(text);
+  if (!dialect) return joined({"--delimiter is ',', ';' or tab, not ", quote_typed_text(text)});
+  line.delimiter = dialect->delimiter;
   return "";
 }
+
+std::string take_column(CommandLine& line, const ProgramOptions& program, std::string_view text) {
+  const std::size_t equals = text.find('=');
+  const std::string_view entry = text.substr(0, equals);
+  std::size_t index = 0;
+  while (index < program.value_count && program.table[index].name != entry) ++index;
+  if (equals == std::string_view::npos || equals + 1 == text.size() || index == program.value_count) {
+    std::string names;
+    for (const Option& value : program.values()) names += joined({names.empty() ? "" : ", ", value.name});
+    return joined({"--column is ENTRY=HEADER with ENTRY one of ", names, ", not ", quote_typed_text(text)});
+  }
+  line.renamed.push_back({index, text.substr(equals + 1)});
+  return "";
+}
+
+// A text option given once.
+std::string take_once(std::string_view& taken, std::string_view name, std::string_view text) {
+  if (!taken.empty()) return joined({"--", name, " is given twice"});
+  if (text.empty()) return joined({"option '--", name, "' needs a value"});
+  taken = text;
+  return "";
+}
+
+std::string take_load(CommandLine& line, const ProgramOptions&, std::string_view text) {
+  return take_once(line.load_name, "load", text);
+}
+
+std::string take_loads_file(CommandLine& line, const ProgramOptions&, std::string_view text) {
+  return take_once(line.loads_file, "loads-file", text);
+}
+
+namespace {
 
 struct Reader {
   const ProgramOptions& program;
@@ -139,6 +204,7 @@ struct Reader {
   std::array<std::string_view, most_values + 1> unnamed{};
   std::size_t unnamed_count = 0;
   std::string_view first_option;  // for the message of a conversation with options
+  bool other_than_units = false;  // an option other than --units was given
   bool batch = false;
 
   // The option called `name`, or null; "--" is no option here.
@@ -156,7 +222,8 @@ struct Reader {
       reading.error = joined({"the ", value.name, " is given twice"});
       return false;
     }
-    reading.error = text.empty() ? joined({"not a number for the ", value.name, ": \"\""}) : refusal_of(value, text);
+    reading.error =
+        text.empty() ? joined({"not a number for the ", value.name, ": \"\""}) : argument_refusal(value, text);
     if (!reading.error.empty()) return false;
     reading.line.values[index] = text;
     if (value.kind == OptionKind::cost) reading.line.any_cost = true;
@@ -201,6 +268,7 @@ struct Reader {
     const std::string_view name =
         argument.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
     const bool attached = equals != std::string_view::npos;
+    if (name != "units") other_than_units = true;
     const Option* option = option_named(name);
     // --help and --version count only as themselves (read_command_line).
     if (option == nullptr || option->kind == OptionKind::help || option->kind == OptionKind::version) {
@@ -226,6 +294,10 @@ struct Reader {
     }
     if (option->kind == OptionKind::choice) return take_choice(*option, value);
     if (option->kind == OptionKind::counts) return take_counts(*option, value);
+    if (option->kind == OptionKind::text) {
+      reading.error = option->take_text(reading.line, program, value);
+      return reading.error.empty();
+    }
     return take_value(static_cast<std::size_t>(option - program.table.data()), value);
   }
 
@@ -247,11 +319,15 @@ struct Reader {
   }
 
   void note_unnamed(std::string_view argument) {
+    // With --batch they name files, however many.
+    reading.line.files.push_back(argument);
     if (unnamed_count <= program.entry_count) unnamed[unnamed_count++] = argument;
   }
 
   // The entries without a name, in the prompts' order, to those not named.
   bool take_unnamed() {
+    if (batch) return true;
+    reading.line.files.clear();
     std::size_t index = 0;
     for (std::size_t i = 0; i < unnamed_count; ++i) {
       while (index < program.entry_count && !reading.line.values[index].empty()) ++index;
@@ -276,11 +352,15 @@ struct Reader {
       }
     }
     if (batch) {
-      if (given > 0) {
-        reading.error = "entries and --batch do not go together: --batch reads them from standard input";
+      if (!reading.line.load_name.empty()) {
+        reading.error = "--load and --batch do not go together: a batch's loads are its rows";
       } else {
         reading.line.mode = Mode::batch;
       }
+    } else if (!reading.line.load_name.empty()) {
+      reading.line.mode = Mode::one_load;  // the entries not given come from the saved load
+    } else if (given == 0 && !other_than_units && !first_option.empty() && first_option != "--") {
+      // --units alone: the conversation, in those units.
     } else if (given == 0) {
       reading.error =
           joined({"the conversation takes no option: ", quote_typed_text(first_option), " needs entries or --batch"});
@@ -288,8 +368,9 @@ struct Reader {
       reading.error = joined({"the ", program.table[missing].name, " is missing"});
     } else {
       reading.line.mode = Mode::one_load;
-      if (reading.line.ladder && !reading.line.format_given) reading.line.format = Format::table;
     }
+    // A ladder's rows, over one load or a batch's, are a table for people unless --format says otherwise.
+    if (reading.line.ladder && !reading.line.format_given) reading.line.format = Format::table;
   }
 };
 
@@ -327,7 +408,7 @@ void choose_format(CommandLine& line, std::size_t choice) {
 void choose_units(CommandLine& line, std::size_t choice) { line.units = static_cast<Units>(choice); }
 
 CommandLineReading read_command_line(std::span<const std::string_view> arguments, const ProgramOptions& program) {
-  Reader reader{program, {}, {}, 0, {}, false};
+  Reader reader{program, {}, {}, 0, {}, false, false};
   if (arguments.empty()) return reader.reading;
   // The options answered at once, in the table's order: the first given wins.
   const auto options_end = std::find(arguments.begin(), arguments.end(), "--");
@@ -370,11 +451,21 @@ std::string help_text(const ProgramOptions& program, const Usage& usage) {
                  "are read in turn and the answer is the first character of the next line.\n"
                  "\n"
                  "With the entries as arguments, in the prompts' order or named, it writes\n"
-                 "the results of that load alone. With --batch it reads loads from standard\n"
-                 "input, one a line, the entries in the prompts' order separated by blanks or\n"
-                 "a comma; blank lines, lines starting with # and a first line starting with\n"
-                 "a letter (a spreadsheet's header) are skipped, and a line that is refused\n"
-                 "or faults is named on standard error while the others go on.\n"
+                 "the results of that load alone; an entry may carry its unit (150gr, 9.72g,\n"
+                 "3000fps, 914m/s). With --batch it reads loads from the files named, in turn\n"
+                 "(- is standard input), else from standard input, one load a line, as\n"
+                 "spreadsheets write csv (quotes, CR LF, ';' or tab with --delimiter or from\n"
+                 "the header). A first line starting with a letter is a header: its names\n"
+                 "find the entries' columns, a unit after _ or in brackets (weight_gr,\n"
+                 "\"Velocity [m/s]\"), and its other columns are kept in front of the results.\n"
+                 "Without one the entries come in the prompts' order separated by blanks or\n"
+                 "a comma. Blank lines and lines starting with # are skipped, and a line that\n"
+                 "is refused or faults is named on standard error while the others go on. An\n"
+                 "entry given as an option applies to every row.\n"
+                 "\n"
+                 "With --load=NAME the entries (and costs) are those of the row named NAME of\n"
+                 "the loads file, a csv file with a name column; arguments and options go\n"
+                 "over them. With --units=metric alone the conversation is in metric units.\n"
                  "\n"
                  "An entry may be a ladder, START:STOP:STEP or A,B,C: a row for each combination.\n"
                  "A ladder is shown as an aligned table unless --format says otherwise.\n"
@@ -384,9 +475,9 @@ std::string help_text(const ProgramOptions& program, const Usage& usage) {
                  "\n"
                  "Exit status:\n"
                  "  0  the run ended after the last pass, or every load had its results\n"
-                 "  1  the input ended before the entries were complete, a batch line was\n"
-                 "     refused, input or output failed, or memory ran out\n"
-                 "  2  the command line was not understood\n"
+                 "  1  the input ended before the entries were complete, a batch line or\n"
+                 "     file was refused, input or output failed, or memory ran out\n"
+                 "  2  the command line was not understood, or named a load not in the file\n"
                  "  3  an arithmetic fault (",
                  usage.fault_causes,
                  ") stopped the run,\n"

@@ -77,8 +77,86 @@ std::string_view count_name(const CountColumns& columns, std::uint32_t count, st
   return {room.data(), columns.name.size() + digits.size()};
 }
 
+// A CSV field in quotes where it holds what would split or trim it, or
+// make its line a comment, when read back; a quote in it doubled.
+void write_csv_text(Output& output, std::string_view text) {
+  const bool plain = text.find_first_of(",\";\t\r\n") == std::string_view::npos &&
+                     (text.empty() || (text.front() != ' ' && text.back() != ' ' && text.front() != '#'));
+  if (plain) {
+    write_output(output, text);
+    return;
+  }
+  write_output(output, "\"");
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t quote = std::min(text.find('"', at), text.size());
+    write_output(output, text.substr(at, quote - at));
+    if (quote < text.size()) write_output(output, "\"\"");
+    at = quote + 1;
+  }
+  write_output(output, "\"");
+}
+
+// A JSON string: the quote and the backslash escaped, the control characters as \u00XX.
+void write_json_text(Output& output, std::string_view text) {
+  write_output(output, "\"");
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      const char escaped[2] = {'\\', c};
+      write_output(output, std::string_view(escaped, 2));
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      constexpr std::string_view hex = "0123456789abcdef";
+      const char escaped[6] = {'\\', 'u', '0', '0', hex[static_cast<unsigned char>(c) >> 4], hex[c & 0xF]};
+      write_output(output, std::string_view(escaped, 6));
+    } else {
+      write_output(output, std::string_view(&c, 1));
+    }
+  }
+  write_output(output, "\"");
+}
+
+void write_kept(Output& output, Format format, const KeptFields& kept) {
+  if (kept.names.empty()) return;
+  for (std::size_t i = 0; i < kept.names.size(); ++i) {
+    if (format == Format::text) {
+      write_output(output, i > 0 ? "; " : "");
+      write_output(output, kept.names[i]);
+      write_output(output, ": ");
+      write_output(output, kept.values[i]);
+    } else if (format == Format::csv) {
+      write_csv_text(output, kept.values[i]);
+      write_output(output, ",");
+    } else {
+      write_json_text(output, kept.names[i]);
+      write_output(output, ":");
+      write_json_text(output, kept.values[i]);
+      write_output(output, ",");
+    }
+  }
+  if (format == Format::text) write_output(output, "\n");
+}
+
+// A kept field's cell of the aligned table: its text left-aligned in the
+// width of its name, the gap after it. It goes out as it is, of any length.
+void write_kept_cell(Output& output, std::string_view text, std::size_t width) {
+  constexpr std::string_view blanks = "                ";
+  write_output(output, text);
+  for (std::size_t left = (text.size() < width ? width - text.size() : 0) + cell_gap; left > 0;) {
+    const std::size_t some = std::min(left, blanks.size());
+    write_output(output, blanks.substr(0, some));
+    left -= some;
+  }
+}
+
+void write_kept_cells(Output& output, const KeptFields& kept, bool header) {
+  for (std::size_t i = 0; i < kept.names.size(); ++i) {
+    write_kept_cell(output, header ? std::string_view(kept.names[i]) : kept.values[i], width_of(kept.names[i].size()));
+  }
+}
+
 // Headers come once, or once a screenful: kept small ([[gnu::cold]]).
-[[gnu::cold]] void write_table_header(Output& output, const Table& table, Screenful& screenful) {
+[[gnu::cold]] void write_table_header(Output& output, const Table& table, Screenful& screenful,
+                                      const KeptFields& kept) {
+  write_kept_cells(output, kept, true);
   RowText row;
   bool first = true;
   for (const Column& column : table.columns) {
@@ -117,7 +195,8 @@ void write_count_lines(Output& output, const CountColumns& columns, std::span<co
   }
 }
 
-void write_text_block(Output& output, const Table& table, std::span<const float> values) {
+void write_text_block(Output& output, const Table& table, std::span<const float> values, const KeptFields& kept) {
+  write_kept(output, Format::text, kept);
   // The results alone fill the text's fields.
   std::array<float, most_results> results{};
   std::size_t count = 0;
@@ -130,9 +209,11 @@ void write_text_block(Output& output, const Table& table, std::span<const float>
   write_count_lines(output, table.count_columns, values.subspan(table.columns.size()));
 }
 
-void write_table_row(Output& output, const Table& table, std::span<const float> values, Screenful& screenful) {
-  if (screenful.rows > 1 && screenful.lines >= screenful.rows) write_table_header(output, table, screenful);
+void write_table_row(Output& output, const Table& table, std::span<const float> values, Screenful& screenful,
+                     const KeptFields& kept) {
+  if (screenful.rows > 1 && screenful.lines >= screenful.rows) write_table_header(output, table, screenful, kept);
   ++screenful.lines;
+  write_kept_cells(output, kept, false);
   RowText row;
   ValueRoom room;
   bool first = true;
@@ -155,12 +236,17 @@ void write_table_row(Output& output, const Table& table, std::span<const float> 
 
 }  // namespace
 
-[[gnu::cold]] void write_header(Output& output, Format format, const Table& table, Screenful& screenful) {
+[[gnu::cold]] void write_header(Output& output, Format format, const Table& table, Screenful& screenful,
+                                const KeptFields& kept) {
   if (format == Format::table) {
-    write_table_header(output, table, screenful);
+    write_table_header(output, table, screenful, kept);
     return;
   }
   if (format != Format::csv) return;
+  for (const std::string& name : kept.names) {
+    write_csv_text(output, name);
+    write_output(output, ",");
+  }
   RowText row;
   bool first = true;
   for (const Column& column : table.columns) {
@@ -179,22 +265,26 @@ void write_table_row(Output& output, const Table& table, std::span<const float> 
   write_output(output, row.text());
 }
 
-void write_row(Output& output, Format format, const Table& table, std::span<const float> values, Screenful& screenful) {
+void write_row(Output& output, Format format, const Table& table, std::span<const float> values, Screenful& screenful,
+               const KeptFields& kept) {
   if (values.size() != table.columns.size() + table.count_columns.counts.size()) {
     throw std::logic_error("a row of another table");
   }
   if (format == Format::text) {
-    write_text_block(output, table, values);
+    write_text_block(output, table, values, kept);
     return;
   }
   if (format == Format::table) {
-    write_table_row(output, table, values, screenful);
+    write_table_row(output, table, values, screenful, kept);
     return;
   }
   const bool json = format == Format::json;
   RowText row;
   ValueRoom room;
-  if (json) row.add('{');
+  // The kept fields, of any length, go out ahead of the row's gathered characters.
+  if (json && kept.names.empty()) row.add('{');
+  if (json && !kept.names.empty()) write_output(output, "{");
+  write_kept(output, format, kept);
   bool first = true;
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     const Column& column = table.columns[i];

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // One load's entries and results as a table row: the program's text block,
-// a CSV row (RFC 4180; numbers only, so nothing is quoted), a JSON line
-// (one object, JSON Lines) or a line of an aligned table for people.
+// a CSV row (RFC 4180; a batch's kept fields quoted where needed), a JSON
+// line (one object, JSON Lines) or a line of an aligned table for people.
 // Entries are written in the fewest characters that read back to the
 // single-precision value used; results with the decimals the screen shows,
 // by the same formatter, so that a table never disagrees with the
@@ -9,11 +9,12 @@
 //
 // The aligned table: a header line of the CSV column names, then a line a
 // row; each column as wide as its name or `narrowest_cell`, whichever is
-// more, numbers right-aligned under a right-aligned name, `cell_gap`
-// blanks between columns. A value wider than its column widens its own cell
-// only, so that a row never waits for the rows after it. At a terminal the
-// header comes again at the top of every screenful (the window's rows);
-// through a pipe or into a file it is written once.
+// more, numbers right-aligned under a right-aligned name, a batch's kept
+// fields left-aligned text under a left-aligned name, `cell_gap` blanks
+// between columns. A value wider than its column widens its own cell only,
+// so that a row never waits for the rows after it. At a terminal the header
+// comes again at the top of every screenful (the window's rows); through a
+// pipe or into a file it is written once.
 //
 // Each program declares its load once, as a constexpr array of Column: the
 // option names, the entries, the columns of each units and the row's size
@@ -22,9 +23,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
+#include "console/numbers/unit_suffixes.hpp"
 #include "console/output.hpp"
 
 namespace console {
@@ -36,8 +40,8 @@ enum class Units { imperial, metric };
 // or with a result's decimals.
 enum class Shown { entry, two_decimals, three_decimals };
 
-// What a column holds: an entry of the load, a result, or a cost that
-// applies to every load (given on the command line only).
+// What a column holds: an entry of the load, a result, or a cost of a round
+// (given on the command line, by a saved load or by a batch's column).
 enum class Role { entry, result, cost };
 
 // The option of an entry or a cost.
@@ -46,6 +50,7 @@ struct ColumnOption {
   std::string_view value_name;  // what its help line shows after "=" ("GRAINS")
   std::string_view help;        // its help line's text
   bool whole_from_one = false;  // a whole number from 1 (--reloads), not a number of the entries' grammar
+  std::optional<Quantity> quantity = std::nullopt;  // what an entry measures: the units it takes
 };
 
 struct Column {
@@ -120,11 +125,22 @@ struct Screenful {
   int lines = 0;
 };
 
-// The CSV header line, or the aligned table's; nothing in the other formats.
-void write_header(Output& output, Format format, const Table& table, Screenful& screenful);
+// The columns a batch's file brings beside the program's (a load's name,
+// the range, notes), written as they were read in front of the entries:
+// quoted where needed in CSV, as strings in JSON, left-aligned in the
+// aligned table, and in text on one line above the block ("name: 308 Win;
+// range_yd: 100").
+struct KeptFields {
+  std::span<const std::string> names;
+  std::span<const std::string_view> values;  // one for each name, or none for the header
+};
 
-// One row: a value for each column of the table, in order, shown or not,
-// then one for each count column.
-void write_row(Output& output, Format format, const Table& table, std::span<const float> values, Screenful& screenful);
+// The CSV header line, or the aligned table's; nothing in the other formats.
+void write_header(Output& output, Format format, const Table& table, Screenful& screenful, const KeptFields& kept = {});
+
+// One row: a batch's kept fields, then a value for each column of the
+// table, in order, shown or not, then one for each count column.
+void write_row(Output& output, Format format, const Table& table, std::span<const float> values, Screenful& screenful,
+               const KeptFields& kept = {});
 
 }  // namespace console

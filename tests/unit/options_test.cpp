@@ -120,7 +120,19 @@ TEST(Options, UsageErrors) {
       Case{{"--reloads=0", "1", "2", "3"}, "--reloads is a whole number from 1, not \"0\""},
       Case{{"--reloads=2.5", "1", "2", "3"}, "--reloads is a whole number from 1, not \"2.5\""},
       Case{{"--reloads=16777217", "1", "2", "3"}, "--reloads is a whole number from 1, not \"16777217\""},
-      Case{{"--batch", "1"}, "entries and --batch do not go together: --batch reads them from standard input"},
+      Case{{"--batch", "--load=308"}, "--load and --batch do not go together: a batch's loads are its rows"},
+      Case{{"1", "25", "45kg"}, "unknown unit \"kg\" for the charge: \"45kg\" (it takes gr, g)"},
+      Case{{"1xy", "25", "45"}, "unknown unit \"xy\" for the powder: \"1xy\" (it takes lb, oz, kg, g)"},
+      Case{{"1", "25g", "45"}, "not a number for the price: \"25g\""},
+      Case{{"--case=1g", "1", "2", "3"}, "not a number for the case: \"1g\""},
+      Case{{"--batch", "--delimiter=|"}, "--delimiter is ',', ';' or tab, not \"|\""},
+      Case{{"--batch", "--column=speed=MV"},
+           "--column is ENTRY=HEADER with ENTRY one of powder, price, charge, bullet, primer, case, reloads, not "
+           "\"speed=MV\""},
+      Case{{"--batch", "--column=charge="},
+           "--column is ENTRY=HEADER with ENTRY one of powder, price, charge, bullet, primer, case, reloads, not "
+           "\"charge=\""},
+      Case{{"--load=a", "--load=b"}, "--load is given twice"},
       Case{{"--format=csv"}, "the conversation takes no option: \"--format=csv\" needs entries or --batch"},
       Case{{"--units=metric", "--case=1"}, "the conversation takes no option: \"--units=metric\" needs entries or --batch"},
       Case{{"--"}, "the conversation takes no option: \"--\" needs entries or --batch"},
@@ -139,6 +151,33 @@ TEST(Options, UsageErrors) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
     EXPECT_EQ(read(c.arguments).error, c.error);
   }
+}
+
+TEST(Options, BatchFilesAndTheirReading) {
+  const console::CommandLineReading reading =
+      read({"--batch", "a.csv", "--powder=1lb", "-", "--delimiter=tab", "--column=charge=Charge (gr)", "b.csv"});
+  EXPECT_EQ(reading.error, "");
+  EXPECT_EQ(reading.line.mode, console::Mode::batch);
+  EXPECT_EQ(reading.line.files, (std::vector<std::string_view>{"a.csv", "-", "b.csv"}));
+  EXPECT_EQ(reading.line.values[0], "1lb");
+  EXPECT_EQ(reading.line.delimiter, '\t');
+  ASSERT_EQ(reading.line.renamed.size(), 1U);
+  EXPECT_EQ(reading.line.renamed[0].entry, 2U);
+  EXPECT_EQ(reading.line.renamed[0].header, "Charge (gr)");
+  // Entries given as arguments are not files.
+  EXPECT_TRUE(read({"1", "2", "3"}).line.files.empty());
+}
+
+TEST(Options, UnitsAloneHoldTheConversationASavedLoadIsOneLoad) {
+  const console::CommandLineReading metric = read({"--units=metric"});
+  EXPECT_EQ(metric.error, "");
+  EXPECT_EQ(metric.line.mode, console::Mode::conversation);
+  EXPECT_EQ(metric.line.units, console::Units::metric);
+  const console::CommandLineReading saved = read({"--load=308 Win", "--loads-file=x.csv", "--charge=45"});
+  EXPECT_EQ(saved.error, "");
+  EXPECT_EQ(saved.line.mode, console::Mode::one_load);
+  EXPECT_EQ(saved.line.load_name, "308 Win");
+  EXPECT_EQ(saved.line.loads_file, "x.csv");
 }
 
 TEST(Options, AWholeNumberOfReloadsUpToTwoToTheTwentyFourth) {
@@ -160,9 +199,13 @@ TEST(Options, HelpAndVersionTexts) {
                       "  --case=COST      the cost of a case (0 by default)\n"
                       "  --reloads=N      the times a case is loaded, from 1 (1 by default)\n"
                       "  --per=N[,N]...   the cost of N rounds too, for each N (a box of 50: --per=50)\n"
-                      "  --batch          read loads from standard input, one a line\n"
+                      "  --batch          read loads from the files named, or standard input\n"
                       "  --format=FORMAT  text (the result block), csv, json or table (aligned)\n"
                       "  --units=UNITS    imperial (the default) or metric\n"
+                      "  --delimiter=SEP  a batch's fields separated by SEP alone: ',', ';' or tab\n"
+                      "  --column=ENTRY=HEADER  the batch's column named HEADER is ENTRY's\n"
+                      "  --load=NAME      the load named NAME in the loads file\n"
+                      "  --loads-file=FILE  the loads file instead of the one in XDG_CONFIG_HOME\n"
                       "  --               end the options: what follows are entries, -5 too\n"
                       "  -h, --help       show this text and exit\n"
                       "  -V, --version    show the program's name and version and exit\n"
