@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/text/line_ends.hpp"
 #include "console/text/utf8.hpp"
 
 namespace console {
@@ -16,9 +15,7 @@ namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
-std::size_t unread(const InputBuffer& input) { return input.end - input.begin; }
-
-std::string_view unread_bytes(const InputBuffer& input) { return {input.bytes.get() + input.begin, unread(input)}; }
+std::string_view unread_bytes(const InputBuffer& input) { return console::unread_bytes(input, input.bytes.get()); }
 
 void take_bytes(InputBuffer& input, std::size_t count) {
   input.begin += count;
@@ -65,12 +62,7 @@ std::size_t run_length(std::string_view bytes) {
 }
 
 // Moves the unread bytes to the front, making room behind them.
-void compact(InputBuffer& input) {
-  if (input.begin == 0) return;
-  std::memmove(input.bytes.get(), input.bytes.get() + input.begin, unread(input));
-  input.end -= input.begin;
-  input.begin = 0;
-}
+void compact(InputBuffer& input) { move_to_front(input, input.bytes.get()); }
 
 // The character at the front: a whole UTF-8 character, or one byte where
 // the bytes there are not one; needs_more where it may be cut short.
@@ -90,11 +82,7 @@ KeyTake take_character(InputBuffer& input) {
 // dropped. memchr finds the CRs, as most input has none.
 void one_line_end_each(InputBuffer& input, std::size_t from) {
   char* const bytes = input.bytes.get();
-  std::size_t at = from;
-  if (input.after_cr && at < input.end) {
-    if (completes_cr_line_end(bytes[at])) ++at;
-    input.after_cr = false;
-  }
+  std::size_t at = past_cr_line_end(input, bytes, from);
   if (at == from && std::memchr(bytes + at, '\r', input.end - at) == nullptr) return;
   std::size_t kept = from;
   while (at < input.end) {
@@ -106,11 +94,8 @@ void one_line_end_each(InputBuffer& input, std::size_t from) {
     at = stop;
     if (at == input.end) break;
     bytes[kept++] = '\n';
-    if (++at == input.end) {
-      input.after_cr = true;
-      break;
-    }
-    if (completes_cr_line_end(bytes[at])) ++at;
+    input.after_cr = true;
+    at = past_cr_line_end(input, bytes, at + 1);
   }
   input.end = kept;
 }
@@ -180,8 +165,8 @@ void append_line(InputBuffer& input, std::string_view line) {
 }
 
 NextEntry take_entry(InputBuffer& input) {
-  while (unread(input) > 0 && is_entry_space(input.bytes[input.begin])) take_bytes(input, 1);
-  if (unread(input) == 0) return {input.at_end ? NextEntryStatus::end_of_input : NextEntryStatus::needs_more, {}};
+  while (unread_count(input) > 0 && is_entry_space(input.bytes[input.begin])) take_bytes(input, 1);
+  if (unread_count(input) == 0) return {input.at_end ? NextEntryStatus::end_of_input : NextEntryStatus::needs_more, {}};
   const std::string_view rest = unread_bytes(input);
   const std::size_t length = run_length(rest);
   if (length > longest_entry) {
@@ -197,7 +182,7 @@ NextEntry take_entry(InputBuffer& input) {
 bool skip_run(InputBuffer& input) {
   const std::size_t length = run_length(unread_bytes(input));
   if (length > 0) take_bytes(input, length);
-  return unread(input) > 0 || input.at_end;
+  return unread_count(input) > 0 || input.at_end;
 }
 
 bool drop_rest_of_line(InputBuffer& input) {
@@ -229,7 +214,7 @@ NextLine take_line(InputBuffer& input) {
 
 KeyTake take_key_from_rest_of_line(InputBuffer& input) {
   if (!input.mid_line) return {KeyTakeStatus::none, {}};
-  while (unread(input) > 0) {
+  while (unread_count(input) > 0) {
     const char byte = input.bytes[input.begin];
     if (byte == '\n') {
       take_bytes(input, 1);
@@ -244,8 +229,8 @@ KeyTake take_key_from_rest_of_line(InputBuffer& input) {
 KeyTake take_key_from_next_line(InputBuffer& input) {
   // Blanks before the answer are taken even while more is awaited; the
   // line end of a line of only blanks is the answer, Enter.
-  while (unread(input) > 0 && is_blank(input.bytes[input.begin])) take_bytes(input, 1);
-  if (unread(input) == 0) return {input.at_end ? KeyTakeStatus::none : KeyTakeStatus::needs_more, {}};
+  while (unread_count(input) > 0 && is_blank(input.bytes[input.begin])) take_bytes(input, 1);
+  if (unread_count(input) == 0) return {input.at_end ? KeyTakeStatus::none : KeyTakeStatus::needs_more, {}};
   return take_character(input);
 }
 

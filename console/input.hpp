@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "console/terminal/key.hpp"
+#include "console/text/byte_queue.hpp"
 #include "console/text/utf8.hpp"
 
 namespace console {
@@ -35,16 +36,16 @@ std::string too_long_reason(std::string_view opening, std::size_t most_shown = s
 // kept a 50 MB line of garbage from going at the pipe's speed.
 inline constexpr std::size_t input_block_size = longest_entry + 2;
 
-struct InputBuffer {
+// The queue's unread bytes lie in `bytes`; its after_cr tells that the last
+// byte read was a CR, made a LF already, whose LF or NUL may begin the next
+// read.
+struct InputBuffer : ByteQueue {
   // One block for the life of the process, left uninitialised: only what
   // was read into it is ever looked at.
   std::unique_ptr<char[]> bytes;
-  std::size_t begin = 0;  // next unread byte
-  std::size_t end = 0;    // end of the bytes read
   bool at_end = false;    // nothing more will come
   bool mid_line = false;  // the last byte taken was not a line end
   bool started = false;   // something was read (a byte-order mark is looked for once)
-  bool after_cr = false;  // the last byte read was a CR: a LF or NUL next belongs to its line end
   int read_error = 0;     // the errno of a failed read, which then counts as the end
 };
 

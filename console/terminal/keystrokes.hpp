@@ -20,15 +20,15 @@
 
 #include "console/terminal/key.hpp"
 #include "console/terminal/terminal.hpp"
+#include "console/text/byte_queue.hpp"
 
 namespace console {
 
-struct TypedBytes {
+// The queue's unread bytes lie in `bytes`; its after_cr tells that the last
+// byte taken was a CR that ended a line, whose LF or NUL may come next.
+struct TypedBytes : ByteQueue {
   std::array<char, 4096> bytes;
-  std::size_t begin = 0;
-  std::size_t end = 0;
   bool in_paste = false;                                // between the markers of a bracketed paste
-  bool after_cr = false;                                // the last byte taken was a CR that ended a line
   std::chrono::steady_clock::time_point cr_taken_at{};  // when that CR was taken
 };
 

@@ -13,7 +13,10 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "support/line_end_cases.hpp"
 
 namespace {
 
@@ -90,5 +93,69 @@ INSTANTIATE_TEST_SUITE_P(Table, Keystrokes, testing::Values(
     KeystrokesCase{"cr_cr_after_a_paste_are_two", {{"\x1b[200~1\x1b[201~\r\r"}},
                    {"<paste>", "1(pasted)", "</paste>", "<enter>", "<enter>"}}));
 // clang-format on
+
+// The line-end cases (line_end_cases.hpp) typed in two reads, cut between
+// any two keystrokes (a terminal sends a keystroke's bytes together), the
+// second read soon after the first: the keys are those of the bytes read at
+// once. The pipe is closed behind the last read, so that a read that makes
+// no key (the LF of a CR LF alone) ends the keys rather than waits.
+class KeystrokesInTwoReads : public testing::TestWithParam<test_support::LineEndCase> {};
+
+// Where each keystroke of `bytes` after the first begins.
+std::vector<std::size_t> keystroke_starts(std::string_view bytes) {
+  std::vector<std::size_t> starts;
+  for (std::size_t at = console::decode_keystroke(bytes, false).length; at < bytes.size();
+       at += console::decode_keystroke(bytes.substr(at), false).length) {
+    starts.push_back(at);
+  }
+  return starts;
+}
+
+// The keys typed as `pieces`, one read each.
+std::vector<std::string> keys_typed(const std::vector<std::string>& pieces) {
+  int ends[2];
+  if (::pipe(ends) != 0) {
+    ADD_FAILURE() << "no pipe";
+    return {};
+  }
+  console::Terminal terminal;
+  terminal.input_fd = ends[0];
+  int writer = ends[1];
+  console::TypedBytes typed;
+  std::vector<std::string> keys;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    // Soon after the CR taken last, however long the test took.
+    typed.cr_taken_at = std::chrono::steady_clock::now();
+    EXPECT_EQ(::write(writer, pieces[i].data(), pieces[i].size()), static_cast<ssize_t>(pieces[i].size()));
+    const bool last = i + 1 == pieces.size();
+    if (last) {
+      ::close(writer);
+      writer = -1;
+    }
+    for (;;) {
+      const console::NextKeystroke next = console::next_keystroke(typed, terminal);
+      if (next.status != console::KeystrokeStatus::key) {
+        EXPECT_TRUE(last && next.status == console::KeystrokeStatus::closed);
+        break;
+      }
+      keys.push_back(shown(next));
+      if (!last && !console::keystroke_waiting(typed)) break;
+    }
+  }
+  ::close(terminal.input_fd);
+  return keys;
+}
+
+TEST_P(KeystrokesInTwoReads, KeysAsReadAtOnce) {
+  const std::string& bytes = GetParam().bytes;
+  EXPECT_EQ(keys_typed({bytes}), GetParam().keys);
+  for (const std::size_t cut : keystroke_starts(bytes)) {
+    SCOPED_TRACE(testing::Message() << "cut at " << cut);
+    EXPECT_EQ(keys_typed({bytes.substr(0, cut), bytes.substr(cut)}), GetParam().keys);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeystrokesInTwoReads, testing::ValuesIn(test_support::line_end_cases()),
+                         test_support::line_end_case_name);
 
 }  // namespace
