@@ -40,7 +40,6 @@ Separation separation_of(const Dialect& dialect, bool comma_outside_quotes) {
 // blanks may separate, after a blank.
 State scanned(State state, char c, const Dialect& dialect, CsvRecord& record) {
   const bool outside = state != State::quoted;
-  if (c == '"') record.quotes = true;
   if (outside && c == ',') record.comma_outside_quotes = true;
   if (outside && (c == ';' || c == '\t') && c != dialect.delimiter && record.other_delimiter_outside_quotes == 0) {
     record.other_delimiter_outside_quotes = c;
@@ -63,25 +62,6 @@ State scanned(State state, char c, const Dialect& dialect, CsvRecord& record) {
 State scanned(State state, std::string_view bytes, const Dialect& dialect, CsvRecord& record) {
   for (const char c : bytes) state = scanned(state, c, dialect, record);
   return state;
-}
-
-// The scan of a record's first line. Where it holds no quote, which the
-// quotes' states never enter, what stands outside quotes is all of it, found
-// in one quick pass; else byte by byte by the state machine.
-State scanned_line(std::string_view line, const Dialect& dialect, CsvRecord& record) {
-  bool comma = false;
-  char other = 0;
-  for (const char c : line) {
-    if (c == '"') {
-      record.quotes = true;
-      return scanned(State::field_start, line, dialect, record);
-    }
-    comma = comma || c == ',';
-    if (other == 0 && (c == ';' || c == '\t') && c != dialect.delimiter) other = c;
-  }
-  record.comma_outside_quotes = comma;
-  record.other_delimiter_outside_quotes = other;
-  return line.empty() ? State::field_start : State::unquoted;
 }
 
 // Splits a record field by field, byte by byte.
@@ -211,7 +191,6 @@ void split_scanned(std::string_view raw, const Dialect& dialect, const CsvRecord
   record.fields.clear();
   record.comma_outside_quotes = notes.comma_outside_quotes;
   record.other_delimiter_outside_quotes = notes.other_delimiter_outside_quotes;
-  record.quotes = notes.quotes;
   Splitter splitter{raw, separation_of(dialect, record.comma_outside_quotes), dialect.delimiter, record};
   for (std::size_t at = 0; at < raw.size(); ++at) splitter.step(at);
   splitter.finish();
@@ -234,7 +213,7 @@ std::string_view delimiter_name(char delimiter) {
 
 void split_record(std::string_view raw, const Dialect& dialect, CsvRecord& record) {
   CsvRecord notes;
-  scanned_line(raw, dialect, notes);
+  scanned(State::field_start, raw, dialect, notes);
   split_scanned(raw, dialect, notes, record);
 }
 
@@ -256,8 +235,7 @@ RecordStatus next_record(CsvReader& reader, int fd, CsvRecord& record) {
   CsvRecord& notes = reader.notes;
   notes.comma_outside_quotes = false;
   notes.other_delimiter_outside_quotes = 0;
-  notes.quotes = false;
-  State state = scanned_line(first.text, reader.dialect, notes);
+  State state = scanned(State::field_start, first.text, reader.dialect, notes);
   if (state != State::quoted) {
     split_scanned(first.text, reader.dialect, notes, record);
     return RecordStatus::record;

@@ -55,8 +55,7 @@ struct CsvRecord {
   std::string_view raw;  // its bytes, line ends as LF; valid until the next record is taken
   std::string text;      // the fields' texts, one after another, quotes taken off
   std::vector<CsvField> fields;
-  // Before splitting: a quote anywhere, and outside quotes a comma, and a ';' or tab.
-  bool quotes = false;
+  // Outside quotes, before splitting: a comma, and a ';' or tab.
   bool comma_outside_quotes = false;
   char other_delimiter_outside_quotes = 0;
   std::string refusal;  // for a record too long: why, from its opening

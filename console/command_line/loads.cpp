@@ -174,7 +174,7 @@ std::string combination_name(const LoadStream& loads) {
   batch.files = line.files;
   if (line.delimiter != 0) batch.dialect = {line.delimiter, false};
   batch.metric = line.units == Units::metric;
-  batch.renamed = line.renamed;
+  batch.renamed = std::span<const ColumnName>(line.renamed.data(), line.renamed_count);
   for (std::size_t i = 0; i < program.entry_count; ++i) batch.fixed[i] = !line.values[i].empty();
   open_batch(batch, loads.output);
 }

@@ -170,11 +170,12 @@ std::string take_column(CommandLine& line, const ProgramOptions& program, std::s
   std::size_t index = 0;
   while (index < program.value_count && program.table[index].name != entry) ++index;
   if (equals == std::string_view::npos || equals + 1 == text.size() || index == program.value_count) {
-    std::string names;
-    for (const Option& value : program.values()) names += joined({names.empty() ? "" : ", ", value.name});
-    return joined({"--column is ENTRY=HEADER with ENTRY one of ", names, ", not ", quote_typed_text(text)});
+    return joined({"--column is ENTRY=HEADER, ENTRY named as its option, not ", quote_typed_text(text)});
   }
-  line.renamed.push_back({index, text.substr(equals + 1)});
+  for (std::size_t i = 0; i < line.renamed_count; ++i) {
+    if (line.renamed[i].entry == index) return joined({"--column names the ", entry, "'s column twice"});
+  }
+  line.renamed[line.renamed_count++] = {index, text.substr(equals + 1)};
   return "";
 }
 

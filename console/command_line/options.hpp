@@ -58,10 +58,12 @@ struct CommandLine {
   std::size_t count_count = 0;
   // A batch: the files named, in turn (none: standard input; "-" is it too).
   std::vector<std::string_view> files;
-  char delimiter = 0;               // --delimiter: ',', ';' or a tab; 0 where not given
-  std::vector<ColumnName> renamed;  // --column=ENTRY=HEADER, the entry by its place in `values`
-  std::string_view load_name;       // --load=NAME
-  std::string_view loads_file;      // --loads-file=FILE
+  char delimiter = 0;  // --delimiter: ',', ';' or a tab; 0 where not given
+  // --column=ENTRY=HEADER, the entry by its place in `values`: at most one for each.
+  std::array<ColumnName, most_values> renamed{};
+  std::size_t renamed_count = 0;
+  std::string_view load_name;   // --load=NAME
+  std::string_view loads_file;  // --loads-file=FILE
 };
 
 struct ProgramOptions;

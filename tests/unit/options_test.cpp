@@ -127,11 +127,9 @@ TEST(Options, UsageErrors) {
       Case{{"--case=1g", "1", "2", "3"}, "not a number for the case: \"1g\""},
       Case{{"--batch", "--delimiter=|"}, "--delimiter is ',', ';' or tab, not \"|\""},
       Case{{"--batch", "--column=speed=MV"},
-           "--column is ENTRY=HEADER with ENTRY one of powder, price, charge, bullet, primer, case, reloads, not "
-           "\"speed=MV\""},
-      Case{{"--batch", "--column=charge="},
-           "--column is ENTRY=HEADER with ENTRY one of powder, price, charge, bullet, primer, case, reloads, not "
-           "\"charge=\""},
+           "--column is ENTRY=HEADER, ENTRY named as its option, not \"speed=MV\""},
+      Case{{"--batch", "--column=charge="}, "--column is ENTRY=HEADER, ENTRY named as its option, not \"charge=\""},
+      Case{{"--batch", "--column=charge=a", "--column=charge=b"}, "--column names the charge's column twice"},
       Case{{"--load=a", "--load=b"}, "--load is given twice"},
       Case{{"--format=csv"}, "the conversation takes no option: \"--format=csv\" needs entries or --batch"},
       Case{{"--units=metric", "--case=1"}, "the conversation takes no option: \"--units=metric\" needs entries or --batch"},
@@ -161,7 +159,7 @@ TEST(Options, BatchFilesAndTheirReading) {
   EXPECT_EQ(reading.line.files, (std::vector<std::string_view>{"a.csv", "-", "b.csv"}));
   EXPECT_EQ(reading.line.values[0], "1lb");
   EXPECT_EQ(reading.line.delimiter, '\t');
-  ASSERT_EQ(reading.line.renamed.size(), 1U);
+  ASSERT_EQ(reading.line.renamed_count, 1U);
   EXPECT_EQ(reading.line.renamed[0].entry, 2U);
   EXPECT_EQ(reading.line.renamed[0].header, "Charge (gr)");
   // Entries given as arguments are not files.
