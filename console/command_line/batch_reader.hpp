@@ -3,7 +3,8 @@
 // a script's conversation reads through (input.hpp): memory stays flat
 // however long the input, and the line ends are the script's (LF, CR LF,
 // CR NUL or a lone CR). A line longer than longest_entry is refused as a
-// whole and skipped. A UTF-8 byte-order mark at the start of the input is
+// whole and skipped, but for a comment or a blank line, which is skipped
+// whatever its length. A UTF-8 byte-order mark at the start of the input is
 // dropped. What the lines hold is csv_reader.hpp's.
 #pragma once
 

@@ -163,10 +163,12 @@ std::string combination_name(const LoadStream& loads) {
   loads.program = &program;
   watch_output_for_out_of_memory(loads.output);
   open_output(loads.output, program.program_name);
+  // At a terminal (before the output is written in rows, a row at a time there).
+  if (line.format == Format::table && loads.output.unbuffered) loads.screenful.rows = window_rows(STDOUT_FILENO);
+  write_in_rows(loads.output);
   BatchFiles& batch = loads.batch;
   loads.result_names = result_names(columns);
   batch.names = {program.values(), program.entry_count, loads.result_names};
-  if (line.format == Format::table && loads.output.unbuffered) loads.screenful.rows = window_rows(STDOUT_FILENO);
   if (line.ladder) open_walk(loads.walk, std::span<const std::string_view>(line.values.data(), program.entry_count));
   if (!line.load_name.empty()) take_saved_load(loads);
   take_line_values(loads);

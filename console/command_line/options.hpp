@@ -6,7 +6,9 @@
 //
 // The grammar, GNU-like, with no library:
 // - `--name=value` and `--name value` for the options with a value; -h is
-//   --help and -V is --version;
+//   --help and -V is --version; an unambiguous prefix of a long option's
+//   name is that option (--velo=3000), as getopt_long takes it, and an
+//   ambiguous one a usage error naming every option it begins;
 // - --help anywhere (before `--`) wins over the rest, then --version;
 // - `--` ends the options: what follows is entries, so that -5 can be one;
 // - anything else that starts with "-" is an unknown option, named with the
@@ -81,6 +83,9 @@ enum class OptionKind {
   options_end,  // "--" itself: what follows are entries
 };
 
+// What the text of a text option names, for the shells' completions.
+enum class TextKind { text, file, load_name };
+
 struct Option {
   std::string_view name = {};  // without "--"
   OptionKind kind = OptionKind::batch;
@@ -93,6 +98,7 @@ struct Option {
   void (*choose)(CommandLine& line, std::size_t choice) = nullptr;
   // Takes the text into the record; the usage error, or empty where it is taken.
   std::string (*take_text)(CommandLine& line, const ProgramOptions& program, std::string_view text) = nullptr;
+  TextKind text_kind = TextKind::text;
 };
 
 // The words of --format and --units, in the order of Format and Units.
@@ -135,12 +141,14 @@ inline constexpr std::array<Option, 10> common_options{{
      .kind = OptionKind::text,
      .value_name = "NAME",
      .help = "the load named NAME in the loads file",
-     .take_text = take_load},
+     .take_text = take_load,
+     .text_kind = TextKind::load_name},
     {.name = "loads-file",
      .kind = OptionKind::text,
      .value_name = "FILE",
      .help = "the loads file instead of the one in XDG_CONFIG_HOME",
-     .take_text = take_loads_file},
+     .take_text = take_loads_file,
+     .text_kind = TextKind::file},
     {.name = "", .kind = OptionKind::options_end, .help = "end the options: what follows are entries, -5 too"},
     {.name = "help", .kind = OptionKind::help, .help = "show this text and exit", .short_name = 'h'},
     {.name = "version",
@@ -217,6 +225,12 @@ std::string refusal_of(const Option& value, std::string_view text);
 
 // The message for `text`, a number with a unit `unit` that `value` does not take.
 std::string unknown_unit(const Option& value, std::string_view unit, std::string_view text);
+
+// The option that a long option's name (without "--") stands for: the
+// option of that name, or the one option whose name it begins (an
+// unambiguous prefix, as getopt_long takes it); null where none or several
+// begin so. "--" itself is no name here.
+const Option* option_standing_for(const ProgramOptions& program, std::string_view name);
 
 struct CommandLineReading {
   CommandLine line;

@@ -10,7 +10,6 @@
 namespace console {
 namespace {
 
-constexpr std::string_view loads_file_in_folder = "reloading-calculators/loads.csv";
 constexpr std::size_t nearest_shown = 3;
 // An environment variable's value where it is an absolute path.
 std::string absolute_path_in(const char* variable) {
@@ -74,7 +73,7 @@ SavedLoad read_saved_load(BatchFiles& file, Output& output, const std::string& p
   file.entries_optional = true;
   open_batch(file, output);
   std::size_t name_column = 0;
-  while (name_column < file.kept_names.size() && !same_header_name(file.kept_names[name_column], "name")) {
+  while (name_column < file.kept_names.size() && !same_header_name(file.kept_names[name_column], load_name_column)) {
     ++name_column;
   }
   if (file.any_refused) return saved;  // reported: the file could not be opened, or a header not read

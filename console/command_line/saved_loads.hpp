@@ -18,6 +18,10 @@
 
 namespace console {
 
+// Where the loads file stands in the folder of the configuration, and the column of its loads' names.
+inline constexpr std::string_view loads_file_in_folder = "reloading-calculators/loads.csv";
+inline constexpr std::string_view load_name_column = "name";
+
 // The loads file's path from `given` (--loads-file) and the environment;
 // empty where nothing names one.
 std::string loads_file_path(std::string_view given);

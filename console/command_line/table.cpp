@@ -173,6 +173,7 @@ void write_kept_cells(Output& output, const KeptFields& kept, bool header) {
   }
   row.add('\n');
   write_output(output, row.text());
+  end_header(output);
   screenful.lines = 1;
 }
 
@@ -207,6 +208,7 @@ void write_text_block(Output& output, const Table& table, std::span<const float>
   render_text(table.text, std::span<const float>(results.data(), count),
               [&output](std::string_view piece) { write_output(output, piece); });
   write_count_lines(output, table.count_columns, values.subspan(table.columns.size()));
+  end_row(output);
 }
 
 void write_table_row(Output& output, const Table& table, std::span<const float> values, Screenful& screenful,
@@ -232,6 +234,7 @@ void write_table_row(Output& output, const Table& table, std::span<const float> 
   }
   row.add('\n');
   write_output(output, row.text());
+  end_row(output);
 }
 
 }  // namespace
@@ -263,6 +266,7 @@ void write_table_row(Output& output, const Table& table, std::span<const float> 
   }
   row.add('\n');
   write_output(output, row.text());
+  end_header(output);
 }
 
 void write_row(Output& output, Format format, const Table& table, std::span<const float> values, Screenful& screenful,
@@ -314,6 +318,7 @@ void write_row(Output& output, Format format, const Table& table, std::span<cons
   if (json) row.add('}');
   row.add('\n');
   write_output(output, row.text());
+  end_row(output);
 }
 
 }  // namespace console

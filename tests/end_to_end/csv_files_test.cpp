@@ -165,7 +165,7 @@ TEST_F(CommandLineFiles, AQuotedFieldOverManyLinesInFlatMemory) {
   const ProgramRun large = in_folder(game_weight, {"--batch", "--format=csv", "long.csv"});
   // Refused once, by its opening (cut to fit the screen), with the limit.
   EXPECT_TRUE(large.err.starts_with("game_weight: long.csv:2: too long: \"\\\"nnnn")) << large.err;
-  EXPECT_TRUE(large.err.ends_with("\"... (at most 122880 characters)\n")) << large.err;
+  EXPECT_TRUE(large.err.ends_with("\"... (at most 122,880 characters)\n")) << large.err;
   EXPECT_EQ(std::count(large.err.begin(), large.err.end(), '\n'), 1);
   EXPECT_EQ(large.out, "name," + game_weight_header + "y,150,3000,303.75,911.25,2999.13\n");
   EXPECT_LT(large.peak_memory_kib - small.peak_memory_kib, 4 * 1024)
@@ -241,7 +241,7 @@ TEST_F(CommandLineFiles, CostsPerRowOverTheOptions) {
             "powder_lb,price,charge_gr,bullets,cost_per_bullet,bullet,primer,case,reloads,cost_per_round\n" +
                 alone({"--format=csv", "--case=0.5", "--bullet=0.25", "--reloads=5", "1", "25", "45"}) +
                 alone({"--format=csv", "--case=0.5", "--bullet=0.1", "1", "25", "45"}));
-  EXPECT_EQ(run.err, "powder_charge: costs.csv:4: --reloads is a whole number from 1, not \"0\"\n");
+  EXPECT_EQ(run.err, "powder_charge: costs.csv:4: --reloads is a whole number from 1 to 16,777,216, not \"0\"\n");
   // A cost column alone brings the cost columns.
   write("bullets.csv", "powder,price,charge,bullet\n1,25,45,0.25\n");
   EXPECT_EQ(this->in_folder(powder_charge, {"--batch", "--format=csv", "bullets.csv"}).out,

@@ -30,6 +30,11 @@ struct RunOptions {
   std::vector<std::string> arguments;    // after the command's words, each one whole (spaces kept)
   std::string working_directory;         // where the program starts; the test's own where empty
   std::vector<std::string> environment;  // NAME=VALUE, set for the program; NAME= with nothing unsets
+  std::string output_file{};        // standard output to this file (created or emptied) instead of a pipe
+  long file_size_limit_bytes = 0;   // above 0: the size of files the program writes capped (ulimit -f)
+  bool output_closed = false;       // the program started with standard output closed
+  bool errors_closed = false;       // the program started with standard error closed
+  bool non_blocking = false;        // standard input and output pipes left O_NONBLOCK, as some parents leave them
 };
 
 ProgramRun run_program(const std::string& path, std::string_view input, RunOptions options = {});

@@ -115,7 +115,7 @@ TEST(CsvRows, ARowUnderAHeader) {
             "not a number for the charge: \"\"");
   EXPECT_EQ(console::read_row(record_of("308,2,16"), layout, names, false, false).refusal, "the price is missing");
   EXPECT_EQ(console::read_row(record_of("308,2,16,25,,,0"), layout, names, false, false).refusal,
-            "--reloads is a whole number from 1, not \"0\"");
+            "--reloads is a whole number from 1 to 16,777,216, not \"0\"");
   // A header without a column for an entry, unless an option gives it.
   console::header_layout(record_of("powder,charge"), names, {}, nothing_fixed, missing);
   EXPECT_EQ(missing, 1U);
