@@ -65,20 +65,26 @@ struct Folder {
     path = top + "/files";
     ::mkdir(path.c_str(), 0700);
     for (const char* file : {"loads.csv", "log.txt", "other.csv"}) std::ofstream(path + "/" + file) << "150 3000\n";
+    // A loads file beside them, as the configuration keeps it: a byte-order
+    // mark, quotes, a comment and a blank line among its loads.
+    ::mkdir((top + "/reloading-calculators").c_str(), 0700);
+    std::ofstream(top + "/reloading-calculators/loads.csv")
+        << "\xEF\xBB\xBF Name ,weight,velocity\r\n\"308 Win\",150,2800\r\n# old\r\n\r\n\"Say \"\"hi\"\"\",165,2700\r\n223,55,3200\r\n";
   }
   ~Folder() { std::filesystem::remove_all(top); }
 };
 
 // What bash's completion function for `program` offers for the words, the
-// last one being completed, in `folder`.
-std::vector<std::string> bash_offers(const std::string& program, const std::string& words, const std::string& folder) {
+// last one being completed, in `folder`, after the shell's `assignments`.
+std::vector<std::string> bash_offers(const std::string& program, const std::string& words, const std::string& folder,
+                                     const std::string& assignments = "") {
   const std::string script = completions + "/bash-completion/completions/" + program;
   // A word that ends the line with a space is an empty word to complete.
   std::string quoted;
   std::istringstream split(words);
   for (std::string word; split >> word;) quoted += "'" + word + "' ";
   if (words.ends_with(" ")) quoted += "''";
-  std::ofstream(folder + "/../complete.sh") << "cd " << folder << " && source " << script << "\nCOMP_WORDS=(" << quoted
+  std::ofstream(folder + "/../complete.sh") << assignments << "\ncd " << folder << " && source " << script << "\nCOMP_WORDS=(" << quoted
                                          << ")\nCOMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n_" << program
                                          << " 2>/dev/null\nprintf '%s\\n' \"${COMPREPLY[@]}\"\n";
   return lines_of(command_output("bash --norc --noprofile " + folder + "/../complete.sh 2>/dev/null"));
@@ -112,6 +118,21 @@ TEST_P(Completions, BashOffersWhatTheProgramTakes) {
             (std::vector<std::string>{"loads.csv", "log.txt", "other.csv"}));
   EXPECT_EQ(bash_offers(program, program + " --batch l", folder.path), (std::vector<std::string>{"loads.csv", "log.txt"}));
   EXPECT_EQ(bash_offers(program, program + " l", folder.path), std::vector<std::string>{});
+  // Nothing after a text or a count; file names after --loads-file; the
+  // names of the loads file's loads after --load, quoted for the shell.
+  EXPECT_EQ(bash_offers(program, program + " --delimiter ", folder.path), std::vector<std::string>{});
+  EXPECT_EQ(bash_offers(program, program + " --loads-file o", folder.path), std::vector<std::string>{"other.csv"});
+  const std::string loads_file = folder.top + "/reloading-calculators/loads.csv";
+  EXPECT_EQ(bash_offers(program, program + " --loads-file " + loads_file + " --load ", folder.path),
+            (std::vector<std::string>{"223", "308\\ Win", "Say\\ \\\"hi\\\""}));
+  EXPECT_EQ(bash_offers(program, program + " --loads-f=" + loads_file + " --load=3", folder.path),
+            std::vector<std::string>{"--load=308\\ Win"});
+  EXPECT_EQ(bash_offers(program, program + " --loads-file missing.csv --load ", folder.path), std::vector<std::string>{});
+  // The configuration's loads file where none is named.
+  EXPECT_EQ(bash_offers(program, program + " --load=S", folder.path, "XDG_CONFIG_HOME=" + folder.top),
+            std::vector<std::string>{"--load=Say\\ \\\"hi\\\""});
+  EXPECT_EQ(bash_offers(program, program + " --load=S", folder.path, "XDG_CONFIG_HOME=relative HOME=/nonexistent"),
+            std::vector<std::string>{});
 }
 
 TEST_P(Completions, FishOffersWhatTheProgramTakes) {
@@ -139,6 +160,9 @@ TEST_P(Completions, FishOffersWhatTheProgramTakes) {
   EXPECT_EQ(offers(program + " --units "), (std::vector<std::string>{"imperial", "metric"}));
   EXPECT_EQ(offers(program + " --batch l"), (std::vector<std::string>{"loads.csv", "log.txt"}));
   EXPECT_EQ(offers(program + " l"), std::vector<std::string>{});
+  const std::string loads_file = folder.top + "/reloading-calculators/loads.csv";
+  EXPECT_EQ(offers(program + " --loads-file=" + loads_file + " --load "),
+            (std::vector<std::string>{"223", "308 Win", "Say \"hi\""}));
 }
 
 TEST_P(Completions, ZshReadsItsScriptWithEveryOption) {
