@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The shell completions the build writes from the options tables, run by
 // the shells themselves: bash's completion function called as bash calls
-// it, fish's `complete -C`, and zsh's parse of its script. What they offer
+// it, fish's `complete -C`, and zsh at its prompt in tmux. What they offer
 // is checked against what the program takes: every option of its --help,
 // the words of --format and --units, and file names after --batch.
 
@@ -11,11 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/run_program.hpp"
@@ -184,6 +186,59 @@ TEST_P(Completions, ZshReadsItsScriptWithEveryOption) {
   EXPECT_NE(text.str().find(":(imperial metric)"), std::string::npos);
   if (!have("zsh")) GTEST_SKIP() << "zsh is not installed";
   EXPECT_EQ(std::system(("zsh -n " + script).c_str()), 0) << "zsh cannot parse " << script;
+}
+
+// The window's rows once one of them starts with `text`, or as they were when the wait gave up.
+std::string rows_when(const test_support::TmuxSession& session, const std::string& text) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::string rows;
+  do {
+    rows.clear();
+    for (const std::string& row : test_support::capture_rows(session, 20)) rows += row + "\n";
+    if (rows.starts_with(text) || rows.find("\n" + text) != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return rows;
+}
+
+// zsh at its prompt in a tmux window, completing with Tab as a user does.
+TEST_P(Completions, ZshCompletesAtItsPrompt) {
+  if (!have("zsh") || !have("tmux")) GTEST_SKIP() << "zsh or tmux is not installed";
+  const std::string& program = GetParam();
+  const Folder folder;
+  test_support::TmuxSession session = test_support::start_tmux(
+      "cd " + folder.path + " && env -i PATH=/usr/bin:/bin TERM=xterm HOME=" + folder.top + " zsh -f", 100, 20);
+  // Ended however the test ends.
+  struct Ending {
+    test_support::TmuxSession& session;
+    ~Ending() { test_support::end_tmux(session); }
+  } ending{session};
+  const auto type = [&](const std::string& keys) { test_support::tmux(session, "send-keys -t calc -l '" + keys + "'"); };
+  // The completions found as an installed package's are, and a plain prompt.
+  std::ofstream(folder.top + "/setup.zsh") << "fpath=(" << completions
+                                           << "/zsh/site-functions $fpath)\nautoload -U compinit\ncompinit -u -D\n"
+                                              "PS1='%% '\n";
+  type("source " + folder.top + "/setup.zsh");
+  test_support::tmux(session, "send-keys -t calc Enter");
+  type("clear");
+  test_support::tmux(session, "send-keys -t calc Enter");
+  // The capture drops the blank after the prompt's %.
+  const std::string prompt = rows_when(session, "%\n");
+  ASSERT_TRUE(prompt.starts_with("%\n")) << prompt;
+  type(program + " --fo");
+  test_support::tmux(session, "send-keys -t calc Tab");
+  EXPECT_NE(rows_when(session, "% " + program + " --format=").find("% " + program + " --format="), std::string::npos);
+  type("j");
+  test_support::tmux(session, "send-keys -t calc Tab");
+  EXPECT_NE(rows_when(session, "% " + program + " --format=json").find("% " + program + " --format=json"),
+            std::string::npos);
+  // After --batch, the files.
+  test_support::tmux(session, "send-keys -t calc C-u");
+  type(program + " --batch loa");
+  test_support::tmux(session, "send-keys -t calc Tab");
+  const std::string batch = rows_when(session, "% " + program + " --batch loads.csv");
+  EXPECT_NE(batch.find("% " + program + " --batch loads.csv"), std::string::npos) << batch;
+  EXPECT_TRUE(test_support::end_tmux(session));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Completions, testing::Values("game_weight", "powder_charge"),
