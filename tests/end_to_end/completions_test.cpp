@@ -207,7 +207,9 @@ TEST_P(Completions, ZshCompletesAtItsPrompt) {
   const std::string& program = GetParam();
   const Folder folder;
   test_support::TmuxSession session = test_support::start_tmux(
-      "cd " + folder.path + " && env -i PATH=/usr/bin:/bin TERM=xterm HOME=" + folder.top + " zsh -f", 100, 20);
+      "cd " + folder.path + " && env -i PATH=/usr/bin:/bin TERM=xterm HOME=" + folder.top +
+          " XDG_CONFIG_HOME=" + folder.top + " zsh -f",
+      100, 20);
   // Ended however the test ends.
   struct Ending {
     test_support::TmuxSession& session;
@@ -238,6 +240,12 @@ TEST_P(Completions, ZshCompletesAtItsPrompt) {
   test_support::tmux(session, "send-keys -t calc Tab");
   const std::string batch = rows_when(session, "% " + program + " --batch loads.csv");
   EXPECT_NE(batch.find("% " + program + " --batch loads.csv"), std::string::npos) << batch;
+  // After --load, the names of the configuration's loads file, quoted for the shell.
+  test_support::tmux(session, "send-keys -t calc C-u");
+  type(program + " --load=30");
+  test_support::tmux(session, "send-keys -t calc Tab");
+  const std::string load = rows_when(session, "% " + program + " --load=308\\ Win");
+  EXPECT_NE(load.find("% " + program + " --load=308\\ Win"), std::string::npos) << load;
   EXPECT_TRUE(test_support::end_tmux(session));
 }
 
