@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -199,6 +200,11 @@ TEST_F(AtTerminal, EndingSignalInKeystrokeModeRestoresTheTerminal) {
   std::vector<int> ending{SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGUSR2, SIGALRM,   SIGPIPE,  SIGVTALRM,
                           SIGPROF, SIGXCPU, SIGXFSZ, SIGIO, SIGABRT, SIGILL,  SIGTRAP, SIGSYS,    SIGPWR,   SIGSTKFLT,
                           SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
+  // A program run by qemu-user: qemu keeps real-time signals for itself (one
+  // sent to the process never reaches the program), and after a fault's
+  // signal it writes a line of its own before it ends as the program did.
+  const bool under_qemu = std::string_view(GAME_WEIGHT_PATH).starts_with("qemu-");
+  if (under_qemu) std::erase_if(ending, [](int signal_number) { return signal_number >= SIGRTMIN; });
   // A build with the sanitizers has their runtime take the faults' signals
   // for its own report (the program then keeps its default actions).
   if (!built_with_sanitizers) ending.insert(ending.end(), {SIGSEGV, SIGBUS, SIGFPE});
@@ -220,7 +226,10 @@ TEST_F(AtTerminal, EndingSignalInKeystrokeModeRestoresTheTerminal) {
       EXPECT_TRUE(test_support::same_settings(before, test_support::terminal_settings(session)));
       const std::size_t last_switch = session.screen_bytes.rfind("\x1b[?2004");
       ASSERT_NE(last_switch, std::string::npos);
-      EXPECT_EQ(session.screen_bytes.substr(last_switch), "\x1b[?2004l") << "bracketed paste left on";
+      std::string after_switch = session.screen_bytes.substr(last_switch);
+      const std::size_t qemu_line = after_switch.find("qemu: uncaught target signal");
+      if (under_qemu && qemu_line != std::string::npos) after_switch.erase(qemu_line);
+      EXPECT_EQ(after_switch, "\x1b[?2004l") << "bracketed paste left on";
       test_support::close_session(session);
     }
   }
