@@ -201,13 +201,18 @@ TEST_F(AtTerminal, EndingSignalInKeystrokeModeRestoresTheTerminal) {
                           SIGPROF, SIGXCPU, SIGXFSZ, SIGIO, SIGABRT, SIGILL,  SIGTRAP, SIGSYS,    SIGPWR,   SIGSTKFLT,
                           SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
   // A program run by qemu-user: qemu keeps real-time signals for itself (one
-  // sent to the process never reaches the program), and after a fault's
-  // signal it writes a line of its own before it ends as the program did.
+  // sent to the process never reaches the program), and a fault's signal
+  // sent from outside is qemu's to emulate, which it does not always pass on
+  // (a SIGFPE came back as qemu's own SIGSEGV); both are tested natively.
+  // After a fault's signal qemu writes a line of its own.
   const bool under_qemu = std::string_view(GAME_WEIGHT_PATH).starts_with("qemu-");
-  if (under_qemu) std::erase_if(ending, [](int signal_number) { return signal_number >= SIGRTMIN; });
+  const auto left_to_qemu = [](int signal_number) {
+    return signal_number >= SIGRTMIN || signal_number == SIGILL || signal_number == SIGTRAP;
+  };
+  if (under_qemu) std::erase_if(ending, left_to_qemu);
   // A build with the sanitizers has their runtime take the faults' signals
   // for its own report (the program then keeps its default actions).
-  if (!built_with_sanitizers) ending.insert(ending.end(), {SIGSEGV, SIGBUS, SIGFPE});
+  if (!built_with_sanitizers && !under_qemu) ending.insert(ending.end(), {SIGSEGV, SIGBUS, SIGFPE});
   for (const bool at_entry : {false, true}) {
     for (const int signal_number : ending) {
       SCOPED_TRACE(std::string(at_entry ? "at an entry, " : "at a key, ") + std::to_string(signal_number));
