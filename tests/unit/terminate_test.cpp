@@ -47,7 +47,9 @@ TEST(Terminate, OfAnotherExceptionIsAnInternalError) {
           std::terminate();
         }
       },
-      testing::KilledBySignal(SIGABRT), "^calculator: internal error: an exception was not caught\n$");
+      // Under qemu-user (the aarch64 tests) qemu writes a line of its own after the abort.
+      testing::KilledBySignal(SIGABRT),
+      "^calculator: internal error: an exception was not caught\n(qemu: uncaught target signal [^\n]*\n)?$");
 }
 #endif
 
