@@ -33,6 +33,8 @@ function(add_calculator name)
       DEPENDS ${page}
       COMMENT "Compressing the manual page ${name}.1")
     add_custom_target(${name}_man_page ALL DEPENDS ${page}.gz)
+    # The program brings its page: a build of the program alone installs.
+    add_dependencies(${name} ${name}_man_page)
     install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   else()
     install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -26,6 +26,9 @@ else()
       DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
       COMMENT "Compressing the changelog")
     add_custom_target(changelog ALL DEPENDS ${changelog})
+    # Installed with the programs: a build of them alone brings it too.
+    add_dependencies(game_weight changelog)
+    add_dependencies(powder_charge changelog)
     install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
   else()
     install(FILES packaging/changelog DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -61,6 +64,7 @@ set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
 include(CPack)
 
+# DESTDIR, as the install took it, is read by the script from the environment.
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -D MANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
           -D DOC_DIR=${CMAKE_INSTALL_DOCDIR} -P ${PROJECT_SOURCE_DIR}/cmake/Uninstall.cmake

@@ -3,12 +3,19 @@
 
 #include <unistd.h>
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 
+#include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
+#include "console/waiting_io.hpp"
 
 namespace console {
 namespace {
@@ -103,13 +110,18 @@ void one_line_end_each(InputBuffer& input, std::size_t from) {
 }  // namespace
 
 std::string too_long_reason(std::string_view opening, std::size_t most_shown) {
-  return "too long: " + quote_typed_text(opening, most_shown) + " (at most " + std::to_string(longest_entry) +
+  return "too long: " + quote_typed_text(opening, most_shown) + " (at most " + grouped_digits(longest_entry) +
          " characters)";
 }
 
 void open_input(InputBuffer& input) {
   input = InputBuffer{};
   input.bytes.reset(new char[input_block_size]);
+#if defined(_WIN32)
+  // Standard input as bytes: in text mode the C runtime would take a Ctrl-Z
+  // (0x1A) for the end of the input. The line ends are read here (CR LF too).
+  _setmode(STDIN_FILENO, _O_BINARY);
+#endif
 }
 
 bool read_more(InputBuffer& input, int fd) {
@@ -117,9 +129,7 @@ bool read_more(InputBuffer& input, int fd) {
   compact(input);
   if (input.end == input_block_size) return false;
   for (;;) {
-    // The room is below 128 KiB, so it fits the count of read() everywhere (unsigned int on Windows).
-    const auto count = ::read(fd, input.bytes.get() + input.end, static_cast<unsigned>(input_block_size - input.end));
-    if (count < 0 && errno == EINTR) continue;
+    const long count = read_waiting(fd, input.bytes.get() + input.end, input_block_size - input.end);
     if (count <= 0) {
       if (count < 0) input.read_error = errno;
       input.at_end = true;

@@ -25,7 +25,7 @@ namespace console {
 inline constexpr std::size_t longest_entry = 120 * 1024;
 
 // Why an entry or a line longer than longest_entry is refused, from its
-// opening: too long: "<its opening, quoted>"... (at most 122880 characters),
+// opening: too long: "<its opening, quoted>"... (at most 122,880 characters),
 // the opening cut to `most_shown` display columns.
 std::string too_long_reason(std::string_view opening, std::size_t most_shown = shown_characters);
 

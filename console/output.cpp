@@ -1,55 +1,187 @@
 // SPDX-License-Identifier: MIT
 #include "console/output.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "console/waiting_io.hpp"
+
 namespace console {
 namespace {
 
-void write_all(int fd, const char* bytes, std::size_t size, int& error) {
-  while (size > 0) {
-    // At most 1 GiB a call: the count of write() is an unsigned int on Windows.
-    const unsigned chunk = size < (1U << 30) ? static_cast<unsigned>(size) : (1U << 30);
-    const auto written = ::write(fd, bytes, chunk);
-    if (written < 0 && errno == EINTR) continue;
+// The row ends the block holds at most: a row is longer than 16 bytes (a
+// csv row of five columns has 19 at the least); where more come, the block
+// is written early.
+constexpr std::size_t most_row_ends = output_block_size / 16;
+
+// The bytes written; `error` is set where not all of them could be.
+std::size_t write_all(int fd, const char* bytes, std::size_t size, int& error) {
+  std::size_t done = 0;
+  while (done < size) {
+    const long written = write_waiting(fd, bytes + done, size - done);
     if (written <= 0) {
       error = written < 0 ? errno : EIO;
-      return;
+      return done;
     }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
+    done += static_cast<std::size_t>(written);
   }
+  return done;
 }
 
-// The message is written piece by piece: nothing is allocated on the way out.
-[[noreturn]] void exit_as_output_failed(const Output& output, int error) {
-  const char* reason = std::strerror(error);
+void write_ignoring_failure(int fd, std::string_view text) {
   int ignored = 0;
-  for (const std::string_view piece : {output.program_name, std::string_view(": cannot write standard output: "),
-                                       std::string_view(reason), std::string_view("\n")}) {
-    write_all(STDERR_FILENO, piece.data(), piece.size(), ignored);
+  write_all(fd, text.data(), text.size(), ignored);
+}
+
+// The count in decimal digits, from a buffer of the caller's: nothing is
+// allocated on the way out.
+std::string_view decimal(long long count, std::array<char, 24>& digits) {
+  std::size_t at = digits.size();
+  do {
+    digits[--at] = static_cast<char>('0' + count % 10);
+    count /= 10;
+  } while (count > 0);
+  return {digits.data() + at, digits.size() - at};
+}
+
+// The message is written piece by piece: nothing is allocated on the way
+// out. A table's says how many rows were written whole.
+[[noreturn]] void exit_as_output_failed(const Output& output, int error) {
+  write_ignoring_failure(STDERR_FILENO, output.program_name);
+  write_ignoring_failure(STDERR_FILENO, ": cannot write standard output: ");
+  write_ignoring_failure(STDERR_FILENO, std::strerror(error));
+  if (output.in_rows) {
+    std::array<char, 24> digits{};
+    write_ignoring_failure(STDERR_FILENO, "; ");
+    write_ignoring_failure(STDERR_FILENO, decimal(output.rows_written, digits));
+    write_ignoring_failure(STDERR_FILENO, output.rows_written == 1 ? " row was" : " rows were");
+    write_ignoring_failure(STDERR_FILENO, " written whole");
   }
+  write_ignoring_failure(STDERR_FILENO, "\n");
   std::_Exit(1);
+}
+
+#if !defined(_WIN32)
+// The signals whose default action ends the run and which a program can
+// hold, held while a table's block is written. SIGPIPE is not among them: a
+// closed pipe ends the run at once, and its reader takes nothing more anyway.
+constexpr std::array ending_signals{SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1,
+                                    SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
+
+// While it lives, SIGXFSZ waits, so that a write past a file size limit
+// fails (EFBIG) and is reported instead of killing the run; for a table the
+// ending signals wait too. Then one that came takes its course; a failed
+// write ends the run while they still wait.
+class SignalsHeld {
+ public:
+  explicit SignalsHeld(bool ending_too) {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGXFSZ);
+    if (ending_too) {
+      for (const int signal_number : ending_signals) sigaddset(&set, signal_number);
+    }
+    ::sigprocmask(SIG_BLOCK, &set, &saved_);
+  }
+  ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t saved_{};
+};
+
+// A regular file taken back by `cut` bytes, the part of a row that a
+// failed write left at its end.
+void take_back(std::size_t cut) {
+  struct stat status {};
+  if (cut == 0 || ::fstat(STDOUT_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) return;
+  const off_t at = ::lseek(STDOUT_FILENO, 0, SEEK_CUR);
+  if (at < static_cast<off_t>(cut)) return;
+  [[maybe_unused]] const int ignored = ::ftruncate(STDOUT_FILENO, at - static_cast<off_t>(cut));
+}
+#else
+struct SignalsHeld {
+  explicit SignalsHeld(bool) {}
+};
+void take_back(std::size_t) {}
+#endif
+
+// Of a table's rows in the block, those within its first `written` bytes
+// counted as written whole; a regular file is taken back to the last of them.
+void count_rows_written(Output& output, std::size_t written, bool failed) {
+  std::size_t last_end = 0;
+  for (std::size_t i = 0; i < output.ends_held; ++i) {
+    const std::size_t end = output.row_ends[i] >> 1;
+    if (end > written) break;
+    last_end = end;
+    output.rows_written += output.row_ends[i] & 1;
+  }
+  if (failed) take_back(written - last_end);
+}
+
+enum class OnFailure { exit, go_on };
+
+// The block's first `size` bytes written, the rest moved to its front; the
+// errno of a failure, else 0.
+int write_front(Output& output, std::size_t size, OnFailure on_failure) {
+  int error = 0;
+  {
+    const SignalsHeld held(output.in_rows);
+    const std::size_t written = write_all(STDOUT_FILENO, output.block.get(), size, error);
+    if (output.in_rows) count_rows_written(output, written, error != 0);
+    if (error != 0 && on_failure == OnFailure::exit) exit_as_output_failed(output, error);
+  }
+  std::memmove(output.block.get(), output.block.get() + size, output.used - size);
+  output.used -= size;
+  // Every row end held lies within what was written.
+  output.whole_end = 0;
+  output.ends_held = 0;
+  return error;
+}
+
+void note_end(Output& output, bool row) {
+  output.whole_end = output.used;
+  output.row_ends[output.ends_held++] = static_cast<std::uint32_t>(output.used * 2 + (row ? 1 : 0));
+  if (output.row_at_a_time || output.ends_held == most_row_ends) flush_output(output);
 }
 
 }  // namespace
 
 void open_output(Output& output, std::string_view program_name) {
+  output = Output{};
   output.program_name = program_name;
   output.unbuffered = ::isatty(STDOUT_FILENO) != 0;
   output.block.reset(new char[output_block_size]);
-  output.used = 0;
 }
 
+void write_in_rows(Output& output) {
+  output.in_rows = true;
+  output.row_at_a_time = output.unbuffered;
+  output.unbuffered = false;
+  output.row_ends.reset(new std::uint32_t[most_row_ends]);
+}
+
+void end_row(Output& output) { note_end(output, true); }
+
+void end_header(Output& output) { note_end(output, false); }
+
 void write_output_through(Output& output, std::string_view text) {
+  // A table writes its whole rows and keeps the row begun; anything else, all of it.
+  if (output.used + text.size() > output_block_size && output.whole_end > 0) {
+    write_front(output, output.whole_end, OnFailure::exit);
+  }
   if (output.used + text.size() > output_block_size) flush_output(output);
   if (text.size() >= output_block_size) {
     // Larger than the block: straight through.
+    const SignalsHeld held(false);
     int error = 0;
     write_all(STDOUT_FILENO, text.data(), text.size(), error);
     if (error != 0) exit_as_output_failed(output, error);
@@ -62,16 +194,12 @@ void write_output_through(Output& output, std::string_view text) {
 
 void flush_output(Output& output) {
   if (output.used == 0) return;
-  int error = 0;
-  write_all(STDOUT_FILENO, output.block.get(), output.used, error);
-  output.used = 0;
-  if (error != 0) exit_as_output_failed(output, error);
+  write_front(output, output.used, OnFailure::exit);
 }
 
 void flush_output_quietly(Output& output) {
-  int ignored = 0;
-  write_all(STDOUT_FILENO, output.block.get(), output.used, ignored);
-  output.used = 0;
+  if (output.block == nullptr) return;
+  write_front(output, output.in_rows ? output.whole_end : output.used, OnFailure::go_on);
 }
 
 void report(Output& output, std::string_view message) {
@@ -85,8 +213,7 @@ void report(Output& output, std::string_view message) {
 void write_error(Output& output, std::string_view text) {
   flush_output(output);
   // Nothing is left to say where standard error cannot be written.
-  int ignored = 0;
-  write_all(STDERR_FILENO, text.data(), text.size(), ignored);
+  write_ignoring_failure(STDERR_FILENO, text);
 }
 
 }  // namespace console

@@ -3,9 +3,18 @@
 // block is full, before every wait for input and at every exit (the fault
 // stop too); at a terminal after every text, so that each prompt shows at
 // once. A failed write ends the run with a message and exit status 1 (a
-// closed pipe still raises SIGPIPE as usual). Messages on standard error
-// come after everything written before them to standard output, so that a
-// combined log reads in order.
+// closed pipe still raises SIGPIPE as usual); SIGXFSZ is held while a block
+// is written, so that a file size limit is such a failed write, not a kill.
+// Messages on standard error come after everything written before them to
+// standard output, so that a combined log reads in order.
+//
+// A table (loads.hpp) is written in whole rows: where the block fills, it
+// is written up to the end of its last whole row and the rest stays for the
+// next write; at a terminal a row is written when it is whole. While a
+// block is written, the signals that would end the run wait, so that a run
+// ended by one (TERM, INT, HUP...) leaves whole rows behind it. A write that
+// fails part-way (a full disk, a file size limit) takes a regular file back
+// to its last whole row, and the message says how many rows were written.
 //
 // Where a run ends. No name marks it: read_arguments, every function that
 // is handed the console, an Output, a load stream or the terminal, and the
@@ -18,6 +27,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -29,11 +39,27 @@ struct Output {
   bool unbuffered = false;        // standard output is a terminal
   std::unique_ptr<char[]> block;  // left uninitialised: only what is written is read
   std::size_t used = 0;
+
+  // A table's rows (write_in_rows).
+  bool in_rows = false;
+  bool row_at_a_time = false;                 // a terminal: each row written when it is whole
+  std::size_t whole_end = 0;                  // the block's bytes up to the end of its last whole row
+  std::unique_ptr<std::uint32_t[]> row_ends;  // in the block: each end × 2, + 1 for a row (not a header)
+  std::size_t ends_held = 0;
+  long long rows_written = 0;  // rows written whole so far
 };
 
 inline constexpr std::size_t output_block_size = 64 * 1024;
 
 void open_output(Output& output, std::string_view program_name);
+
+// From now on the output is a table, written in whole rows.
+void write_in_rows(Output& output);
+
+// What was written since the last end is a whole row (or the header, which
+// counts as no row in the messages).
+void end_row(Output& output);
+void end_header(Output& output);
 
 // Past the block's end, or at a terminal: the way through write(2).
 void write_output_through(Output& output, std::string_view text);
@@ -50,8 +76,8 @@ void write_output_through(Output& output, std::string_view text);
 
 void flush_output(Output& output);
 
-// What is held written as far as it goes, a failure ignored: for the way
-// out when the run must end anyway.
+// What is held written as far as it goes (a table's whole rows), a failure
+// ignored: for the way out when the run must end anyway.
 void flush_output_quietly(Output& output);
 
 // Standard output flushed, then one line on standard error led by the program's name.

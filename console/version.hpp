@@ -7,4 +7,8 @@ namespace console {
 
 extern const char program_version[];
 
+// Where --help sends bug reports, as the build was told
+// (RELOADING_CALCULATORS_BUG_ADDRESS); empty where it was not.
+extern const char bug_address[];
+
 }  // namespace console

@@ -16,6 +16,18 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
+// Of a line too long to be taken whole: the blanks at its front dropped,
+// reading on where they fill the buffer; then the first other character,
+// or a line end where there is none.
+char first_after_blanks(LineReader& reader, int fd) {
+  InputBuffer& input = reader.input;
+  for (;;) {
+    while (input.begin < input.end && is_blank(input.bytes[input.begin])) ++input.begin;
+    if (input.begin < input.end) return input.bytes[input.begin];
+    if (!read_more(input, fd)) return '\n';
+  }
+}
+
 }  // namespace
 
 void open_line_reader(LineReader& reader) {
@@ -34,7 +46,10 @@ Line next_line(LineReader& reader, int fd) {
     ++reader.line_number;
     if (line.status == NextLineStatus::line) return {BatchLineStatus::line, line.text, {}};
     Line refused{BatchLineStatus::too_long, {}, too_long_reason(line.text)};
+    // A comment or a blank line is skipped whatever its length.
+    const char first = first_after_blanks(reader, fd);
     while (!drop_rest_of_line(reader.input)) read_more(reader.input, fd);
+    if (first == '#' || first == '\n') return {BatchLineStatus::line, {}, {}};
     return refused;
   }
 }

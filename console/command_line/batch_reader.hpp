@@ -3,7 +3,8 @@
 // a script's conversation reads through (input.hpp): memory stays flat
 // however long the input, and the line ends are the script's (LF, CR LF,
 // CR NUL or a lone CR). A line longer than longest_entry is refused as a
-// whole and skipped.
+// whole and skipped, but for a comment or a blank line, which is skipped
+// whatever its length.
 //
 // What a line holds (`split_load_line`): blank lines and lines starting with
 // "#" are skipped, and so is a first line that starts with a letter (a

@@ -100,7 +100,8 @@ void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandL
   loads.entry_options = program.entries();
   watch_output_for_out_of_memory(loads.output);
   open_output(loads.output, program.program_name);
-  if (line.format == Format::table && loads.output.unbuffered) loads.screenful.rows = window_rows(STDOUT_FILENO);
+  write_in_rows(loads.output);
+  if (line.format == Format::table) loads.screenful.rows = window_rows(STDOUT_FILENO);
   if (line.ladder) {
     open_walk(loads.walk, std::span<const std::string_view>(line.values.data(), loads.entry_options.size()));
     write_header(loads.output, line.format, table, loads.screenful);

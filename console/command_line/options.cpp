@@ -2,11 +2,12 @@
 #include "console/command_line/options.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
+#include "console/input.hpp"
 #include "console/numbers/ladder.hpp"
 #include "console/numbers/number_entry.hpp"
+#include "console/output.hpp"
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
 #include "console/version.hpp"
@@ -100,8 +101,10 @@ std::string ladder_refusal(std::string_view name, const LadderReading& reading) 
 std::string value_refusal(const Option& value, std::string_view text);
 
 // Why `text` cannot be the value of `value`; empty where it can. An entry
-// may be a ladder, each of whose values is an entry.
+// may be a ladder, each of whose values is an entry. Every entry and cost
+// has the limit of an entry typed or read from a batch.
 std::string refusal_of(const Option& value, std::string_view text) {
+  if (text.size() > longest_entry) return joined({"the ", value.name, " is ", too_long_reason(text)});
   if (value.kind != OptionKind::entry) return value_refusal(value, text);
   const LadderReading ladder = read_ladder(text);
   if (ladder.ladder.kind == LadderKind::single) return value_refusal(value, text);
@@ -121,14 +124,62 @@ std::string refusal_of(const Option& value, std::string_view text) {
 // Why `text` cannot be the value of `value` as one value; empty where it can.
 std::string value_refusal(const Option& value, std::string_view text) {
   if (value.whole_from_one) {
-    return is_whole_from_one(text)
-               ? ""
-               : joined({"--", value.name, " is a whole number from 1, not ", quote_typed_text(text)});
+    return is_whole_from_one(text) ? ""
+                                   : joined({"--", value.name, " is a whole number from 1 to ",
+                                             grouped_digits(most_reloads), ", not ", quote_typed_text(text)});
   }
   if (parse_number(text).status == NumberEntryStatus::not_a_number) {
     return joined({"not a number for the ", value.name, ": ", quote_typed_text(text)});
   }
   return "";
+}
+
+// What a long option names: the option of that name, or the one option
+// whose name it begins (an unambiguous prefix, as getopt_long takes it:
+// --velo=3000); none, or where several begin so, the usage error naming
+// them all.
+struct NamedOption {
+  const Option* option = nullptr;
+  std::string ambiguity;
+};
+
+// The options whose names begin with `name` (or the one of that name alone), in the table's order.
+struct Beginning {
+  std::array<const Option*, most_options> options{};
+  std::size_t count = 0;
+};
+
+Beginning options_beginning(const ProgramOptions& program, std::string_view name) {
+  Beginning found;
+  if (name.empty()) return found;
+  for (const Option& option : program.options()) {
+    if (option.kind == OptionKind::options_end) continue;
+    if (option.name == name) return {{&option}, 1};
+    if (option.name.starts_with(name)) found.options[found.count++] = &option;
+  }
+  return found;
+}
+
+NamedOption option_named(const ProgramOptions& program, std::string_view argument) {
+  if (!argument.starts_with("--")) return {};
+  const Beginning found = options_beginning(program, argument.substr(2, argument.find('=') - 2));
+  if (found.count == 0) return {};
+  if (found.count == 1) return {found.options[0], {}};
+  std::string candidates;
+  for (std::size_t i = 0; i < found.count; ++i) {
+    if (i > 0) candidates += i + 1 == found.count ? " or " : ", ";
+    candidates += joined({"--", found.options[i]->name});
+  }
+  return {nullptr, joined({"ambiguous option ", quote_typed_text(argument), ": ", candidates})};
+}
+
+// Whether `argument` is the option `option` given alone: its short form
+// (-h), its name or an unambiguous prefix of it, with no value.
+bool is_given_alone(const ProgramOptions& program, const Option& option, std::string_view argument) {
+  if (argument.size() == 2 && argument[0] == '-' && option.short_name != 0 && argument[1] == option.short_name) {
+    return true;
+  }
+  return argument.find('=') == std::string_view::npos && option_named(program, argument).option == &option;
 }
 
 struct Reader {
@@ -140,14 +191,6 @@ struct Reader {
   std::size_t unnamed_count = 0;
   std::string_view first_option;  // for the message of a conversation with options
   bool batch = false;
-
-  // The option called `name`, or null; "--" is no option here.
-  const Option* option_named(std::string_view name) const {
-    for (const Option& option : program.options()) {
-      if (option.kind != OptionKind::options_end && option.name == name) return &option;
-    }
-    return nullptr;
-  }
 
   // A value by its index; false with the error set where it is refused.
   bool take_value(std::size_t index, std::string_view text) {
@@ -198,18 +241,23 @@ struct Reader {
       return false;
     }
     const std::size_t equals = argument.find('=');
-    const std::string_view name =
-        argument.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
     const bool attached = equals != std::string_view::npos;
-    const Option* option = option_named(name);
-    // --help and --version count only as themselves (read_command_line).
-    if (option == nullptr || option->kind == OptionKind::help || option->kind == OptionKind::version) {
+    const NamedOption named = option_named(program, argument);
+    if (!named.ambiguity.empty()) {
+      reading.error = named.ambiguity;
+      return false;
+    }
+    const Option* option = named.option;
+    if (option == nullptr) {
       reading.error = unknown_option(argument, program);
       return false;
     }
-    if (option->kind == OptionKind::batch) {
-      if (attached) {
-        reading.error = joined({"option '--", name, "' takes no value"});
+    const bool takes_value =
+        option->kind != OptionKind::batch && option->kind != OptionKind::help && option->kind != OptionKind::version;
+    if (!takes_value) {
+      // --help and --version without a value were answered before (read_command_line).
+      if (attached || option->kind != OptionKind::batch) {
+        reading.error = joined({"option '--", option->name, "' takes no value"});
         return false;
       }
       batch = true;
@@ -221,7 +269,7 @@ struct Reader {
     } else if (at + 1 < arguments.size()) {
       value = arguments[++at];
     } else {
-      reading.error = joined({"option '--", name, "' needs a value"});
+      reading.error = joined({"option '--", option->name, "' needs a value"});
       return false;
     }
     if (option->kind == OptionKind::choice) return take_choice(*option, value);
@@ -311,14 +359,45 @@ std::string option_lines(const ProgramOptions& program) {
 
 bool is_option(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
 
-// Writes all of `text` to `stream` and ends the run: with `status`, or with
-// 1 where the text could not be written (--help > /dev/full).
-[[noreturn]] void answer(std::FILE* stream, std::string_view text, int status) {
-  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
-  std::exit(written ? status : 1);
+// The text of --help or --version on standard output, and the run ended
+// with status 0; where it cannot be written (--help > /dev/full, standard
+// output closed), a message on standard error says why, with status 1.
+[[noreturn]] void answer(std::string_view program_name, std::string_view text) {
+  Output output;
+  open_output(output, program_name);
+  write_output(output, text);
+  flush_output(output);
+  std::exit(0);
+}
+
+// The usage error on standard error and status 2, even where standard error
+// cannot be written: the status alone then tells the caller.
+[[noreturn]] void usage_error(std::string_view program_name, std::string_view error) {
+  Output output;
+  open_output(output, program_name);
+  report(output, error);
+  std::exit(2);
+}
+
+// Where the manual is and, where the build names one, where bugs go.
+std::string closing_lines(std::string_view program_name) {
+  std::string lines;
+  if (bug_address[0] != '\0') lines += joined({"\nReport bugs to: ", bug_address, "\n"});
+#if !defined(_WIN32)
+  // The Windows zip has no manual pages.
+  lines += joined({lines.empty() ? "\n" : "", "Full documentation: man ", program_name, "\n"});
+#else
+  static_cast<void>(program_name);
+#endif
+  return lines;
 }
 
 }  // namespace
+
+const Option* option_standing_for(const ProgramOptions& program, std::string_view name) {
+  const Beginning found = options_beginning(program, name);
+  return found.count == 1 ? found.options[0] : nullptr;
+}
 
 void choose_format(CommandLine& line, std::size_t choice) {
   line.format = static_cast<Format>(choice);
@@ -333,10 +412,7 @@ CommandLineReading read_command_line(std::span<const std::string_view> arguments
   const auto options_end = std::find(arguments.begin(), arguments.end(), "--");
   for (const Option& option : program.options()) {
     if (option.kind != OptionKind::help && option.kind != OptionKind::version) continue;
-    const auto is_it = [&option](std::string_view argument) {
-      return (argument.starts_with("--") && argument.substr(2) == option.name) ||
-             (argument.size() == 2 && argument[0] == '-' && argument[1] == option.short_name);
-    };
+    const auto is_it = [&](std::string_view argument) { return is_given_alone(program, option, argument); };
     if (std::find_if(arguments.begin(), options_end, is_it) != options_end) {
       reader.reading.line.mode = option.kind == OptionKind::help ? Mode::help : Mode::version;
       return reader.reading;
@@ -393,7 +469,7 @@ std::string help_text(const ProgramOptions& program, const Usage& usage) {
                  "     or a load of the batch\n"
                  "\n"
                  "Examples:\n",
-                 usage.examples});
+                 usage.examples, closing_lines(program.program_name)});
 }
 
 std::string version_text(std::string_view program_name) {
@@ -410,9 +486,9 @@ CommandLine read_arguments(int argc, char** argv, const ProgramOptions& program,
   std::vector<std::string_view> arguments;
   if (argc > 1) arguments.assign(argv + 1, argv + argc);
   const CommandLineReading reading = read_command_line(arguments, program);
-  if (!reading.error.empty()) answer(stderr, joined({program.program_name, ": ", reading.error, "\n"}), 2);
-  if (reading.line.mode == Mode::help) answer(stdout, help_text(program, usage), 0);
-  if (reading.line.mode == Mode::version) answer(stdout, version_text(program.program_name), 0);
+  if (!reading.error.empty()) usage_error(program.program_name, reading.error);
+  if (reading.line.mode == Mode::help) answer(program.program_name, help_text(program, usage));
+  if (reading.line.mode == Mode::version) answer(program.program_name, version_text(program.program_name));
   return reading.line;
 }
 

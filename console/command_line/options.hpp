@@ -6,7 +6,9 @@
 //
 // The grammar, GNU-like, with no library:
 // - `--name=value` and `--name value` for the options with a value; -h is
-//   --help and -V is --version;
+//   --help and -V is --version; an unambiguous prefix of a long option's
+//   name is that option (--velo=3000), as getopt_long takes it, and an
+//   ambiguous one a usage error naming every option it begins;
 // - --help anywhere (before `--`) wins over the rest, then --version;
 // - `--` ends the options: what follows is entries, so that -5 can be one;
 // - anything else that starts with "-" is an unknown option, named with the
@@ -158,6 +160,12 @@ constexpr ProgramOptions program_options(std::string_view program_name, std::spa
   for (const Option& option : common_options) program.table[program.size++] = option;
   return program;
 }
+
+// The option that a long option's name (without "--") stands for: the
+// option of that name, or the one option whose name it begins (an
+// unambiguous prefix, as getopt_long takes it); null where none or several
+// begin so. "--" itself is no name here.
+const Option* option_standing_for(const ProgramOptions& program, std::string_view name);
 
 struct CommandLineReading {
   CommandLine line;

@@ -95,6 +95,7 @@ std::string_view count_name(const CountColumns& columns, std::uint32_t count, st
   }
   row.add('\n');
   write_output(output, row.text());
+  end_header(output);
   screenful.lines = 1;
 }
 
@@ -128,6 +129,7 @@ void write_text_block(Output& output, const Table& table, std::span<const float>
   render_text(table.text, std::span<const float>(results.data(), count),
               [&output](std::string_view piece) { write_output(output, piece); });
   write_count_lines(output, table.count_columns, values.subspan(table.columns.size()));
+  end_row(output);
 }
 
 void write_table_row(Output& output, const Table& table, std::span<const float> values, Screenful& screenful) {
@@ -151,6 +153,7 @@ void write_table_row(Output& output, const Table& table, std::span<const float> 
   }
   row.add('\n');
   write_output(output, row.text());
+  end_row(output);
 }
 
 }  // namespace
@@ -177,6 +180,7 @@ void write_table_row(Output& output, const Table& table, std::span<const float> 
   }
   row.add('\n');
   write_output(output, row.text());
+  end_header(output);
 }
 
 void write_row(Output& output, Format format, const Table& table, std::span<const float> values, Screenful& screenful) {
@@ -224,6 +228,7 @@ void write_row(Output& output, Format format, const Table& table, std::span<cons
   if (json) row.add('}');
   row.add('\n');
   write_output(output, row.text());
+  end_row(output);
 }
 
 }  // namespace console

@@ -12,4 +12,10 @@ std::string joined(std::initializer_list<std::string_view> pieces) {
   return text;
 }
 
+std::string grouped_digits(unsigned long long count) {
+  std::string digits = std::to_string(count);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
+  return digits;
+}
+
 }  // namespace console

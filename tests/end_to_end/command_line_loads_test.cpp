@@ -195,6 +195,13 @@ TEST(CommandLineLoads, ABatchGivesTheSameRowsInEachFormat) {
   }
 }
 
+TEST(CommandLineLoads, APrefixOfAnOptionIsThatOption) {
+  const ProgramRun run = run_program(game_weight.command + " --form=csv --velo=3000 --we 150", "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, joined(game_weight.columns, ",") + "\n150,3000,303.75,911.25,2999.13\n");
+  EXPECT_EQ(run.exit_code, 0);
+}
+
 TEST(CommandLineUsage, EachErrorIsOneLineWithStatusTwo) {
   struct Case {
     const Program* program;
@@ -233,12 +240,26 @@ TEST(CommandLineUsage, EachErrorIsOneLineWithStatusTwo) {
       Case{&game_weight, "--", "the conversation takes no option: \"--\" needs entries or --batch"},
       Case{&game_weight, "--batch 150 3000", "entries and --batch do not go together: --batch reads them from standard input"},
       Case{&game_weight, "--bullet=1 150 3000", "unknown option \"--bullet=1\"; try 'game_weight --help'"},
-      Case{&powder_charge, "--reloads=0 1 25 45", "--reloads is a whole number from 1, not \"0\""},
+      Case{&powder_charge, "--reloads=0 1 25 45", "--reloads is a whole number from 1 to 16,777,216, not \"0\""},
       Case{&powder_charge, "--case=abc 1 25 45", "not a number for the case: \"abc\""},
       Case{&powder_charge, "--primr=0.05 1 25 45", "unknown option \"--primr=0.05\"; did you mean --primer?"},
       Case{&powder_charge, "--bullet=0.25", "the conversation takes no option: \"--bullet=0.25\" needs entries or --batch"},
       Case{&powder_charge, "--batch=yes", "option '--batch' takes no value"},
-      Case{&powder_charge, "1 25", "the charge is missing"}}) {
+      Case{&powder_charge, "1 25", "the charge is missing"},
+      // A lone - is an entry, and no number.
+      Case{&powder_charge, "1 2 -", "not a number for the charge: \"-\""},
+      // The suggestion at the distance limit: within it, and at it.
+      Case{&game_weight, "--vlcity=3000 150", "unknown option \"--vlcity=3000\"; did you mean --velocity?"},
+      Case{&game_weight, "--vlcty=3000 150", "unknown option \"--vlcty=3000\"; try 'game_weight --help'"},
+      Case{&game_weight, "--csv 150 3000", "unknown option \"--csv\"; try 'game_weight --help'"},
+      // A prefix is its option; an ambiguous one names them all.
+      Case{&game_weight, "150 3000 --form", "option '--format' needs a value"},
+      Case{&game_weight, "--v=3000 150", "ambiguous option \"--v=3000\": --velocity or --version"},
+      Case{&powder_charge, "--pr=1 1 25 45", "ambiguous option \"--pr=1\": --price or --primer"},
+      Case{&game_weight, "--help=foo", "option '--help' takes no value"},
+      Case{&game_weight, "--version=2", "option '--version' takes no value"},
+      Case{&powder_charge, "--reloads=16777217 1 25 45",
+           "--reloads is a whole number from 1 to 16,777,216, not \"16777217\""}}) {
     // clang-format on
     SCOPED_TRACE(c.program->name + " " + c.arguments);
     const ProgramRun run = run_program(c.program->command + " " + c.arguments, "150 3000\nn\n");
@@ -285,7 +306,7 @@ TEST(CommandLineBatch, EveryLineEndGivesTheLoadsOfLf) {
             joined(game_weight.columns, ",") + "\n150,3000,303.75,911.25,2999.13\n150,3000,303.75,911.25,2999.13\n");
   EXPECT_EQ(lf.err,
             "game_weight: line 4: not a number for the velocity: \"x\"\n"
-            "game_weight: line 5: too long: \"" + std::string(40, '9') + "\"... (at most 122880 characters)\n");
+            "game_weight: line 5: too long: \"" + std::string(40, '9') + "\"... (at most 122,880 characters)\n");
   EXPECT_EQ(lf.exit_code, 1);
   for (const std::string_view end : {"\r\n"sv, "\r\0"sv, "\r"sv}) {
     SCOPED_TRACE(testing::PrintToString(std::string(end)));
@@ -317,7 +338,7 @@ TEST(CommandLineBatch, AFailedWriteIsStatusOne) {
   test_support::RunOptions full;
   full.output_to_dev_full = true;
   const ProgramRun run = run_program(game_weight.command + " --batch --format=csv", "150 3000\n", full);
-  EXPECT_EQ(run.err, "game_weight: cannot write standard output: No space left on device\n");
+  EXPECT_EQ(run.err, "game_weight: cannot write standard output: No space left on device; 0 rows were written whole\n");
   EXPECT_EQ(run.exit_code, 1);
 }
 

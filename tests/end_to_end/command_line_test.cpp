@@ -10,9 +10,11 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/run_program.hpp"
+#include "support/tmux_session.hpp"
 
 namespace {
 
@@ -39,6 +41,20 @@ TEST_P(CommandLine, HelpGoesToStandardOutput) {
   // Every line fits the 80 columns.
   std::istringstream lines(run.out);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80U) << line;
+}
+
+TEST_P(CommandLine, HelpEndsWithWhereTheManualIs) {
+  const ProgramRun run = run_program(GetParam().command + " --help", "");
+#ifdef PROGRAMS_FOR_WINDOWS
+  // The zip for Windows has no manual pages.
+  EXPECT_EQ(run.out.find("man "), std::string::npos) << run.out;
+#else
+  // After a blank line, or after where bugs go where the build names it.
+  const std::string last = "Full documentation: man " + GetParam().name + "\n";
+  EXPECT_TRUE(run.out.ends_with("\n\n" + last) || (run.out.ends_with("\n" + last) &&
+                                                    run.out.find("\n\nReport bugs to: ") != std::string::npos))
+      << run.out;
+#endif
 }
 
 TEST_P(CommandLine, HelpAnywhereWins) {
@@ -141,6 +157,62 @@ TEST_P(CommandLine, HelpAndManualPageAgree) {
     EXPECT_NE(collapsed(help).find(sentence), std::string::npos);
     EXPECT_NE(man_text.find(sentence), std::string::npos);
   }
+}
+
+// The manual page as groff sets it for a terminal `columns` wide, without
+// bold or underlining; empty where groff is not there.
+std::string rendered_man_page(const std::string& path, int columns) {
+  return test_support::command_output("groff -man -Tutf8 -P-cbou -rLL=" + std::to_string(columns - 2) + "n " + path +
+                                      " 2>/dev/null");
+}
+
+// The column names a batch's csv header gives, in both units.
+std::vector<std::string> column_names(const std::string& command) {
+  std::vector<std::string> names;
+  for (const std::string units : {"imperial", "metric"}) {
+    std::istringstream header(run_program(command + " --batch --format=csv --units=" + units, "").out);
+    std::string line;
+    std::getline(header, line);
+    std::istringstream cells(line);
+    for (std::string name; std::getline(cells, name, ',');) names.push_back(name);
+  }
+  return names;
+}
+
+TEST_P(CommandLine, ManualPageKeepsColumnNamesWhole) {
+  const std::vector<std::string> names = column_names(GetParam().command);
+  ASSERT_GE(names.size(), 10U);
+  for (const int columns : {80, 60, 40}) {
+    const std::string page = rendered_man_page(GetParam().man_page, columns);
+    if (page.empty()) GTEST_SKIP() << "groff is not installed";
+    for (const std::string& name : names) EXPECT_NE(page.find(name), std::string::npos) << name << " at " << columns;
+  }
+}
+
+// What the page says is what the program does: each fault message it shows
+// is one the program can give, and the example answered n is.
+TEST_P(CommandLine, ManualPageExamplesAreTrue) {
+  const std::string man = man_source(GetParam().man_page);
+  const std::string help = run_program(GetParam().command + " --help", "").out;
+  const std::string causes = help.substr(help.find("an arithmetic fault ("));
+  const std::vector<std::pair<std::string, std::string>> cause_of{
+      {"Divide by 0", "division by zero"}, {"Domain", "division by zero"}, {"Overflow", "overflow"}};
+  for (const auto& [fault, cause] : cause_of) {
+    if (man.find("Floating point error: " + fault) == std::string::npos) continue;
+    EXPECT_NE(causes.substr(0, causes.find(')')).find(cause), std::string::npos) << fault << " in the page";
+  }
+  const std::regex answered_n("printf '([^']*)' \\| " + GetParam().name + "\n");
+  std::smatch example;
+  const std::size_t one_pass = man.find("One pass of the conversation from a script, answered n:");
+  ASSERT_NE(one_pass, std::string::npos);
+  const std::string after = man.substr(one_pass);
+  ASSERT_TRUE(std::regex_search(after, example, answered_n));
+  // The script as printf makes it of the page's text (\e is a backslash in roff).
+  const std::string script = std::regex_replace(example[1].str(), std::regex("\\\\en"), "\n");
+  const ProgramRun run = run_program(GetParam().command, script);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("(y or n)? n\n"), std::string::npos) << "the answer n is not echoed:\n" << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, CommandLine,

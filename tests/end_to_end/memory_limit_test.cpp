@@ -20,6 +20,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -49,11 +50,12 @@ struct Program {
   const char* script;  // one pass through a pipe
   const char* keys;    // the same pass typed at the terminal, all at once
   const char* result;  // a value of that pass's result block
+  const char* load;    // the same entries as a batch line
 };
 
 const Program programs[] = {
-    {"game_weight", GAME_WEIGHT_PATH, "150 3000\nn\n", "x150 3000\rn", "2999.13"},
-    {"powder_charge", POWDER_CHARGE_PATH, "1 25 45\nn\n", "x1 25 45\rn", "0.161"},
+    {"game_weight", GAME_WEIGHT_PATH, "150 3000\nn\n", "x150 3000\rn", "2999.13", "150 3000\n"},
+    {"powder_charge", POWDER_CHARGE_PATH, "1 25 45\nn\n", "x1 25 45\rn", "0.161", "1 25 45\n"},
 };
 
 void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
@@ -112,6 +114,42 @@ TEST_P(MemoryLimit, ThroughPipes) {
   });
 }
 
+// Every allocation that the free memory cannot give is mapped on its own
+// (a page at the least), so that one made late in a run, for the message of
+// a refused line after rows are in the output's block, fails at some limit.
+constexpr const char* each_allocation_mapped = "glibc.malloc.mmap_threshold=0";
+
+// A batch whose third line is refused: where memory runs out for its
+// message, the rows before it are written, whole, before the run ends.
+TEST_P(MemoryLimit, ABatchWritesItsRowsWhereMemoryRunsOut) {
+  const Program& program = GetParam();
+  const std::string command = std::string(program.path) + " --batch --format=csv";
+  const std::string batch = std::string(program.load) + program.load + "x\n" + program.load;
+  const test_support::ProgramRun whole = test_support::run_program(command, batch);
+  ASSERT_EQ(whole.exit_code, 1);
+  ASSERT_NE(whole.err.find("line 3: "), std::string::npos) << whole.err;
+  const std::string out_of_memory = std::string(program.name) + ": out of memory\n";
+  int with_rows = 0;
+  scan_limits([&](long limit_kib) {
+    test_support::RunOptions options;
+    options.address_space_limit_kib = limit_kib;
+    ::setenv("GLIBC_TUNABLES", each_allocation_mapped, 1);
+    const test_support::ProgramRun run = test_support::run_program(command, batch, options);
+    ::unsetenv("GLIBC_TUNABLES");
+    if (run.exit_code == 1 && run.out == whole.out && run.err == whole.err) return Outcome::normal;
+    if (run.exit_code == 1 && run.err == out_of_memory && whole.out.starts_with(run.out) &&
+        (run.out.empty() || run.out.ends_with("\n"))) {
+      if (std::count(run.out.begin(), run.out.end(), '\n') > 1) ++with_rows;
+      return Outcome::out_of_memory;
+    }
+    if (is_load_failure(run.exit_code, run.signal_number) && run.out.empty()) return Outcome::not_loaded;
+    ADD_FAILURE() << "at " << limit_kib << " KiB: exit status " << run.exit_code << ", signal " << run.signal_number
+                  << ", standard output: " << run.out << ", standard error: " << run.err;
+    return Outcome::unexpected;
+  });
+  EXPECT_GT(with_rows, 0) << "memory never ran out after rows were written";
+}
+
 // glibc's malloc grows the heap by 128 KiB more than an allocation needs, so
 // the few small allocations made at the terminal, in keystroke mode, fit
 // what the large blocks at the start left over. With no such pad (the
@@ -139,6 +177,10 @@ void scan_at_terminal(const Program& program, const char* tunables) {
     const std::string screen = session.screen_bytes;
     test_support::close_session(session);
     EXPECT_TRUE(restored) << "the terminal's settings changed at " << limit_kib << " KiB";
+    // And bracketed paste, which the settings do not show, off again.
+    const std::size_t paste_on = screen.rfind("\x1b[?2004h");
+    EXPECT_TRUE(paste_on == std::string::npos || screen.find("\x1b[?2004l", paste_on) != std::string::npos)
+        << "bracketed paste left on at " << limit_kib << " KiB";
     const int exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     const int signal_number = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     if (exit_code == 0 && screen.ends_with(closing) && screen.find(program.result) != std::string::npos) {

@@ -288,7 +288,7 @@ TEST(GameWeightScripted, LongLinesInBoundedMemory) {
   const ProgramRun garbage = run_program(GAME_WEIGHT_PATH, "", {.output_to_dev_full = false, .input_file = path});
   std::remove(path.c_str());
   EXPECT_EQ(garbage.err,
-            "game_weight: entry too long: \"" + std::string(18, 'x') + "\"... (at most 122880 characters)\n");
+            "game_weight: entry too long: \"" + std::string(17, 'x') + "\"... (at most 122,880 characters)\n");
   EXPECT_EQ(garbage.exit_code, 0);
   EXPECT_NE(garbage.out.find("303.75"), std::string::npos);
   EXPECT_LT(garbage.peak_memory_kib - small.peak_memory_kib, 10 * 1024);
@@ -327,7 +327,7 @@ TEST(GameWeightScripted, EntriesAtTheLengthLimit) {
 
   const ProgramRun longer = game_weight(weight + "0\n150 3000\nn\n");
   EXPECT_EQ(longer.err,
-            "game_weight: entry too long: \"150." + std::string(14, '0') + "\"... (at most 122880 characters)\n");
+            "game_weight: entry too long: \"150." + std::string(13, '0') + "\"... (at most 122,880 characters)\n");
   EXPECT_EQ(longer.out, game_weight_introduction + game_weight_explanation + weight_prompt + "\n" + weight_prompt +
                             velocity_prompt + game_weight_results("303.75", "911.25", "2999.13") + question + "n" +
                             closing);

@@ -13,8 +13,10 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/screen_fixture.hpp"
 
@@ -645,6 +647,78 @@ TEST_P(AtShell, KillStopAtAnEntryThenNarrowerThenBroughtBack) {
   expect_settings_as_before();
 }
 
+// Ctrl-Z at an entry, then a paste at the shell's prompt: it arrives as
+// typed, not wrapped in ESC [200~ and ESC [201~ (dash, which does not switch
+// bracketed paste itself, would run "\e[200~echo"); then fg and the run goes on.
+TEST_P(AtShell, APasteAtThePromptAfterControlZArrivesAsTyped) {
+  at_the_first_entry();
+  type("150");
+  wait_for_last_line(std::string(weight_prompt) + "150");
+  keys("C-z");
+  wait_for("Stopped");
+  wait_for("$ ");
+  tmux("set-buffer -b pasted 'echo pasted $((6 * 7))'");
+  tmux("paste-buffer -p -d -b pasted -t calc");
+  // Straight to the shell, which may be in its line mode (dash).
+  tmux("send-keys -t calc Enter");
+  wait_for("pasted 42\n");
+  run("fg");
+  wait_for(std::string(weight_prompt) + "150");
+  velocity_3000_then_n();
+}
+
+// A stop at an entry, caught (Ctrl-Z) or not (kill -STOP), then a window
+// narrower than the row was drawn in, then fg: the row is drawn again below
+// the shell's lines, which stay as they were (a redraw that went up by the
+// rows of the row drawn before the stop would overwrite them).
+class AtShellNarrowedWhileStopped : public AtShell {
+ protected:
+  void expect_the_shells_lines_stay(bool caught);
+};
+
+void AtShellNarrowedWhileStopped::expect_the_shells_lines_stay(bool caught) {
+  save_settings("before");
+  at_the_first_entry();
+  type("150");
+  wait_for_last_line(std::string(weight_prompt) + "150");
+  if (caught) {
+    keys("C-z");
+    wait_for("Stopped");
+  } else {
+    stop_from_outside("STOP");
+  }
+  resize(40);
+  run_by_line_feed("fg");
+  const CursorRow row = cursor_row_when([](const CursorRow& now) { return now.text.ends_with("150"); });
+  EXPECT_TRUE(shows_the_end_of("150", 40, row));
+  // The window's rows above the cursor's: the stop's report, then the
+  // shell's prompt (with "fg" where the shell echoed it: after kill -STOP the
+  // terminal is left without echo), then the job's command line that fg
+  // shows, as the shell wrote them.
+  const std::string capture = tmux("capture-pane -p -t calc");
+  std::vector<std::string> rows;
+  std::istringstream lines(capture);
+  for (std::string line; std::getline(lines, line);) rows.push_back(line);
+  std::size_t fg_row = rows.size();
+  for (std::size_t y = 0; y < row.y && y < rows.size(); ++y) {
+    if (rows[y].starts_with("$ ")) fg_row = y;
+  }
+  ASSERT_LT(fg_row, row.y) << "the shell's prompt is gone:\n" << capture;
+  EXPECT_LT(fg_row + 1, row.y) << "fg's command line is gone:\n" << capture;
+  for (std::size_t y = fg_row + 1; y < row.y; ++y) {
+    EXPECT_NE(rows[y].find_first_not_of(' '), std::string::npos) << "row " << y << " was erased:\n" << capture;
+  }
+  bool stop_reported = false;
+  for (std::size_t y = 0; y < fg_row; ++y) stop_reported = stop_reported || rows[y].find("Stopped") != std::string::npos;
+  EXPECT_TRUE(stop_reported) << capture;
+  velocity_3000_then_n();
+  expect_settings_as_before();
+}
+
+TEST_P(AtShellNarrowedWhileStopped, ControlZAtAnEntryThenFg) { expect_the_shells_lines_stay(true); }
+
+TEST_P(AtShellNarrowedWhileStopped, KillStopAtAnEntryThenFg) { expect_the_shells_lines_stay(false); }
+
 // A stop at the introduction and at the question, caught (TSTP) or not
 // (STOP): fg shows the introduction's last line, or the question, again.
 TEST_P(AtShell, StoppedAtTheIntroductionAndAtTheQuestionThenBroughtBack) {
@@ -764,6 +838,10 @@ TEST_P(AtShell, ThroughTeeTheScreenIsTheScreenWithout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, AtShell, testing::Values("bash --norc --noprofile -i", "dash -i"),
+                         [](const testing::TestParamInfo<std::string>& shell) {
+                           return shell.param.substr(0, shell.param.find(' '));
+                         });
+INSTANTIATE_TEST_SUITE_P(Shells, AtShellNarrowedWhileStopped, testing::Values("bash --norc --noprofile -i", "dash -i"),
                          [](const testing::TestParamInfo<std::string>& shell) {
                            return shell.param.substr(0, shell.param.find(' '));
                          });

@@ -105,10 +105,22 @@ ProgramRun run_program_once(const std::string& path, std::string_view input, con
     if (options.output_to_dev_full) {
       const int full = ::open("/dev/full", O_WRONLY);
       ::dup2(full, STDOUT_FILENO);
+    } else if (!options.output_file.empty()) {
+      ::dup2(::open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
     } else {
       ::dup2(out[1], STDOUT_FILENO);
     }
     ::dup2(options.errors_to_output ? STDOUT_FILENO : err[1], STDERR_FILENO);
+    if (options.output_closed) ::close(STDOUT_FILENO);
+    if (options.errors_closed) ::close(STDERR_FILENO);
+    if (options.non_blocking) {
+      for (const int fd : {STDIN_FILENO, STDOUT_FILENO}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+    if (options.file_size_limit_bytes > 0) {
+      const auto bytes = static_cast<rlim_t>(options.file_size_limit_bytes);
+      const rlimit limit{bytes, bytes};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+    }
     ::signal(SIGPIPE, SIG_DFL);
     exec_command(path, options.address_space_limit_kib);
   }

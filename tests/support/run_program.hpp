@@ -27,6 +27,11 @@ struct RunOptions {
   std::string input_file;           // standard input from this file instead of `input`
   bool errors_to_output = false;    // standard error on the same pipe as standard output
   long address_space_limit_kib = 0; // above 0: the program's address space capped (ulimit -v)
+  std::string output_file{};        // standard output to this file (created or emptied) instead of a pipe
+  long file_size_limit_bytes = 0;   // above 0: the size of files the program writes capped (ulimit -f)
+  bool output_closed = false;       // the program started with standard output closed
+  bool errors_closed = false;       // the program started with standard error closed
+  bool non_blocking = false;        // standard input and output pipes left O_NONBLOCK, as some parents leave them
 };
 
 ProgramRun run_program(const std::string& path, std::string_view input, RunOptions options = {});

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "console/command_line/options.hpp"
+#include "console/input.hpp"
+#include "console/version.hpp"
 #include "powder_charge/columns.hpp"
 
 namespace {
@@ -89,6 +91,37 @@ TEST(Options, LaddersCountsAndTheTableTheyDefaultTo) {
   EXPECT_EQ(read({"--format=table", "1", "25", "45"}).line.format, console::Format::table);
 }
 
+TEST(Options, APrefixOfALongOptionIsThatOption) {
+  const console::CommandLineReading reading = read({"--pow=1", "--pric", "25", "--ch=45", "--form=csv", "--u=metric"});
+  ASSERT_EQ(reading.error, "");
+  EXPECT_EQ(reading.line.mode, Mode::one_load);
+  EXPECT_EQ(reading.line.values[0], "1");
+  EXPECT_EQ(reading.line.values[1], "25");
+  EXPECT_EQ(reading.line.values[2], "45");
+  EXPECT_EQ(reading.line.format, console::Format::csv);
+  EXPECT_EQ(reading.line.units, console::Units::metric);
+  EXPECT_EQ(read({"--ba"}).line.mode, Mode::batch);
+  EXPECT_EQ(read({"--reload=3", "1", "2", "3"}).line.values[program.value_index("reloads")], "3");
+  // --help and --version by a prefix, anywhere before --.
+  EXPECT_EQ(read({"--bogus", "--he"}).line.mode, Mode::help);
+  EXPECT_EQ(read({"--vers"}).line.mode, Mode::version);
+  EXPECT_EQ(read({"1", "2", "--", "--he"}).error, "not a number for the charge: \"--he\"");
+  // A name that is whole is itself, though it begins a longer one.
+  constexpr std::array<console::Column, 2> columns{{
+      {console::Role::entry, "a", "a", console::Shown::entry, {.name = "in", .value_name = "A", .help = "a"}},
+      {console::Role::entry, "b", "b", console::Shown::entry, {.name = "inside", .value_name = "B", .help = "b"}},
+  }};
+  constexpr console::ProgramOptions nested = console::program_options("nested", columns);
+  const console::CommandLineReading whole =
+      console::read_command_line(std::vector<std::string_view>{"--in=1", "2"}, nested);
+  ASSERT_EQ(whole.error, "");
+  EXPECT_EQ(whole.line.values[0], "1");
+  EXPECT_EQ(whole.line.values[1], "2");
+}
+
+// An entry one character longer than the longest.
+const std::string long_entry(console::longest_entry + 1, '1');
+
 TEST(Options, UsageErrors) {
   struct Case {
     std::vector<std::string_view> arguments;
@@ -117,22 +150,46 @@ TEST(Options, UsageErrors) {
       Case{{"--batch=yes"}, "option '--batch' takes no value"},
       Case{{"--format=xml", "1", "2", "3"}, "--format is text, csv, json or table, not \"xml\""},
       Case{{"--units", "si"}, "--units is imperial or metric, not \"si\""},
-      Case{{"--reloads=0", "1", "2", "3"}, "--reloads is a whole number from 1, not \"0\""},
-      Case{{"--reloads=2.5", "1", "2", "3"}, "--reloads is a whole number from 1, not \"2.5\""},
-      Case{{"--reloads=16777217", "1", "2", "3"}, "--reloads is a whole number from 1, not \"16777217\""},
+      Case{{"--reloads=0", "1", "2", "3"}, "--reloads is a whole number from 1 to 16,777,216, not \"0\""},
+      Case{{"--reloads=2.5", "1", "2", "3"}, "--reloads is a whole number from 1 to 16,777,216, not \"2.5\""},
+      Case{{"--reloads=16777217", "1", "2", "3"}, "--reloads is a whole number from 1 to 16,777,216, not \"16777217\""},
       Case{{"--batch", "1"}, "entries and --batch do not go together: --batch reads them from standard input"},
       Case{{"--format=csv"}, "the conversation takes no option: \"--format=csv\" needs entries or --batch"},
       Case{{"--units=metric", "--case=1"}, "the conversation takes no option: \"--units=metric\" needs entries or --batch"},
       Case{{"--"}, "the conversation takes no option: \"--\" needs entries or --batch"},
       Case{{"\x1b[2J"}, "not a number for the powder: \"\\x1b[2J\""},
+      // A lone "-" is an entry, not an option.
+      Case{{"1", "2", "-"}, "not a number for the charge: \"-\""},
+      // The suggestion within one edit of a short name, two of a longer
+      // one, and none at the limit itself.
+      Case{{"--cse=1"}, "unknown option \"--cse=1\"; did you mean --case?"},
+      Case{{"--csv"}, "unknown option \"--csv\"; try 'powder_charge --help'"},
+      Case{{"--rlods=2"}, "unknown option \"--rlods=2\"; did you mean --reloads?"},
+      Case{{"--rlds=2"}, "unknown option \"--rlds=2\"; try 'powder_charge --help'"},
+      // A prefix names the one option it begins; several are named.
+      Case{{"--form"}, "option '--format' needs a value"},
+      Case{{"--pr=1", "1", "2", "3"}, "ambiguous option \"--pr=1\": --price or --primer"},
+      Case{{"--p", "1"}, "ambiguous option \"--p\": --powder, --price, --primer or --per"},
+      Case{{"--c=1"}, "ambiguous option \"--c=1\": --charge or --case"},
+      Case{{"--=1"}, "unknown option \"--=1\"; try 'powder_charge --help'"},
+      // Options without a value say so, --help and --version too.
+      Case{{"--help=foo"}, "option '--help' takes no value"},
+      Case{{"--version=2"}, "option '--version' takes no value"},
+      Case{{"--he=1"}, "option '--help' takes no value"},
+      Case{{"--bat=yes"}, "option '--batch' takes no value"},
+      // The limit of an entry, as typed or read from a batch.
+      Case{{std::string_view(long_entry), "2", "3"},
+           "the powder is too long: \"" + std::string(40, '1') + "\"... (at most 122,880 characters)"},
+      Case{{"--bullet", std::string_view(long_entry), "1", "2", "3"},
+           "the bullet is too long: \"" + std::string(40, '1') + "\"... (at most 122,880 characters)"},
       Case{{"1", "2", "40:46"}, "the ladder \"40:46\" for the charge has a part missing: START:STOP:STEP"},
       Case{{"1", "2", "40:46:-1"}, "the ladder \"40:46:-1\" for the charge steps away from its STOP"},
       Case{{"--case=1,2", "1", "2", "3"}, "not a number for the case: \"1,2\""},
-      Case{{"--reloads=1:5:1", "1", "2", "3"}, "--reloads is a whole number from 1, not \"1:5:1\""},
+      Case{{"--reloads=1:5:1", "1", "2", "3"}, "--reloads is a whole number from 1 to 16,777,216, not \"1:5:1\""},
       Case{{"--per=50,0", "1", "2", "3"}, "--per is whole numbers from 1, not \"50,0\""},
       Case{{"--per", "1", "2", "3"}, "the charge is missing"},
       Case{{"--per=1,2,3,4,5,6,7,8,9", "1", "2", "3"}, "--per takes at most 8 numbers, not \"1,2,3,4,5,6,7,8,9\""},
-      Case{{"--pr=50", "1", "2", "3"}, "unknown option \"--pr=50\"; did you mean --per?"},
+      Case{{"--pre=50", "1", "2", "3"}, "unknown option \"--pre=50\"; did you mean --per?"},
       Case{{"1", "2", "-1:1:1"}, "unknown option \"-1:1:1\"; put -- before an entry that starts with -"},
       Case{{"1", "2", "-1,1"}, "unknown option \"-1,1\"; put -- before an entry that starts with -"}}) {
     // clang-format on
@@ -171,7 +228,15 @@ TEST(Options, HelpAndVersionTexts) {
             std::string::npos)
       << help;
   EXPECT_NE(help.find("(causes)"), std::string::npos);
-  EXPECT_TRUE(help.ends_with("Examples:\n  x 1 2 3\n"));
+  // The examples, then where bugs go (where the build names it) and where the manual is.
+  EXPECT_NE(help.find("Examples:\n  x 1 2 3\n"), std::string::npos) << help;
+  std::string closing;
+  if (console::bug_address[0] != '\0') closing += std::string("\nReport bugs to: ") + console::bug_address + "\n";
+#if !defined(_WIN32)
+  // The Windows zip has no manual pages.
+  closing += (closing.empty() ? "\n" : "") + std::string("Full documentation: man powder_charge\n");
+#endif
+  EXPECT_TRUE(help.ends_with("Examples:\n  x 1 2 3\n" + closing)) << help;
   const std::string version = console::version_text("powder_charge");
   EXPECT_TRUE(version.starts_with("powder_charge (reloading-calculators) ")) << version;
   EXPECT_NE(version.find("\nCopyright (C) 2026 The Reloading Calculators authors\n"), std::string::npos);

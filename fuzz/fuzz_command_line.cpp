@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+// The option parser on any argument list: the data cut at each NUL byte into
+// arguments, read against both programs' options tables. No crash, no
+// sanitizer report; a run that is asked for is whole (a load has every
+// entry, each a number; a batch has none), and a usage error is one line
+// with every control character escaped.
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "console/command_line/options.hpp"
+#include "console/input.hpp"
+#include "console/numbers/number_entry.hpp"
+#include "game_weight/columns.hpp"
+#include "powder_charge/columns.hpp"
+
+namespace {
+
+constexpr console::ProgramOptions programs[] = {
+    console::program_options("game_weight", game_weight::columns),
+    console::program_options("powder_charge", powder_charge::columns, powder_charge::own_options),
+};
+
+void check(const console::ProgramOptions& program, const console::CommandLineReading& reading) {
+  if (!reading.error.empty()) {
+    for (const char c : reading.error) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) std::abort();
+    }
+    return;
+  }
+  const console::CommandLine& line = reading.line;
+  for (std::size_t i = 0; i < program.value_count; ++i) {
+    const std::string_view value = line.values[i];
+    if (value.empty()) continue;
+    if (value.size() > console::longest_entry) std::abort();
+    if (!program.table[i].whole_from_one &&
+        console::parse_number(value).status == console::NumberEntryStatus::not_a_number) {
+      std::abort();
+    }
+  }
+  for (std::size_t i = 0; i < program.entry_count; ++i) {
+    const bool given = !line.values[i].empty();
+    if (line.mode == console::Mode::one_load && !given) std::abort();
+    if ((line.mode == console::Mode::batch || line.mode == console::Mode::conversation) && given) std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string_view> arguments;
+  for (std::size_t at = 0; at < bytes.size() && arguments.size() < 32;) {
+    const std::size_t end = bytes.find('\0', at);
+    arguments.push_back(bytes.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+    if (end == std::string_view::npos) break;
+    at = end + 1;
+  }
+  for (const console::ProgramOptions& program : programs) check(program, console::read_command_line(arguments, program));
+  return 0;
+}

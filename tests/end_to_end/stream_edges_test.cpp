@@ -1,0 +1,272 @@
+// SPDX-License-Identifier: MIT
+// The standard streams at their edges: a batch ended by a signal, a file
+// size limit and a full disk leave whole rows; pipes left non-blocking are
+// waited on; an input that cannot be read, --help and --version that cannot
+// be written and a usage error with standard error closed end with their
+// statuses; comments and blank lines of any length are skipped in a batch.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/exec_command.hpp"
+#include "support/run_program.hpp"
+
+namespace {
+
+using test_support::ProgramRun;
+using test_support::run_program;
+using test_support::RunOptions;
+
+const std::string game_weight = GAME_WEIGHT_PATH;
+const std::string powder_charge = POWDER_CHARGE_PATH;
+
+// A path in the test's temporary folder, the file removed when it goes.
+struct ScratchFile {
+  std::string path;
+  explicit ScratchFile(const std::string& name) : path(testing::TempDir() + name + std::to_string(::getpid())) {}
+  ScratchFile(const std::string& name, const std::string& text) : ScratchFile(name) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  ~ScratchFile() { std::remove(path.c_str()); }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  std::string text() const {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+  }
+};
+
+std::string repeated(const std::string& line, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += line;
+  return text;
+}
+
+// A batch's header (empty but for csv) and the row of the load "150 3000",
+// as the program itself writes them.
+struct RowShape {
+  std::string header;
+  std::string row;
+};
+
+RowShape row_shape(const std::string& format) {
+  const std::string command = game_weight + " --batch --format=" + format;
+  const std::string one = run_program(command, "150 3000\n").out;
+  const std::string two = run_program(command, "150 3000\n150 3000\n").out;
+  const std::string row = two.substr(one.size());
+  return {one.substr(0, one.size() - row.size()), row};
+}
+
+// How many rows `text` is: the header and that many whole rows, or -1.
+long whole_rows(const std::string& text, const RowShape& shape) {
+  if (!text.starts_with(shape.header)) return -1;
+  const std::size_t rows_size = text.size() - shape.header.size();
+  if (rows_size % shape.row.size() != 0) return -1;
+  const long rows = static_cast<long>(rows_size / shape.row.size());
+  return text == shape.header + repeated(shape.row, static_cast<int>(rows)) ? rows : -1;
+}
+
+// A batch whose standard input is a pipe kept open after `input`, so that
+// the run waits for more, with its standard output in `output`; ended by
+// `signal_number` once the output holds something. The status of waitpid().
+int batch_ended_by(int signal_number, const std::string& format, const std::string& input, const std::string& output) {
+  int in[2];
+  if (::pipe(in) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(in[0], STDIN_FILENO);
+    ::close(in[0]);
+    ::close(in[1]);
+    ::dup2(::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+    ::signal(signal_number, SIG_DFL);
+    test_support::exec_command(game_weight + " --batch --format=" + format);
+  }
+  ::close(in[0]);
+  // The input is smaller than a pipe holds.
+  const bool written = ::write(in[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
+  struct stat status {};
+  for (int waited = 0; written && waited < 10'000 && (::stat(output.c_str(), &status) != 0 || status.st_size == 0);
+       ++waited) {
+    ::poll(nullptr, 0, 1);
+  }
+  ::kill(child, signal_number);
+  int wait_status = 0;
+  ::waitpid(child, &wait_status, 0);
+  ::close(in[1]);
+  return wait_status;
+}
+
+TEST(WholeRows, ABatchEndedByASignalLeavesWholeRows) {
+  for (const std::string format : {"csv", "json", "text"}) {
+    const RowShape shape = row_shape(format);
+    // More than one block of output, less input than a pipe holds.
+    const std::string input = repeated("150 3000\n", 7000);
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+      SCOPED_TRACE(format + ", signal " + std::to_string(signal_number));
+      const ScratchFile output("rows_at_signal_");
+      const int status = batch_ended_by(signal_number, format, input, output.path);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+      const std::string text = output.text();
+      EXPECT_GT(whole_rows(text, shape), 0) << text.size() << " bytes, ending " << text.substr(text.size() - 80);
+    }
+  }
+}
+
+TEST(WholeRows, AFileSizeLimitIsAFailedWriteAfterWholeRows) {
+  const RowShape shape = row_shape("csv");
+  const ScratchFile output("rows_at_size_limit_");
+  RunOptions options;
+  options.output_file = output.path;
+  options.file_size_limit_bytes = 100'000;
+  const ProgramRun run = run_program(game_weight + " --batch --format=csv", repeated("150 3000\n", 10'000), options);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.signal_number, 0);
+  const long rows = whole_rows(output.text(), shape);
+  EXPECT_GT(rows, 0);
+  EXPECT_EQ(run.err, "game_weight: cannot write standard output: File too large; " + std::to_string(rows) +
+                         " rows were written whole\n");
+  // The conversation too: a failed write, not a kill.
+  const ProgramRun conversation = run_program(game_weight, repeated("150 3000\ny\n", 1000) + "n\n", options);
+  EXPECT_EQ(conversation.err, "game_weight: cannot write standard output: File too large\n");
+  EXPECT_EQ(conversation.exit_code, 1);
+  EXPECT_EQ(conversation.signal_number, 0);
+}
+
+TEST(WholeRows, AFullDiskSaysNoRowWasWritten) {
+  RunOptions options;
+  options.output_to_dev_full = true;
+  const ProgramRun run = run_program(powder_charge + " --batch --format=json", repeated("1 25 45\n", 5000), options);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "powder_charge: cannot write standard output: No space left on device; 0 rows were written whole\n");
+}
+
+TEST(NonBlockingStreams, AreWaitedOnNotFailed) {
+  RunOptions options;
+  options.non_blocking = true;
+  const RowShape shape = row_shape("json");
+  // Far more than the pipes hold, both ways.
+  const ProgramRun batch = run_program(game_weight + " --batch --format=json", repeated("150 3000\n", 200'000), options);
+  EXPECT_EQ(batch.err, "");
+  EXPECT_EQ(batch.exit_code, 0);
+  EXPECT_EQ(whole_rows(batch.out, shape), 200'000);
+  const ProgramRun conversation = run_program(game_weight, repeated("150 3000\ny\n", 2000) + "150 3000\nn\n", options);
+  EXPECT_EQ(conversation.err, "");
+  EXPECT_EQ(conversation.exit_code, 0);
+}
+
+TEST(UnreadableInput, ABatchFromAFolderIsStatusOne) {
+  RunOptions options;
+  options.input_file = "/";
+  const ProgramRun run = run_program(game_weight + " --batch --format=csv", "", options);
+  EXPECT_EQ(run.err, "game_weight: cannot read standard input: Is a directory\n");
+  EXPECT_EQ(run.exit_code, 1);
+}
+
+TEST(AnswersNotWritten, HelpAndVersionSayWhyWithStatusOne) {
+  struct Case {
+    std::string arguments;
+    bool dev_full;
+    std::string reason;
+  };
+  for (const Case& c : {Case{" --help", true, "No space left on device"}, Case{" --version", true, "No space left on device"},
+                        Case{" --help", false, "Bad file descriptor"}, Case{" -V", false, "Bad file descriptor"}}) {
+    SCOPED_TRACE(c.arguments + (c.dev_full ? " > /dev/full" : " >&-"));
+    RunOptions options;
+    options.output_to_dev_full = c.dev_full;
+    options.output_closed = !c.dev_full;
+    const ProgramRun run = run_program(powder_charge + c.arguments, "", options);
+    EXPECT_EQ(run.err, "powder_charge: cannot write standard output: " + c.reason + "\n");
+    EXPECT_EQ(run.exit_code, 1);
+  }
+}
+
+TEST(AnswersNotWritten, AUsageErrorWithStandardErrorClosedIsStillStatusTwo) {
+  RunOptions options;
+  options.errors_closed = true;
+  for (const std::string arguments : {" --bogus", " 150", " --format=xml 150 3000"}) {
+    SCOPED_TRACE(arguments);
+    EXPECT_EQ(run_program(game_weight + arguments, "", options).exit_code, 2);
+  }
+}
+
+// A Ctrl-Z byte (0x1A), which the C runtime of Windows takes for the end of
+// a text-mode input, is a byte like any other: the lines after it count.
+// (Named for the tests that also run against the Windows programs.)
+TEST(ScriptedBytes, AControlZIsAByteNotTheEndOfInput) {
+  const RowShape shape = row_shape("csv");
+  const ProgramRun batch = run_program(game_weight + " --batch --format=csv", "150 3000\n\x1a\n150 3000\n");
+  EXPECT_EQ(whole_rows(batch.out, shape), 2) << batch.out;
+  EXPECT_EQ(batch.err, "game_weight: line 2: the velocity is missing\n");
+  EXPECT_EQ(batch.exit_code, 1);
+  const ProgramRun conversation = run_program(powder_charge, "\x1a\n1 25 45\nn\n");
+  EXPECT_EQ(conversation.err, "powder_charge: not a number: \"\\x1a\" (type digits, like 42.5)\n");
+  EXPECT_NE(conversation.out.find("The powder cost per bullet is $ 0.161."), std::string::npos) << conversation.out;
+  EXPECT_EQ(conversation.exit_code, 0);
+}
+
+// A batch's lines at their edges: what it writes and says.
+struct BatchCase {
+  std::string name;
+  std::string input;
+  long rows;          // rows of the load "150 3000"
+  std::string err;    // on standard error
+  int exit_code;
+};
+
+void PrintTo(const BatchCase& c, std::ostream* out) { *out << c.name; }
+
+class BatchLines : public testing::TestWithParam<BatchCase> {};
+
+TEST_P(BatchLines, AreSkippedOrRefusedAsTheySay) {
+  const RowShape shape = row_shape("csv");
+  const ScratchFile input("batch_lines_", GetParam().input);
+  RunOptions options;
+  options.input_file = input.path;
+  const ProgramRun run = run_program(game_weight + " --batch --format=csv", "", options);
+  EXPECT_EQ(whole_rows(run.out, shape), GetParam().rows) << run.out;
+  EXPECT_EQ(run.err, GetParam().err);
+  EXPECT_EQ(run.exit_code, GetParam().exit_code);
+}
+
+const std::string longer_than_an_entry(200'000, '7');
+const std::string blanks(200'000, ' ');
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, BatchLines,
+    testing::Values(
+        BatchCase{"LongComment", "150 3000\n#" + longer_than_an_entry + "\n150 3000\n", 2, "", 0},
+        BatchCase{"LongCommentAfterBlanks", blanks + "\t#" + longer_than_an_entry + "\n150 3000\n", 1, "", 0},
+        BatchCase{"LongBlankLine", "150 3000\n" + blanks + "\n150 3000\n", 2, "", 0},
+        BatchCase{"LongBlankLineAtTheEnd", "150 3000\n" + blanks, 1, "", 0},
+        // Blanks, then something that is not a comment: too long.
+        BatchCase{"LongLineAfterBlanks", blanks + "150 3000\n150 3000\n", 1,
+                  "game_weight: line 1: too long: \"" + std::string(40, ' ') +
+                      "\"... (at most 122,880 characters)\n",
+                  1},
+        // A header after a long comment is still the first line.
+        BatchCase{"HeaderAfterALongComment", "#" + longer_than_an_entry + "\nweight,velocity\n150 3000\n", 1, "", 0},
+        // After a line that was refused, a line of letters is no header.
+        BatchCase{"NoHeaderAfterATooLongLine", longer_than_an_entry + "\nweight,velocity\n150 3000\n", 1,
+                  "game_weight: line 1: too long: \"" + std::string(40, '7') +
+                      "\"... (at most 122,880 characters)\n"
+                      "game_weight: line 2: not a number for the weight: \"weight\"\n",
+                  1}),
+    [](const testing::TestParamInfo<BatchCase>& param) { return param.param.name; });
+
+}  // namespace
