@@ -25,6 +25,7 @@
 #include "console/terminal/keystrokes.hpp"
 #include "console/terminal/terminal.hpp"
 #include "console/text/display_width.hpp"
+#include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
 
 namespace console {
@@ -406,9 +407,8 @@ float read_number(Console& console, std::string_view prompt) {
       if (entry.status == NumberEntryStatus::overflow) fault_stop(console, FaultKind::overflow);
       constexpr std::string_view not_a_number = "not a number: ";
       constexpr std::string_view hint = " (type digits, like 42.5)";
-      const std::size_t room =
-          room_for_quoted(console, std::string(not_a_number) + quote_typed_text({}) + std::string(hint));
-      report(console.output, std::string(not_a_number) + quote_typed_text(next.text, room) + std::string(hint));
+      const std::size_t room = room_for_quoted(console, joined({not_a_number, quote_typed_text({}), hint}));
+      report(console.output, joined({not_a_number, quote_typed_text(next.text, room), hint}));
     } else {
       const std::size_t room = room_for_quoted(console, "entry " + too_long_reason({}, 0));
       report(console.output, "entry " + too_long_reason(next.text, room));

@@ -208,7 +208,8 @@ TEST(Options, UsageErrors) {
       Case{{std::string_view(long_entry), "2", "3"},
            "the powder is too long: \"" + std::string(40, '1') + "\"... (at most 122,880 characters)"},
       Case{{"--bullet", std::string_view(long_entry), "1", "2", "3"},
-           "the bullet is too long: \"" + std::string(40, '1') + "\"... (at most 122,880 characters)"}}) {
+           "the bullet is too long: \"" + std::string(40, '1') + "\"... (at most 122,880 characters)"},
+      Case{{"--pre=50", "1", "2", "3"}, "unknown option \"--pre=50\"; did you mean --per?"}}) {
     // clang-format on
     SCOPED_TRACE(testing::PrintToString(c.arguments));
     EXPECT_EQ(read(c.arguments).error, c.error);
