@@ -704,12 +704,12 @@ void AtShellNarrowedWhileStopped::expect_the_shells_lines_stay(bool caught) {
     if (rows[y].starts_with("$ ")) fg_row = y;
   }
   ASSERT_LT(fg_row, row.y) << "the shell's prompt is gone:\n" << capture;
-  // fg's command line follows the prompt: on its row where the terminal did
-  // not echo "fg" (kill -STOP) and the program's path is short, else below;
-  // a path wider than the window goes on over full rows, joined here again.
-  std::string after_prompt;
-  for (std::size_t y = fg_row; y < row.y; ++y) after_prompt += rows[y];
-  EXPECT_NE(after_prompt.find("game_weight"), std::string::npos) << "fg's command line is gone:\n" << capture;
+  // The job's command line starts on the prompt's row where the shell's
+  // "fg" and its line end were not echoed, and may wrap at 40 columns, the
+  // program's name too: the rows are looked at joined.
+  std::string shown_rows;
+  for (std::size_t y = fg_row; y < row.y; ++y) shown_rows += rows[y];
+  EXPECT_NE(shown_rows.find("game_weight"), std::string::npos) << "fg's command line is gone:\n" << capture;
   for (std::size_t y = fg_row + 1; y < row.y; ++y) {
     EXPECT_NE(rows[y].find_first_not_of(' '), std::string::npos) << "row " << y << " was erased:\n" << capture;
   }
