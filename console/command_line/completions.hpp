@@ -7,8 +7,9 @@
 // cost or a count, which are numbers, nor after another text; file names
 // after --loads-file and for the words after --batch, the files it reads;
 // and after --load the names of the loads file's loads (the --loads-file
-// given before it, else the configuration's), where it can be read. The build writes them (tools/write_completions.cpp) and
-// installs them where each shell looks (tools/CMakeLists.txt).
+// given before it, else the configuration's), where it can be read. The
+// build writes them (tools/write_completions.cpp) and installs them where
+// each shell looks (tools/CMakeLists.txt).
 #pragma once
 
 #include <optional>
