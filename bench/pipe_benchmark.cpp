@@ -2,7 +2,8 @@
 // The benchmark: scripted passes through pipes, as another program would
 // drive the calculators, beside `cat` moving exactly the same bytes through
 // the same pipes; as many loads as a batch (--batch, in text and csv) the
-// same way, beside the passes; a line of 50 MB of garbage the same way; a single run
+// same way, beside the passes; a ladder of a million rows in csv, beside
+// the batch per row; a line of 50 MB of garbage the same way; a single run
 // beside a plain C program; and, where valgrind is installed, the
 // instructions of one pass. Not a test: it prints figures and asserts
 // nothing.
@@ -197,8 +198,10 @@ int exit_status(const Figures& figures) { return WIFEXITED(figures.status) ? WEX
 struct Program {
   const char* name;
   const char* path;
-  std::string pass;  // the entries of one pass
-  std::string load;  // the same entries as a line of a batch
+  std::string pass;                           // the entries of one pass
+  std::string load;                           // the same entries as a line of a batch
+  std::array<std::string, 3> ladder_entries;  // ladders of a million rows in all; the last empty for two entries
+  std::vector<std::string> one_row_ladder;    // the same with one row
 };
 
 // The batch of `loads` loads.
@@ -214,8 +217,18 @@ int main(int argc, char** argv) {
   const long passes = argc > 1 ? std::atol(argv[1]) : 100'000;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 21;
   std::signal(SIGPIPE, SIG_IGN);
-  const std::vector<Program> programs{{"game_weight", GAME_WEIGHT_PATH, "150\n3000\n", "150 3000\n"},
-                                      {"powder_charge", POWDER_CHARGE_PATH, "1\n25\n45\n", "1,25,45\n"}};
+  const std::vector<Program> programs{{"game_weight",
+                                       GAME_WEIGHT_PATH,
+                                       "150\n3000\n",
+                                       "150 3000\n",
+                                       {"100:199.9:0.1", "2000:3998:2", ""},
+                                       {GAME_WEIGHT_PATH, "--format=csv", "150", "2000:2000:1"}},
+                                      {"powder_charge",
+                                       POWDER_CHARGE_PATH,
+                                       "1\n25\n45\n",
+                                       "1,25,45\n",
+                                       {"0.5:50:0.5", "20:29.9:0.1", "40:49.9:0.1"},
+                                       {POWDER_CHARGE_PATH, "--format=csv", "1", "25", "40:40:1"}}};
 
   std::printf("%ld passes through pipes, %d interleaved rounds (min / median):\n", passes, rounds);
   for (const Program& program : programs) {
@@ -247,6 +260,29 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A ladder of a million rows in csv: no input at all, every row computed
+  // and written; its time a row beside the batch's a load in csv.
+  constexpr long ladder_rows = 1'000'000;
+  std::printf("A ladder of %ld rows in csv through a pipe (min / median), a row beside a csv batch's load:\n",
+              ladder_rows);
+  for (const Program& program : programs) {
+    const std::vector<std::string> ladder{program.path, "--format=csv", program.ladder_entries[0],
+                                          program.ladder_entries[1], program.ladder_entries[2]};
+    const std::vector<std::string> command(ladder.begin(), ladder.end() - (program.ladder_entries[2].empty() ? 1 : 0));
+    const BesideCat figures = beside_cat(command, "", rounds);
+    const std::vector<std::string> batch_command{program.path, "--batch", "--format=csv"};
+    const BesideCat batch = beside_cat(batch_command, batch_of(program.load, passes), rounds);
+    const double ladder_row = figures.mine.median / static_cast<double>(ladder_rows) * 1e9;
+    const double batch_load = batch.mine.median / static_cast<double>(passes) * 1e9;
+    std::printf(
+        "  %-14s %.3f / %.3f s, cat %.3f / %.3f s: %.2f / %.2f times cat; %.1f MB out, exit %d; "
+        "%.0f ns a row (csv batch %.0f ns a load); peak %ld KiB (1 row: %ld KiB)\n",
+        program.name, figures.mine.min, figures.mine.median, figures.theirs.min, figures.theirs.median,
+        figures.ratio.min, figures.ratio.median, static_cast<double>(figures.first.output_bytes) / 1e6,
+        exit_status(figures.first), ladder_row, batch_load, peak_memory(command, ""),
+        peak_memory(program.one_row_ladder, ""));
+  }
+
   // A line of 50 MB that is not a number, refused, then one pass: the
   // refused run is skipped at the speed of the pipe or not.
   {
@@ -263,7 +299,7 @@ int main(int argc, char** argv) {
   constexpr int single_runs = 201;
   std::printf("A single run, %d times (min / median), beside a plain C program:\n", single_runs);
   std::vector<const Program*> single{&programs[0], &programs[1]};
-  const Program baseline{"stdio baseline", STDIO_BASELINE_PATH, "150\n3000\n", ""};
+  const Program baseline{"stdio baseline", STDIO_BASELINE_PATH, "150\n3000\n", "", {}, {}};
   single.insert(single.begin(), &baseline);
   std::vector<std::vector<double>> seconds(single.size());
   std::vector<long> peaks(single.size(), 0);

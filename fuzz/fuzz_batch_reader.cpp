@@ -1,59 +1,63 @@
 // SPDX-License-Identifier: MIT
 // The batch reader on any bytes: a file made of the data is read as a
-// batch's standard input, a line at a time, and each line split into a
-// load's entries as a batch does it (blank lines, comments and a first line
-// of letters skipped), for two to four entries as the first byte says. No
-// crash, no sanitizer report; lines are numbered one after another, a line
-// is never longer than the longest entry nor holds a line end, and a load
-// has as many entries as it asks for, none of them empty or holding a
-// blank or a comma. (The csv dialect of files, with quoting and another
-// delimiter, gets its cases here as the reader takes them.)
+// batch's standard input, through the csv reader and its rows as the
+// programs read them (batch_files.hpp): a header or none, quoting, the
+// delimiter from the header, a "sep=" line or the command line, a decimal
+// comma, unit suffixes and names matched to the entries. The first byte
+// chooses the program's entries (game_weight's or powder_charge's), the
+// delimiter given (none, ',', ';' or tab), metric units and whether the
+// first entry is fixed by an option. No crash, no sanitizer report; every
+// row taken has each entry that is not fixed, a kept field for each kept
+// column, values that are numbers unless the row overflows, and lines that
+// never go back.
 
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "console/command_line/batch_reader.hpp"
-#include "console/numbers/number_entry.hpp"
+#include "console/command_line/batch_files.hpp"
+#include "console/command_line/options.hpp"
+#include "console/output.hpp"
+#include "game_weight/columns.hpp"
+#include "powder_charge/columns.hpp"
 
 namespace {
 
-// Longer inputs than libFuzzer's default, so that a line can be longer than
-// the longest entry.
+// Longer inputs than libFuzzer's default, so that a record can be longer
+// than the longest entry.
 std::string longer_inputs = "-max_len=" + std::to_string(console::longest_entry + 4096);
 
-constexpr std::array<console::Option, console::most_load_entries> entry_options{{
-    {.name = "weight", .kind = console::OptionKind::entry},
-    {.name = "velocity", .kind = console::OptionKind::entry},
-    {.name = "charge", .kind = console::OptionKind::entry},
-    {.name = "price", .kind = console::OptionKind::entry},
-}};
+constexpr std::array<console::ProgramOptions, 2> programs{
+    console::program_options("game_weight", game_weight::columns),
+    console::program_options("powder_charge", powder_charge::columns, powder_charge::own_options),
+};
 
-// One file for every run, emptied and written again: the data as a file.
-int file_of(const std::uint8_t* data, std::size_t size) {
+// The names of the results of a program, which a file may hold and which are recomputed.
+std::vector<std::string_view> result_names(std::span<const console::Column> columns) {
+  std::vector<std::string_view> names;
+  for (const console::Column& column : columns) {
+    if (column.role != console::Role::result) continue;
+    names.push_back(column.imperial_name);
+    names.push_back(column.metric_name);
+  }
+  return names;
+}
+
+// The data as standard input, from one file for every run, emptied and written again.
+void as_standard_input(const std::uint8_t* data, std::size_t size) {
   static std::FILE* file = std::tmpfile();
   if (file == nullptr) std::abort();
   const int fd = ::fileno(file);
   if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
-  if (::lseek(fd, 0, SEEK_SET) != 0) std::abort();
-  return fd;
-}
-
-void check_load(const console::LoadLine& load, std::size_t wanted) {
-  if (load.status == console::LoadLineStatus::refused && load.refusal.empty()) std::abort();
-  if (load.status != console::LoadLineStatus::load) return;
-  for (std::size_t i = 0; i < console::most_load_entries; ++i) {
-    const std::string_view entry = load.entries[i];
-    if ((i < wanted) == entry.empty()) std::abort();
-    if (entry.find_first_of(" \t,\n") != std::string_view::npos) std::abort();
-    static_cast<void>(console::parse_number(entry));
-  }
+  if (::lseek(fd, 0, SEEK_SET) != 0 || ::dup2(fd, STDIN_FILENO) != STDIN_FILENO) std::abort();
+  if (::lseek(STDIN_FILENO, 0, SEEK_SET) != 0) std::abort();
 }
 
 }  // namespace
@@ -74,30 +78,35 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const std::size_t wanted = 2 + data[0] % 3;
-  const std::span<const console::Option> entries(entry_options.data(), wanted);
-  const int fd = file_of(data + 1, size - 1);
-  // One reader for every run, as a run of the program has one.
-  static console::LineReader reader;
-  std::unique_ptr<char[]> block = std::move(reader.input.bytes);
-  reader = console::LineReader{};
-  reader.input.bytes = block ? std::move(block) : std::unique_ptr<char[]>(new char[console::input_block_size]);
-  bool seen_load = false;
-  for (long expected_number = 1;; ++expected_number) {
-    const console::Line line = console::next_line(reader, fd);
-    if (line.status == console::BatchLineStatus::end) break;
-    if (reader.line_number != expected_number) std::abort();
-    if (reader.input.end > console::input_block_size) std::abort();
-    if (line.status == console::BatchLineStatus::too_long) {
-      if (line.refusal.empty()) std::abort();
-      seen_load = true;
-      continue;
+  const std::uint8_t choice = data[0];
+  const console::ProgramOptions& program = programs[choice & 1];
+  const std::span<const console::Column> columns = (choice & 1) == 0
+                                                       ? std::span<const console::Column>(game_weight::columns)
+                                                       : std::span<const console::Column>(powder_charge::columns);
+  constexpr std::array<char, 4> delimiters{0, ',', ';', '\t'};
+  const char delimiter = delimiters[(choice >> 1) & 3];
+  as_standard_input(data + 1, size - 1);
+
+  static console::Output output;
+  if (output.block == nullptr) console::open_output(output, "fuzz_batch_reader");
+  const std::vector<std::string_view> results = result_names(columns);
+  console::BatchFiles batch;
+  batch.names = {program.values(), program.entry_count, results};
+  if (delimiter != 0) batch.dialect = {delimiter, false};
+  batch.metric = (choice & 8) != 0;
+  batch.fixed[0] = (choice & 16) != 0;
+  console::open_batch(batch, output);
+  long last_line = 0;
+  while (console::next_batch_row(batch, output)) {
+    if (batch.kept_values.size() != batch.kept_names.size()) std::abort();
+    if (batch.record.line_number < last_line) std::abort();
+    last_line = batch.record.line_number;
+    for (std::size_t i = 0; i < program.entry_count; ++i) {
+      if (!batch.fixed[i] && !batch.row.given[i]) std::abort();
     }
-    if (line.text.size() > console::longest_entry || line.text.find('\n') != std::string_view::npos) std::abort();
-    const console::LoadLine load = console::split_load_line(line.text, !seen_load, entries);
-    if (load.status == console::LoadLineStatus::header && seen_load) std::abort();
-    if (load.status != console::LoadLineStatus::skipped) seen_load = true;
-    check_load(load, wanted);
+    for (std::size_t i = 0; i < program.value_count; ++i) {
+      if (batch.row.given[i] && !batch.row.overflow && !std::isfinite(batch.row.values[i])) std::abort();
+    }
   }
   return 0;
 }

@@ -2,8 +2,11 @@
 // The option parser on any argument list: the data cut at each NUL byte into
 // arguments, read against both programs' options tables. No crash, no
 // sanitizer report; a run that is asked for is whole (a load has every
-// entry, each a number; a batch has none), and a usage error is one line
-// with every control character escaped.
+// entry unless a saved load gives the rest; every value is one the value's
+// option takes, or an entry's ladder that can be walked, and the run is a
+// ladder exactly where one is; the conversation has no entry; a batch no
+// saved load), and a usage error is one line with every control character
+// escaped.
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +15,7 @@
 
 #include "console/command_line/options.hpp"
 #include "console/input.hpp"
-#include "console/numbers/number_entry.hpp"
+#include "console/numbers/ladder.hpp"
 #include "game_weight/columns.hpp"
 #include "powder_charge/columns.hpp"
 
@@ -20,7 +23,7 @@ namespace {
 
 constexpr console::ProgramOptions programs[] = {
     console::program_options("game_weight", game_weight::columns),
-    console::program_options("powder_charge", powder_charge::columns),
+    console::program_options("powder_charge", powder_charge::columns, powder_charge::own_options),
 };
 
 void check(const console::ProgramOptions& program, const console::CommandLineReading& reading) {
@@ -31,19 +34,27 @@ void check(const console::ProgramOptions& program, const console::CommandLineRea
     return;
   }
   const console::CommandLine& line = reading.line;
+  bool any_ladder = false;
   for (std::size_t i = 0; i < program.value_count; ++i) {
     const std::string_view value = line.values[i];
     if (value.empty()) continue;
     if (value.size() > console::longest_entry) std::abort();
-    if (!program.table[i].whole_from_one &&
-        console::parse_number(value).status == console::NumberEntryStatus::not_a_number) {
+    const console::LadderReading ladder = console::read_ladder(value);
+    if (i < program.entry_count && ladder.ladder.kind != console::LadderKind::single) {
+      if (ladder.fault != console::LadderFault::none) std::abort();
+      any_ladder = true;
+    } else if (!console::refusal_of(program.table[i], value).empty()) {
       std::abort();
     }
   }
+  if (line.mode != console::Mode::help && line.mode != console::Mode::version && any_ladder != line.ladder) {
+    std::abort();
+  }
+  if (line.mode == console::Mode::batch && !line.load_name.empty()) std::abort();
   for (std::size_t i = 0; i < program.entry_count; ++i) {
     const bool given = !line.values[i].empty();
-    if (line.mode == console::Mode::one_load && !given) std::abort();
-    if ((line.mode == console::Mode::batch || line.mode == console::Mode::conversation) && given) std::abort();
+    if (line.mode == console::Mode::one_load && line.load_name.empty() && !given) std::abort();
+    if (line.mode == console::Mode::conversation && given) std::abort();
   }
 }
 

@@ -29,13 +29,24 @@ constexpr std::size_t case_column = console::column_named(columns, "case");
 constexpr std::size_t reloads_column = console::column_named(columns, "reloads");
 constexpr std::size_t round_column = console::column_named(columns, "cost_per_round");
 
+// The line of the cost of N rounds puts its value where the block's cost
+// line has its "$".
+constexpr std::size_t dollar_column = [] {
+  constexpr std::string_view cost_line = "The powder cost per bullet is $";
+  const std::size_t at = result_block.find(cost_line);
+  return at - (result_block.rfind('\n', at) + 1) + cost_line.size() - 1;
+}();
+
 }  // namespace
 
-const console::Table& table_of(console::Units units, bool round_costs) {
-  return tables[(round_costs ? 2U : 0U) + (units == console::Units::metric ? 1U : 0U)];
+console::Table table_of(console::Units units, bool round_costs, std::span<const std::uint32_t> counts) {
+  console::Table table = tables[(round_costs ? 2U : 0U) + (units == console::Units::metric ? 1U : 0U)];
+  table.count_columns = {counts, "cost_per_", "The cost of ", " rounds is ", " round is ", dollar_column};
+  return table;
 }
 
-Row row_of(const PowderEntries& entries, console::Units units, const RoundCosts* round_costs) {
+Row row_of(const PowderEntries& entries, console::Units units, const RoundCosts* round_costs,
+           std::span<const std::uint32_t> counts) {
   PowderEntries imperial = entries;
   if (units == console::Units::metric) {
     imperial.powder_weight = console::kilograms_to_pounds(entries.powder_weight);
@@ -50,6 +61,8 @@ Row row_of(const PowderEntries& entries, console::Units units, const RoundCosts*
     row[reloads_column] = round_costs->reloads;
     row[round_column] = cost_per_round(result.cost_per_bullet, *round_costs);
   }
+  const float each = round_costs != nullptr ? row[round_column] : result.cost_per_bullet;
+  for (std::size_t i = 0; i < counts.size(); ++i) row[columns.size() + i] = cost_of(counts[i], each);
   return row;
 }
 

@@ -22,6 +22,10 @@ float cost_per_round(float cost_per_bullet, const RoundCosts& costs) {
   return store_single(add(total, case_share));
 }
 
+float cost_of(std::uint32_t count, float cost_each) {
+  return store_single(multiply(static_cast<float>(count), cost_each));
+}
+
 // One copy for the conversation and the loads alike: link-time inlining would make two.
 [[gnu::noinline]] PowderResult compute_powder(const PowderEntries& entries) {
   const float count = bullet_count(entries.powder_weight, entries.charge_weight);

@@ -5,6 +5,8 @@
 // stored; the cost divides by the stored count.
 #pragma once
 
+#include <cstdint>
+
 #include "console/numbers/arithmetic.hpp"
 
 namespace powder_charge {
@@ -44,5 +46,10 @@ PowderResult compute_powder(const PowderEntries& entries);
 // cost_per_bullet + bullet + primer + case_cost ÷ reloads, step by step in
 // that order, each step stored in single precision.
 float cost_per_round(float cost_per_bullet, const RoundCosts& costs);
+
+// count × cost_each (a box of rounds), in working precision, stored in
+// single precision; the count a whole number from 1 to 2^24, exact in
+// single precision.
+float cost_of(std::uint32_t count, float cost_each);
 
 }  // namespace powder_charge

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Checks the two exact number conversions against independent ones:
 // - formatting: format_fixed against the C library's printf ("%.2f" and
-//   "%.3f") on every finite float;
+//   "%.3f") on every finite float, and write_shortest against std::to_chars
+//   without a format on every finite float;
 // - entry: parse_number (strtof underneath) against std::from_chars on
 //   decimals next to the halfway points between adjacent floats, where a
 //   wrong rounding shows, and on decimals drawn at random.
 // Prints the counts and exits 1 on any mismatch.
 //
-//   verify_number_text [entry draws, default 10000000] [--entries-only]
+//   verify_number_text [entry draws, default 10000000] [--entries-only | --shortest-only]
 
 #include <atomic>
 #include <bit>
@@ -23,6 +24,7 @@
 
 #include "console/numbers/number_entry.hpp"
 #include "console/numbers/number_format.hpp"
+#include "console/numbers/shortest_float.hpp"
 #include "support/format_fixed.hpp"
 #include "support/working_draws.hpp"
 
@@ -54,6 +56,36 @@ std::uint64_t check_every_float(int decimals) {
   for (std::thread& worker : workers) worker.join();
   std::printf("format %%.%df %12" PRIu64 " floats, %" PRIu64 " mismatches\n", decimals, checked.load(),
               mismatches.load());
+  return mismatches.load();
+}
+
+std::uint64_t check_every_float_shortest() {
+  std::atomic<std::uint64_t> mismatches{0}, checked{0};
+  const unsigned threads = thread_count();
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) {
+    workers.emplace_back([&, t] {
+      std::uint64_t local_checked = 0;
+      for (std::uint64_t bits = t; bits <= 0xFFFFFFFFULL; bits += threads) {
+        const auto value = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        if (!(value - value == 0.0F)) continue;  // infinities and NaNs
+        char expected[64];
+        const auto [end, error] = std::to_chars(expected, expected + sizeof expected, value);
+        console::ShortestText text;
+        const std::string_view shown = console::write_shortest(value, text);
+        ++local_checked;
+        if (error != std::errc{} || shown != std::string_view(expected, static_cast<std::size_t>(end - expected))) {
+          if (mismatches.fetch_add(1) < 10) {
+            std::fprintf(stderr, "shortest %.9g: %.*s\n", static_cast<double>(value), static_cast<int>(shown.size()),
+                         shown.data());
+          }
+        }
+      }
+      checked.fetch_add(local_checked);
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  std::printf("shortest    %12" PRIu64 " floats, %" PRIu64 " mismatches\n", checked.load(), mismatches.load());
   return mismatches.load();
 }
 
@@ -127,9 +159,11 @@ std::uint64_t check_entries(std::uint64_t count) {
 
 int main(int argc, char** argv) {
   const std::uint64_t entries = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 10'000'000ULL;
+  if (argc > 2 && std::string(argv[2]) == "--shortest-only") return check_every_float_shortest() == 0 ? 0 : 1;
   std::uint64_t mismatches = check_entries(entries);
   if (argc > 2 && std::string(argv[2]) == "--entries-only") return mismatches == 0 ? 0 : 1;
   mismatches += check_every_float(2);
   mismatches += check_every_float(3);
+  mismatches += check_every_float_shortest();
   return mismatches == 0 ? 0 : 1;
 }

@@ -1,21 +1,29 @@
 // SPDX-License-Identifier: MIT
 #include "console/command_line/completions.hpp"
 
+#include "console/command_line/saved_loads.hpp"
 #include "console/text/joined.hpp"
 
 namespace console {
 namespace {
 
 // What the shells offer after an option.
-enum class Offered { nothing, number, words };
+enum class Offered { nothing, number, words, text, files, load_names };
 
-// A new kind of option says here what follows it: the names of the loads
-// file's rows after --load, for one, once the program takes it.
+// A new kind of option says here what follows it.
 Offered offered_after(const Option& option) {
   switch (option.kind) {
     case OptionKind::entry:
-    case OptionKind::cost: return Offered::number;
+    case OptionKind::cost:
+    case OptionKind::counts: return Offered::number;
     case OptionKind::choice: return Offered::words;
+    case OptionKind::text:
+      switch (option.text_kind) {
+        case TextKind::text: return Offered::text;
+        case TextKind::file: return Offered::files;
+        case TextKind::load_name: return Offered::load_names;
+      }
+      return Offered::text;
     case OptionKind::batch:
     case OptionKind::help:
     case OptionKind::version:
@@ -48,6 +56,65 @@ const Option* batch_option(const ProgramOptions& program) {
   return nullptr;
 }
 
+// The option that names the loads file (--loads-file), or null.
+const Option* loads_file_option(const ProgramOptions& program) {
+  for (const Option& option : program.options()) {
+    if (option.kind == OptionKind::text && option.text_kind == TextKind::file) return &option;
+  }
+  return nullptr;
+}
+
+// The long forms with a value attached, as a case pattern: --loads-file=*|--loads-fil=*|...
+std::string attached_forms(const ProgramOptions& program, const Option& option) {
+  std::string forms;
+  const std::string plain = long_forms(program, option);
+  for (std::size_t at = 0; at <= plain.size();) {
+    const std::size_t bar = std::min(plain.find('|', at), plain.size());
+    forms += joined({forms.empty() ? "" : "|", std::string_view(plain).substr(at, bar - at), "=*"});
+    at = bar + 1;
+  }
+  return forms;
+}
+
+// An awk program that writes the names of a loads file's loads, one a
+// line: the column of the header named as the loads' names (ignoring case
+// and the blanks around it), split as the batch's reader splits a csv
+// record on one line (quotes, "" for a quote; ';' or a tab where the header
+// holds one and no comma, or a first line sep=;).
+std::string load_names_program() {
+  return joined(
+      {"function trim(s) { sub(/^[ \\t]+/, \"\", s); sub(/[ \\t\\r]+$/, \"\", s); return s }\n"
+       "function split_fields(line, out,   n, i, c, quoted, field) {\n"
+       "  n = 0; field = \"\"; quoted = 0\n"
+       "  for (i = 1; i <= length(line); i++) {\n"
+       "    c = substr(line, i, 1)\n"
+       "    if (quoted && c == \"\\\"\" && substr(line, i + 1, 1) == \"\\\"\") { field = field c; i++ }\n"
+       "    else if (c == \"\\\"\") quoted = !quoted\n"
+       "    else if (!quoted && c == delimiter) { out[++n] = trim(field); field = \"\" }\n"
+       "    else field = field c\n"
+       "  }\n"
+       "  out[++n] = trim(field)\n"
+       "  return n\n"
+       "}\n"
+       "NR == 1 { sub(/^\\357\\273\\277/, \"\") }\n"
+       "/^[ \\t\\r]*(#.*)?$/ { next }\n"
+       "!column && !delimiter && tolower(trim($0)) ~ /^sep=.$/ { delimiter = substr(trim($0), 5, 1); next }\n"
+       "!column {\n"
+       "  if (!delimiter) {\n"
+       "    delimiter = \",\"\n"
+       "    if (!index($0, \",\") && index($0, \";\")) delimiter = \";\"\n"
+       "    else if (!index($0, \",\") && index($0, \"\\t\")) delimiter = \"\\t\"\n"
+       "  }\n"
+       "  n = split_fields($0, header)\n"
+       "  for (i = n; i > 0; i--) if (tolower(header[i]) == \"",
+       load_name_column,
+       "\") column = i\n"
+       "  if (!column) exit\n"
+       "  next\n"
+       "}\n"
+       "{ n = split_fields($0, row); if (column <= n && row[column] != \"\") print row[column] }\n"});
+}
+
 // Text in single quotes for the shell: a quote as '\'' (bash, zsh), or \' (fish).
 std::string single_quoted(std::string_view text, Shell shell) {
   std::string quoted = "'";
@@ -61,6 +128,37 @@ std::string single_quoted(std::string_view text, Shell shell) {
     }
   }
   return quoted + "'";
+}
+
+// The shell's lines that set `file` to the loads file: the one the words
+// before name with --loads-file, else the configuration's (bash).
+std::string bash_loads_file(const ProgramOptions& program) {
+  std::string given;
+  if (const Option* option = loads_file_option(program); option != nullptr) {
+    given =
+        joined({"      for ((i = 1; i < COMP_CWORD; i++)); do\n"
+                "        case ${COMP_WORDS[i]} in\n"
+                "          ",
+                attached_forms(program, *option),
+                ") file=${COMP_WORDS[i]#*=} ;;\n"
+                "          ",
+                long_forms(program, *option),
+                ")\n"
+                "            file=${COMP_WORDS[i+1]}\n"
+                "            [[ $file == = ]] && file=${COMP_WORDS[i+2]} ;;\n"
+                "        esac\n"
+                "      done\n"});
+  }
+  return joined({"      local file= i name\n", given,
+                 "      if [[ -z $file && $XDG_CONFIG_HOME == /* ]]; then\n"
+                 "        file=$XDG_CONFIG_HOME/",
+                 loads_file_in_folder,
+                 "\n"
+                 "      elif [[ -z $file && $HOME == /* ]]; then\n"
+                 "        file=$HOME/.config/",
+                 loads_file_in_folder,
+                 "\n"
+                 "      fi\n"});
 }
 
 std::string bash_script(const ProgramOptions& program) {
@@ -91,6 +189,29 @@ std::string bash_script(const ProgramOptions& program) {
                         "      return ;;\n"});
     } else if (after == Offered::number) {
       values += joined({"    ", long_forms(program, option), ") return ;;  # a number\n"});
+    } else if (after == Offered::text) {
+      values += joined({"    ", long_forms(program, option), ") return ;;  # a text\n"});
+    } else if (after == Offered::files) {
+      values += joined({"    ", long_forms(program, option),
+                        ")\n"
+                        "      compopt -o filenames\n"
+                        "      if [[ -n $joined ]]; then\n"
+                        "        COMPREPLY=($(compgen -P \"$option=\" -f -- \"$value\"))\n"
+                        "      else\n"
+                        "        COMPREPLY=($(compgen -f -- \"$value\"))\n"
+                        "      fi\n"
+                        "      return ;;\n"});
+    } else if (after == Offered::load_names) {
+      values +=
+          joined({"    ", long_forms(program, option), ")\n", bash_loads_file(program),
+                  "      [[ -r $file ]] || return\n"
+                  "      local IFS=$'\\n'\n"
+                  "      for name in $(awk ",
+                  single_quoted(load_names_program(), Shell::bash),
+                  " \"$file\" 2>/dev/null); do\n"
+                  "        [[ $name == \"$value\"* ]] && COMPREPLY+=(\"${joined:+$option=}$(printf %q \"$name\")\")\n"
+                  "      done\n"
+                  "      return ;;\n"});
     }
   }
   std::string files;
@@ -157,8 +278,17 @@ std::string zsh_script(const ProgramOptions& program) {
     std::string form_of_option;
     switch (offered_after(option)) {
       case Offered::number:
+      case Offered::text:
         form_of_option =
             single_quoted(joined({"--", option.name, "=[", described, "]:", option.value_name, ": "}), Shell::zsh);
+        break;
+      case Offered::files:
+        form_of_option =
+            single_quoted(joined({"--", option.name, "=[", described, "]:", option.value_name, ":_files"}), Shell::zsh);
+        break;
+      case Offered::load_names:
+        form_of_option = single_quoted(
+            joined({"--", option.name, "=[", described, "]:", option.value_name, ":->load_names"}), Shell::zsh);
         break;
       case Offered::words:
         form_of_option = single_quoted(
@@ -193,6 +323,26 @@ std::string zsh_script(const ProgramOptions& program) {
                 "    _message 'an entry (a number)'\n"
                 "  fi\n"});
   }
+  std::string load_names;
+  if (const Option* option = loads_file_option(program); option != nullptr) {
+    // After --load, the names of the loads file's loads, where it can be read.
+    load_names =
+        joined({"elif [[ $state == load_names ]]; then\n"
+                "  local file=${opt_args[--",
+                option->name,
+                "]}\n"
+                "  if [[ -z $file && $XDG_CONFIG_HOME == /* ]]; then\n"
+                "    file=$XDG_CONFIG_HOME/",
+                loads_file_in_folder,
+                "\n"
+                "  elif [[ -z $file && $HOME == /* ]]; then\n"
+                "    file=$HOME/.config/",
+                loads_file_in_folder,
+                "\n"
+                "  fi\n"
+                "  [[ -r $file ]] && compadd -- ${(f)\"$(awk ",
+                single_quoted(load_names_program(), Shell::zsh), " $file 2>/dev/null)\"}\n"});
+  }
   return joined({"#compdef ", program.program_name, "\n# zsh completion for ", program.program_name,
                  ", written from its options table by the build.\n"
                  "local context state state_descr line\n"
@@ -201,21 +351,70 @@ std::string zsh_script(const ProgramOptions& program) {
                  forms_of_options,
                  "  '*: :->rest'\n"
                  "if [[ $state == rest ]]; then\n",
-                 rest, "fi\n"});
+                 rest, load_names, "fi\n"});
 }
 
 std::string fish_script(const ProgramOptions& program) {
   const std::string command = joined({"complete -c ", program.program_name});
   // Files only where they are wanted.
   std::string lines = joined({command, " -f\n"});
+  const std::string load_names_function = joined({"__", program.program_name, "_load_names"});
+  if (const Option* option = loads_file_option(program); option != nullptr) {
+    // The names of the loads file's loads: the one the words before name
+    // with --loads-file, else the configuration's, where it can be read.
+    std::string attached;
+    std::string apart;
+    const std::string forms = long_forms(program, *option);
+    for (std::size_t at = 0; at <= forms.size();) {
+      const std::size_t bar = std::min(forms.find('|', at), forms.size());
+      const std::string_view form = std::string_view(forms).substr(at, bar - at);
+      attached += joined({" '", form, "=*'"});
+      apart += joined({" '", form, "'"});
+      at = bar + 1;
+    }
+    lines += joined({"function ", load_names_function,
+                     "\n"
+                     "    set -l words (commandline -opc)\n"
+                     "    set -l file\n"
+                     "    for i in (seq (count $words))\n"
+                     "        switch $words[$i]\n"
+                     "            case",
+                     attached,
+                     "\n"
+                     "                set file (string replace -r '^[^=]*=' '' -- $words[$i])\n"
+                     "            case",
+                     apart,
+                     "\n"
+                     "                test $i -lt (count $words); and set file $words[(math $i + 1)]\n"
+                     "        end\n"
+                     "    end\n"
+                     "    if test -z \"$file\"; and string match -q '/*' -- \"$XDG_CONFIG_HOME\"\n"
+                     "        set file $XDG_CONFIG_HOME/",
+                     loads_file_in_folder,
+                     "\n"
+                     "    else if test -z \"$file\"; and string match -q '/*' -- \"$HOME\"\n"
+                     "        set file $HOME/.config/",
+                     loads_file_in_folder,
+                     "\n"
+                     "    end\n"
+                     "    test -r \"$file\"; and awk ",
+                     single_quoted(load_names_program(), Shell::fish),
+                     " $file 2>/dev/null\n"
+                     "end\n"});
+  }
   for (const Option& option : program.options()) {
     if (option.kind == OptionKind::options_end) continue;
     std::string line = command;
     if (option.short_name != 0) line += joined({" -s ", std::string_view(&option.short_name, 1)});
     line += joined({" -l ", option.name});
     switch (offered_after(option)) {
-      case Offered::number: line += " -x"; break;
+      case Offered::number:
+      case Offered::text: line += " -x"; break;
       case Offered::words: line += joined({" -x -a ", single_quoted(words_of(option), Shell::fish)}); break;
+      case Offered::files: line += " -r -F"; break;
+      case Offered::load_names:
+        line += joined({" -x -a ", single_quoted(joined({"(", load_names_function, ")"}), Shell::fish)});
+        break;
       case Offered::nothing: break;
     }
     lines += joined({line, " -d ", single_quoted(option.help, Shell::fish), "\n"});

@@ -3,10 +3,13 @@
 // they never drift from what it takes: for bash, zsh and fish. They offer
 // the long options (a name and "=" where a value follows) and the short
 // ones; after an option of words (--format, --units), its words, also after
-// a prefix the program takes for it (--form=); nothing after an entry or a
-// cost, which is a number; and file names for the words after --batch, the
-// files it reads. The build writes them (tools/write_completions.cpp) and
-// installs them where each shell looks (tools/CMakeLists.txt).
+// a prefix the program takes for it (--form=); nothing after an entry, a
+// cost or a count, which are numbers, nor after another text; file names
+// after --loads-file and for the words after --batch, the files it reads;
+// and after --load the names of the loads file's loads (the --loads-file
+// given before it, else the configuration's), where it can be read. The
+// build writes them (tools/write_completions.cpp) and installs them where
+// each shell looks (tools/CMakeLists.txt).
 #pragma once
 
 #include <optional>

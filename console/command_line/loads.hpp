@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Loads answered without a conversation: the one load of the command line's
-// entries, or a batch of them from standard input, each written as a row
-// of the table (table.hpp) on the checked standard output.
+// entries (or a saved load's), every combination of its ladders, or a
+// batch of loads from files or standard input (batch_files.hpp), each
+// written as a row of the table (table.hpp) on the checked standard output.
 //
 // The program's main runs the loop in plain sight:
 //
+//   open_loads(loads, program, line, the program's columns);
+//   start_table(loads, the table, with cost columns where costs_shown(loads));
 //   while (next_load(loads)) {
-//     try { write_answer(loads, row computed from loads.entries); }
+//     try { write_answer(loads, row computed from loads.values); }
 //     catch (const ArithmeticFault& fault) { load_faulted(loads, fault.kind); }
 //   }
 //   return close_loads(loads);
@@ -14,18 +17,28 @@
 // One load: a fault is the conversation's fault stop (its two lines on
 // standard error, exit status 3), and nothing is written before it. A
 // batch: a line that is refused, or whose load faults, gives no row and one
-// line on standard error, "NAME: line N: REASON", and the others go on; the
-// exit status is then 3 if any load faulted, else 1 if any line was refused
-// or standard input could not be read, else 0. A failed write to standard
-// output ends the run at once with status 1.
+// line on standard error, "NAME: FILE:N: REASON" ("NAME: line N: REASON"
+// from standard input alone), and the others go on; the exit status is then
+// 3 if any load faulted, else 1 if any line was refused or a file could not
+// be read, else 0. Ladders: the combinations in the prompts' order, the
+// first entry's ladder changing slowest, one at a time, never stored, over
+// the one load or over each row of a batch (a ladder's entry replaces its
+// column); a combination that faults gives no row and one line on standard
+// error naming the values of its ladders, "NAME: velocity 1e39: REASON"
+// (after the row's "FILE:N: " in a batch), and the others go on, with the
+// statuses of a batch. A failed write to standard output ends the run at
+// once with status 1.
 #pragma once
 
 #include <array>
 #include <span>
 #include <string_view>
+#include <vector>
 
-#include "console/command_line/batch_reader.hpp"
+#include "console/command_line/batch_files.hpp"
+#include "console/command_line/ladder_walk.hpp"
 #include "console/command_line/options.hpp"
+#include "console/command_line/saved_loads.hpp"
 #include "console/command_line/table.hpp"
 #include "console/numbers/arithmetic.hpp"
 #include "console/output.hpp"
@@ -34,28 +47,49 @@ namespace console {
 
 struct LoadStream {
   const CommandLine* line = nullptr;
+  const ProgramOptions* program = nullptr;
   Table table;
-  std::span<const Option> entry_options;
   Output output;
-  LineReader reader;                               // a batch's standard input
-  std::array<float, most_load_entries> entries{};  // the entries of the load taken last
-  bool taken = false;                              // one load: it was taken
-  bool seen_load = false;                          // a batch: a line that was not skipped came
+  BatchFiles batch;
+  SavedLoad saved;        // the load --load names
+  RowValues line_values;  // the command line's values over the saved load's
+  // The load taken last: its entries then its costs, in the order of the
+  // program's values, and which of them were given (by an option, a column
+  // or the saved load); a cost not given is the program's default.
+  std::array<float, most_values> values{};
+  std::array<bool, most_values> given{};
+  std::vector<std::string_view> result_names;       // the results' column names in both units
+  Screenful screenful;                              // the aligned table's place on the screen
+  LadderWalk walk;                                  // a ladder's combinations
+  std::array<bool, most_load_entries> overflows{};  // each entry of the load taken last
+  bool walking = false;                             // a ladder walks over the load taken last
+  bool taken = false;                               // one load: it was taken
+  bool header_written = false;
   bool any_fault = false;
-  bool any_refused = false;
 };
 
-// For the command line's loads of the program, with the table of its units;
-// a batch's CSV header goes out at once.
-void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandLine& line, const Table& table);
+// For the command line's loads of the program whose load `columns`
+// declares; a batch is read up to its first row, so that its kept columns
+// and cost columns are known. The aligned table at a terminal takes the
+// window's rows, once.
+void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandLine& line,
+                std::span<const Column> columns);
 
-// The next load's entries, in `loads.entries`; false when there is none
+// Whether a cost was given: as an option, in the saved load, or as a column
+// of a batch's first file.
+bool costs_shown(const LoadStream& loads);
+
+// The table the rows are written in; the header of a batch or a ladder goes out at once.
+void start_table(LoadStream& loads, const Table& table);
+
+// The next load's values, in `loads.values`; false when there is none
 // left. A batch line that is refused is reported on the way; an entry beyond
 // single precision is an "Overflow" fault of its load, which for the one
 // load of the command line is the fault stop.
 bool next_load(LoadStream& loads);
 
-// The row of the load taken last: its entries and results, in the columns' order.
+// The row of the load taken last: its entries and results, in the columns'
+// order, after a batch row's kept fields.
 void write_answer(LoadStream& loads, std::span<const float> row);
 
 // The load taken last faulted: for one load the fault stop, which ends the
@@ -65,8 +99,9 @@ void load_faulted(LoadStream& loads, FaultKind kind);
 // Standard output flushed; the exit status.
 int close_loads(LoadStream& loads);
 
-// A value of the command line (a number of the entries' grammar), with an
+// A value of the command line, `value` (a number of the entries' grammar,
+// with a unit where it measures something), in the units of `metric`; an
 // overflow raised as the "Overflow" fault.
-float value_of(std::string_view text);
+float value_of(const Option& value, std::string_view text, bool metric);
 
 }  // namespace console

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "console/command_line/csv_reader.hpp"
 #include "console/input.hpp"
+#include "console/numbers/ladder.hpp"
+#include "console/numbers/measured_entry.hpp"
 #include "console/numbers/number_entry.hpp"
 #include "console/output.hpp"
 #include "console/text/joined.hpp"
@@ -20,9 +23,11 @@ constexpr unsigned long most_reloads = 16'777'216;
 // The longest names compared; a longer one gets no suggestion.
 constexpr std::size_t longest_compared = 31;
 
-// The optimal string alignment distance: insertions, deletions,
-// substitutions and swaps of neighbours, one each. Both are short names.
+}  // namespace
+
 std::size_t edit_distance(std::string_view a, std::string_view b) {
+  a = a.substr(0, longest_compared);
+  b = b.substr(0, longest_compared);
   using Row = std::array<std::size_t, longest_compared + 1>;
   Row before{}, previous{}, current{};
   for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
@@ -40,6 +45,8 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
   }
   return previous[b.size()];
 }
+
+namespace {
 
 // The unknown option `argument` named, with the nearest known option where
 // one is close: within one edit of a short name, two of a longer one.
@@ -61,12 +68,16 @@ std::string unknown_option(std::string_view argument, const ProgramOptions& prog
     if (option.kind != OptionKind::options_end) consider(option.name);
   }
   const std::string named = quote_typed_text(argument);
-  if (parse_number(argument).status != NumberEntryStatus::not_a_number) {
+  const LadderReading ladder = read_ladder(argument);
+  const bool ladder_of_numbers = ladder.ladder.kind != LadderKind::single && ladder.fault == LadderFault::none;
+  if (parse_number(argument).status != NumberEntryStatus::not_a_number || ladder_of_numbers) {
     return joined({"unknown option ", named, "; put -- before an entry that starts with -"});
   }
   if (!nearest.empty()) return joined({"unknown option ", named, "; did you mean --", nearest, "?"});
   return joined({"unknown option ", named, "; try '", program.program_name, " --help'"});
 }
+
+}  // namespace
 
 bool is_whole_from_one(std::string_view text) {
   if (text.empty() || text.size() > 8 || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
@@ -83,11 +94,112 @@ std::string refusal_of(const Option& value, std::string_view text) {
                                    : joined({"--", value.name, " is a whole number from 1 to ",
                                              grouped_digits(most_reloads), ", not ", quote_typed_text(text)});
   }
-  if (parse_number(text).status == NumberEntryStatus::not_a_number) {
+  // The units of the check alone: a plain number converts to nothing here.
+  const Unit plain = value.quantity ? unit_of(*value.quantity, false) : Unit::grain;
+  const MeasuredEntry entry = parse_measured(text, {value.quantity, plain, plain});
+  if (entry.status == MeasuredEntryStatus::not_a_number) {
     return joined({"not a number for the ", value.name, ": ", quote_typed_text(text)});
+  }
+  if (entry.status == MeasuredEntryStatus::unknown_unit) return unknown_unit(value, entry.unit, text);
+  return "";
+}
+
+std::string unknown_unit(const Option& value, std::string_view unit, std::string_view text) {
+  std::string spellings;
+  if (value.quantity) {
+    for (const std::string_view spelling : spellings_of(*value.quantity)) {
+      spellings += spellings.empty() ? "" : ", ";
+      spellings += spelling;
+    }
+  }
+  return joined({"unknown unit ", quote_typed_text(unit), " for the ", value.name, ": ", quote_typed_text(text),
+                 " (it takes ", spellings, ")"});
+}
+
+namespace {
+
+// Why a ladder cannot be walked, quoting it.
+std::string ladder_refusal(std::string_view name, const LadderReading& reading) {
+  const std::string ladder = joined({"the ladder ", quote_typed_text(reading.ladder.text), " for the ", name});
+  switch (reading.fault) {
+    case LadderFault::none: break;
+    case LadderFault::missing_part:
+      return reading.ladder.kind == LadderKind::list ? joined({ladder, " has an empty value: A,B,C"})
+                                                     : joined({ladder, " has a part missing: START:STOP:STEP"});
+    case LadderFault::too_many_parts: return joined({ladder, " has more than three parts: START:STOP:STEP"});
+    case LadderFault::not_a_number:
+      return joined({ladder, " has ", quote_typed_text(reading.bad_part), ", not a number"});
+    case LadderFault::grouped_digits:
+      return joined(
+          {ladder, " has ", quote_typed_text(reading.bad_part), ": a number is written without a thousands separator"});
+    case LadderFault::zero_step: return joined({ladder, " has a step of 0"});
+    case LadderFault::step_away: return joined({ladder, " steps away from its STOP"});
+    case LadderFault::too_many_digits: return joined({ladder, " has more digits than it can step exactly"});
   }
   return "";
 }
+
+// Why `text` cannot be the value of `value` given as an argument or an
+// option; empty where it can. An entry may be a ladder, each of whose values
+// is an entry.
+std::string argument_refusal(const Option& value, std::string_view text) {
+  if (value.kind != OptionKind::entry) return refusal_of(value, text);
+  const LadderReading ladder = read_ladder(text);
+  if (ladder.ladder.kind == LadderKind::single) return refusal_of(value, text);
+  if (ladder.fault != LadderFault::none) return ladder_refusal(value.name, ladder);
+  if (ladder.ladder.kind == LadderKind::list) {
+    LadderCursor cursor{};
+    for (std::string_view item; next_ladder_value(ladder.ladder, cursor, item);) {
+      if (!refusal_of(value, item).empty()) {
+        return joined({"the ladder ", quote_typed_text(text), " for the ", value.name, " has ", quote_typed_text(item),
+                       ", not a number"});
+      }
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string take_delimiter(CommandLine& line, const ProgramOptions&, std::string_view text) {
+  const std::optional<Dialect> dialect = dialect_named(text);
+  if (!dialect) return joined({"--delimiter is ',', ';' or tab, not ", quote_typed_text(text)});
+  line.delimiter = dialect->delimiter;
+  return "";
+}
+
+std::string take_column(CommandLine& line, const ProgramOptions& program, std::string_view text) {
+  const std::size_t equals = text.find('=');
+  const std::string_view entry = text.substr(0, equals);
+  std::size_t index = 0;
+  while (index < program.value_count && program.table[index].name != entry) ++index;
+  if (equals == std::string_view::npos || equals + 1 == text.size() || index == program.value_count) {
+    return joined({"--column is ENTRY=HEADER, ENTRY named as its option, not ", quote_typed_text(text)});
+  }
+  for (std::size_t i = 0; i < line.renamed_count; ++i) {
+    if (line.renamed[i].entry == index) return joined({"--column names the ", entry, "'s column twice"});
+  }
+  line.renamed[line.renamed_count++] = {index, text.substr(equals + 1)};
+  return "";
+}
+
+// A text option given once.
+std::string take_once(std::string_view& taken, std::string_view name, std::string_view text) {
+  if (!taken.empty()) return joined({"--", name, " is given twice"});
+  if (text.empty()) return joined({"option '--", name, "' needs a value"});
+  taken = text;
+  return "";
+}
+
+std::string take_load(CommandLine& line, const ProgramOptions&, std::string_view text) {
+  return take_once(line.load_name, "load", text);
+}
+
+std::string take_loads_file(CommandLine& line, const ProgramOptions&, std::string_view text) {
+  return take_once(line.loads_file, "loads-file", text);
+}
+
+namespace {
 
 // What a long option names: the option of that name, or the one option
 // whose name it begins (an unambiguous prefix, as getopt_long takes it:
@@ -145,6 +257,7 @@ struct Reader {
   std::array<std::string_view, most_values + 1> unnamed{};
   std::size_t unnamed_count = 0;
   std::string_view first_option;  // for the message of a conversation with options
+  bool other_than_units = false;  // an option other than --units was given
   bool batch = false;
 
   // A value by its index; false with the error set where it is refused.
@@ -154,11 +267,38 @@ struct Reader {
       reading.error = joined({"the ", value.name, " is given twice"});
       return false;
     }
-    reading.error = text.empty() ? joined({"not a number for the ", value.name, ": \"\""}) : refusal_of(value, text);
+    reading.error =
+        text.empty() ? joined({"not a number for the ", value.name, ": \"\""}) : argument_refusal(value, text);
     if (!reading.error.empty()) return false;
     reading.line.values[index] = text;
     if (value.kind == OptionKind::cost) reading.line.any_cost = true;
+    if (value.kind == OptionKind::entry && read_ladder(text).ladder.kind != LadderKind::single) {
+      reading.line.ladder = true;
+    }
     return true;
+  }
+
+  // The counts, N[,N]...: whole numbers from 1; the last option given counts.
+  bool take_counts(const Option& option, std::string_view text) {
+    reading.line.count_count = 0;
+    std::size_t begin = 0;
+    for (;;) {
+      const std::size_t end = text.find(',', begin);
+      const std::string_view count = text.substr(begin, end == std::string_view::npos ? end : end - begin);
+      if (!is_whole_from_one(count)) {
+        reading.error = joined({"--", option.name, " is whole numbers from 1, not ", quote_typed_text(text)});
+        return false;
+      }
+      if (reading.line.count_count == most_counts) {
+        reading.error = joined({"--", option.name, " takes at most ", std::to_string(most_counts), " numbers, not ",
+                                quote_typed_text(text)});
+        return false;
+      }
+      reading.line.counts[reading.line.count_count++] =
+          static_cast<std::uint32_t>(std::strtoul(std::string(count).c_str(), nullptr, 10));
+      if (end == std::string_view::npos) return true;
+      begin = end + 1;
+    }
   }
 
   // One option, with the arguments after it for a value given apart.
@@ -181,6 +321,7 @@ struct Reader {
       reading.error = unknown_option(argument, program);
       return false;
     }
+    if (option->name != "units") other_than_units = true;
     const bool takes_value =
         option->kind != OptionKind::batch && option->kind != OptionKind::help && option->kind != OptionKind::version;
     if (!takes_value) {
@@ -202,6 +343,11 @@ struct Reader {
       return false;
     }
     if (option->kind == OptionKind::choice) return take_choice(*option, value);
+    if (option->kind == OptionKind::counts) return take_counts(*option, value);
+    if (option->kind == OptionKind::text) {
+      reading.error = option->take_text(reading.line, program, value);
+      return reading.error.empty();
+    }
     return take_value(static_cast<std::size_t>(option - program.table.data()), value);
   }
 
@@ -223,11 +369,15 @@ struct Reader {
   }
 
   void note_unnamed(std::string_view argument) {
+    // With --batch they name files, however many.
+    reading.line.files.push_back(argument);
     if (unnamed_count <= program.entry_count) unnamed[unnamed_count++] = argument;
   }
 
   // The entries without a name, in the prompts' order, to those not named.
   bool take_unnamed() {
+    if (batch) return true;
+    reading.line.files.clear();
     std::size_t index = 0;
     for (std::size_t i = 0; i < unnamed_count; ++i) {
       while (index < program.entry_count && !reading.line.values[index].empty()) ++index;
@@ -252,11 +402,15 @@ struct Reader {
       }
     }
     if (batch) {
-      if (given > 0) {
-        reading.error = "entries and --batch do not go together: --batch reads them from standard input";
+      if (!reading.line.load_name.empty()) {
+        reading.error = "--load and --batch do not go together: a batch's loads are its rows";
       } else {
         reading.line.mode = Mode::batch;
       }
+    } else if (!reading.line.load_name.empty()) {
+      reading.line.mode = Mode::one_load;  // the entries not given come from the saved load
+    } else if (given == 0 && !other_than_units && !first_option.empty() && first_option != "--") {
+      // --units alone: the conversation, in those units.
     } else if (given == 0) {
       reading.error =
           joined({"the conversation takes no option: ", quote_typed_text(first_option), " needs entries or --batch"});
@@ -265,6 +419,8 @@ struct Reader {
     } else {
       reading.line.mode = Mode::one_load;
     }
+    // A ladder's rows, over one load or a batch's, are a table for people unless --format says otherwise.
+    if (reading.line.ladder && !reading.line.format_given) reading.line.format = Format::table;
   }
 };
 
@@ -326,11 +482,14 @@ const Option* option_standing_for(const ProgramOptions& program, std::string_vie
   return found.count == 1 ? found.options[0] : nullptr;
 }
 
-void choose_format(CommandLine& line, std::size_t choice) { line.format = static_cast<Format>(choice); }
+void choose_format(CommandLine& line, std::size_t choice) {
+  line.format = static_cast<Format>(choice);
+  line.format_given = true;
+}
 void choose_units(CommandLine& line, std::size_t choice) { line.units = static_cast<Units>(choice); }
 
 CommandLineReading read_command_line(std::span<const std::string_view> arguments, const ProgramOptions& program) {
-  Reader reader{program, {}, {}, 0, {}, false};
+  Reader reader{program, {}, {}, 0, {}, false, false};
   if (arguments.empty()) return reader.reading;
   // The options answered at once, in the table's order: the first given wins.
   const auto options_end = std::find(arguments.begin(), arguments.end(), "--");
@@ -370,20 +529,33 @@ std::string help_text(const ProgramOptions& program, const Usage& usage) {
                  "are read in turn and the answer is the first character of the next line.\n"
                  "\n"
                  "With the entries as arguments, in the prompts' order or named, it writes\n"
-                 "the results of that load alone. With --batch it reads loads from standard\n"
-                 "input, one a line, the entries in the prompts' order separated by blanks or\n"
-                 "a comma; blank lines, lines starting with # and a first line starting with\n"
-                 "a letter (a spreadsheet's header) are skipped, and a line that is refused\n"
-                 "or faults is named on standard error while the others go on.\n"
+                 "the results of that load alone; an entry may carry its unit (150gr, 9.72g,\n"
+                 "3000fps, 914m/s). With --batch it reads loads from the files named, in turn\n"
+                 "(- is standard input), else from standard input, one load a line, as\n"
+                 "spreadsheets write csv (quotes, CR LF, ';' or tab with --delimiter or from\n"
+                 "the header). A first line starting with a letter is a header: its names\n"
+                 "find the entries' columns, a unit after _ or in brackets (weight_gr,\n"
+                 "\"Velocity [m/s]\"), and its other columns are kept in front of the results.\n"
+                 "Without one the entries come in the prompts' order separated by blanks or\n"
+                 "a comma. Blank lines and lines starting with # are skipped, and a line that\n"
+                 "is refused or faults is named on standard error while the others go on. An\n"
+                 "entry given as an option applies to every row.\n"
+                 "\n"
+                 "With --load=NAME the entries (and costs) are those of the row named NAME of\n"
+                 "the loads file, a csv file with a name column; arguments and options go\n"
+                 "over them. With --units=metric alone the conversation is in metric units.\n"
+                 "\n"
+                 "An entry may be a ladder, START:STOP:STEP or A,B,C: a row for each combination.\n"
+                 "A ladder is shown as an aligned table unless --format says otherwise.\n"
                  "\n"
                  "Options:\n",
                  option_lines(program),
                  "\n"
                  "Exit status:\n"
                  "  0  the run ended after the last pass, or every load had its results\n"
-                 "  1  the input ended before the entries were complete, a batch line was\n"
-                 "     refused, input or output failed, or memory ran out\n"
-                 "  2  the command line was not understood\n"
+                 "  1  the input ended before the entries were complete, a batch line or\n"
+                 "     file was refused, input or output failed, or memory ran out\n"
+                 "  2  the command line was not understood, or named a load not in the file\n"
                  "  3  an arithmetic fault (",
                  usage.fault_causes,
                  ") stopped the run,\n"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The command line, read into a plain record: the conversation (no
-// argument), --help, --version, one load from its entries, or a batch of
-// loads from standard input; and the usage errors, each a line that names
-// what was not understood.
+// argument, or --units alone), --help, --version, one load from its entries
+// or a saved load, or a batch of loads from files or standard input; and the
+// usage errors, each a line that names what was not understood.
 //
 // The grammar, GNU-like, with no library:
 // - `--name=value` and `--name value` for the options with a value; -h is
@@ -14,73 +14,111 @@
 // - anything else that starts with "-" is an unknown option, named with the
 //   nearest known one where one is close (edit distance);
 // - the other arguments are the entries not named (--weight=150), in the
-//   prompts' order; no entry may be given twice.
+//   prompts' order, or with --batch the files to read; no entry may be
+//   given twice. An entry may carry its unit (150gr, 914m/s);
+// - an entry may be a ladder (ladder.hpp): START:STOP:STEP or A,B,C; the
+//   run then answers every combination, and a ladder that cannot be walked
+//   is a usage error that quotes it.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/command_line/header_match.hpp"
 #include "console/command_line/table.hpp"
+#include "console/numbers/unit_suffixes.hpp"
 
 namespace console {
 
 enum class Mode { conversation, help, version, one_load, batch };
 
-// The most entries and costs a command line carries, and the most entries of a load.
+// The most entries and costs a command line carries, the most entries of a
+// load, and the most counts of a counts option (--per).
 inline constexpr std::size_t most_values = 8;
 inline constexpr std::size_t most_load_entries = 4;
+inline constexpr std::size_t most_counts = 8;
 
 struct CommandLine {
   Mode mode = Mode::conversation;
   Format format = Format::text;
+  bool format_given = false;  // else a ladder's is the aligned table
   Units units = Units::imperial;
   // The texts of the entries, then of the costs, in the order of the
   // program's options; empty where not given. Entries are numbers of the
   // entries' grammar (an overflow is for the load to find: it is a fault).
   std::array<std::string_view, most_values> values{};
   bool any_cost = false;  // a cost was given
+  bool ladder = false;    // an entry is a ladder of more than its own text
+  // The counts of the counts option (--per=20,50), in the order given.
+  std::array<std::uint32_t, most_counts> counts{};
+  std::size_t count_count = 0;
+  // A batch: the files named, in turn (none: standard input; "-" is it too).
+  std::vector<std::string_view> files;
+  char delimiter = 0;  // --delimiter: ',', ';' or a tab; 0 where not given
+  // --column=ENTRY=HEADER, the entry by its place in `values`: at most one for each.
+  std::array<ColumnName, most_values> renamed{};
+  std::size_t renamed_count = 0;
+  std::string_view load_name;   // --load=NAME
+  std::string_view loads_file;  // --loads-file=FILE
 };
+
+struct ProgramOptions;
 
 // What an option does with what follows its name.
 enum class OptionKind {
   entry,        // a number, one of the load's entries
   cost,         // a number that applies to every load
   choice,       // one of the words of `choices`, handed to `choose`
-  batch,        // no value: the loads come from standard input
+  counts,       // whole numbers from 1, N[,N]..., into CommandLine::counts
+  text,         // a text, handed to `take_text`
+  batch,        // no value: the loads come from the files named, or standard input
   help,         // no value: answered at once, wherever it stands before "--"
   version,      // the same, where --help is not given
   options_end,  // "--" itself: what follows are entries
 };
 
+// What the text of a text option names, for the shells' completions.
+enum class TextKind { text, file, load_name };
+
 struct Option {
   std::string_view name = {};  // without "--"
   OptionKind kind = OptionKind::batch;
-  std::string_view value_name = {};  // what its help line shows after "=", where it takes a value
-  std::string_view help = {};        // its help line's text
-  char short_name = 0;               // the letter of its short form (-h), where it has one
-  bool whole_from_one = false;       // a cost that is a whole number from 1 (--reloads)
+  std::string_view value_name = {};                 // what its help line shows after "=", where it takes a value
+  std::string_view help = {};                       // its help line's text
+  char short_name = 0;                              // the letter of its short form (-h), where it has one
+  bool whole_from_one = false;                      // a cost that is a whole number from 1 (--reloads)
+  std::optional<Quantity> quantity = std::nullopt;  // what an entry measures: the units it takes
   std::span<const std::string_view> choices = {};
   void (*choose)(CommandLine& line, std::size_t choice) = nullptr;
+  // Takes the text into the record; the usage error, or empty where it is taken.
+  std::string (*take_text)(CommandLine& line, const ProgramOptions& program, std::string_view text) = nullptr;
+  TextKind text_kind = TextKind::text;
 };
 
 // The words of --format and --units, in the order of Format and Units.
-inline constexpr std::array<std::string_view, 3> format_words{"text", "csv", "json"};
+inline constexpr std::array<std::string_view, 4> format_words{"text", "csv", "json", "table"};
 inline constexpr std::array<std::string_view, 2> units_words{"imperial", "metric"};
 
 void choose_format(CommandLine& line, std::size_t choice);
 void choose_units(CommandLine& line, std::size_t choice);
+std::string take_delimiter(CommandLine& line, const ProgramOptions& program, std::string_view text);
+std::string take_column(CommandLine& line, const ProgramOptions& program, std::string_view text);
+std::string take_load(CommandLine& line, const ProgramOptions& program, std::string_view text);
+std::string take_loads_file(CommandLine& line, const ProgramOptions& program, std::string_view text);
 
 // The options of both programs, after their own, in the order --help shows them.
-inline constexpr std::array<Option, 6> common_options{{
-    {.name = "batch", .kind = OptionKind::batch, .help = "read loads from standard input, one a line"},
+inline constexpr std::array<Option, 10> common_options{{
+    {.name = "batch", .kind = OptionKind::batch, .help = "read loads from the files named, or standard input"},
     {.name = "format",
      .kind = OptionKind::choice,
      .value_name = "FORMAT",
-     .help = "text (the result block), csv or json (one object a line)",
+     .help = "text (the result block), csv, json or table (aligned)",
      .choices = format_words,
      .choose = choose_format},
     {.name = "units",
@@ -89,6 +127,28 @@ inline constexpr std::array<Option, 6> common_options{{
      .help = "imperial (the default) or metric",
      .choices = units_words,
      .choose = choose_units},
+    {.name = "delimiter",
+     .kind = OptionKind::text,
+     .value_name = "SEP",
+     .help = "a batch's fields separated by SEP alone: ',', ';' or tab",
+     .take_text = take_delimiter},
+    {.name = "column",
+     .kind = OptionKind::text,
+     .value_name = "ENTRY=HEADER",
+     .help = "the batch's column named HEADER is ENTRY's",
+     .take_text = take_column},
+    {.name = "load",
+     .kind = OptionKind::text,
+     .value_name = "NAME",
+     .help = "the load named NAME in the loads file",
+     .take_text = take_load,
+     .text_kind = TextKind::load_name},
+    {.name = "loads-file",
+     .kind = OptionKind::text,
+     .value_name = "FILE",
+     .help = "the loads file instead of the one in XDG_CONFIG_HOME",
+     .take_text = take_loads_file,
+     .text_kind = TextKind::file},
     {.name = "", .kind = OptionKind::options_end, .help = "end the options: what follows are entries, -5 too"},
     {.name = "help", .kind = OptionKind::help, .help = "show this text and exit", .short_name = 'h'},
     {.name = "version",
@@ -97,10 +157,14 @@ inline constexpr std::array<Option, 6> common_options{{
      .short_name = 'V'},
 }};
 
-inline constexpr std::size_t most_options = most_values + common_options.size();
+// The options of a program beyond those of its columns (powder_charge's --per).
+inline constexpr std::size_t most_own_options = 2;
+
+inline constexpr std::size_t most_options = most_values + most_own_options + common_options.size();
 
 // What one program takes: the options of its entries (in the prompts'
-// order) and of its costs, from its columns, then the common options.
+// order) and of its costs, from its columns, then its own options, then the
+// common options.
 struct ProgramOptions {
   std::string_view program_name;
   std::array<Option, most_options> table{};
@@ -110,6 +174,7 @@ struct ProgramOptions {
 
   constexpr std::span<const Option> options() const { return {table.data(), size}; }
   constexpr std::span<const Option> entries() const { return {table.data(), entry_count}; }
+  constexpr std::span<const Option> values() const { return {table.data(), value_count}; }
 
   // The place in CommandLine::values of the entry or cost called `name`;
   // no such option is a compile error in a constant expression.
@@ -121,7 +186,8 @@ struct ProgramOptions {
   }
 };
 
-constexpr ProgramOptions program_options(std::string_view program_name, std::span<const Column> columns) {
+constexpr ProgramOptions program_options(std::string_view program_name, std::span<const Column> columns,
+                                         std::span<const Option> own_options = {}) {
   ProgramOptions program{program_name};
   for (const Role role : {Role::entry, Role::cost}) {
     for (const Column& column : columns) {
@@ -132,15 +198,33 @@ constexpr ProgramOptions program_options(std::string_view program_name, std::spa
                                        .kind = entry ? OptionKind::entry : OptionKind::cost,
                                        .value_name = column.option.value_name,
                                        .help = column.option.help,
-                                       .whole_from_one = column.option.whole_from_one};
+                                       .whole_from_one = column.option.whole_from_one,
+                                       .quantity = column.option.quantity};
       if (entry) ++program.entry_count;
     }
   }
   if (program.entry_count > most_load_entries) throw "more entries than a load holds";
   program.value_count = program.size;
+  if (own_options.size() > most_own_options) throw "more options of its own than a program has room for";
+  for (const Option& option : own_options) program.table[program.size++] = option;
   for (const Option& option : common_options) program.table[program.size++] = option;
   return program;
 }
+
+// The optimal string alignment distance of two names (insertions,
+// deletions, substitutions and swaps of neighbours, one each), over their
+// first 31 characters.
+std::size_t edit_distance(std::string_view a, std::string_view b);
+
+// Whether `text` is a whole number from 1 to 16,777,216 (every one exact in
+// single precision), as --reloads is.
+bool is_whole_from_one(std::string_view text);
+
+// Why `text` cannot be the value of `value`, as a message; empty where it can.
+std::string refusal_of(const Option& value, std::string_view text);
+
+// The message for `text`, a number with a unit `unit` that `value` does not take.
+std::string unknown_unit(const Option& value, std::string_view unit, std::string_view text);
 
 // The option that a long option's name (without "--") stands for: the
 // option of that name, or the one option whose name it begins (an

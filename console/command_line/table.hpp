@@ -1,10 +1,20 @@
 // SPDX-License-Identifier: MIT
 // One load's entries and results as a table row: the program's text block,
-// a CSV row (RFC 4180; numbers only, so nothing is quoted) or a JSON line
-// (one object, JSON Lines). Entries are written in the fewest characters
-// that read back to the single-precision value used; results with the
-// decimals the screen shows, by the same formatter, so that a table never
-// disagrees with the conversation.
+// a CSV row (RFC 4180; a batch's kept fields quoted where needed), a JSON
+// line (one object, JSON Lines) or a line of an aligned table for people.
+// Entries are written in the fewest characters that read back to the
+// single-precision value used; results with the decimals the screen shows,
+// by the same formatter, so that a table never disagrees with the
+// conversation.
+//
+// The aligned table: a header line of the CSV column names, then a line a
+// row; each column as wide as its name or `narrowest_cell`, whichever is
+// more, numbers right-aligned under a right-aligned name, a batch's kept
+// fields left-aligned text under a left-aligned name, `cell_gap` blanks
+// between columns. A value wider than its column widens its own cell only,
+// so that a row never waits for the rows after it. At a terminal the header
+// comes again at the top of every screenful (the window's rows); through a
+// pipe or into a file it is written once.
 //
 // Each program declares its load once, as a constexpr array of Column: the
 // option names, the entries, the columns of each units and the row's size
@@ -12,22 +22,26 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
+#include "console/numbers/unit_suffixes.hpp"
 #include "console/output.hpp"
 
 namespace console {
 
-enum class Format { text, csv, json };
+enum class Format { text, csv, json, table };
 enum class Units { imperial, metric };
 
 // How a value is written: as an entry (the fewest characters that read back)
 // or with a result's decimals.
 enum class Shown { entry, two_decimals, three_decimals };
 
-// What a column holds: an entry of the load, a result, or a cost that
-// applies to every load (given on the command line only).
+// What a column holds: an entry of the load, a result, or a cost of a round
+// (given on the command line, by a saved load or by a batch's column).
 enum class Role { entry, result, cost };
 
 // The option of an entry or a cost.
@@ -36,6 +50,7 @@ struct ColumnOption {
   std::string_view value_name;  // what its help line shows after "=" ("GRAINS")
   std::string_view help;        // its help line's text
   bool whole_from_one = false;  // a whole number from 1 (--reloads), not a number of the entries' grammar
+  std::optional<Quantity> quantity = std::nullopt;  // what an entry measures: the units it takes
 };
 
 struct Column {
@@ -76,6 +91,20 @@ constexpr bool text_fits_columns(std::string_view text, std::span<const Column> 
   return at == text.size();
 }
 
+// Columns of the cost of N of something (a box of rounds), one for each N
+// asked for, after the table's columns: named `name` and N, with two
+// decimals; in text a line below the block,
+// "`line_begin`N`line_middle`VALUE.", its value starting at column
+// `value_column`, where the block's lines have their "$".
+struct CountColumns {
+  std::span<const std::uint32_t> counts;
+  std::string_view name;             // "cost_per_"
+  std::string_view line_begin;       // "The cost of "
+  std::string_view line_middle;      // " rounds is "
+  std::string_view line_middle_one;  // " round is ", for a count of 1
+  std::size_t value_column = 0;
+};
+
 struct Table {
   std::span<const Column> columns;
   Units units = Units::imperial;
@@ -83,12 +112,35 @@ struct Table {
   // The text block, with a "%.2f" or "%.3f" field for each result shown, in
   // the columns' order.
   std::string_view text;
+  CountColumns count_columns = {};
 };
 
-// The CSV header line; nothing in the other formats.
-void write_header(Output& output, Format format, const Table& table);
+inline constexpr std::size_t narrowest_cell = 10;
+inline constexpr std::size_t cell_gap = 2;
 
-// One row: a value for each column of the table, in order, shown or not.
-void write_row(Output& output, Format format, const Table& table, std::span<const float> values);
+// Where an aligned table stands: the rows of the terminal it is shown on
+// (0 where it is not shown on one) and the lines written since its header.
+struct Screenful {
+  int rows = 0;
+  int lines = 0;
+};
+
+// The columns a batch's file brings beside the program's (a load's name,
+// the range, notes), written as they were read in front of the entries:
+// quoted where needed in CSV, as strings in JSON, left-aligned in the
+// aligned table, and in text on one line above the block ("name: 308 Win;
+// range_yd: 100").
+struct KeptFields {
+  std::span<const std::string> names;
+  std::span<const std::string_view> values;  // one for each name, or none for the header
+};
+
+// The CSV header line, or the aligned table's; nothing in the other formats.
+void write_header(Output& output, Format format, const Table& table, Screenful& screenful, const KeptFields& kept = {});
+
+// One row: a batch's kept fields, then a value for each column of the
+// table, in order, shown or not, then one for each count column.
+void write_row(Output& output, Format format, const Table& table, std::span<const float> values, Screenful& screenful,
+               const KeptFields& kept = {});
 
 }  // namespace console

@@ -5,8 +5,6 @@
 #include <bit>
 #include <cstdint>
 
-#include "console/numbers/number_entry.hpp"
-#include "console/numbers/number_format.hpp"
 #include "console/numbers/powers_of_ten.hpp"
 #include "console/numbers/working.hpp"
 
@@ -170,41 +168,75 @@ Digits whole_number_digits(std::uint32_t whole) {
   return result;
 }
 
-// A value with up to three decimals, as people type them (42.5, 18.99):
-// the fewest decimals whose rounding reads back, if any do. Not for a power
-// of two, whose neighbour below is nearer than the one above, so that a
-// rounding that does not read back does not rule out a decimal that does.
-bool few_decimals_digits(float magnitude, Digits& result) {
-  for (int decimals = 1; decimals <= 3; ++decimals) {
-    FixedText fixed;
-    const std::string_view text = write_fixed(magnitude, decimals, fixed);
-    const NumberEntry entry = parse_number(text);
-    if (entry.status != NumberEntryStatus::number || entry.value != magnitude) continue;
-    // The digits without the point and the leading zeros.
-    const auto whole_digits = static_cast<int>(text.size()) - decimals - 1;
-    int leading = 0;
-    result.count = 0;
-    for (const char c : text) {
-      if (c == '.') continue;
-      if (result.count == 0 && c == '0') {
-        ++leading;
-        continue;
-      }
-      result.digits[static_cast<std::size_t>(result.count++)] = c;
-    }
-    result.point = whole_digits - leading;
-    return result.count > 0;
+// The decimal digits of a value, by comparison with the powers of ten.
+int digit_count(std::uint64_t value) {
+  int count = 1;
+  while (count < static_cast<int>(powers_of_ten.size()) && value >= powers_of_ten[static_cast<std::size_t>(count)]) {
+    ++count;
   }
-  return false;
+  return count;
 }
 
+// A value with up to three decimals, as people type them (42.5, 18.99):
+// the fewest decimals whose rounding reads back, if any do, written at
+// `at`; the end of the text, or nothing where no such rounding reads back. The value is
+// significand × 2^exponent with -40 <= exponent < 0, and not a power of two,
+// whose neighbour below is nearer than the one above, so that a rounding
+// that does not read back does not rule out a decimal that does. In 64-bit
+// integers, with no division beyond those by 10 that the compiler turns
+// into multiplications.
+char* few_decimals_text(std::uint32_t significand, int exponent, char* at) {
+  const int shift = -exponent;
+  const std::uint64_t whole_step = std::uint64_t{1} << shift;
+  const std::uint64_t half = whole_step >> 1;
+  const bool even = significand % 2 == 0;
+  for (int decimals = 1; decimals <= 3; ++decimals) {
+    const std::uint64_t scale = powers_of_ten[static_cast<std::size_t>(decimals)];
+    // value × 10^decimals = scaled ÷ 2^shift, rounded to nearest, ties to even.
+    const std::uint64_t scaled = std::uint64_t{significand} * scale;  // below 2^34
+    std::uint64_t rounded = scaled >> shift;
+    const std::uint64_t rest = scaled & (whole_step - 1);
+    const bool up = rest > half || (rest == half && (rounded & 1) != 0);
+    if (up) ++rounded;
+    if (rounded == 0) continue;
+    // rounded ÷ 10^decimals reads back where it lies within half a gap
+    // (2^(exponent - 1)) of the value, the bound itself where the
+    // significand is even: on the scale 10^decimals × 2^shift the distance
+    // is what the rounding moved, against 10^decimals ÷ 2.
+    const std::uint64_t twice_distance = 2 * (up ? whole_step - rest : rest);
+    if (twice_distance > scale || (twice_distance == scale && !even)) continue;
+    // Fixed point is never longer here than scientific notation (at most
+    // two zeros after the point), and the last decimal is not a zero (with
+    // fewer decimals the rounding would have read back already). Written
+    // backwards from its end, the whole part "0" where the value is below 1.
+    const int length = digit_count(rounded);
+    char* const end = at + (length > decimals ? length - decimals : 1) + 1 + decimals;
+    char* digit = end;
+    for (int i = 0; i < decimals; ++i, rounded /= 10) *--digit = static_cast<char>('0' + rounded % 10);
+    *--digit = '.';
+    do {
+      *--digit = static_cast<char>('0' + rounded % 10);
+      rounded /= 10;
+    } while (rounded != 0);
+    return end;
+  }
+  return nullptr;
+}
+
+// The digits of a whole number; in 64 bits, with no division by a
+// variable, where it fits, as every whole number below 2^64 does.
 char* write_whole(char* at, uint128 whole) {
   std::array<char, 40> reversed{};
   std::size_t length = 0;
-  do {
+  while (whole >> 64 != 0) {
     reversed[length++] = static_cast<char>('0' + static_cast<int>(whole % 10));
     whole /= 10;
-  } while (whole != 0);
+  }
+  auto small = static_cast<std::uint64_t>(whole);
+  do {
+    reversed[length++] = static_cast<char>('0' + static_cast<int>(small % 10));
+    small /= 10;
+  } while (small != 0);
   while (length > 0) *at++ = reversed[--length];
   return at;
 }
@@ -228,9 +260,27 @@ std::string_view write_shortest(float value, ShortestText& text) {
   const bool small_whole = exponent >= -23 && exponent <= 0 && (significand & ((1U << -exponent) - 1)) == 0;
   Digits digits;
   if (small_whole) {
-    digits = whole_number_digits(significand >> -exponent);
-  } else if (fraction == 0 || exponent < -40 || exponent > 0 ||
-             !few_decimals_digits(std::bit_cast<float>(bits & 0x7FFFFFFFU), digits)) {
+    // Most whole numbers (150, 3000) are written in fixed point: their
+    // digits straight out, unless the trailing zeros make scientific
+    // notation shorter (1e+06).
+    const std::uint32_t whole = significand >> -exponent;
+    const int length = digit_count(whole);
+    int trailing_zeros = 0;
+    for (std::uint32_t left = whole; left % 10 == 0; left /= 10) ++trailing_zeros;
+    const int significant = length - trailing_zeros;
+    if (length <= significant + (significant > 1 ? 1 : 0) + 4) {
+      char* const end = at + length;
+      std::uint32_t left = whole;
+      for (char* digit = end; digit != at; left /= 10) *--digit = static_cast<char>('0' + left % 10);
+      return {text.data(), static_cast<std::size_t>(end - text.data())};
+    }
+    digits = whole_number_digits(whole);
+  } else if (fraction != 0 && exponent >= -40 && exponent < 0) {
+    if (char* const end = few_decimals_text(significand, exponent, at)) {
+      return {text.data(), static_cast<std::size_t>(end - text.data())};
+    }
+    digits = general_digits(significand, exponent);
+  } else {
     digits = general_digits(significand, exponent);
   }
 

@@ -125,4 +125,9 @@ long read_terminal_line(Terminal& terminal, char* into, std::size_t room);
 // The width of the terminal's window in columns; 80 where it is not known.
 int screen_width(const Terminal& terminal);
 
+// The rows of the window of the terminal that descriptor `fd` writes to,
+// without opening the door; 0 where `fd` is not a terminal or the rows are
+// not known.
+int window_rows(int fd);
+
 }  // namespace console

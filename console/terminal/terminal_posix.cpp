@@ -387,4 +387,10 @@ int screen_width(const Terminal& terminal) {
   return 80;
 }
 
+int window_rows(int fd) {
+  winsize size{};
+  if (::isatty(fd) == 0 || ::ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_row;
+}
+
 }  // namespace console

@@ -10,6 +10,7 @@
 // The screen has no descriptor here: Terminal::screen_fd stays -1.
 // The input mode changed for a keystroke is put back on every way out,
 // Ctrl-Break and closing the window included (SetConsoleCtrlHandler).
+#include <io.h>
 #include <windows.h>
 
 #include <cerrno>
@@ -207,6 +208,13 @@ int screen_width(const Terminal& terminal) {
     return info.srWindow.Right - info.srWindow.Left + 1;
   }
   return 80;
+}
+
+int window_rows(int fd) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (handle == INVALID_HANDLE_VALUE || GetConsoleScreenBufferInfo(handle, &info) == 0) return 0;
+  return info.srWindow.Bottom - info.srWindow.Top + 1;
 }
 
 }  // namespace console

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The command line of both programs: --help and --version answer, and the
-// help agrees with the manual page. (Loads from arguments and batches, and
+// help agrees with the manual page. (LoadStream from arguments and batches, and
 // the usage errors: command_line_loads_test.cpp.)
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ TEST_P(CommandLine, HelpGoesToStandardOutput) {
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(run.out.starts_with("Usage: " + GetParam().name + " [OPTION]... ")) << run.out;
   EXPECT_NE(run.out.find("| " + GetParam().name), std::string::npos) << "an example with a pipe";
-  EXPECT_NE(run.out.find(GetParam().name + " --batch --format=csv < "), std::string::npos) << "an example of a batch";
+  EXPECT_NE(run.out.find(GetParam().name + " --batch --format=csv log.csv"), std::string::npos) << "an example of a batch";
   // Every line fits the 80 columns.
   std::istringstream lines(run.out);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80U) << line;
@@ -149,10 +149,12 @@ TEST_P(CommandLine, HelpAndManualPageAgree) {
                     "single keystrokes."),
         std::string("From a pipe or a file the entries are read in turn and the answer is the first character of "
                     "the next line."),
-        std::string("With --batch it reads loads from standard input, one a line, the entries in the prompts' order "
-                    "separated by blanks or a comma; blank lines, lines starting with # and a first line starting "
-                    "with a letter (a spreadsheet's header) are skipped, and a line that is refused or faults is "
-                    "named on standard error while the others go on.")}) {
+        std::string("With --batch it reads loads from the files named, in turn (- is standard input), else from "
+                    "standard input, one load a line, as spreadsheets write csv (quotes, CR LF, ';' or tab with "
+                    "--delimiter or from the header)."),
+        std::string("Blank lines and lines starting with # are skipped, and a line that is refused or faults is "
+                    "named on standard error while the others go on."),
+        std::string("An entry given as an option applies to every row.")}) {
     SCOPED_TRACE(sentence);
     EXPECT_NE(collapsed(help).find(sentence), std::string::npos);
     EXPECT_NE(man_text.find(sentence), std::string::npos);

@@ -67,20 +67,26 @@ struct Folder {
     path = top + "/files";
     ::mkdir(path.c_str(), 0700);
     for (const char* file : {"loads.csv", "log.txt", "other.csv"}) std::ofstream(path + "/" + file) << "150 3000\n";
+    // A loads file beside them, as the configuration keeps it: a byte-order
+    // mark, quotes, a comment and a blank line among its loads.
+    ::mkdir((top + "/reloading-calculators").c_str(), 0700);
+    std::ofstream(top + "/reloading-calculators/loads.csv")
+        << "\xEF\xBB\xBF Name ,weight,velocity\r\n\"308 Win\",150,2800\r\n# old\r\n\r\n\"Say \"\"hi\"\"\",165,2700\r\n223,55,3200\r\n";
   }
   ~Folder() { std::filesystem::remove_all(top); }
 };
 
 // What bash's completion function for `program` offers for the words, the
-// last one being completed, in `folder`.
-std::vector<std::string> bash_offers(const std::string& program, const std::string& words, const std::string& folder) {
+// last one being completed, in `folder`, after the shell's `assignments`.
+std::vector<std::string> bash_offers(const std::string& program, const std::string& words, const std::string& folder,
+                                     const std::string& assignments = "") {
   const std::string script = completions + "/bash-completion/completions/" + program;
   // A word that ends the line with a space is an empty word to complete.
   std::string quoted;
   std::istringstream split(words);
   for (std::string word; split >> word;) quoted += "'" + word + "' ";
   if (words.ends_with(" ")) quoted += "''";
-  std::ofstream(folder + "/../complete.sh") << "cd " << folder << " && source " << script << "\nCOMP_WORDS=(" << quoted
+  std::ofstream(folder + "/../complete.sh") << assignments << "\ncd " << folder << " && source " << script << "\nCOMP_WORDS=(" << quoted
                                          << ")\nCOMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n_" << program
                                          << " 2>/dev/null\nprintf '%s\\n' \"${COMPREPLY[@]}\"\n";
   return lines_of(command_output("bash --norc --noprofile " + folder + "/../complete.sh 2>/dev/null"));
@@ -104,14 +110,31 @@ TEST_P(Completions, BashOffersWhatTheProgramTakes) {
   EXPECT_EQ(bash_offers(program, program + " --format c", folder.path), std::vector<std::string>{"csv"});
   EXPECT_EQ(bash_offers(program, program + " --format = j", folder.path), std::vector<std::string>{"json"});
   EXPECT_EQ(bash_offers(program, program + " --format =", folder.path),
-            (std::vector<std::string>{"csv", "json", "text"}));
-  EXPECT_EQ(bash_offers(program, program + " --form=t", folder.path), std::vector<std::string>{"--form=text"});
+            (std::vector<std::string>{"csv", "json", "table", "text"}));
+  EXPECT_EQ(bash_offers(program, program + " --form=te", folder.path), std::vector<std::string>{"--form=text"});
+  EXPECT_EQ(bash_offers(program, program + " --form=t", folder.path),
+            (std::vector<std::string>{"--form=table", "--form=text"}));
   EXPECT_EQ(bash_offers(program, program + " --units m", folder.path), std::vector<std::string>{"metric"});
   // Nothing for a number; file names after --batch, and not before.
   EXPECT_EQ(bash_offers(program, program + " --format csv --batch ", folder.path),
             (std::vector<std::string>{"loads.csv", "log.txt", "other.csv"}));
   EXPECT_EQ(bash_offers(program, program + " --batch l", folder.path), (std::vector<std::string>{"loads.csv", "log.txt"}));
   EXPECT_EQ(bash_offers(program, program + " l", folder.path), std::vector<std::string>{});
+  // Nothing after a text or a count; file names after --loads-file; the
+  // names of the loads file's loads after --load, quoted for the shell.
+  EXPECT_EQ(bash_offers(program, program + " --delimiter ", folder.path), std::vector<std::string>{});
+  EXPECT_EQ(bash_offers(program, program + " --loads-file o", folder.path), std::vector<std::string>{"other.csv"});
+  const std::string loads_file = folder.top + "/reloading-calculators/loads.csv";
+  EXPECT_EQ(bash_offers(program, program + " --loads-file " + loads_file + " --load ", folder.path),
+            (std::vector<std::string>{"223", "308\\ Win", "Say\\ \\\"hi\\\""}));
+  EXPECT_EQ(bash_offers(program, program + " --loads-f=" + loads_file + " --load=3", folder.path),
+            std::vector<std::string>{"--load=308\\ Win"});
+  EXPECT_EQ(bash_offers(program, program + " --loads-file missing.csv --load ", folder.path), std::vector<std::string>{});
+  // The configuration's loads file where none is named.
+  EXPECT_EQ(bash_offers(program, program + " --load=S", folder.path, "XDG_CONFIG_HOME=" + folder.top),
+            std::vector<std::string>{"--load=Say\\ \\\"hi\\\""});
+  EXPECT_EQ(bash_offers(program, program + " --load=S", folder.path, "XDG_CONFIG_HOME=relative HOME=/nonexistent"),
+            std::vector<std::string>{});
 }
 
 TEST_P(Completions, FishOffersWhatTheProgramTakes) {
@@ -134,10 +157,14 @@ TEST_P(Completions, FishOffersWhatTheProgramTakes) {
     if (name == "--") continue;
     EXPECT_NE(std::find(all.begin(), all.end(), name), all.end()) << name << " is not offered";
   }
-  EXPECT_EQ(offers(program + " --format="), (std::vector<std::string>{"--format=csv", "--format=json", "--format=text"}));
+  EXPECT_EQ(offers(program + " --format="),
+            (std::vector<std::string>{"--format=csv", "--format=json", "--format=table", "--format=text"}));
   EXPECT_EQ(offers(program + " --units "), (std::vector<std::string>{"imperial", "metric"}));
   EXPECT_EQ(offers(program + " --batch l"), (std::vector<std::string>{"loads.csv", "log.txt"}));
   EXPECT_EQ(offers(program + " l"), std::vector<std::string>{});
+  const std::string loads_file = folder.top + "/reloading-calculators/loads.csv";
+  EXPECT_EQ(offers(program + " --loads-file=" + loads_file + " --load "),
+            (std::vector<std::string>{"223", "308 Win", "Say \"hi\""}));
 }
 
 TEST_P(Completions, ZshReadsItsScriptWithEveryOption) {
@@ -155,7 +182,7 @@ TEST_P(Completions, ZshReadsItsScriptWithEveryOption) {
                        text.str().find("," + name + "}") != std::string::npos;
     EXPECT_TRUE(named) << name;
   }
-  EXPECT_NE(text.str().find(":(text csv json)"), std::string::npos);
+  EXPECT_NE(text.str().find(":(text csv json table)"), std::string::npos);
   EXPECT_NE(text.str().find(":(imperial metric)"), std::string::npos);
   if (!have("zsh")) GTEST_SKIP() << "zsh is not installed";
   EXPECT_EQ(std::system(("zsh -n " + script).c_str()), 0) << "zsh cannot parse " << script;
@@ -180,7 +207,9 @@ TEST_P(Completions, ZshCompletesAtItsPrompt) {
   const std::string& program = GetParam();
   const Folder folder;
   test_support::TmuxSession session = test_support::start_tmux(
-      "cd " + folder.path + " && env -i PATH=/usr/bin:/bin TERM=xterm HOME=" + folder.top + " zsh -f", 100, 20);
+      "cd " + folder.path + " && env -i PATH=/usr/bin:/bin TERM=xterm HOME=" + folder.top +
+          " XDG_CONFIG_HOME=" + folder.top + " zsh -f",
+      100, 20);
   // Ended however the test ends.
   struct Ending {
     test_support::TmuxSession& session;
@@ -211,6 +240,12 @@ TEST_P(Completions, ZshCompletesAtItsPrompt) {
   test_support::tmux(session, "send-keys -t calc Tab");
   const std::string batch = rows_when(session, "% " + program + " --batch loads.csv");
   EXPECT_NE(batch.find("% " + program + " --batch loads.csv"), std::string::npos) << batch;
+  // After --load, the names of the configuration's loads file, quoted for the shell.
+  test_support::tmux(session, "send-keys -t calc C-u");
+  type(program + " --load=30");
+  test_support::tmux(session, "send-keys -t calc Tab");
+  const std::string load = rows_when(session, "% " + program + " --load=308\\ Win");
+  EXPECT_NE(load.find("% " + program + " --load=308\\ Win"), std::string::npos) << load;
   EXPECT_TRUE(test_support::end_tmux(session));
 }
 

@@ -269,7 +269,9 @@ TEST(GameWeightScripted, OverflowIsTheFaultStop) {
 }
 
 TEST(GameWeightScripted, FailedWriteEndsWithStatusOne) {
-  const ProgramRun run = run_program(GAME_WEIGHT_PATH, "150\n3000\nn\n", {.output_to_dev_full = true, .input_file = {}});
+  test_support::RunOptions full;
+  full.output_to_dev_full = true;
+  const ProgramRun run = run_program(GAME_WEIGHT_PATH, "150\n3000\nn\n", full);
   EXPECT_EQ(run.err, "game_weight: cannot write standard output: No space left on device\n");
   EXPECT_EQ(run.exit_code, 1);
 }
@@ -285,7 +287,9 @@ TEST(GameWeightScripted, LongLinesInBoundedMemory) {
     for (int i = 0; i < 50; ++i) file << megabyte;
     file << " 12\n150 3000\nn\n";
   }
-  const ProgramRun garbage = run_program(GAME_WEIGHT_PATH, "", {.output_to_dev_full = false, .input_file = path});
+  test_support::RunOptions from_file;
+  from_file.input_file = path;
+  const ProgramRun garbage = run_program(GAME_WEIGHT_PATH, "", from_file);
   std::remove(path.c_str());
   EXPECT_EQ(garbage.err,
             "game_weight: entry too long: \"" + std::string(17, 'x') + "\"... (at most 122,880 characters)\n");

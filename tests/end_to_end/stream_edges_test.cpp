@@ -212,7 +212,7 @@ TEST(ScriptedBytes, AControlZIsAByteNotTheEndOfInput) {
   const RowShape shape = row_shape("csv");
   const ProgramRun batch = run_program(game_weight + " --batch --format=csv", "150 3000\n\x1a\n150 3000\n");
   EXPECT_EQ(whole_rows(batch.out, shape), 2) << batch.out;
-  EXPECT_EQ(batch.err, "game_weight: line 2: the velocity is missing\n");
+  EXPECT_EQ(batch.err, "game_weight: line 2: not a number for the weight: \"\\x1a\"\n");
   EXPECT_EQ(batch.exit_code, 1);
   const ProgramRun conversation = run_program(powder_charge, "\x1a\n1 25 45\nn\n");
   EXPECT_EQ(conversation.err, "powder_charge: not a number: \"\\x1a\" (type digits, like 42.5)\n");

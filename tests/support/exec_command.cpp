@@ -10,10 +10,12 @@
 
 namespace test_support {
 
-void exec_command(const std::string& command, long address_space_limit_kib) {
+void exec_command(const std::string& command, long address_space_limit_kib,
+                  const std::vector<std::string>& whole_arguments) {
   std::istringstream words(command);
   std::vector<std::string> arguments;
   for (std::string word; words >> word;) arguments.push_back(word);
+  arguments.insert(arguments.end(), whole_arguments.begin(), whole_arguments.end());
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);

@@ -6,13 +6,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace test_support {
 
-// Replaces the calling (child) process with `command`; exits 127 where it
+// Replaces the calling (child) process with `command`, with `arguments`
+// after its words, each one whole (spaces and all); exits 127 where it
 // cannot be started. A limit above 0 caps the address space of the program
 // started (setrlimit RLIMIT_AS, as `ulimit -v` does), set last before it.
-[[noreturn]] void exec_command(const std::string& command, long address_space_limit_kib = 0);
+[[noreturn]] void exec_command(const std::string& command, long address_space_limit_kib = 0,
+                               const std::vector<std::string>& arguments = {});
 
 // Moves a descriptor the parent made for a child's standard streams to 3 or
 // above, close-on-exec. Where the test itself runs with a standard stream

@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <stdexcept>
 #include <vector>
@@ -122,7 +123,17 @@ ProgramRun run_program_once(const std::string& path, std::string_view input, con
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
     }
     ::signal(SIGPIPE, SIG_DFL);
-    exec_command(path, options.address_space_limit_kib);
+    if (!options.working_directory.empty() && ::chdir(options.working_directory.c_str()) != 0) ::_exit(126);
+    for (const std::string& variable : options.environment) {
+      const std::size_t equals = variable.find('=');
+      const std::string name = variable.substr(0, equals);
+      if (equals + 1 == variable.size()) {
+        ::unsetenv(name.c_str());
+      } else {
+        ::setenv(name.c_str(), variable.c_str() + equals + 1, 1);
+      }
+    }
+    exec_command(path, options.address_space_limit_kib, options.arguments);
   }
   ::close(in[0]);
   ::close(out[1]);

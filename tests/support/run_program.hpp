@@ -27,6 +27,9 @@ struct RunOptions {
   std::string input_file;           // standard input from this file instead of `input`
   bool errors_to_output = false;    // standard error on the same pipe as standard output
   long address_space_limit_kib = 0; // above 0: the program's address space capped (ulimit -v)
+  std::vector<std::string> arguments;    // after the command's words, each one whole (spaces kept)
+  std::string working_directory;         // where the program starts; the test's own where empty
+  std::vector<std::string> environment;  // NAME=VALUE, set for the program; NAME= with nothing unsets
   std::string output_file{};        // standard output to this file (created or emptied) instead of a pipe
   long file_size_limit_bytes = 0;   // above 0: the size of files the program writes capped (ulimit -f)
   bool output_closed = false;       // the program started with standard output closed

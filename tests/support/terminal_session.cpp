@@ -40,7 +40,7 @@ Read read_some(TerminalSession& session, std::chrono::milliseconds wait) {
 TerminalSession start_on_terminal(const std::string& path, const TerminalOptions& options) {
   TerminalSession session;
   winsize size{};
-  size.ws_row = 25;
+  size.ws_row = options.rows;
   size.ws_col = 80;
   if (::openpty(&session.master, &session.slave, nullptr, nullptr, &size) != 0) {
     throw std::runtime_error("openpty failed");

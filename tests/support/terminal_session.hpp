@@ -30,9 +30,11 @@ struct TerminalOptions {
   bool input_read_only = false;  // standard input the terminal opened for reading only
   bool output_closed = false;    // standard output closed
   long address_space_limit_kib = 0;  // above 0: the program's address space capped (ulimit -v)
+  unsigned short rows = 25;          // the window's rows
 };
 
-// Starts `path` on a new 80x25 pseudo-terminal as its controlling terminal.
+// Starts `path` on a new pseudo-terminal of 80 columns and `options.rows`
+// rows as its controlling terminal.
 TerminalSession start_on_terminal(const std::string& path, const TerminalOptions& options = {});
 
 void type_keys(TerminalSession& session, std::string_view keys);

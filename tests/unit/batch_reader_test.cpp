@@ -1,64 +1,21 @@
 // SPDX-License-Identifier: MIT
-// A batch's lines: what each kind of line holds, and standard input cut
-// into lines whatever their ends and lengths.
+// A batch's standard input cut into lines whatever their ends and lengths.
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/command_line/batch_reader.hpp"
-#include "console/command_line/options.hpp"
-#include "powder_charge/columns.hpp"
 
 namespace {
 
 using namespace std::string_view_literals;
-
-// powder_charge's own entries: powder, price and charge.
-constexpr console::ProgramOptions program = console::program_options("powder_charge", powder_charge::columns);
-
-TEST(BatchLine, WhatALineHolds) {
-  using console::LoadLineStatus;
-  struct Case {
-    std::string_view line;
-    bool first;
-    LoadLineStatus status;
-    std::vector<std::string_view> entries;  // for a load
-    std::string refusal;                    // for a refused line
-  };
-  // clang-format off
-  for (const Case& c : {
-      Case{"1 25 45", false, LoadLineStatus::load, {"1", "25", "45"}, ""},
-      Case{"1,25,45", false, LoadLineStatus::load, {"1", "25", "45"}, ""},
-      Case{" 1 , 25,\t45 ", false, LoadLineStatus::load, {"1", "25", "45"}, ""},
-      Case{"1\t\t25  45", false, LoadLineStatus::load, {"1", "25", "45"}, ""},
-      Case{"-1e3,+.5,5.", false, LoadLineStatus::load, {"-1e3", "+.5", "5."}, ""},
-      Case{"", false, LoadLineStatus::skipped, {}, ""},
-      Case{" \t ", true, LoadLineStatus::skipped, {}, ""},
-      Case{"# powder, price, charge", true, LoadLineStatus::skipped, {}, ""},
-      Case{"  #1 25 45", false, LoadLineStatus::skipped, {}, ""},
-      Case{"powder_lb,price,charge_gr", true, LoadLineStatus::header, {}, ""},
-      Case{"powder_lb,price,charge_gr", false, LoadLineStatus::load, {"powder_lb", "price", "charge_gr"}, ""},
-      Case{"1,,45", false, LoadLineStatus::refused, {}, "an empty entry between commas"},
-      Case{",1,25,45", false, LoadLineStatus::refused, {}, "an empty entry between commas"},
-      Case{"1,25,45,", false, LoadLineStatus::refused, {}, "an empty entry between commas"},
-      Case{"1 25", false, LoadLineStatus::refused, {}, "the charge is missing"},
-      Case{"1 25 45 7", false, LoadLineStatus::refused, {}, "one entry too many: \"7\""}}) {
-    // clang-format on
-    SCOPED_TRACE(testing::PrintToString(c.line));
-    const console::LoadLine load = console::split_load_line(c.line, c.first, program.entries());
-    EXPECT_EQ(load.status, c.status);
-    EXPECT_EQ(load.refusal, c.refusal);
-    for (std::size_t i = 0; i < c.entries.size(); ++i) EXPECT_EQ(load.entries[i], c.entries[i]);
-  }
-}
 
 // The lines of `input`, read through a file as standard input would be.
 // The file read as its bytes stand: Windows opens it in text mode unless

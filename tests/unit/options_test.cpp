@@ -19,8 +19,9 @@ namespace {
 
 using console::Mode;
 
-// powder_charge's own options: three entries and four costs.
-constexpr console::ProgramOptions program = console::program_options("powder_charge", powder_charge::columns);
+// powder_charge's own options: three entries, four costs and --per.
+constexpr console::ProgramOptions program =
+    console::program_options("powder_charge", powder_charge::columns, powder_charge::own_options);
 
 console::CommandLineReading read(std::vector<std::string_view> arguments) {
   return console::read_command_line(arguments, program);
@@ -68,6 +69,26 @@ TEST(Options, FormatUnitsBatchAndCosts) {
   EXPECT_TRUE(reading.line.any_cost);
   // The last --format given counts, as with GNU tools.
   EXPECT_EQ(read({"--format=json", "--format=csv", "1", "2", "3"}).line.format, console::Format::csv);
+}
+
+TEST(Options, LaddersCountsAndTheTableTheyDefaultTo) {
+  const console::CommandLineReading ladder = read({"--per=20,50", "1,2", "25", "40:46:0.5"});
+  ASSERT_EQ(ladder.error, "");
+  EXPECT_EQ(ladder.line.mode, Mode::one_load);
+  EXPECT_TRUE(ladder.line.ladder);
+  EXPECT_EQ(ladder.line.format, console::Format::table);
+  EXPECT_EQ(ladder.line.values[2], "40:46:0.5");
+  ASSERT_EQ(ladder.line.count_count, 2U);
+  EXPECT_EQ(ladder.line.counts[0], 20U);
+  EXPECT_EQ(ladder.line.counts[1], 50U);
+  EXPECT_FALSE(ladder.line.any_cost);
+  // A format given wins; one load keeps text; a ladder of one value is still a ladder.
+  EXPECT_EQ(read({"--format=csv", "1", "25", "40:46:0.5"}).line.format, console::Format::csv);
+  EXPECT_EQ(read({"--format=text", "1", "25", "40:46:0.5"}).line.format, console::Format::text);
+  EXPECT_EQ(read({"1", "25", "45"}).line.format, console::Format::text);
+  EXPECT_FALSE(read({"1", "25", "45"}).line.ladder);
+  EXPECT_TRUE(read({"1", "25", "45:45:1"}).line.ladder);
+  EXPECT_EQ(read({"--format=table", "1", "25", "45"}).line.format, console::Format::table);
 }
 
 TEST(Options, APrefixOfALongOptionIsThatOption) {
@@ -127,16 +148,43 @@ TEST(Options, UsageErrors) {
       Case{{"--case=1", "--case=2"}, "the case is given twice"},
       Case{{"--charge"}, "option '--charge' needs a value"},
       Case{{"--batch=yes"}, "option '--batch' takes no value"},
-      Case{{"--format=xml", "1", "2", "3"}, "--format is text, csv or json, not \"xml\""},
+      Case{{"--format=xml", "1", "2", "3"}, "--format is text, csv, json or table, not \"xml\""},
       Case{{"--units", "si"}, "--units is imperial or metric, not \"si\""},
       Case{{"--reloads=0", "1", "2", "3"}, "--reloads is a whole number from 1 to 16,777,216, not \"0\""},
       Case{{"--reloads=2.5", "1", "2", "3"}, "--reloads is a whole number from 1 to 16,777,216, not \"2.5\""},
       Case{{"--reloads=16777217", "1", "2", "3"}, "--reloads is a whole number from 1 to 16,777,216, not \"16777217\""},
-      Case{{"--batch", "1"}, "entries and --batch do not go together: --batch reads them from standard input"},
+      Case{{"--batch", "--load=308"}, "--load and --batch do not go together: a batch's loads are its rows"},
+      Case{{"1", "25", "45kg"}, "unknown unit \"kg\" for the charge: \"45kg\" (it takes gr, g)"},
+      Case{{"1xy", "25", "45"}, "unknown unit \"xy\" for the powder: \"1xy\" (it takes lb, oz, kg, g)"},
+      Case{{"1", "25g", "45"}, "not a number for the price: \"25g\""},
+      Case{{"--case=1g", "1", "2", "3"}, "not a number for the case: \"1g\""},
+      Case{{"--batch", "--delimiter=|"}, "--delimiter is ',', ';' or tab, not \"|\""},
+      Case{{"--batch", "--column=speed=MV"},
+           "--column is ENTRY=HEADER, ENTRY named as its option, not \"speed=MV\""},
+      Case{{"--batch", "--column=charge="}, "--column is ENTRY=HEADER, ENTRY named as its option, not \"charge=\""},
+      Case{{"--batch", "--column=charge=a", "--column=charge=b"}, "--column names the charge's column twice"},
+      Case{{"--load=a", "--load=b"}, "--load is given twice"},
       Case{{"--format=csv"}, "the conversation takes no option: \"--format=csv\" needs entries or --batch"},
       Case{{"--units=metric", "--case=1"}, "the conversation takes no option: \"--units=metric\" needs entries or --batch"},
       Case{{"--"}, "the conversation takes no option: \"--\" needs entries or --batch"},
       Case{{"\x1b[2J"}, "not a number for the powder: \"\\x1b[2J\""},
+      Case{{"1", "2", "40:46"}, "the ladder \"40:46\" for the charge has a part missing: START:STOP:STEP"},
+      Case{{"1", "2", "40:46:-1"}, "the ladder \"40:46:-1\" for the charge steps away from its STOP"},
+      Case{{"--case=1,2", "1", "2", "3"}, "not a number for the case: \"1,2\""},
+      Case{{"--reloads=1:5:1", "1", "2", "3"},
+           "--reloads is a whole number from 1 to 16,777,216, not \"1:5:1\""},
+      Case{{"--per=50,0", "1", "2", "3"}, "--per is whole numbers from 1, not \"50,0\""},
+      Case{{"--per", "1", "2", "3"}, "the charge is missing"},
+      Case{{"--per=1,2,3,4,5,6,7,8,9", "1", "2", "3"}, "--per takes at most 8 numbers, not \"1,2,3,4,5,6,7,8,9\""},
+      // The options of the files and of the ladders by their prefixes too.
+      Case{{"--pe=0", "1", "2", "3"}, "--per is whole numbers from 1, not \"0\""},
+      Case{{"--batch", "--del=|"}, "--delimiter is ',', ';' or tab, not \"|\""},
+      Case{{"--batch", "--col=speed=MV"}, "--column is ENTRY=HEADER, ENTRY named as its option, not \"speed=MV\""},
+      Case{{"--loads=a", "--loads-f=b"}, "--loads-file is given twice"},
+      Case{{"--lo=a"}, "ambiguous option \"--lo=a\": --load or --loads-file"},
+      Case{{"--load=a", "--batch", "--b=1"}, "ambiguous option \"--b=1\": --bullet or --batch"},
+      Case{{"1", "2", "-1:1:1"}, "unknown option \"-1:1:1\"; put -- before an entry that starts with -"},
+      Case{{"1", "2", "-1,1"}, "unknown option \"-1,1\"; put -- before an entry that starts with -"},
       // A lone "-" is an entry, not an option.
       Case{{"1", "2", "-"}, "not a number for the charge: \"-\""},
       // The suggestion within one edit of a short name, two of a longer
@@ -148,8 +196,8 @@ TEST(Options, UsageErrors) {
       // A prefix names the one option it begins; several are named.
       Case{{"--form"}, "option '--format' needs a value"},
       Case{{"--pr=1", "1", "2", "3"}, "ambiguous option \"--pr=1\": --price or --primer"},
-      Case{{"--p", "1"}, "ambiguous option \"--p\": --powder, --price or --primer"},
-      Case{{"--c=1"}, "ambiguous option \"--c=1\": --charge or --case"},
+      Case{{"--p", "1"}, "ambiguous option \"--p\": --powder, --price, --primer or --per"},
+      Case{{"--c=1"}, "ambiguous option \"--c=1\": --charge, --case or --column"},
       Case{{"--=1"}, "unknown option \"--=1\"; try 'powder_charge --help'"},
       // Options without a value say so, --help and --version too.
       Case{{"--help=foo"}, "option '--help' takes no value"},
@@ -160,11 +208,39 @@ TEST(Options, UsageErrors) {
       Case{{std::string_view(long_entry), "2", "3"},
            "the powder is too long: \"" + std::string(40, '1') + "\"... (at most 122,880 characters)"},
       Case{{"--bullet", std::string_view(long_entry), "1", "2", "3"},
-           "the bullet is too long: \"" + std::string(40, '1') + "\"... (at most 122,880 characters)"}}) {
+           "the bullet is too long: \"" + std::string(40, '1') + "\"... (at most 122,880 characters)"},
+      Case{{"--pre=50", "1", "2", "3"}, "unknown option \"--pre=50\"; did you mean --per?"}}) {
     // clang-format on
     SCOPED_TRACE(testing::PrintToString(c.arguments));
     EXPECT_EQ(read(c.arguments).error, c.error);
   }
+}
+
+TEST(Options, BatchFilesAndTheirReading) {
+  const console::CommandLineReading reading =
+      read({"--batch", "a.csv", "--powder=1lb", "-", "--delimiter=tab", "--column=charge=Charge (gr)", "b.csv"});
+  EXPECT_EQ(reading.error, "");
+  EXPECT_EQ(reading.line.mode, console::Mode::batch);
+  EXPECT_EQ(reading.line.files, (std::vector<std::string_view>{"a.csv", "-", "b.csv"}));
+  EXPECT_EQ(reading.line.values[0], "1lb");
+  EXPECT_EQ(reading.line.delimiter, '\t');
+  ASSERT_EQ(reading.line.renamed_count, 1U);
+  EXPECT_EQ(reading.line.renamed[0].entry, 2U);
+  EXPECT_EQ(reading.line.renamed[0].header, "Charge (gr)");
+  // Entries given as arguments are not files.
+  EXPECT_TRUE(read({"1", "2", "3"}).line.files.empty());
+}
+
+TEST(Options, UnitsAloneHoldTheConversationASavedLoadIsOneLoad) {
+  const console::CommandLineReading metric = read({"--units=metric"});
+  EXPECT_EQ(metric.error, "");
+  EXPECT_EQ(metric.line.mode, console::Mode::conversation);
+  EXPECT_EQ(metric.line.units, console::Units::metric);
+  const console::CommandLineReading saved = read({"--load=308 Win", "--loads-file=x.csv", "--charge=45"});
+  EXPECT_EQ(saved.error, "");
+  EXPECT_EQ(saved.line.mode, console::Mode::one_load);
+  EXPECT_EQ(saved.line.load_name, "308 Win");
+  EXPECT_EQ(saved.line.loads_file, "x.csv");
 }
 
 TEST(Options, AWholeNumberOfReloadsUpToTwoToTheTwentyFourth) {
@@ -185,9 +261,14 @@ TEST(Options, HelpAndVersionTexts) {
                       "  --primer=COST    the cost of a primer (0 by default)\n"
                       "  --case=COST      the cost of a case (0 by default)\n"
                       "  --reloads=N      the times a case is loaded, from 1 (1 by default)\n"
-                      "  --batch          read loads from standard input, one a line\n"
-                      "  --format=FORMAT  text (the result block), csv or json (one object a line)\n"
+                      "  --per=N[,N]...   the cost of N rounds too, for each N (a box of 50: --per=50)\n"
+                      "  --batch          read loads from the files named, or standard input\n"
+                      "  --format=FORMAT  text (the result block), csv, json or table (aligned)\n"
                       "  --units=UNITS    imperial (the default) or metric\n"
+                      "  --delimiter=SEP  a batch's fields separated by SEP alone: ',', ';' or tab\n"
+                      "  --column=ENTRY=HEADER  the batch's column named HEADER is ENTRY's\n"
+                      "  --load=NAME      the load named NAME in the loads file\n"
+                      "  --loads-file=FILE  the loads file instead of the one in XDG_CONFIG_HOME\n"
                       "  --               end the options: what follows are entries, -5 too\n"
                       "  -h, --help       show this text and exit\n"
                       "  -V, --version    show the program's name and version and exit\n"

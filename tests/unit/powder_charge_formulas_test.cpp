@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "support/format_fixed.hpp"
@@ -93,6 +94,27 @@ TEST(PowderFault, OverflowAtTheStore) {
   EXPECT_EQ(fault_of([&] { compute_powder({1e38F, 0, 1}); }), FaultKind::overflow);
   // A tiny count makes the cost overflow instead.
   EXPECT_EQ(fault_of([&] { compute_powder({1e-38F, 1e30F, 1}); }), FaultKind::overflow);
+}
+
+// N × a float, N a whole number up to 2^24, is exact in double (48 bits
+// at most), so rounding that product to float is the one rounding of the
+// working product: an independent reference for the cost of a box.
+TEST(CostOfABox, IsNTimesTheUnroundedCostRoundedOnce) {
+  const powder_charge::PowderResult result = powder_charge::compute_powder({1.0F, 25.0F, 45.0F});
+  const powder_charge::RoundCosts costs{0.25F, 0.05F, 0.5F, 5.0F};
+  const float round = powder_charge::cost_per_round(result.cost_per_bullet, costs);
+  for (const std::uint32_t count : {1U, 20U, 50U, 100U, 1000U, 16'777'216U}) {
+    for (const float each : {result.cost_per_bullet, round, 0.1F, 3.3333333F}) {
+      const auto expected = static_cast<float>(static_cast<double>(count) * static_cast<double>(each));
+      EXPECT_EQ(powder_charge::cost_of(count, each), expected) << count << " × " << each;
+    }
+  }
+  // 50 rounds from the unrounded 0.1607..., not from the 0.161 shown.
+  EXPECT_EQ(test_support::format_fixed(powder_charge::cost_of(50, result.cost_per_bullet), 2), "8.04");
+}
+
+TEST(CostOfABox, OverflowAtTheStore) {
+  EXPECT_EQ(fault_of([] { powder_charge::cost_of(16'777'216U, 3e38F); }), FaultKind::overflow);
 }
 
 }  // namespace

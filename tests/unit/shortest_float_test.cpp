@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -75,6 +76,19 @@ TEST(ShortestFloat, AgreesWithToChars) {
     const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
     ASSERT_EQ(shortest(value), std::string(text, result.ptr)) << std::hex << std::bit_cast<std::uint32_t>(value);
   });
+}
+
+// Typed entries with up to three decimals take a short way of their own:
+// every one of them up to 1,000, and its neighbours.
+TEST(ShortestFloat, AgreesWithToCharsOnTypedDecimals) {
+  for (int thousandths = 1; thousandths <= 1'000'000; ++thousandths) {
+    const float typed = static_cast<float>(thousandths) / 1000.0F;
+    for (const float value : {std::nextafter(typed, 0.0F), typed, std::nextafter(typed, 3000.0F)}) {
+      char text[64];
+      const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+      ASSERT_EQ(shortest(value), std::string(text, result.ptr)) << std::hex << std::bit_cast<std::uint32_t>(value);
+    }
+  }
 }
 #else
 TEST(ShortestFloat, AgreesWithToChars) { GTEST_SKIP() << "this C++ library has no std::to_chars for float"; }

@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+#include "console/command_line/batch_files.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "console/text/joined.hpp"
+
+namespace console {
+namespace {
+
+// Files are read as their bytes stand: Windows would join CR LF otherwise.
+#ifdef O_BINARY
+constexpr int read_as_bytes = O_RDONLY | O_BINARY;
+#else
+constexpr int read_as_bytes = O_RDONLY;
+#endif
+
+constexpr std::string_view standard_input_name = "standard input";
+
+void refuse(BatchFiles& batch, Output& output, std::string_view reason) {
+  batch.any_refused = true;
+  report(output, joined({where_in_batch(batch), reason}));
+}
+
+// Opens the next file named; false where none is left. A file that cannot
+// be opened is reported and passed over.
+bool open_next_file(BatchFiles& batch, Output& output) {
+  for (;;) {
+    if (batch.files.empty() && batch.next_file == 0) {
+      batch.fd = STDIN_FILENO;
+      batch.name = {};
+    } else if (batch.next_file < batch.files.size()) {
+      const std::string_view file = batch.files[batch.next_file];
+      batch.name = file == "-" ? standard_input_name : file;
+      batch.fd = file == "-" ? STDIN_FILENO : ::open(std::string(file).c_str(), read_as_bytes);
+      if (batch.fd < 0) {
+        batch.any_refused = true;
+        report(output, joined({"cannot open ", file, ": ", std::strerror(errno)}));
+        ++batch.next_file;
+        continue;
+      }
+    } else {
+      return false;
+    }
+    ++batch.next_file;
+    open_csv_reader(batch.reader, batch.dialect);
+    batch.reading = true;
+    batch.first = true;
+    batch.layout = plain_layout(batch.names, batch.fixed);
+    batch.kept_fields.assign(batch.kept_names.size(), -1);
+    return true;
+  }
+}
+
+void close_file(BatchFiles& batch, Output& output) {
+  batch.reading = false;
+  const int error = batch.reader.lines.input.read_error;
+  if (error != 0) {
+    batch.any_refused = true;
+    const std::string_view shown = batch.name.empty() ? standard_input_name : batch.name;
+    report(output, joined({"cannot read ", shown, ": ", std::strerror(error)}));
+  }
+  if (batch.fd != STDIN_FILENO) ::close(batch.fd);
+  batch.fd = -1;
+}
+
+// The file's header taken: its dialect where the command line names none,
+// its layout, and for the first file the kept columns. False where an entry
+// has no column, which is an error of the whole file.
+bool take_header(BatchFiles& batch, Output& output, bool first_file) {
+  CsvRecord& header = batch.record;
+  take_header_dialect(batch.reader, header);
+  std::size_t missing = 0;
+  batch.layout = header_layout(header, batch.names, batch.renamed, batch.fixed, missing);
+  if (missing < batch.names.entry_count && !batch.entries_optional) {
+    refuse(batch, output, no_column_message(batch.names.values[missing]));
+    return false;
+  }
+  for (std::size_t i = 0; i < batch.layout.columns.size(); ++i) {
+    const HeaderColumn& column = batch.layout.columns[i];
+    if (first_file) {
+      if (column.role == ColumnRole::kept) {
+        batch.kept_names.emplace_back(header.field(i));
+        batch.kept_fields.push_back(static_cast<std::ptrdiff_t>(i));
+      }
+      if (column.role == ColumnRole::entry && column.entry >= batch.names.entry_count) batch.cost_columns = true;
+      continue;
+    }
+    if (column.role != ColumnRole::kept) continue;
+    for (std::size_t k = 0; k < batch.kept_names.size(); ++k) {
+      if (batch.kept_fields[k] < 0 && same_header_name(header.field(i), batch.kept_names[k])) {
+        batch.kept_fields[k] = static_cast<std::ptrdiff_t>(i);
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+// The next record of the files that is a row, in `batch.record`; headers
+// taken on the way. `first_file`: the output's columns are not known yet.
+bool next_row_record(BatchFiles& batch, Output& output, bool first_file) {
+  for (;;) {
+    if (!batch.reading && !open_next_file(batch, output)) return false;
+    const RecordStatus status = next_record(batch.reader, batch.fd, batch.record);
+    if (status == RecordStatus::end) {
+      close_file(batch, output);
+      continue;
+    }
+    if (status == RecordStatus::too_long) {
+      batch.first = false;
+      refuse(batch, output, batch.record.refusal);
+      continue;
+    }
+    if (batch.first && take_declared_delimiter(batch.reader, batch.record)) continue;
+    const RecordUse use = use_of(batch.record, batch.first);
+    if (use == RecordUse::skipped) continue;
+    const bool was_first = batch.first;
+    batch.first = false;
+    if (use == RecordUse::row) return true;
+    if (!take_header(batch, output, first_file && was_first)) {
+      // An entry without a column: the file's rows cannot be read.
+      close_file(batch, output);
+      continue;
+    }
+    if (first_file) return false;
+  }
+}
+
+}  // namespace
+
+std::string where_in_batch(const BatchFiles& batch) {
+  const std::string line = std::to_string(batch.record.line_number);
+  return batch.name.empty() ? joined({"line ", line, ": "}) : joined({batch.name, ":", line, ": "});
+}
+
+void open_batch(BatchFiles& batch, Output& output) {
+  // Up to the first header, or the first row of a file without one.
+  batch.pending = next_row_record(batch, output, true);
+}
+
+bool next_batch_row(BatchFiles& batch, Output& output) {
+  for (;;) {
+    if (!batch.pending && !next_row_record(batch, output, false)) return false;
+    batch.pending = false;
+    const bool decimal_comma = takes_decimal_comma(batch.reader.dialect);
+    batch.row = read_row(batch.record, batch.layout, batch.names, batch.metric, decimal_comma, batch.entries_optional);
+    if (!batch.row.refusal.empty()) {
+      refuse(batch, output, batch.row.refusal);
+      continue;
+    }
+    // Empty, but never a null view: an empty field is written as nothing.
+    batch.kept_values.assign(batch.kept_names.size(), std::string_view(""));
+    for (std::size_t k = 0; k < batch.kept_fields.size(); ++k) {
+      const std::ptrdiff_t field = batch.kept_fields[k];
+      if (field >= 0 && static_cast<std::size_t>(field) < batch.record.fields.size()) {
+        batch.kept_values[k] = batch.record.field(static_cast<std::size_t>(field));
+      }
+    }
+    return true;
+  }
+}
+
+}  // namespace console

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// Csv as spreadsheets write it (RFC 4180, and what LibreOffice, Excel and R
+// export), read as a state machine over the bytes of a record: a field in
+// quotes may hold the delimiter, blanks and line ends, and "" in it is one
+// quote. Records are taken a line at a time through the batch's line reader
+// (batch_reader.hpp), so memory stays flat and every line end is the
+// script's (LF, CR LF, a lone CR); a record longer than longest_entry, its
+// lines together, is refused as a whole and skipped.
+//
+// How fields are separated is the dialect's. By default, a comma or blanks,
+// never both in one record: where a comma stands outside quotes the commas
+// separate and the blanks around a field are trimmed; elsewhere runs of
+// blanks (spaces, tabs) separate. With a delimiter of its own (';', a tab,
+// or a comma alone) only that character separates, blanks around a field
+// are trimmed, and with ';' or a tab a comma in a number is its decimal
+// mark.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/command_line/batch_reader.hpp"
+
+namespace console {
+
+struct Dialect {
+  char delimiter = ',';         // ',', ';' or '\t'
+  bool blanks_separate = true;  // with ',': a record without a comma outside quotes is split at blanks
+
+  bool operator==(const Dialect&) const = default;
+};
+
+// The dialect `--delimiter=NAME` names: ",", ";" or "tab" (a tab itself
+// too); nothing for another.
+std::optional<Dialect> dialect_named(std::string_view name);
+
+// Whether a comma in a field is a decimal mark.
+inline bool takes_decimal_comma(const Dialect& dialect) { return dialect.delimiter != ','; }
+
+// How a dialect is written in messages: "','", "';'" or "tab".
+std::string_view delimiter_name(char delimiter);
+
+struct CsvField {
+  std::size_t begin = 0;  // in CsvRecord::text
+  std::size_t size = 0;
+  bool quoted = false;  // the whole field stood in quotes
+  char stray = 0;       // a ';' or tab outside quotes that did not separate, or 0
+};
+
+struct CsvRecord {
+  long line_number = 0;  // of its first line, from 1
+  std::string_view raw;  // its bytes, line ends as LF; valid until the next record is taken
+  std::string text;      // the fields' texts, one after another, quotes taken off
+  std::vector<CsvField> fields;
+  // Outside quotes, before splitting: a comma, and a ';' or tab.
+  bool comma_outside_quotes = false;
+  char other_delimiter_outside_quotes = 0;
+  std::string refusal;  // for a record too long: why, from its opening
+
+  std::string_view field(std::size_t index) const { return {text.data() + fields[index].begin, fields[index].size}; }
+};
+
+// `raw`, one record, split into `record`'s fields by `dialect`.
+void split_record(std::string_view raw, const Dialect& dialect, CsvRecord& record);
+
+struct CsvReader {
+  LineReader lines;
+  Dialect dialect;
+  std::string joined;  // the lines of a record that spans several
+  CsvRecord notes;     // what the scan of a record finds outside its quotes
+};
+
+void open_csv_reader(CsvReader& reader, const Dialect& dialect);
+
+enum class RecordStatus { record, too_long, end };
+
+// The next record of `fd` in `record`, split by the reader's dialect.
+RecordStatus next_record(CsvReader& reader, int fd, CsvRecord& record);
+
+}  // namespace console

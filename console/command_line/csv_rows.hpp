@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+// A csv file's records as loads: the first record that is not blank or a
+// comment is a header where its first field with text starts with a letter,
+// and its fields are matched by name (header_match.hpp); without one, the
+// fields are the entries not given as options, in the prompts' order.
+// Each row is checked whole before any value is computed: a refusal names
+// the first field that is not a number of its entry (or names a unit the
+// entry does not take), then an entry missing, then a field too many; only
+// then is a value beyond single precision the load's overflow.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/command_line/csv_reader.hpp"
+#include "console/command_line/header_match.hpp"
+#include "console/command_line/options.hpp"
+
+namespace console {
+
+// What a program's rows hold: its entries, then the costs that may be
+// columns (each optional in a row), with the results' names to recompute.
+struct RowNames {
+  std::span<const Option> values;  // the entries, then the costs
+  std::size_t entry_count;
+  std::span<const std::string_view> results;
+};
+
+enum class RecordUse { skipped, header, row };
+
+// Whether `record` is blank or a comment, or else a header or a row; a
+// header only where `first` (no record but skipped ones came before it).
+RecordUse use_of(const CsvRecord& record, bool first);
+
+// Where the reader's dialect is the default: a first line "sep=;" (as Excel
+// writes it; "sep=," and a tab too) sets the delimiter; true where
+// `record` is such a line, which is then no header.
+bool take_declared_delimiter(CsvReader& reader, const CsvRecord& record);
+
+// Where the reader's dialect is the default: a header that holds a ';' or a
+// tab outside quotes and no comma sets it, and is split again by it.
+void take_header_dialect(CsvReader& reader, CsvRecord& header);
+
+// What each field of one file is.
+struct RowLayout {
+  std::vector<HeaderColumn> columns;
+  bool headered = false;
+};
+
+// The layout of a header; the entry of `names` that no column and no
+// option gives, in `missing` (the entry count where none is).
+RowLayout header_layout(const CsvRecord& header, const RowNames& names, std::span<const ColumnName> renamed,
+                        std::span<const bool> fixed, std::size_t& missing);
+
+// The layout of a file without a header: the entries not `fixed`, in order.
+RowLayout plain_layout(const RowNames& names, std::span<const bool> fixed);
+
+struct RowValues {
+  std::array<float, most_values> values{};
+  std::array<bool, most_values> given{};  // the row gave it: a field with text
+  std::string refusal;                    // why the row is refused; empty where it is not
+  bool overflow = false;                  // a value beyond single precision
+};
+
+// The values of a row; `metric`: plain numbers are in metric units, and so
+// are the values. With `entries_optional` (a saved load, which one file
+// keeps for both programs) an entry's field may be empty or missing, and the
+// value is then not given.
+RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNames& names, bool metric,
+                   bool decimal_comma, bool entries_optional = false);
+
+// The message of a file's header without a column for `entry`.
+std::string no_column_message(const Option& entry);
+
+}  // namespace console

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+#include "console/command_line/saved_loads.hpp"
+
+#include <cstdlib>
+#include <vector>
+
+#include "console/text/joined.hpp"
+#include "console/text/utf8.hpp"
+
+namespace console {
+namespace {
+
+constexpr std::size_t nearest_shown = 3;
+// An environment variable's value where it is an absolute path.
+std::string absolute_path_in(const char* variable) {
+  const char* value = std::getenv(variable);
+  if (value == nullptr) return {};
+  const std::string_view path(value);
+  const bool absolute = path.starts_with('/') || (path.size() > 2 && path[1] == ':');
+  return absolute ? std::string(path) : std::string();
+}
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string lowered(std::string_view text) {
+  std::string low(text);
+  for (char& c : low) c = lower(c);
+  return low;
+}
+
+// The names of the file nearest to `name`, at most nearest_shown, nearest first.
+std::string nearest_names(std::string_view name, const std::vector<std::string>& names) {
+  // The nearest taken one at a time, the first of equals first: a few of
+  // a short list, where a sort would cost more code than it saves.
+  std::vector<std::size_t> distances;
+  for (const std::string& known : names) distances.push_back(edit_distance(lowered(name), lowered(known)));
+  std::string listed;
+  for (std::size_t shown = 0; shown < nearest_shown && shown < names.size(); ++shown) {
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < names.size(); ++i) {
+      if (distances[i] < distances[nearest]) nearest = i;
+    }
+    listed += joined({shown == 0 ? "" : ", ", quote_typed_text(names[nearest])});
+    distances[nearest] = static_cast<std::size_t>(-1);
+  }
+  return listed;
+}
+
+}  // namespace
+
+std::string loads_file_path(std::string_view given) {
+  if (!given.empty()) return std::string(given);
+  if (const std::string config = absolute_path_in("XDG_CONFIG_HOME"); !config.empty()) {
+    return joined({config, "/", loads_file_in_folder});
+  }
+  if (const std::string home = absolute_path_in("HOME"); !home.empty()) {
+    return joined({home, "/.config/", loads_file_in_folder});
+  }
+  if (const std::string app_data = absolute_path_in("APPDATA"); !app_data.empty()) {
+    return joined({app_data, "/", loads_file_in_folder});
+  }
+  return {};
+}
+
+SavedLoad read_saved_load(BatchFiles& file, Output& output, const std::string& path, std::string_view name) {
+  SavedLoad saved;
+  if (path.empty()) {
+    saved.error = "no loads file: give --loads-file, or set XDG_CONFIG_HOME or HOME";
+    return saved;
+  }
+  const std::array<std::string_view, 1> files{path};
+  file.files = files;
+  file.entries_optional = true;
+  open_batch(file, output);
+  std::size_t name_column = 0;
+  while (name_column < file.kept_names.size() && !same_header_name(file.kept_names[name_column], load_name_column)) {
+    ++name_column;
+  }
+  if (file.any_refused) return saved;  // reported: the file could not be opened, or a header not read
+  if (name_column == file.kept_names.size()) {
+    saved.error = joined({where_in_batch(file), "no column for the name of a load"});
+    return saved;
+  }
+  std::vector<std::string> known;
+  while (next_batch_row(file, output)) {
+    const std::string_view row_name = file.kept_values[name_column];
+    if (!saved.found && same_header_name(row_name, name)) {
+      saved.row = file.row;
+      saved.found = true;
+    } else if (!row_name.empty()) {
+      known.emplace_back(row_name);
+    }
+  }
+  if (saved.found) return saved;
+  saved.status = 2;
+  if (known.empty()) {
+    saved.error = joined({"no load named ", quote_typed_text(name), " in ", path, ", which holds none"});
+  } else {
+    saved.error =
+        joined({"no load named ", quote_typed_text(name), " in ", path, "; the nearest: ", nearest_names(name, known)});
+  }
+  return saved;
+}
+
+}  // namespace console

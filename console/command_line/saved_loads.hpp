@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// Loads kept by name: a csv file (csv_rows.hpp) with a `name` column, one
+// load a row. One file serves both programs; each takes the columns it
+// knows, and a load may leave the entries of the other program empty.
+//
+// The file is the one --loads-file names, else
+// $XDG_CONFIG_HOME/reloading-calculators/loads.csv, else
+// ~/.config/reloading-calculators/loads.csv (on Windows, where neither
+// variable is set, %APPDATA%\reloading-calculators\loads.csv).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/command_line/batch_files.hpp"
+#include "console/command_line/csv_rows.hpp"
+#include "console/output.hpp"
+
+namespace console {
+
+// Where the loads file stands in the folder of the configuration, and the column of its loads' names.
+inline constexpr std::string_view loads_file_in_folder = "reloading-calculators/loads.csv";
+inline constexpr std::string_view load_name_column = "name";
+
+// The loads file's path from `given` (--loads-file) and the environment;
+// empty where nothing names one.
+std::string loads_file_path(std::string_view given);
+
+struct SavedLoad {
+  bool found = false;
+  RowValues row;      // its values, in the units asked for
+  std::string error;  // why it cannot be had, where not reported already
+  int status = 1;     // where it cannot be had: 2 for a name not in the file, else 1
+};
+
+// The load named `name`, matched ignoring case and the blanks around it,
+// from the file at `path`, read as `file` (its names, dialect and units set)
+// reads a batch, each entry's column optional; a file that cannot be read,
+// and a refused row, are reported on the way. A row found has its values
+// in `row`; where none is, an unknown name's error lists the nearest names.
+SavedLoad read_saved_load(BatchFiles& file, Output& output, const std::string& path, std::string_view name);
+
+}  // namespace console

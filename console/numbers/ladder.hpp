@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// An entry's text as a ladder of values, read one at a time:
+//
+// - `START:STOP:STEP`: START, START+STEP, ... up to STOP, included where a
+//   step lands on it; a negative STEP goes down. The values are stepped in
+//   decimal, exactly, from the digits of the text (0.1:0.5:0.1 is five
+//   values, the third 0.3), and each is given as a decimal text that number
+//   entry then reads like any other entry, rounding it once.
+// - `A,B,C`: those texts, in that order, each an entry for the caller to
+//   read (and to refuse) like any other.
+// - Anything else: the text itself, the one value.
+//
+// A ladder is never stored as its values: a cursor holds where it stands, so
+// a ladder of any length takes the same memory as one value.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "console/numbers/working.hpp"  // the 128-bit integers
+
+namespace console {
+
+enum class LadderKind { single, steps, list };
+
+// Why a text is not a ladder.
+enum class LadderFault {
+  none,
+  missing_part,     // "2400:3200", "2400::100", "150,,160"
+  too_many_parts,   // "1:2:3:4"
+  not_a_number,     // a part of START:STOP:STEP outside the entries' grammar; `bad_part` names it
+  grouped_digits,   // "3,000": a list value after the first that starts with 0 and a digit,
+                    // as a thousands separator writes it; `Ladder::bad_part` names it
+  zero_step,        // "1:2:0"
+  step_away,        // "1:2:-1": the step leads away from STOP
+  too_many_digits,  // START, STOP and STEP on one decimal scale need more than 126 bits
+};
+
+__extension__ typedef __int128 int128;
+
+struct Ladder {
+  LadderKind kind = LadderKind::single;
+  std::string_view text;
+  // Steps: the values are (start + k × step) × 10^exponent.
+  int128 start = 0;
+  int128 stop = 0;
+  int128 step = 0;
+  long long exponent = 0;
+};
+
+struct LadderReading {
+  Ladder ladder;
+  LadderFault fault = LadderFault::none;
+  std::string_view bad_part;  // the part that is not a number
+};
+
+// `text` read as a ladder; a text without ':' or ',' is a single value,
+// refused or not later as an entry.
+LadderReading read_ladder(std::string_view text);
+
+// Room for a stepped value's text: a sign, 39 digits, a point, an exponent.
+using LadderText = std::array<char, 64>;
+
+// Where a walk along a ladder stands.
+struct LadderCursor {
+  int128 current = 0;    // steps: the scaled value due next
+  std::size_t at = 0;    // a list: where the item due next begins; single: 1 once given
+  bool started = false;  // steps: current holds a value
+  LadderText text{};     // the stepped value last given
+};
+
+// The ladder's next value, its text pointing into the ladder's text or into
+// `cursor.text`; false once every value was given. A cursor value-initialised
+// ({}) starts at the first value.
+bool next_ladder_value(const Ladder& ladder, LadderCursor& cursor, std::string_view& value);
+
+}  // namespace console

@@ -1,0 +1,332 @@
+// SPDX-License-Identifier: MIT
+// Batches from files as spreadsheets, R and ballistics solvers export them,
+// each written by the test into a folder of its own that goes with it:
+// LibreOffice's "quote all text cells" with CR LF, ';' with decimal commas,
+// R's write.csv, a solver's range table; several files under one header;
+// a round trip of the programs' own csv; per-row costs; units on entries
+// against --units; and loads kept by name in a loads file.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/run_program.hpp"
+
+namespace {
+
+using test_support::ProgramRun;
+using test_support::RunOptions;
+using test_support::run_program;
+
+const std::string game_weight = GAME_WEIGHT_PATH;
+const std::string powder_charge = POWDER_CHARGE_PATH;
+
+const std::string game_weight_header = "weight_gr,velocity_fps,ogw_varment_lb,ogw_large_game_lb,energy_ftlbf\n";
+
+// The programs run in a folder of the test's own, with the files it
+// writes; removed, files and all, when the test ends, failed or not.
+class CommandLineFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = testing::TempDir() + "csv_files_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  // A file of the folder with `bytes`, as they stand.
+  void write(const std::string& name, const std::string& bytes) {
+    std::filesystem::create_directories((folder / name).parent_path());
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+  }
+
+  // A program run in the folder, its arguments each whole.
+  ProgramRun in_folder(const std::string& program, const std::vector<std::string>& arguments, const std::string& input = "",
+                 const std::vector<std::string>& environment = {}) {
+    RunOptions options;
+    options.arguments = arguments;
+    options.working_directory = folder.string();
+    options.environment = environment;
+    return run_program(program, input, options);
+  }
+
+  // The csv row of one load given as arguments, without its header.
+  std::string row_alone(const std::string& program, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "--format=csv");
+    const std::string out = in_folder(program, arguments).out;
+    return out.substr(out.find('\n') + 1);
+  }
+
+  std::filesystem::path folder;
+};
+
+TEST_F(CommandLineFiles, LibreOfficeQuotingAllTextCellsWithCrLf) {
+  write("log.csv",
+        "\xEF\xBB\xBF\"Load\",\"Weight (gr)\",\"Velocity (ft/s)\",\"Notes\"\r\n"
+        "\"308 Win, \"\"hot\"\"\",150,3000,\"two\r\nlines\"\r\n"
+        "\"30-06\",165,2800,\"\"\r\n");
+  const ProgramRun run = in_folder(game_weight, {"--batch", "--format=csv", "log.csv"});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out,
+            "Load,Notes," + game_weight_header +
+                "\"308 Win, \"\"hot\"\"\",\"two\nlines\",150,3000,303.75,911.25,2999.13\n"
+                "30-06,,165,2800," + row_alone(game_weight, {"165", "2800"}).substr(9));
+  const ProgramRun json = in_folder(game_weight, {"--batch", "--format=json", "log.csv"});
+  EXPECT_EQ(json.out.substr(0, json.out.find('\n')),
+            "{\"Load\":\"308 Win, \\\"hot\\\"\",\"Notes\":\"two\\u000alines\",\"weight_gr\":150,\"velocity_fps\":3000,"
+            "\"ogw_varment_lb\":303.75,\"ogw_large_game_lb\":911.25,\"energy_ftlbf\":2999.13}");
+  // In text, the kept fields on a line above the block.
+  const ProgramRun text = in_folder(game_weight, {"--batch", "log.csv"});
+  const std::string rule(74, '=');
+  EXPECT_TRUE(text.out.starts_with("Load: 308 Win, \"hot\"; Notes: two\nlines\n" + rule)) << text.out;
+  EXPECT_NE(text.out.find("\nLoad: 30-06; Notes: \n" + rule), std::string::npos) << text.out;
+}
+
+TEST_F(CommandLineFiles, SemicolonsWithDecimalCommas) {
+  write("europe.csv",
+        "Weight (g);Velocity [m/s];Bemerkung\n"
+        "9,72;914,4;Jagd\n"
+        "10,7;850;\n"
+        "9,72 914\n");
+  const ProgramRun run = in_folder(game_weight, {"--batch", "--format=csv", "--units=metric", "europe.csv"});
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
+            "Bemerkung,weight_g,velocity_mps,ogw_varment_kg,ogw_large_game_kg,energy_j\n");
+  const ProgramRun alone = in_folder(game_weight, {"--format=csv", "--units=metric", "9.72", "914.4"});
+  const std::string row = alone.out.substr(alone.out.find('\n') + 1);
+  EXPECT_NE(run.out.find("\nJagd," + row), std::string::npos) << run.out;
+  // Blanks do not separate where ';' does; a thousands separator is never taken.
+  EXPECT_EQ(run.err, "game_weight: europe.csv:4: not a number for the weight: \"9,72 914\"\n");
+  EXPECT_EQ(run.exit_code, 1);
+  // Excel's first line "sep=;" says so too.
+  write("excel.csv", "sep=;\r\nWeight;Velocity\r\n150,5;3000\r\n");
+  EXPECT_EQ(in_folder(game_weight, {"--batch", "--format=csv", "excel.csv"}).out,
+            game_weight_header + "150.5,3000,305.78,917.34,3009.13\n");
+  // --delimiter says so for a file without a header, and its decimal commas go with it.
+  write("plain.csv", "150,5;3000\n1.234,5;3000\n");
+  const ProgramRun plain = in_folder(game_weight, {"--batch", "--format=csv", "--delimiter=;", "plain.csv"});
+  EXPECT_EQ(plain.out, game_weight_header + "150.5,3000,305.78,917.34,3009.13\n");
+  EXPECT_EQ(plain.err, "game_weight: plain.csv:2: not a number for the weight: \"1.234,5\"\n");
+}
+
+TEST_F(CommandLineFiles, RsWriteCsvAndATabSeparatedExport) {
+  write("r.csv", "\"\",\"weight\",\"velocity\"\n\"1\",150,3000\n\"2\",165,2800\n");
+  const ProgramRun r = in_folder(game_weight, {"--batch", "--format=csv", "r.csv"});
+  EXPECT_EQ(r.out, game_weight_header + "150,3000,303.75,911.25,2999.13\n" + row_alone(game_weight, {"165", "2800"}));
+  EXPECT_EQ(r.err, "");
+  write("tabs.tsv", "powder_lb\tprice\tcharge_gr\n1\t25\t45\n1\t29,99\t42\n");
+  const ProgramRun tabs = in_folder(powder_charge, {"--batch", "--format=csv", "tabs.tsv"});
+  EXPECT_EQ(tabs.out, "powder_lb,price,charge_gr,bullets,cost_per_bullet\n1,25,45,155.56,0.161\n"
+                      "1,29.99,42,166.67,0.180\n");
+}
+
+TEST_F(CommandLineFiles, ARangeTableWithTheWeightGivenAsAnOption) {
+  write("range.csv",
+        "range_yd,velocity_fps,drop_in\n"
+        "0,2820,-1.5\n"
+        "100,2581,0\n"
+        "300,2141,-6.9\n");
+  const ProgramRun run = in_folder(game_weight, {"--batch", "--weight=150", "--format=csv", "range.csv"});
+  EXPECT_EQ(run.err, "");
+  const std::string rows = run.out.substr(run.out.find('\n') + 1);
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), "range_yd,drop_in," + game_weight_header);
+  // Each row the load alone at that velocity.
+  for (const auto& [range, drop, velocity] :
+       std::vector<std::tuple<std::string, std::string, std::string>>{{"0", "-1.5", "2820"}, {"300", "-6.9", "2141"}}) {
+    const ProgramRun alone = in_folder(game_weight, {"--format=csv", "150", velocity});
+    EXPECT_NE(rows.find(range + "," + drop + "," + alone.out.substr(alone.out.find('\n') + 1)), std::string::npos)
+        << rows;
+  }
+  // An entry given as an option replaces its column.
+  write("both.csv", "weight,velocity\n100,3000\n");
+  const ProgramRun both = in_folder(game_weight, {"--batch", "--weight=150", "--format=csv", "both.csv"});
+  EXPECT_EQ(both.out, game_weight_header + "150,3000,303.75,911.25,2999.13\n");
+}
+
+TEST_F(CommandLineFiles, AQuotedFieldOverManyLinesInFlatMemory) {
+  // 20 MB in quotes over 200,000 lines: refused once as too long, and the
+  // row after it read, in the memory of a short file.
+  write("short.csv", "name,weight,velocity\nx,150,3000\n");
+  {
+    // Gone before the runs: a forked child's memory counts its parent's.
+    std::string text = "name,weight,velocity\n\"";
+    for (int i = 0; i < 200'000; ++i) text += std::string(99, 'n') + "\n";
+    text += "\",150,3000\ny,150,3000\n";
+    write("long.csv", text);
+  }
+  const ProgramRun small = in_folder(game_weight, {"--batch", "--format=csv", "short.csv"});
+  const ProgramRun large = in_folder(game_weight, {"--batch", "--format=csv", "long.csv"});
+  // Refused once, by its opening (cut to fit the screen), with the limit.
+  EXPECT_TRUE(large.err.starts_with("game_weight: long.csv:2: too long: \"\\\"nnnn")) << large.err;
+  EXPECT_TRUE(large.err.ends_with("\"... (at most 122,880 characters)\n")) << large.err;
+  EXPECT_EQ(std::count(large.err.begin(), large.err.end(), '\n'), 1);
+  EXPECT_EQ(large.out, "name," + game_weight_header + "y,150,3000,303.75,911.25,2999.13\n");
+  EXPECT_LT(large.peak_memory_kib - small.peak_memory_kib, 4 * 1024)
+      << small.peak_memory_kib << " KiB for a short file, " << large.peak_memory_kib << " KiB for the long one";
+}
+
+TEST_F(CommandLineFiles, FilesInTurnUnderOneHeader) {
+  write("a.csv", "name,weight,velocity\nfirst,150,3000\n");
+  write("b.csv", "velocity,Name,weight,other\n2800,second,165,x\n");
+  write("c.csv", "# no header\n150 3000\n150,x\n");
+  write("d.csv", "MV,weight\n3000,150\n");
+  const ProgramRun run = in_folder(game_weight, {"--batch", "--format=csv", "a.csv", "missing.csv", "b.csv", "-", "c.csv",
+                                           "d.csv"},
+                             "160 2900\n");
+  EXPECT_EQ(run.out,
+            "name," + game_weight_header +
+                "first,150,3000,303.75,911.25,2999.13\n"
+                "second," + row_alone(game_weight, {"165", "2800"}) + "," + row_alone(game_weight, {"160", "2900"}) +
+                ",150,3000,303.75,911.25,2999.13\n");
+  EXPECT_EQ(run.err,
+            "game_weight: cannot open missing.csv: No such file or directory\n"
+            "game_weight: c.csv:3: not a number for the velocity: \"x\"\n"
+            "game_weight: d.csv:1: no column for the velocity (velocity, velocity_fps, velocity_mps, "
+            "\"Velocity (ft/s)\", ...)\n");
+  EXPECT_EQ(run.exit_code, 1);
+  // --column names it; the bracketed unit is the column's.
+  const ProgramRun named = in_folder(game_weight, {"--batch", "--format=csv", "--column=velocity=MV (fps)", "d.csv"});
+  EXPECT_EQ(named.out, game_weight_header + "150,3000,303.75,911.25,2999.13\n");
+  // A first line that starts with a letter but names no entry is the same error.
+  write("words.csv", "hello there\n150 3000\n");
+  const ProgramRun words = in_folder(game_weight, {"--batch", "words.csv"});
+  EXPECT_EQ(words.err,
+            "game_weight: words.csv:1: no column for the weight (weight, weight_gr, weight_g, \"Weight (gr)\", ...)\n");
+  EXPECT_EQ(words.out, "");
+  EXPECT_EQ(words.exit_code, 1);
+}
+
+TEST_F(CommandLineFiles, TheProgramsOwnCsvReadsBackAsTheSameTable) {
+  const std::string input = "150 3000\n9.72g 914m/s\n300 2500\n0.5 42.5\n";
+  for (const std::string units : {"--units=imperial", "--units=metric"}) {
+    SCOPED_TRACE(units);
+    const ProgramRun csv = in_folder(game_weight, {"--batch", "--format=csv", units}, input);
+    const ProgramRun json = in_folder(game_weight, {"--batch", "--format=json", units}, input);
+    write("table.csv", csv.out);
+    EXPECT_EQ(in_folder(game_weight, {"--batch", "--format=csv", units, "table.csv"}).out, csv.out);
+    EXPECT_EQ(in_folder(game_weight, {"--batch", "--format=json", units, "table.csv"}).out, json.out);
+  }
+  // Read in the other units, the entries convert and the results are the other units'.
+  const ProgramRun imperial = in_folder(game_weight, {"--batch", "--format=csv"}, "150 3000\n");
+  write("imperial.csv", imperial.out);
+  const ProgramRun metric = in_folder(game_weight, {"--batch", "--format=csv", "--units=metric", "imperial.csv"});
+  const ProgramRun direct = in_folder(game_weight, {"--format=csv", "--units=metric", "150gr", "3000fps"});
+  EXPECT_EQ(metric.out, direct.out);
+  const std::string costs = "1 25 45\n8 29.99 42.5\n";
+  const ProgramRun powder =
+      in_folder(powder_charge, {"--batch", "--format=csv", "--bullet=0.25", "--reloads=5", "--case=0.5"}, costs);
+  write("powder.csv", powder.out);
+  EXPECT_EQ(in_folder(powder_charge, {"--batch", "--format=csv", "powder.csv"}).out, powder.out);
+}
+
+TEST_F(CommandLineFiles, CostsPerRowOverTheOptions) {
+  write("costs.csv",
+        "powder,price,charge,bullet,reloads\n"
+        "1,25,45,0.25,5\n"
+        "1,25,45,,\n"
+        "1,25,45,0.30,0\n");
+  const ProgramRun run = in_folder(powder_charge, {"--batch", "--format=csv", "--case=0.5", "--bullet=0.1", "costs.csv"});
+  const auto alone = [this](const std::vector<std::string>& arguments) {
+    const ProgramRun one = in_folder(powder_charge, arguments);
+    return one.out.substr(one.out.find('\n') + 1);
+  };
+  EXPECT_EQ(run.out,
+            "powder_lb,price,charge_gr,bullets,cost_per_bullet,bullet,primer,case,reloads,cost_per_round\n" +
+                alone({"--format=csv", "--case=0.5", "--bullet=0.25", "--reloads=5", "1", "25", "45"}) +
+                alone({"--format=csv", "--case=0.5", "--bullet=0.1", "1", "25", "45"}));
+  EXPECT_EQ(run.err, "powder_charge: costs.csv:4: --reloads is a whole number from 1 to 16,777,216, not \"0\"\n");
+  // A cost column alone brings the cost columns.
+  write("bullets.csv", "powder,price,charge,bullet\n1,25,45,0.25\n");
+  EXPECT_EQ(this->in_folder(powder_charge, {"--batch", "--format=csv", "bullets.csv"}).out,
+            "powder_lb,price,charge_gr,bullets,cost_per_bullet,bullet,primer,case,reloads,cost_per_round\n" +
+                alone({"--format=csv", "--bullet=0.25", "1", "25", "45"}));
+}
+
+TEST_F(CommandLineFiles, UnitsOnEntriesAgainstUnits) {
+  struct Case {
+    std::vector<std::string> suffixed;
+    std::vector<std::string> plain;  // the same load without units
+  };
+  for (const Case& c : {
+           Case{{"--units=metric", "9.72g", "914m/s"}, {"--units=metric", "9.72", "914"}},
+           Case{{"--units=metric", "150gr", "3000fps"}, {"--units=metric", "9.7198365", "914.4"}},
+           Case{{"9.72g", "914mps"}, {"150.00253", "2998.6877"}},
+           Case{{"150 GR", "3000 ft/s"}, {"150", "3000"}},
+       }) {
+    std::vector<std::string> suffixed = c.suffixed;
+    std::vector<std::string> plain = c.plain;
+    suffixed.insert(suffixed.begin(), "--format=csv");
+    plain.insert(plain.begin(), "--format=csv");
+    SCOPED_TRACE(testing::PrintToString(suffixed));
+    const ProgramRun with_units = in_folder(game_weight, suffixed);
+    EXPECT_EQ(with_units.exit_code, 0) << with_units.err;
+    EXPECT_EQ(with_units.out, in_folder(game_weight, plain).out);
+  }
+  // 1 oz = 1/16 lb exactly, and grams of powder in kilograms.
+  EXPECT_EQ(in_folder(powder_charge, {"--format=csv", "16oz", "25", "45"}).out,
+            in_folder(powder_charge, {"--format=csv", "1", "25", "45"}).out);
+  EXPECT_EQ(in_folder(powder_charge, {"--format=csv", "--units=metric", "500g", "25", "3"}).out,
+            in_folder(powder_charge, {"--format=csv", "--units=metric", "0.5", "25", "3"}).out);
+  // In a batch's fields and its headers.
+  write("mixed.csv", "weight_g,velocity\n9.72,3000\n150gr,3000\n");
+  const ProgramRun mixed = in_folder(game_weight, {"--batch", "--format=csv", "mixed.csv"});
+  EXPECT_EQ(mixed.out, game_weight_header + "150.00253,3000,303.76,911.28,2999.18\n150,3000,303.75,911.25,2999.13\n");
+  const ProgramRun unknown = in_folder(game_weight, {"--format=csv", "150lbs", "3000"});
+  EXPECT_EQ(unknown.err, "game_weight: unknown unit \"lbs\" for the weight: \"150lbs\" (it takes gr, g)\n");
+  EXPECT_EQ(unknown.exit_code, 2);
+}
+
+TEST_F(CommandLineFiles, LoadsKeptByName) {
+  const std::string loads =
+      "name,weight_gr,velocity_fps,powder_lb,price,charge_gr,bullet,primer\n"
+      "308 Win,150,2820,1,25,45,0.25,0.05\n"
+      "30-06 Springfield,165,2800,,,,,\n"
+      "6.5 Creedmoor,140,2700,8,299.99,41.5,,\n";
+  write("config/reloading-calculators/loads.csv", loads);
+  write("mine.csv", loads);
+  const std::string xdg = "XDG_CONFIG_HOME=" + (folder / "config").string();
+  const ProgramRun saved = in_folder(game_weight, {"--load=308 win", "--format=csv"}, "", {xdg});
+  EXPECT_EQ(saved.out, in_folder(game_weight, {"--format=csv", "150", "2820"}).out);
+  // Arguments and options over the saved values.
+  EXPECT_EQ(in_folder(game_weight, {"--load=308 Win", "--format=csv", "--velocity=2700"}, "", {xdg}).out,
+            in_folder(game_weight, {"--format=csv", "150", "2700"}).out);
+  EXPECT_EQ(in_folder(powder_charge, {"--load=308 Win", "--format=csv", "--primer=0.04"}, "", {xdg}).out,
+            in_folder(powder_charge, {"--format=csv", "--bullet=0.25", "--primer=0.04", "1", "25", "45"}).out);
+  // --loads-file over XDG_CONFIG_HOME.
+  EXPECT_EQ(in_folder(game_weight, {"--load=6.5 Creedmoor", "--loads-file=mine.csv", "--format=csv"}, "", {xdg}).out,
+            in_folder(game_weight, {"--format=csv", "140", "2700"}).out);
+  const ProgramRun unknown = in_folder(game_weight, {"--load=308 Wim"}, "", {xdg});
+  EXPECT_EQ(unknown.err, "game_weight: no load named \"308 Wim\" in " + (folder / "config").string() +
+                             "/reloading-calculators/loads.csv; the nearest: \"308 Win\", \"6.5 Creedmoor\", "
+                             "\"30-06 Springfield\"\n");
+  EXPECT_EQ(unknown.exit_code, 2);
+  const ProgramRun incomplete = in_folder(powder_charge, {"--load=30-06 Springfield"}, "", {xdg});
+  EXPECT_EQ(incomplete.err, "powder_charge: the powder is missing: the load \"30-06 Springfield\" has none\n");
+  EXPECT_EQ(incomplete.exit_code, 2);
+  const ProgramRun missing = in_folder(game_weight, {"--load=x", "--loads-file=none.csv"});
+  EXPECT_EQ(missing.err, "game_weight: cannot open none.csv: No such file or directory\n");
+  EXPECT_EQ(missing.exit_code, 1);
+}
+
+TEST_F(CommandLineFiles, LoadsFileUnderHomeWithoutXdgConfigHome) {
+  // wine gives the Windows programs their home folders itself.
+  if (game_weight.find(".exe") != std::string::npos) GTEST_SKIP() << "HOME is not the Windows programs' home";
+  write("home/.config/reloading-calculators/loads.csv", "name;weight_g;velocity_mps\nmetric;9,72;914\n");
+  const std::string home = "HOME=" + (folder / "home").string();
+  EXPECT_EQ(in_folder(game_weight, {"--load=metric", "--format=csv", "--units=metric"}, "", {"XDG_CONFIG_HOME=", home}).out,
+            in_folder(game_weight, {"--format=csv", "--units=metric", "9.72", "914"}).out);
+  // A relative XDG_CONFIG_HOME is passed over, as the XDG rules say.
+  EXPECT_EQ(in_folder(game_weight, {"--load=metric", "--format=csv", "--units=metric"}, "",
+                      {"XDG_CONFIG_HOME=config", home})
+                .out,
+            in_folder(game_weight, {"--format=csv", "--units=metric", "9.72", "914"}).out);
+}
+
+}  // namespace

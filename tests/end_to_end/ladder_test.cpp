@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: MIT
+// Ladders of entries, the aligned table and the cost of a box, end to end:
+// the rows of every combination in order and in decimal, faults per row,
+// the table's alignment and width, its header again every screenful at a
+// terminal and once through a pipe, a million rows in flat memory, and
+// --per beside the cost of a round.
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_program.hpp"
+#include "support/terminal_session.hpp"
+
+namespace {
+
+using test_support::ProgramRun;
+using test_support::run_program;
+
+const std::string game_weight = GAME_WEIGHT_PATH;
+const std::string powder_charge = POWDER_CHARGE_PATH;
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+// The first `count` comma-separated fields of each line after the header.
+std::vector<std::string> leading_fields(const std::string& csv, std::size_t count) {
+  std::vector<std::string> rows;
+  const std::vector<std::string> lines = lines_of(csv);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::size_t end = 0;
+    for (std::size_t field = 0; field < count && end != std::string::npos; ++field) end = lines[i].find(',', end + 1);
+    rows.push_back(lines[i].substr(0, end));
+  }
+  return rows;
+}
+
+TEST(CommandLineLadders, StepInDecimalFromTheText) {
+  struct Case {
+    std::string arguments;
+    std::vector<std::string> weights;  // the weight column, in order
+  };
+  // clang-format off
+  for (const Case& c : {
+      Case{"0.1:0.5:0.1 3000", {"0.1", "0.2", "0.3", "0.4", "0.5"}},
+      Case{"0:1:0.1 3000", {"0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1"}},
+      Case{"40:42:0.5 3000", {"40", "40.5", "41", "41.5", "42"}},
+      Case{"1.1:1.13:0.01 3000", {"1.1", "1.11", "1.12", "1.13"}},
+      Case{"0.7:0.1:-0.3 3000", {"0.7", "0.4", "0.1"}},
+      Case{"1:2:0.3 3000", {"1", "1.3", "1.6", "1.9"}},
+      Case{"150,55,180 3000", {"150", "55", "180"}}}) {
+    // clang-format on
+    SCOPED_TRACE(c.arguments);
+    const ProgramRun run = run_program(game_weight + " --format=csv " + c.arguments, "");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, "");
+    std::vector<std::string> weights = leading_fields(run.out, 1);
+    EXPECT_EQ(weights, c.weights);
+  }
+}
+
+TEST(CommandLineLadders, EveryCombinationWithTheFirstEntrySlowest) {
+  const ProgramRun run = run_program(powder_charge + " --format=csv 1,2 25 40:41:0.5", "");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(leading_fields(run.out, 3), (std::vector<std::string>{"1,25,40", "1,25,40.5", "1,25,41", "2,25,40",
+                                                                   "2,25,40.5", "2,25,41"}));
+  // Named entries keep the prompts' order, whatever the order of the options.
+  const ProgramRun named = run_program(game_weight + " --format=csv --velocity=2400,3200 --weight=150:165:15", "");
+  EXPECT_EQ(leading_fields(named.out, 2),
+            (std::vector<std::string>{"150,2400", "150,3200", "165,2400", "165,3200"}));
+  // Each row as the one load of the same entries gives it.
+  const ProgramRun one = run_program(game_weight + " --format=csv 165 3200", "");
+  EXPECT_EQ(lines_of(named.out).back(), lines_of(one.out).back());
+}
+
+TEST(CommandLineLadders, AFaultingRowIsNamedAndTheOthersGoOn) {
+  const ProgramRun run = run_program(game_weight + " --format=csv 150 3000,1e39,3100", "");
+  EXPECT_EQ(leading_fields(run.out, 2), (std::vector<std::string>{"150,3000", "150,3100"}));
+  EXPECT_EQ(run.err, "game_weight: velocity 1e39: Floating point error: Overflow.\n");
+  EXPECT_EQ(run.exit_code, 3);
+  // A fault of the formulas, named by every ladder's value.
+  const ProgramRun divide = run_program(powder_charge + " --format=csv 1,2 25 45,0", "");
+  EXPECT_EQ(leading_fields(divide.out, 3), (std::vector<std::string>{"1,25,45", "2,25,45"}));
+  EXPECT_EQ(divide.err,
+            "powder_charge: powder 1, charge 0: Floating point error: Divide by 0.\n"
+            "powder_charge: powder 2, charge 0: Floating point error: Divide by 0.\n");
+  EXPECT_EQ(divide.exit_code, 3);
+  // An entry that is not a ladder is named where it overflows alone.
+  const ProgramRun single = run_program(game_weight + " --format=csv 1e39 3000,3100", "");
+  EXPECT_EQ(single.err,
+            "game_weight: weight 1e39, velocity 3000: Floating point error: Overflow.\n"
+            "game_weight: weight 1e39, velocity 3100: Floating point error: Overflow.\n");
+  EXPECT_EQ(single.exit_code, 3);
+}
+
+TEST(CommandLineLadders, AMillionRowsThroughAPipeInFlatMemory) {
+  const ProgramRun one = run_program(game_weight + " --format=csv 150 2000:2000:1", "");
+  const ProgramRun million = run_program(game_weight + " --format=csv 0.001:1000:0.001 3000", "");
+  EXPECT_EQ(one.exit_code, 0);
+  EXPECT_EQ(million.exit_code, 0);
+  EXPECT_EQ(million.err, "");
+  // The header and a row a value, the last exactly STOP.
+  EXPECT_EQ(std::count(million.out.begin(), million.out.end(), '\n'), 1'000'001);
+  EXPECT_TRUE(lines_of(million.out.substr(million.out.size() - 100)).back().starts_with("1000,3000,"))
+      << million.out.substr(million.out.size() - 100);
+  // Memory is not timing: a generous margin, far below what a million rows would take.
+  EXPECT_LT(million.peak_memory_kib - one.peak_memory_kib, 4 * 1024)
+      << one.peak_memory_kib << " KiB for one row, " << million.peak_memory_kib << " KiB for a million";
+}
+
+// The places where the cells of a table line end: after each run of
+// characters that is followed by two blanks or the line's end.
+std::vector<std::size_t> cell_ends(const std::string& line) {
+  std::vector<std::size_t> ends;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != ' ' && (i + 1 == line.size() || line.compare(i + 1, 2, "  ") == 0)) ends.push_back(i + 1);
+  }
+  return ends;
+}
+
+TEST(CommandLineTable, ColumnsRightAlignedUnderTheirNamesWithinEightyColumns) {
+  struct Case {
+    std::string command;
+    bool round_costs;  // beyond 80 columns: the columns of a round's costs
+  };
+  for (const Case& c : {Case{game_weight + " 150,55.5,180 2400:3200:400", false},
+                        Case{powder_charge + " --per=50 1,8 25,150.5 40:46:0.5", false},
+                        Case{game_weight + " --format=table 150 3000", false},
+                        Case{game_weight + " --units=metric 10 900,950", false},
+                        Case{powder_charge + " --units=metric 0.5 25 2.9,3", false},
+                        Case{powder_charge + " --per=20,50,100 --bullet=0.25 --reloads=5 1 25 40,45", true}}) {
+    SCOPED_TRACE(c.command);
+    const ProgramRun run = run_program(c.command, "");
+    EXPECT_EQ(run.exit_code, 0);
+    const std::vector<std::string> lines = lines_of(run.out);
+    ASSERT_GE(lines.size(), 2U);
+    const std::vector<std::size_t> header_ends = cell_ends(lines[0]);
+    for (const std::string& line : lines) {
+      if (!c.round_costs) {
+        EXPECT_LE(line.size(), 80U) << line;
+      }
+      EXPECT_EQ(cell_ends(line), header_ends) << line;
+      EXPECT_FALSE(line.ends_with(" ")) << line;
+    }
+    // Each column as wide as its name or 10 characters, two blanks between.
+    std::size_t begin = 0;
+    std::istringstream names(lines[0]);
+    std::size_t column = 0;
+    for (std::string name; names >> name; ++column) {
+      begin += std::max<std::size_t>(name.size(), 10);
+      EXPECT_EQ(header_ends[column], begin) << name;
+      begin += 2;
+    }
+  }
+}
+
+TEST(CommandLineTable, AValueTooWideWidensItsOwnCellOnly) {
+  const ProgramRun run = run_program(game_weight + " 150,1e7 3000", "");
+  const std::vector<std::string> lines = lines_of(run.out);
+  ASSERT_EQ(lines.size(), 3U);
+  std::vector<std::size_t> widths;  // of the columns, from the header's names
+  std::istringstream names(lines[0]);
+  for (std::string name; names >> name;) widths.push_back(std::max<std::size_t>(name.size(), 10));
+  // Each cell two blanks after the one before, as wide as its column or its
+  // value, whichever is more: so a wide value moves the cells after it by
+  // its excess and nothing else.
+  for (std::size_t row = 1; row < lines.size(); ++row) {
+    std::istringstream values(lines[row]);
+    std::size_t end = 0;
+    std::size_t column = 0;
+    std::string expected;
+    for (std::string value; values >> value; ++column) {
+      ASSERT_LT(column, widths.size()) << lines[row];
+      if (column > 0) expected += "  ";
+      expected += std::string(widths[column] > value.size() ? widths[column] - value.size() : 0, ' ') + value;
+      end = expected.size();
+    }
+    EXPECT_EQ(column, widths.size()) << lines[row];
+    EXPECT_EQ(lines[row], expected.substr(0, end));
+  }
+  // The second row's results are too wide for their columns.
+  EXPECT_GT(lines[2].size(), lines[0].size()) << lines[2];
+  EXPECT_EQ(lines[1].size(), lines[0].size()) << lines[1];
+}
+
+TEST(CommandLineTable, OneHeaderThroughAPipe) {
+  const ProgramRun run = run_program(game_weight + " 100:200:1 3000", "");
+  const std::vector<std::string> lines = lines_of(run.out);
+  EXPECT_EQ(lines.size(), 102U);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), lines[0]), 1);
+  // A batch takes the table too, its header once.
+  const ProgramRun batch = run_program(game_weight + " --batch --format=table", "150 3000\n55 3200\n");
+  EXPECT_EQ(batch.out,
+            " weight_gr  velocity_fps  ogw_varment_lb  ogw_large_game_lb  energy_ftlbf\n"
+            "       150          3000          303.75             911.25       2999.13\n"
+            "        55          3200           49.56             148.68       1251.19\n");
+  EXPECT_EQ(batch.exit_code, 0);
+}
+
+TEST(TableAtTerminal, HeaderAgainEveryScreenful) {
+  test_support::TerminalOptions options;
+  options.rows = 24;
+  test_support::TerminalSession session = test_support::start_on_terminal(game_weight + " 101:150:1 3000", options);
+  const int status = test_support::wait_for_exit(session);
+  const std::string shown = session.screen_bytes;
+  test_support::close_session(session);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::vector<std::string> lines;
+  for (std::string line : lines_of(shown)) {
+    if (line.ends_with("\r")) line.pop_back();
+    lines.push_back(line);
+  }
+  // 50 rows: a header and 23 rows a screenful of 24, so headers at lines
+  // 0, 24 and 48, and 53 lines in all.
+  ASSERT_EQ(lines.size(), 53U) << shown;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const bool header = lines[i].find("weight_gr") != std::string::npos;
+    EXPECT_EQ(header, i % 24 == 0) << i << ": " << lines[i];
+  }
+  EXPECT_EQ(lines[0], lines[24]);
+  EXPECT_EQ(lines[0], lines[48]);
+}
+
+TEST(CommandLineCostOfABox, NTimesTheCostOfARound) {
+  // Without round costs, N times the powder cost per bullet; with them, N
+  // times the cost of a round; each from the unrounded value, so that 50
+  // rounds of 0.1607... cost 8.04 and not 50 × 0.161 = 8.05.
+  const ProgramRun powder = run_program(powder_charge + " --format=csv --per=1,50,1000 1 25 45", "");
+  EXPECT_EQ(powder.out,
+            "powder_lb,price,charge_gr,bullets,cost_per_bullet,cost_per_1,cost_per_50,cost_per_1000\n"
+            "1,25,45,155.56,0.161,0.16,8.04,160.71\n");
+  const ProgramRun round = run_program(powder_charge + " --format=csv --per=50 --bullet=0.25 --primer=0.05 1 25 45", "");
+  EXPECT_EQ(round.out,
+            "powder_lb,price,charge_gr,bullets,cost_per_bullet,bullet,primer,case,reloads,cost_per_round,cost_per_50\n"
+            "1,25,45,155.56,0.161,0.25,0.05,0,1,0.461,23.04\n");
+  const ProgramRun text = run_program(powder_charge + " --per=1,50 1 25 45", "");
+  EXPECT_TRUE(text.out.ends_with(std::string(74, '=') +
+                                 "\n"
+                                 "                        The cost of 1 round is 0.16.\n"
+                                 "                      The cost of 50 rounds is 8.04.\n"))
+      << text.out;
+  const ProgramRun json = run_program(powder_charge + " --format=json --per=50 1 25 45", "");
+  EXPECT_EQ(json.out,
+            "{\"powder_lb\":1,\"price\":25,\"charge_gr\":45,\"bullets\":155.56,\"cost_per_bullet\":0.161,"
+            "\"cost_per_50\":8.04}\n");
+  // In a batch, on every row.
+  const ProgramRun batch = run_program(powder_charge + " --batch --format=csv --per=50", "1 25 45\n1 25 40\n");
+  EXPECT_EQ(leading_fields(batch.out, 6), (std::vector<std::string>{"1,25,45,155.56,0.161,8.04", "1,25,40,175.00,0.143,7.14"}));
+}
+
+}  // namespace
