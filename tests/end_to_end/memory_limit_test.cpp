@@ -26,6 +26,8 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/run_program.hpp"
 #include "support/terminal_session.hpp"
@@ -59,6 +61,28 @@ const Program programs[] = {
 };
 
 void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
+
+// Whether `text` is `first` and `second` interleaved, each in its order:
+// the terminal echoes keys typed while the program's last write is being
+// put out, and the two can mix within the write.
+bool interleaves(std::string_view text, std::string_view first, std::string_view second) {
+  if (text.size() != first.size() + second.size()) return false;
+  // can[j]: text[0, i + j) is first[0, i) and second[0, j) interleaved.
+  std::vector<bool> can(second.size() + 1, false);
+  for (std::size_t i = 0; i <= first.size(); ++i) {
+    for (std::size_t j = 0; j <= second.size(); ++j) {
+      if (i == 0 && j == 0) {
+        can[0] = true;
+        continue;
+      }
+      const char at = text[i + j - 1];
+      const bool from_first = i > 0 && can[j] && first[i - 1] == at;
+      const bool from_second = j > 0 && can[j - 1] && second[j - 1] == at;
+      can[j] = from_first || from_second;
+    }
+  }
+  return can[second.size()];
+}
 
 bool is_load_failure(int exit_code, int signal_number) {
   return exit_code == 127 || signal_number == SIGSEGV || signal_number == SIGKILL;
@@ -188,7 +212,12 @@ void scan_at_terminal(const Program& program, const char* tunables) {
     }
     // Keys that reach the terminal after the program has ended are echoed
     // by the terminal itself, behind the message.
-    if (exit_code == 1 && (screen.ends_with(out_of_memory) || screen.ends_with(out_of_memory + echo_after_end))) {
+    const std::size_t message_at = screen.rfind(program.name + std::string(": out of"));
+    const bool message_last =
+        screen.ends_with(out_of_memory) ||
+        (message_at != std::string::npos &&
+         interleaves(std::string_view(screen).substr(message_at), out_of_memory, echo_after_end));
+    if (exit_code == 1 && message_last) {
       if (screen.find("continue...") != std::string::npos) ++after_introduction;
       return Outcome::out_of_memory;
     }
