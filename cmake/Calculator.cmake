@@ -9,7 +9,7 @@ find_program(GZIP gzip)
 
 function(add_calculator name)
   add_executable(${name} main.cpp)
-  target_link_libraries(${name} PRIVATE ${name}_formulas reloading_flags)
+  target_link_libraries(${name} PRIVATE ${name}_formulas reloading::conversation reloading_flags)
   if(RELOADING_CALCULATORS_STATIC_RUNTIME AND NOT RELOADING_CALCULATORS_SANITIZE AND NOT RELOADING_CALCULATORS_FUZZ
      AND NOT WIN32)
     target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)

@@ -24,7 +24,7 @@
 
 #include "console/command_line/batch_files.hpp"
 #include "console/command_line/options.hpp"
-#include "console/output.hpp"
+#include "console/streams/output.hpp"
 #include "game_weight/columns.hpp"
 #include "powder_charge/columns.hpp"
 

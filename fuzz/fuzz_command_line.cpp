@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "console/command_line/options.hpp"
-#include "console/input.hpp"
+#include "console/streams/input.hpp"
 #include "console/numbers/ladder.hpp"
 #include "game_weight/columns.hpp"
 #include "powder_charge/columns.hpp"

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/input.hpp"
+#include "console/streams/input.hpp"
 #include "console/numbers/number_entry.hpp"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include "console/command_line/loads.hpp"
 #include "console/command_line/options.hpp"
-#include "console/console.hpp"
-#include "console/conversation.hpp"
-#include "console/out_of_memory.hpp"
+#include "console/conversation/console.hpp"
+#include "console/conversation/conversation.hpp"
+#include "console/streams/out_of_memory.hpp"
 #include "powder_charge/columns.hpp"
 #include "powder_charge/formulas.hpp"
 

@@ -6,9 +6,13 @@ The floors, bottom to top, and what each may include of the project:
   console/numbers/       nothing
   console/text/          nothing
   console/terminal/      text
-  console/ (the core)    numbers, text, terminal
-  console/command_line/  numbers, text, terminal, the core
+  console/streams/       numbers, text, terminal
+  console/conversation/  numbers, text, terminal, streams
+  console/command_line/  numbers, text, terminal, streams
   game_weight/, powder_charge/: every floor of console/ and their own folder
+The conversation and the command line stand beside each other: neither
+includes the other. A file directly in console/ belongs to no floor and is
+a fault of its own.
 Tests, fuzzers, benchmarks and verification programs may include anything.
 
 Usage: tools/check_include_floors.py [source root]   (prints each fault, exits 1)
@@ -19,13 +23,13 @@ import re
 import sys
 import tempfile
 
-CONSOLE_FLOORS = ["numbers", "text", "terminal", "command_line"]
 MAY_INCLUDE = {
     "numbers": set(),
     "text": set(),
     "terminal": {"text"},
-    "core": {"numbers", "text", "terminal"},
-    "command_line": {"numbers", "text", "terminal", "core"},
+    "streams": {"numbers", "text", "terminal"},
+    "conversation": {"numbers", "text", "terminal", "streams"},
+    "command_line": {"numbers", "text", "terminal", "streams"},
 }
 PROGRAMS = ["game_weight", "powder_charge"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
@@ -38,7 +42,7 @@ def floor_of(path):
         return parts[0]
     if parts[0] != "console":
         return None
-    return parts[1] if len(parts) > 2 and parts[1] in CONSOLE_FLOORS else "core"
+    return parts[1] if len(parts) > 2 and parts[1] in MAY_INCLUDE else "no floor"
 
 
 def may_include(floor, included):
@@ -46,7 +50,7 @@ def may_include(floor, included):
         return True
     if floor in PROGRAMS:
         return included in MAY_INCLUDE
-    return included in MAY_INCLUDE[floor]
+    return included in MAY_INCLUDE.get(floor, set())
 
 
 def faults(root):
@@ -78,28 +82,38 @@ def self_test():
         write(root, "console/numbers/working.hpp", "#include <cstdint>\n")
         write(root, "console/text/utf8.hpp", "")
         write(root, "console/terminal/terminal.hpp", '#include "console/text/utf8.hpp"\n')
-        write(root, "console/console.hpp", '#include "console/numbers/working.hpp"\n')
-        write(root, "console/command_line/options.hpp", '#include "console/console.hpp"\n')
-        write(root, "game_weight/main.cpp", '#include "console/command_line/options.hpp"\n')
+        write(root, "console/streams/output.hpp", '#include "console/terminal/terminal.hpp"\n')
+        write(root, "console/conversation/console.hpp", '#include "console/streams/output.hpp"\n')
+        write(root, "console/command_line/options.hpp", '#include "console/streams/output.hpp"\n')
+        write(root, "game_weight/main.cpp",
+              '#include "console/command_line/options.hpp"\n#include "console/conversation/console.hpp"\n')
         if faults(root):
             print("self-test: a clean tree was faulted: %s" % faults(root))
             return 1
         write(root, "console/numbers/units.cpp", '#include "console/text/utf8.hpp"\n')
-        write(root, "console/terminal/key.cpp", '#include "console/console.hpp"\n')
-        write(root, "console/input.hpp", '#include "console/command_line/options.hpp"\n')
+        write(root, "console/terminal/key.cpp", '#include "console/conversation/console.hpp"\n')
+        write(root, "console/streams/input.hpp", '#include "console/command_line/options.hpp"\n')
         write(root, "console/command_line/table.cpp", '#include "game_weight/columns.hpp"\n')
+        write(root, "console/command_line/loads.cpp", '#include "console/conversation/console.hpp"\n')
+        write(root, "console/conversation/conversation.cpp", '#include "console/command_line/table.hpp"\n')
+        write(root, "console/streams/fault_stop.cpp", '#include "console/conversation/record.hpp"\n')
+        write(root, "console/loose.hpp", '#include "console/text/utf8.hpp"\n')
         write(root, "game_weight/columns.cpp", '#include "powder_charge/columns.hpp"\n')
-        expected = [
+        expected = sorted([
+            "console/command_line/loads.cpp includes console/conversation/console.hpp",
             "console/command_line/table.cpp includes game_weight/columns.hpp",
-            "console/input.hpp includes console/command_line/options.hpp",
+            "console/conversation/conversation.cpp includes console/command_line/table.hpp",
+            "console/loose.hpp includes console/text/utf8.hpp",
+            "console/streams/fault_stop.cpp includes console/conversation/record.hpp",
+            "console/streams/input.hpp includes console/command_line/options.hpp",
             "console/numbers/units.cpp includes console/text/utf8.hpp",
-            "console/terminal/key.cpp includes console/console.hpp",
+            "console/terminal/key.cpp includes console/conversation/console.hpp",
             "game_weight/columns.cpp includes powder_charge/columns.hpp",
-        ]
+        ])
         if sorted(faults(root)) != expected:
             print("self-test: expected %s, found %s" % (expected, sorted(faults(root))))
             return 1
-    print("self-test: the clean tree passed and the five includes up or across were named")
+    print("self-test: the clean tree passed and the nine includes up or across were named")
     return 0
 
 

@@ -19,7 +19,7 @@
 
 #include "console/command_line/csv_reader.hpp"
 #include "console/command_line/csv_rows.hpp"
-#include "console/output.hpp"
+#include "console/streams/output.hpp"
 
 namespace console {
 

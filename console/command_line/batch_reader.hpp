@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/input.hpp"
+#include "console/streams/input.hpp"
 
 namespace console {
 

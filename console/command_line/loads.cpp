@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "console/fault_stop.hpp"
+#include "console/streams/fault_stop.hpp"
 #include "console/numbers/measured_entry.hpp"
-#include "console/out_of_memory.hpp"
+#include "console/streams/out_of_memory.hpp"
 #include "console/terminal/terminal.hpp"
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"

@@ -41,7 +41,7 @@
 #include "console/command_line/saved_loads.hpp"
 #include "console/command_line/table.hpp"
 #include "console/numbers/arithmetic.hpp"
-#include "console/output.hpp"
+#include "console/streams/output.hpp"
 
 namespace console {
 

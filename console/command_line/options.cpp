@@ -5,14 +5,14 @@
 #include <cstdlib>
 
 #include "console/command_line/csv_reader.hpp"
-#include "console/input.hpp"
+#include "console/streams/input.hpp"
 #include "console/numbers/ladder.hpp"
 #include "console/numbers/measured_entry.hpp"
 #include "console/numbers/number_entry.hpp"
-#include "console/output.hpp"
+#include "console/streams/output.hpp"
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
-#include "console/version.hpp"
+#include "console/streams/version.hpp"
 
 namespace console {
 namespace {

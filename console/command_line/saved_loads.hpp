@@ -14,7 +14,7 @@
 
 #include "console/command_line/batch_files.hpp"
 #include "console/command_line/csv_rows.hpp"
-#include "console/output.hpp"
+#include "console/streams/output.hpp"
 
 namespace console {
 

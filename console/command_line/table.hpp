@@ -29,7 +29,7 @@
 #include <string_view>
 
 #include "console/numbers/unit_suffixes.hpp"
-#include "console/output.hpp"
+#include "console/streams/output.hpp"
 
 namespace console {
 

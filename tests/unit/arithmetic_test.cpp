@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "console/numbers/arithmetic.hpp"
-#include "console/console.hpp"
+#include "console/conversation/console.hpp"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/input.hpp"
+#include "console/streams/input.hpp"
 #include "support/line_end_cases.hpp"
 
 namespace {

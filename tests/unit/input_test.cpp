@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/input.hpp"
+#include "console/streams/input.hpp"
 
 #include <gtest/gtest.h>
 

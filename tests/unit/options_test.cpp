@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "console/command_line/options.hpp"
-#include "console/input.hpp"
-#include "console/version.hpp"
+#include "console/streams/input.hpp"
+#include "console/streams/version.hpp"
 #include "powder_charge/columns.hpp"
 
 namespace {

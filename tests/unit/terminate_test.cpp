@@ -10,7 +10,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "console/out_of_memory.hpp"
+#include "console/streams/out_of_memory.hpp"
 
 namespace {
 

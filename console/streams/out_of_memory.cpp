@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/out_of_memory.hpp"
+#include "console/streams/out_of_memory.hpp"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "console/output.hpp"
+#include "console/streams/output.hpp"
 
 namespace console {
 namespace {

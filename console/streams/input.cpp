@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/input.hpp"
+#include "console/streams/input.hpp"
 
 #include <unistd.h>
 
@@ -15,7 +15,7 @@
 
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
-#include "console/waiting_io.hpp"
+#include "console/streams/waiting_io.hpp"
 
 namespace console {
 namespace {

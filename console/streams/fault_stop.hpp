@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/numbers/arithmetic.hpp"
-#include "console/output.hpp"
+#include "console/streams/output.hpp"
 
 namespace console {
 

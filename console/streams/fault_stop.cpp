@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/fault_stop.hpp"
+#include "console/streams/fault_stop.hpp"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/console.hpp"
+#include "console/conversation/console.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,12 +15,12 @@
 #include <cstring>
 #include <string>
 
-#include "console/fault_stop.hpp"
-#include "console/input.hpp"
+#include "console/streams/fault_stop.hpp"
+#include "console/streams/input.hpp"
 #include "console/numbers/number_entry.hpp"
 #include "console/numbers/number_format.hpp"
-#include "console/out_of_memory.hpp"
-#include "console/output.hpp"
+#include "console/streams/out_of_memory.hpp"
+#include "console/streams/output.hpp"
 #include "console/terminal/edit_session.hpp"
 #include "console/terminal/keystrokes.hpp"
 #include "console/terminal/terminal.hpp"

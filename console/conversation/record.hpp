@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "console/input.hpp"
-#include "console/output.hpp"
+#include "console/streams/input.hpp"
+#include "console/streams/output.hpp"
 
 namespace console {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "console/record.hpp"
+#include "console/conversation/record.hpp"
 
 namespace console {
 

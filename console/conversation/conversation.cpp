@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "console/conversation.hpp"
+#include "console/conversation/conversation.hpp"
 
-#include "console/console.hpp"
+#include "console/conversation/console.hpp"
 
 namespace console {
 

@@ -6,7 +6,7 @@
 #include <exception>
 #include <new>
 
-#include "console/out_of_memory.hpp"
+#include "console/streams/out_of_memory.hpp"
 
 namespace console {
 

@@ -27,7 +27,7 @@
 #include <string_view>
 
 #include "console/numbers/arithmetic.hpp"
-#include "console/record.hpp"
+#include "console/conversation/record.hpp"
 #include "console/terminal/key.hpp"
 
 namespace console {

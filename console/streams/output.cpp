@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/output.hpp"
+#include "console/streams/output.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/waiting_io.hpp"
+#include "console/streams/waiting_io.hpp"
 
 namespace console {
 namespace {

@@ -12,7 +12,7 @@
 
 #include <string_view>
 
-#include "console/output.hpp"
+#include "console/streams/output.hpp"
 #include "console/terminal/terminal.hpp"
 
 namespace console {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/waiting_io.hpp"
+#include "console/streams/waiting_io.hpp"
 
 #include <unistd.h>
 
