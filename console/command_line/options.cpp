@@ -466,12 +466,9 @@ bool is_option(std::string_view argument) { return argument.size() > 1 && argume
 std::string closing_lines(std::string_view program_name) {
   std::string lines;
   if (bug_address[0] != '\0') lines += joined({"\nReport bugs to: ", bug_address, "\n"});
-#if !defined(_WIN32)
-  // The Windows zip has no manual pages.
-  lines += joined({lines.empty() ? "\n" : "", "Full documentation: man ", program_name, "\n"});
-#else
-  static_cast<void>(program_name);
-#endif
+  if (manual_pages_installed) {
+    lines += joined({lines.empty() ? "\n" : "", "Full documentation: man ", program_name, "\n"});
+  }
   return lines;
 }
 

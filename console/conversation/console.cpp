@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "console/conversation/console.hpp"
 
-#include <sys/stat.h>
 #include <unistd.h>
-#if !defined(_WIN32)
-#include <sys/ioctl.h>
-#include <time.h>
-#endif
 
 #include <array>
 #include <cerrno>
@@ -15,10 +10,10 @@
 #include <cstring>
 #include <string>
 
-#include "console/streams/fault_stop.hpp"
-#include "console/streams/input.hpp"
 #include "console/numbers/number_entry.hpp"
 #include "console/numbers/number_format.hpp"
+#include "console/streams/fault_stop.hpp"
+#include "console/streams/input.hpp"
 #include "console/streams/out_of_memory.hpp"
 #include "console/streams/output.hpp"
 #include "console/terminal/edit_session.hpp"
@@ -62,12 +57,6 @@ std::size_t room_for_quoted(const Console& console, std::string_view frame) {
   return taken < line_columns ? line_columns - taken : 1;
 }
 
-// How long standard output's reader may take to empty the pipe before the
-// screen is written all the same, and the moment then left for it to write
-// what it read.
-constexpr int reader_limit_ms = 1000;
-constexpr int reader_write_ms = 5;
-
 // Standard output flushed; where it is a pipe whose reader writes on the
 // terminal (tee), a wait until the reader has taken it all, so that what
 // the program writes on the terminal itself (an echo, a drawn row, the
@@ -78,25 +67,8 @@ constexpr int reader_write_ms = 5;
 void flush_for_screen(Console& console) {
   const bool wrote = console.output.used > 0;
   flush_output(console.output);
-#if !defined(_WIN32)
   if (console.terminal == nullptr || !console.terminal->output_is_a_pipe) return;
-  Terminal& terminal = console.terminal->terminal;
-  const bool entered = console.reading == EntryReading::edited_line && !terminal.state.keystroke_mode &&
-                       ::tcgetpgrp(terminal.input_fd) == ::getpgrp() && enter_keystroke_mode(terminal);
-  constexpr timespec a_millisecond{0, 1'000'000};
-  int waited = 0;
-  for (int unread = 0; waited < reader_limit_ms && ::ioctl(STDOUT_FILENO, FIONREAD, &unread) == 0 && unread > 0;
-       ++waited) {
-    ::nanosleep(&a_millisecond, nullptr);
-  }
-  if (wrote || waited > 0) {
-    constexpr timespec a_moment{0, reader_write_ms * 1'000'000L};
-    ::nanosleep(&a_moment, nullptr);
-  }
-  if (entered) leave_keystroke_mode(terminal);
-#else
-  static_cast<void>(wrote);
-#endif
+  wait_for_pipe_reader(console.terminal->terminal, STDOUT_FILENO, wrote, console.reading == EntryReading::edited_line);
 }
 
 // Everything for standard output goes out before the screen is written.
@@ -134,17 +106,6 @@ void redraw_written_row(Console& console) {
   } else if (!side.last_line.empty()) {
     write_screen(side.terminal, "\r" + side.last_line + "\n");
   }
-}
-
-// Standard output's reader, where it is a pipe or a socket, shows the
-// prompt itself; a second copy drawn here would race with it.
-bool output_is_a_pipe() {
-  struct stat status {};
-  if (::fstat(STDOUT_FILENO, &status) != 0) return false;
-#ifdef S_ISSOCK
-  if (S_ISSOCK(status.st_mode)) return true;
-#endif
-  return S_ISFIFO(status.st_mode);
 }
 
 // --- More input, where the buffered bytes run out: one function a way.
@@ -331,7 +292,7 @@ void open_console(Console& console, std::string_view program_name) {
   auto side = std::make_unique<TerminalSide>();
   if (!open_terminal(side->terminal, STDIN_FILENO)) return;
   console.reading = side->terminal.own_line_mode ? EntryReading::terminal_line_mode : EntryReading::edited_line;
-  side->output_is_a_pipe = output_is_a_pipe();
+  side->output_is_a_pipe = output_is_a_pipe(STDOUT_FILENO);
   side->prompt_shown_by_output = console.output.unbuffered || side->output_is_a_pipe;
   watch_terminal_for_out_of_memory(side->terminal);  // held on the heap: it stays where it is
   console.terminal = std::move(side);

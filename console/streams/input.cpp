@@ -3,11 +3,6 @@
 
 #include <unistd.h>
 
-#if defined(_WIN32)
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -15,6 +10,7 @@
 
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
+#include "console/streams/streams_door.hpp"
 #include "console/streams/waiting_io.hpp"
 
 namespace console {
@@ -117,11 +113,7 @@ std::string too_long_reason(std::string_view opening, std::size_t most_shown) {
 void open_input(InputBuffer& input) {
   input = InputBuffer{};
   input.bytes.reset(new char[input_block_size]);
-#if defined(_WIN32)
-  // Standard input as bytes: in text mode the C runtime would take a Ctrl-Z
-  // (0x1A) for the end of the input. The line ends are read here (CR LF too).
-  _setmode(STDIN_FILENO, _O_BINARY);
-#endif
+  read_standard_input_as_bytes();
 }
 
 bool read_more(InputBuffer& input, int fd) {

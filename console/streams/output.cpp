@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "console/streams/output.hpp"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "console/streams/streams_door.hpp"
 #include "console/streams/waiting_io.hpp"
 
 namespace console {
@@ -68,52 +67,6 @@ std::string_view decimal(long long count, std::array<char, 24>& digits) {
   std::_Exit(1);
 }
 
-#if !defined(_WIN32)
-// The signals whose default action ends the run and which a program can
-// hold, held while a table's block is written. SIGPIPE is not among them: a
-// closed pipe ends the run at once, and its reader takes nothing more anyway.
-constexpr std::array ending_signals{SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1,
-                                    SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
-
-// While it lives, SIGXFSZ waits, so that a write past a file size limit
-// fails (EFBIG) and is reported instead of killing the run; for a table the
-// ending signals wait too. Then one that came takes its course; a failed
-// write ends the run while they still wait.
-class SignalsHeld {
- public:
-  explicit SignalsHeld(bool ending_too) {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGXFSZ);
-    if (ending_too) {
-      for (const int signal_number : ending_signals) sigaddset(&set, signal_number);
-    }
-    ::sigprocmask(SIG_BLOCK, &set, &saved_);
-  }
-  ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t saved_{};
-};
-
-// A regular file taken back by `cut` bytes, the part of a row that a
-// failed write left at its end.
-void take_back(std::size_t cut) {
-  struct stat status {};
-  if (cut == 0 || ::fstat(STDOUT_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) return;
-  const off_t at = ::lseek(STDOUT_FILENO, 0, SEEK_CUR);
-  if (at < static_cast<off_t>(cut)) return;
-  [[maybe_unused]] const int ignored = ::ftruncate(STDOUT_FILENO, at - static_cast<off_t>(cut));
-}
-#else
-struct SignalsHeld {
-  explicit SignalsHeld(bool) {}
-};
-void take_back(std::size_t) {}
-#endif
-
 // Of a table's rows in the block, those within its first `written` bytes
 // counted as written whole; a regular file is taken back to the last of them.
 void count_rows_written(Output& output, std::size_t written, bool failed) {
@@ -124,7 +77,7 @@ void count_rows_written(Output& output, std::size_t written, bool failed) {
     last_end = end;
     output.rows_written += output.row_ends[i] & 1;
   }
-  if (failed) take_back(written - last_end);
+  if (failed) take_back(STDOUT_FILENO, written - last_end);
 }
 
 enum class OnFailure { exit, go_on };
@@ -133,12 +86,11 @@ enum class OnFailure { exit, go_on };
 // errno of a failure, else 0.
 int write_front(Output& output, std::size_t size, OnFailure on_failure) {
   int error = 0;
-  {
-    const SignalsHeld held(output.in_rows);
+  hold_signals_while(output.in_rows ? HeldSignals::ending_too : HeldSignals::file_size_limit, [&] {
     const std::size_t written = write_all(STDOUT_FILENO, output.block.get(), size, error);
     if (output.in_rows) count_rows_written(output, written, error != 0);
     if (error != 0 && on_failure == OnFailure::exit) exit_as_output_failed(output, error);
-  }
+  });
   std::memmove(output.block.get(), output.block.get() + size, output.used - size);
   output.used -= size;
   // Every row end held lies within what was written.
@@ -181,10 +133,11 @@ void write_output_through(Output& output, std::string_view text) {
   if (output.used + text.size() > output_block_size) flush_output(output);
   if (text.size() >= output_block_size) {
     // Larger than the block: straight through.
-    const SignalsHeld held(false);
-    int error = 0;
-    write_all(STDOUT_FILENO, text.data(), text.size(), error);
-    if (error != 0) exit_as_output_failed(output, error);
+    hold_signals_while(HeldSignals::file_size_limit, [&] {
+      int error = 0;
+      write_all(STDOUT_FILENO, text.data(), text.size(), error);
+      if (error != 0) exit_as_output_failed(output, error);
+    });
     return;
   }
   std::memcpy(output.block.get() + output.used, text.data(), text.size());

@@ -12,9 +12,10 @@
 // is written up to the end of its last whole row and the rest stays for the
 // next write; at a terminal a row is written when it is whole. While a
 // block is written, the signals that would end the run wait, so that a run
-// ended by one (TERM, INT, HUP...) leaves whole rows behind it. A write that
-// fails part-way (a full disk, a file size limit) takes a regular file back
-// to its last whole row, and the message says how many rows were written.
+// ended by one (TERM, INT, QUIT, HUP...) leaves whole rows behind it. A
+// write that fails part-way (a full disk, a file size limit) takes a
+// regular file back to its last whole row, and the message says how many
+// rows were written.
 //
 // Where a run ends. No name marks it: read_arguments, every function that
 // is handed the console, an Output, a load stream or the terminal, and the

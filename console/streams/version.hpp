@@ -11,4 +11,8 @@ extern const char program_version[];
 // (RELOADING_CALCULATORS_BUG_ADDRESS); empty where it was not.
 extern const char bug_address[];
 
+// Whether the build installs the manual pages, which --help then names
+// (the Windows zip has none).
+extern const bool manual_pages_installed;
+
 }  // namespace console

@@ -5,9 +5,7 @@
 
 #include <cerrno>
 
-#if !defined(_WIN32)
-#include <poll.h>
-#endif
+#include "console/streams/streams_door.hpp"
 
 namespace console {
 namespace {
@@ -17,44 +15,21 @@ unsigned call_size(std::size_t size) { return size < (1U << 30) ? static_cast<un
 
 // True where the call should be made again: it was interrupted, or it
 // would have blocked and the descriptor is ready now.
-bool worth_again(int fd, short events) {
-  if (errno == EINTR) return true;
-#if defined(_WIN32)
-  static_cast<void>(fd);
-  static_cast<void>(events);
-  return false;
-#else
-  if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
-  pollfd watched{fd, events, 0};
-  // Readiness and hang-ups alike end the wait; the call made again tells which.
-  while (::poll(&watched, 1, -1) < 0) {
-    if (errno != EINTR) return false;
-  }
-  return true;
-#endif
-}
-
-#if defined(_WIN32)
-constexpr short readable = 0;
-constexpr short writable = 0;
-#else
-constexpr short readable = POLLIN;
-constexpr short writable = POLLOUT;
-#endif
+bool worth_again(int fd, Readiness wanted) { return errno == EINTR || waited_until_ready(fd, wanted); }
 
 }  // namespace
 
 long read_waiting(int fd, char* into, std::size_t room) {
   for (;;) {
     const auto got = ::read(fd, into, call_size(room));
-    if (got >= 0 || !worth_again(fd, readable)) return static_cast<long>(got);
+    if (got >= 0 || !worth_again(fd, Readiness::readable)) return static_cast<long>(got);
   }
 }
 
 long write_waiting(int fd, const char* bytes, std::size_t size) {
   for (;;) {
     const auto written = ::write(fd, bytes, call_size(size));
-    if (written >= 0 || !worth_again(fd, writable)) return static_cast<long>(written);
+    if (written >= 0 || !worth_again(fd, Readiness::writable)) return static_cast<long>(written);
   }
 }
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The terminal as a door on a descriptor: keystroke mode entered and left,
-// bytes read, text written to the screen, the window's width, and the
-// signals held while keystroke mode is on. It knows nothing of the console
-// record, the input buffers or standard output.
+// bytes read, text written to the screen, the window's width, the signals
+// held while keystroke mode is on, and a pipe's reader that writes on the
+// terminal waited for. It knows nothing of the console record, the input
+// buffers or standard output's block.
 //
 // Sequences written to the terminal, and why:
 //   ESC [ H    cursor to the top left (home), then
@@ -48,17 +49,22 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 #include "console/terminal/special_keys.hpp"
 
-#if defined(_WIN32)
-#include "console/terminal/terminal_windows_state.hpp"
-#else
-#include "console/terminal/terminal_posix_state.hpp"
-#endif
-
 namespace console {
+
+// What the door keeps while keystroke mode is on, known to the door of the
+// platform alone (terminal_posix_state.hpp, terminal_windows_state.hpp):
+// made with each Terminal, and let go with it.
+struct TerminalState;
+struct TerminalStateRelease {
+  void operator()(TerminalState* state) const;
+};
+using TerminalStateHeld = std::unique_ptr<TerminalState, TerminalStateRelease>;
+TerminalStateHeld new_terminal_state();
 
 struct Terminal {
   int input_fd = -1;             // where keystrokes are read: standard input
@@ -74,7 +80,7 @@ struct Terminal {
   // foreground (the program was started with &, then brought back with fg):
   // what the caller had on the screen's row should be drawn again.
   bool stopped_for_foreground = false;
-  TerminalState state;
+  TerminalStateHeld state = new_terminal_state();
 };
 
 // Opens the door where `input_fd` is a terminal; false where it is not.
@@ -124,6 +130,19 @@ long read_terminal_line(Terminal& terminal, char* into, std::size_t room);
 
 // The width of the terminal's window in columns; 80 where it is not known.
 int screen_width(const Terminal& terminal);
+
+// Whether `output_fd` is a pipe or a socket: its reader (tee) may write on
+// the terminal after the program has, and may show the prompt itself.
+bool output_is_a_pipe(int output_fd);
+
+// Where `output_fd` is such a pipe, just written to or not (`wrote`): a
+// wait until its reader has taken all of it (a second at the most), then a
+// moment for the reader to write what it read, so that what the program
+// writes on the terminal itself lands after it, as it would without the
+// pipe. The wait is in keystroke mode where `keystroke_mode_allowed` and
+// the program has the terminal, so that keys typed meanwhile wait
+// unechoed. No wait on Windows.
+void wait_for_pipe_reader(Terminal& terminal, int output_fd, bool wrote, bool keystroke_mode_allowed);
 
 // The rows of the window of the terminal that descriptor `fd` writes to,
 // without opening the door; 0 where `fd` is not a terminal or the rows are

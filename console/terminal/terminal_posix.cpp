@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +16,7 @@
 #include <cstring>
 
 #include "console/terminal/terminal.hpp"
+#include "console/terminal/terminal_posix_state.hpp"
 
 namespace console {
 namespace {
@@ -213,19 +216,19 @@ bool open_terminal(Terminal& terminal, int input_fd) {
   terminal.own_line_mode = terminal.dumb;
   int ends[2] = {-1, -1};
   if (::pipe(ends) == 0) {
-    terminal.state.signal_read_fd = above_standard_streams(ends[0]);
-    terminal.state.signal_write_fd = above_standard_streams(ends[1]);
-    for (const int fd : {terminal.state.signal_read_fd, terminal.state.signal_write_fd}) {
+    terminal.state->signal_read_fd = above_standard_streams(ends[0]);
+    terminal.state->signal_write_fd = above_standard_streams(ends[1]);
+    for (const int fd : {terminal.state->signal_read_fd, terminal.state->signal_write_fd}) {
       close_on_exec(fd);
       set_nonblocking(fd);
     }
   }
-  list_fatal_signals(terminal.state);
+  list_fatal_signals(*terminal.state);
   return true;
 }
 
 bool enter_keystroke_mode(Terminal& terminal) {
-  TerminalState& state = terminal.state;
+  TerminalState& state = *terminal.state;
   if (state.keystroke_mode) return true;
   if (!wait_for_foreground(terminal.input_fd, terminal.stopped_for_foreground)) return false;
   if (::tcgetattr(terminal.input_fd, &state.saved_settings) != 0) return false;
@@ -275,7 +278,7 @@ namespace {
 // The settings and signal actions as they were, then the held signals in
 // `noted` and those noted since take their usual course.
 void restore_then_raise(Terminal& terminal, const unsigned char* noted, std::size_t noted_count) {
-  TerminalState& state = terminal.state;
+  TerminalState& state = *terminal.state;
   if (!state.keystroke_mode) return;
   const sigset_t held = held_set(state);
   sigset_t mask;
@@ -313,7 +316,7 @@ void restore_then_raise(Terminal& terminal, const unsigned char* noted, std::siz
 void leave_keystroke_mode(Terminal& terminal) { restore_then_raise(terminal, nullptr, 0); }
 
 TerminalBytes read_terminal(Terminal& terminal, char* into, std::size_t room, int timeout_ms) {
-  const TerminalState& state = terminal.state;
+  const TerminalState& state = *terminal.state;
   for (;;) {
     fd_set ready;
     FD_ZERO(&ready);
@@ -391,6 +394,43 @@ int window_rows(int fd) {
   winsize size{};
   if (::isatty(fd) == 0 || ::ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
   return size.ws_row;
+}
+
+void TerminalStateRelease::operator()(TerminalState* state) const { delete state; }
+
+TerminalStateHeld new_terminal_state() { return TerminalStateHeld(new TerminalState{}); }
+
+bool output_is_a_pipe(int output_fd) {
+  struct stat status {};
+  if (::fstat(output_fd, &status) != 0) return false;
+#ifdef S_ISSOCK
+  if (S_ISSOCK(status.st_mode)) return true;
+#endif
+  return S_ISFIFO(status.st_mode);
+}
+
+namespace {
+
+// How long a pipe's reader may take to empty the pipe before the screen is
+// written all the same, and the moment then left for it to write what it read.
+constexpr int reader_limit_ms = 1000;
+constexpr int reader_write_ms = 5;
+
+}  // namespace
+
+void wait_for_pipe_reader(Terminal& terminal, int output_fd, bool wrote, bool keystroke_mode_allowed) {
+  const bool entered = keystroke_mode_allowed && !terminal.state->keystroke_mode &&
+                       ::tcgetpgrp(terminal.input_fd) == ::getpgrp() && enter_keystroke_mode(terminal);
+  constexpr timespec a_millisecond{0, 1'000'000};
+  int waited = 0;
+  for (int unread = 0; waited < reader_limit_ms && ::ioctl(output_fd, FIONREAD, &unread) == 0 && unread > 0; ++waited) {
+    ::nanosleep(&a_millisecond, nullptr);
+  }
+  if (wrote || waited > 0) {
+    constexpr timespec a_moment{0, reader_write_ms * 1'000'000L};
+    ::nanosleep(&a_moment, nullptr);
+  }
+  if (entered) leave_keystroke_mode(terminal);
 }
 
 }  // namespace console

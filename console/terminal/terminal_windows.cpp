@@ -11,6 +11,7 @@
 // The input mode changed for a keystroke is put back on every way out,
 // Ctrl-Break and closing the window included (SetConsoleCtrlHandler).
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "console/terminal/terminal.hpp"
+#include "console/terminal/terminal_windows_state.hpp"
 #include "console/text/utf8.hpp"
 
 namespace console {
@@ -76,20 +78,20 @@ bool open_terminal(Terminal& terminal, int input_fd) {
   DWORD mode = 0;
   if (input == nullptr || input == INVALID_HANDLE_VALUE || GetConsoleMode(input, &mode) == 0) return false;
   terminal.input_fd = input_fd;
-  terminal.state.input = input;
+  terminal.state->input = input;
   const char* term = std::getenv("TERM");
   terminal.dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
   terminal.own_line_mode = true;
   HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
-  terminal.state.screen = screen == INVALID_HANDLE_VALUE ? nullptr : screen;
+  terminal.state->screen = screen == INVALID_HANDLE_VALUE ? nullptr : screen;
   input_for_handler = input;
   SetConsoleCtrlHandler(put_back_console_mode, TRUE);
   return true;
 }
 
 bool enter_keystroke_mode(Terminal& terminal) {
-  TerminalState& state = terminal.state;
+  TerminalState& state = *terminal.state;
   if (state.keystroke_mode) return true;
   DWORD mode = 0;
   if (GetConsoleMode(state.input, &mode) == 0) return false;
@@ -106,7 +108,7 @@ bool enter_keystroke_mode(Terminal& terminal) {
 }
 
 void leave_keystroke_mode(Terminal& terminal) {
-  TerminalState& state = terminal.state;
+  TerminalState& state = *terminal.state;
   if (!state.keystroke_mode) return;
   SetConsoleMode(state.input, state.saved_input_mode);
   InterlockedExchange(&keystroke_mode_for_handler, 0);
@@ -114,7 +116,7 @@ void leave_keystroke_mode(Terminal& terminal) {
 }
 
 TerminalBytes read_terminal(Terminal& terminal, char* into, std::size_t room, int timeout_ms) {
-  TerminalState& state = terminal.state;
+  TerminalState& state = *terminal.state;
   for (;;) {
     const DWORD waited = WaitForSingleObject(state.input, timeout_ms < 0 ? INFINITE : static_cast<DWORD>(timeout_ms));
     if (waited == WAIT_TIMEOUT) return {TerminalReadStatus::timed_out, 0};
@@ -147,14 +149,14 @@ TerminalBytes read_terminal(Terminal& terminal, char* into, std::size_t room, in
 bool take_typed_signal(Terminal&, TypedSignal) { return true; }
 
 void write_screen(const Terminal& terminal, std::string_view text) {
-  if (terminal.state.screen == nullptr) return;
+  if (terminal.state->screen == nullptr) return;
   const std::wstring wide = wide_of(text);
   DWORD written = 0;
-  WriteConsoleW(terminal.state.screen, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+  WriteConsoleW(terminal.state->screen, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
 }
 
 void clear_terminal(const Terminal& terminal) {
-  HANDLE screen = terminal.state.screen;
+  HANDLE screen = terminal.state->screen;
   if (screen == nullptr) return;
   if (terminal.dumb) {
     write_screen(terminal, "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n");
@@ -182,7 +184,7 @@ void clear_terminal(const Terminal& terminal) {
 long read_terminal_line(Terminal& terminal, char* into, std::size_t room) {
   wchar_t wide[1024];
   DWORD count = 0;
-  if (ReadConsoleW(terminal.state.input, wide, 1024, &count, nullptr) == 0) {
+  if (ReadConsoleW(terminal.state->input, wide, 1024, &count, nullptr) == 0) {
     errno = EIO;
     return -1;
   }
@@ -190,7 +192,7 @@ long read_terminal_line(Terminal& terminal, char* into, std::size_t room) {
   // own programs take it.
   if (count == 0 || wide[0] == 0x1A) return 0;
   std::string bytes;
-  for (DWORD i = 0; i < count; ++i) append_utf16(bytes, static_cast<char16_t>(wide[i]), terminal.state.high_surrogate);
+  for (DWORD i = 0; i < count; ++i) append_utf16(bytes, static_cast<char16_t>(wide[i]), terminal.state->high_surrogate);
   // Standard input's text mode would make CR LF a line end: so does this.
   std::string lines;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -204,7 +206,7 @@ long read_terminal_line(Terminal& terminal, char* into, std::size_t room) {
 
 int screen_width(const Terminal& terminal) {
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (terminal.state.screen != nullptr && GetConsoleScreenBufferInfo(terminal.state.screen, &info) != 0) {
+  if (terminal.state->screen != nullptr && GetConsoleScreenBufferInfo(terminal.state->screen, &info) != 0) {
     return info.srWindow.Right - info.srWindow.Left + 1;
   }
   return 80;
@@ -216,5 +218,18 @@ int window_rows(int fd) {
   if (handle == INVALID_HANDLE_VALUE || GetConsoleScreenBufferInfo(handle, &info) == 0) return 0;
   return info.srWindow.Bottom - info.srWindow.Top + 1;
 }
+
+void TerminalStateRelease::operator()(TerminalState* state) const { delete state; }
+
+TerminalStateHeld new_terminal_state() { return TerminalStateHeld(new TerminalState{}); }
+
+bool output_is_a_pipe(int output_fd) {
+  struct stat status {};
+  if (::fstat(output_fd, &status) != 0) return false;
+  return S_ISFIFO(status.st_mode);
+}
+
+// A pipe's reader is not waited for here.
+void wait_for_pipe_reader(Terminal&, int, bool, bool) {}
 
 }  // namespace console

@@ -9,11 +9,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -124,6 +126,85 @@ TEST(WholeRows, ABatchEndedByASignalLeavesWholeRows) {
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
       const std::string text = output.text();
       EXPECT_GT(whole_rows(text, shape), 0) << text.size() << " bytes, ending " << text.substr(text.size() - 80);
+    }
+  }
+}
+
+// What came through standard output, a pipe, and the status of waitpid().
+struct PipedBatch {
+  bool started = false;  // the pipe could be made small
+  std::string out;
+  int status = -1;
+};
+
+// A batch of the loads in `input_path` whose standard output is a pipe of
+// two pages, read here: once `before_signal` bytes came through, the
+// program is in the middle of writing its first block, which is larger,
+// and `signal_number` is sent; the pipe is then read to its end. No core
+// file is left by SIGQUIT.
+PipedBatch batch_signalled_in_a_write(int signal_number, const std::string& format, const std::string& input_path,
+                                      std::size_t before_signal) {
+  PipedBatch batch;
+  int out[2];
+  if (::pipe(out) != 0) return batch;
+#ifdef F_SETPIPE_SZ
+  batch.started = ::fcntl(out[0], F_SETPIPE_SZ, 8192) > 0 && ::fcntl(out[0], F_GETPIPE_SZ) <= 8192;
+#endif
+  if (!batch.started) {
+    ::close(out[0]);
+    ::close(out[1]);
+    return batch;
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(::open(input_path.c_str(), O_RDONLY), STDIN_FILENO);
+    ::dup2(out[1], STDOUT_FILENO);
+    ::close(out[0]);
+    ::close(out[1]);
+    const rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    ::signal(signal_number, SIG_DFL);
+    test_support::exec_command(game_weight + " --batch --format=" + format);
+  }
+  ::close(out[1]);
+  if (child < 0) {
+    ::close(out[0]);
+    return batch;
+  }
+  char piece[4096];
+  bool signalled = false;
+  for (;;) {
+    if (!signalled && batch.out.size() >= before_signal) {
+      ::kill(child, signal_number);
+      signalled = true;
+    }
+    const ssize_t got = ::read(out[0], piece, sizeof piece);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    batch.out.append(piece, static_cast<std::size_t>(got));
+  }
+  if (!signalled) ::kill(child, signal_number);
+  ::waitpid(child, &batch.status, 0);
+  ::close(out[0]);
+  return batch;
+}
+
+// The signals that end a run wait while a block is written: a run ended in
+// the middle of a write, through a pipe its reader empties slowly, still
+// leaves whole rows, SIGQUIT (which dumps core) as the others.
+TEST(WholeRows, ASignalInTheMiddleOfAWriteWaitsForItsWholeRows) {
+  // Rows enough for several blocks of output.
+  const ScratchFile input("rows_in_a_write_", repeated("150 3000\n", 20000));
+  for (const std::string format : {"csv", "json", "text"}) {
+    const RowShape shape = row_shape(format);
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+      SCOPED_TRACE(format + ", signal " + std::to_string(signal_number));
+      const PipedBatch batch = batch_signalled_in_a_write(signal_number, format, input.path, 10000);
+      if (!batch.started) GTEST_SKIP() << "the pipe's size cannot be set here";
+      EXPECT_TRUE(WIFSIGNALED(batch.status) && WTERMSIG(batch.status) == signal_number) << batch.status;
+      EXPECT_GT(whole_rows(batch.out, shape), 0)
+          << batch.out.size() << " bytes, ending "
+          << batch.out.substr(batch.out.size() - std::min<std::size_t>(80, batch.out.size()));
     }
   }
 }
