@@ -91,6 +91,11 @@ int batch_ended_by(int signal_number, const std::string& format, const std::stri
   int in[2];
   if (::pipe(in) != 0) return -1;
   const pid_t child = ::fork();
+  if (child < 0) {  // no child: nothing to signal, and kill(-1) would signal every process
+    ::close(in[0]);
+    ::close(in[1]);
+    return -1;
+  }
   if (child == 0) {
     ::dup2(in[0], STDIN_FILENO);
     ::close(in[0]);
