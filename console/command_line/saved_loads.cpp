@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "console/text/edit_distance.hpp"
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
 
