@@ -15,15 +15,16 @@
 #include <cstring>
 #include <string>
 
-#include "console/streams/fault_stop.hpp"
-#include "console/streams/input.hpp"
 #include "console/numbers/number_entry.hpp"
 #include "console/numbers/number_format.hpp"
+#include "console/streams/fault_stop.hpp"
+#include "console/streams/input.hpp"
 #include "console/streams/out_of_memory.hpp"
 #include "console/streams/output.hpp"
 #include "console/terminal/edit_session.hpp"
 #include "console/terminal/keystrokes.hpp"
 #include "console/terminal/terminal.hpp"
+#include "console/terminal/terminal_sequences.hpp"
 #include "console/text/display_width.hpp"
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
@@ -130,7 +131,7 @@ void note_written(Console& console, std::string_view text) {
 void redraw_written_row(Console& console) {
   TerminalSide& side = *console.terminal;
   if (!side.row.empty()) {
-    write_screen(side.terminal, "\r" + side.row + (side.terminal.dumb ? "" : "\x1b[K"));
+    write_screen(side.terminal, joined({"\r", side.row, side.terminal.dumb ? std::string_view() : erase_to_line_end}));
   } else if (!side.last_line.empty()) {
     write_screen(side.terminal, "\r" + side.last_line + "\n");
   }
