@@ -43,7 +43,7 @@ void check(const console::ProgramOptions& program, const console::CommandLineRea
     if (i < program.entry_count && ladder.ladder.kind != console::LadderKind::single) {
       if (ladder.fault != console::LadderFault::none) std::abort();
       any_ladder = true;
-    } else if (!console::refusal_of(program.table[i], value).empty()) {
+    } else if (!console::refusal_of(program.rules[i], value).empty()) {
       std::abort();
     }
   }

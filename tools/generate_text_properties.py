@@ -34,6 +34,12 @@ HANGUL_FIRST, HANGUL_LAST = 0xAC00, 0xD7A3
 BREAK_VALUES = ["Other", "CR", "LF", "Control", "Extend", "ZWJ", "Regional_Indicator", "Prepend", "SpacingMark",
                 "L", "V", "T", "LV", "LVT"]
 
+# The record of a table of ranges, in both headers.
+RANGE_STRUCT = ["struct Range {",
+                "  char32_t first;",
+                "  char32_t last;",
+                "};"]
+
 
 def enum_name(value):
     return {"Regional_Indicator": "regional_indicator", "SpacingMark": "spacing_mark"}.get(value, value.lower())
@@ -68,10 +74,7 @@ def escaped(folder):
               "// no visible base comes before them).",
               "namespace console::escaped_table {",
               "",
-              "struct Range {",
-              "  char32_t first;",
-              "  char32_t last;",
-              "};",
+              *RANGE_STRUCT,
               "",
               table("escaped", ranges(escape, True)),
               "",
@@ -117,10 +120,7 @@ def grapheme(folder):
               "  Break value;",
               "};",
               "",
-              "struct Range {",
-              "  char32_t first;",
-              "  char32_t last;",
-              "};",
+              *RANGE_STRUCT,
               "",
               f"inline constexpr std::array<BreakRange, {len(found)}> breaks{{{{"]
     cells = [f"{{0x{first:X}, 0x{last:X}, Break::{enum_name(BREAK_VALUES[v])}}}," for first, last, v in found]

@@ -130,6 +130,24 @@ std::string single_quoted(std::string_view text, Shell shell) {
   return quoted + "'";
 }
 
+// The shell's lines that set `file`, where it is empty, to the loads file
+// in the first of loads_file_places whose variable is an absolute path,
+// each line after `indent`.
+std::string configured_loads_file(Shell shell, std::string_view indent) {
+  const bool fish = shell == Shell::fish;
+  std::string lines;
+  for (const LoadsFilePlace& place : loads_file_places) {
+    if (!place.in_shells) continue;
+    const std::string_view keyword = lines.empty() ? "if" : fish ? "else if" : "elif";
+    const std::string test =
+        fish ? joined({" test -z \"$file\"; and string match -q '/*' -- \"$", place.variable, "\"\n"})
+             : joined({" [[ -z $file && $", place.variable, " == /* ]]; then\n"});
+    lines += joined({indent, keyword, test, indent, fish ? "    set file $" : "  file=$", place.variable, "/",
+                     place.below, loads_file_in_folder, "\n"});
+  }
+  return joined({lines, indent, fish ? "end\n" : "fi\n"});
+}
+
 // The shell's lines that set `file` to the loads file: the one the words
 // before name with --loads-file, else the configuration's (bash).
 std::string bash_loads_file(const ProgramOptions& program) {
@@ -149,16 +167,7 @@ std::string bash_loads_file(const ProgramOptions& program) {
                 "        esac\n"
                 "      done\n"});
   }
-  return joined({"      local file= i name\n", given,
-                 "      if [[ -z $file && $XDG_CONFIG_HOME == /* ]]; then\n"
-                 "        file=$XDG_CONFIG_HOME/",
-                 loads_file_in_folder,
-                 "\n"
-                 "      elif [[ -z $file && $HOME == /* ]]; then\n"
-                 "        file=$HOME/.config/",
-                 loads_file_in_folder,
-                 "\n"
-                 "      fi\n"});
+  return joined({"      local file= i name\n", given, configured_loads_file(Shell::bash, "      ")});
 }
 
 std::string bash_script(const ProgramOptions& program) {
@@ -326,22 +335,11 @@ std::string zsh_script(const ProgramOptions& program) {
   std::string load_names;
   if (const Option* option = loads_file_option(program); option != nullptr) {
     // After --load, the names of the loads file's loads, where it can be read.
-    load_names =
-        joined({"elif [[ $state == load_names ]]; then\n"
-                "  local file=${opt_args[--",
-                option->name,
-                "]}\n"
-                "  if [[ -z $file && $XDG_CONFIG_HOME == /* ]]; then\n"
-                "    file=$XDG_CONFIG_HOME/",
-                loads_file_in_folder,
-                "\n"
-                "  elif [[ -z $file && $HOME == /* ]]; then\n"
-                "    file=$HOME/.config/",
-                loads_file_in_folder,
-                "\n"
-                "  fi\n"
-                "  [[ -r $file ]] && compadd -- ${(f)\"$(awk ",
-                single_quoted(load_names_program(), Shell::zsh), " $file 2>/dev/null)\"}\n"});
+    load_names = joined(
+        {"elif [[ $state == load_names ]]; then\n"
+         "  local file=${opt_args[--",
+         option->name, "]}\n", configured_loads_file(Shell::zsh, "  "), "  [[ -r $file ]] && compadd -- ${(f)\"$(awk ",
+         single_quoted(load_names_program(), Shell::zsh), " $file 2>/dev/null)\"}\n"});
   }
   return joined({"#compdef ", program.program_name, "\n# zsh completion for ", program.program_name,
                  ", written from its options table by the build.\n"
@@ -387,17 +385,8 @@ std::string fish_script(const ProgramOptions& program) {
                      "\n"
                      "                test $i -lt (count $words); and set file $words[(math $i + 1)]\n"
                      "        end\n"
-                     "    end\n"
-                     "    if test -z \"$file\"; and string match -q '/*' -- \"$XDG_CONFIG_HOME\"\n"
-                     "        set file $XDG_CONFIG_HOME/",
-                     loads_file_in_folder,
-                     "\n"
-                     "    else if test -z \"$file\"; and string match -q '/*' -- \"$HOME\"\n"
-                     "        set file $HOME/.config/",
-                     loads_file_in_folder,
-                     "\n"
-                     "    end\n"
-                     "    test -r \"$file\"; and awk ",
+                     "    end\n",
+                     configured_loads_file(Shell::fish, "    "), "    test -r \"$file\"; and awk ",
                      single_quoted(load_names_program(), Shell::fish),
                      " $file 2>/dev/null\n"
                      "end\n"});

@@ -113,7 +113,7 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
     }
     const HeaderColumn& column = layout.columns[i];
     if (column.role != ColumnRole::entry) continue;
-    const Option& value = names.values[column.entry];
+    const ValueRule& value = names.values[column.entry];
     const bool cost = column.entry >= names.entry_count;
     present[column.entry] = true;
     if (text.empty()) {
@@ -159,7 +159,7 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
   return row;
 }
 
-std::string no_column_message(const Option& entry) {
+std::string no_column_message(const ValueRule& entry) {
   return joined({"no column for the ", entry.name, " (", names_taken({entry.name, entry.quantity}), ")"});
 }
 

@@ -18,14 +18,14 @@
 
 #include "console/command_line/csv_reader.hpp"
 #include "console/command_line/header_match.hpp"
-#include "console/command_line/options.hpp"
+#include "console/command_line/value_rules.hpp"
 
 namespace console {
 
 // What a program's rows hold: its entries, then the costs that may be
 // columns (each optional in a row), with the results' names to recompute.
 struct RowNames {
-  std::span<const Option> values;  // the entries, then the costs
+  std::span<const ValueRule> values;  // the entries, then the costs
   std::size_t entry_count;
   std::span<const std::string_view> results;
 };
@@ -74,6 +74,6 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
                    bool decimal_comma, bool entries_optional = false);
 
 // The message of a file's header without a column for `entry`.
-std::string no_column_message(const Option& entry);
+std::string no_column_message(const ValueRule& entry);
 
 }  // namespace console

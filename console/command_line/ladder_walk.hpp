@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-#include "console/command_line/options.hpp"
+#include "console/command_line/value_rules.hpp"
 #include "console/numbers/ladder.hpp"
 
 namespace console {

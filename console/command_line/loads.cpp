@@ -45,7 +45,7 @@ void take_line_values(LoadStream& loads) {
     taken.values[i] = loads.saved.row.values[i];
     if (text.empty() || (entry && is_laddered(loads.walk, i))) continue;
     try {
-      taken.values[i] = value_of(loads.program->table[i], text, metric);
+      taken.values[i] = value_of(loads.program->rules[i], text, metric);
     } catch (const ArithmeticFault&) {
       taken.overflow = true;
       if (entry) loads.overflows[i] = true;
@@ -126,7 +126,7 @@ bool next_ladder_load(LoadStream& loads) {
     for (std::size_t i = changed; i < loads.program->entry_count; ++i) {
       if (!is_laddered(loads.walk, i)) continue;
       try {
-        loads.values[i] = value_of(loads.program->table[i], loads.walk.texts[i], metric);
+        loads.values[i] = value_of(loads.program->rules[i], loads.walk.texts[i], metric);
         loads.overflows[i] = false;
       } catch (const ArithmeticFault&) {
         loads.overflows[i] = true;
@@ -237,7 +237,7 @@ std::string combination_name(const LoadStream& loads) {
   return 0;
 }
 
-float value_of(const Option& value, std::string_view text, bool metric) {
+float value_of(const ValueRule& value, std::string_view text, bool metric) {
   EntryUnits units;
   if (value.quantity) {
     units = {value.quantity, unit_of(*value.quantity, metric), unit_of(*value.quantity, metric)};

@@ -102,6 +102,6 @@ int close_loads(LoadStream& loads);
 // A value of the command line, `value` (a number of the entries' grammar,
 // with a unit where it measures something), in the units of `metric`; an
 // overflow raised as the "Overflow" fault.
-float value_of(const Option& value, std::string_view text, bool metric);
+float value_of(const ValueRule& value, std::string_view text, bool metric);
 
 }  // namespace console

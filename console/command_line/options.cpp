@@ -5,47 +5,17 @@
 #include <cstdlib>
 
 #include "console/command_line/csv_reader.hpp"
-#include "console/streams/input.hpp"
 #include "console/numbers/ladder.hpp"
 #include "console/numbers/measured_entry.hpp"
 #include "console/numbers/number_entry.hpp"
+#include "console/streams/input.hpp"
 #include "console/streams/output.hpp"
+#include "console/streams/version.hpp"
+#include "console/text/edit_distance.hpp"
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
-#include "console/streams/version.hpp"
 
 namespace console {
-namespace {
-
-// The largest count of reloads: every whole number up to it is exact in single precision.
-constexpr unsigned long most_reloads = 16'777'216;
-
-// The longest names compared; a longer one gets no suggestion.
-constexpr std::size_t longest_compared = 31;
-
-}  // namespace
-
-std::size_t edit_distance(std::string_view a, std::string_view b) {
-  a = a.substr(0, longest_compared);
-  b = b.substr(0, longest_compared);
-  using Row = std::array<std::size_t, longest_compared + 1>;
-  Row before{}, previous{}, current{};
-  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    current[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t substitution = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
-        current[j] = std::min(current[j], before[j - 2] + 1);
-      }
-    }
-    before = previous;
-    previous = current;
-  }
-  return previous[b.size()];
-}
-
 namespace {
 
 // The unknown option `argument` named, with the nearest known option where
@@ -56,7 +26,7 @@ std::string unknown_option(std::string_view argument, const ProgramOptions& prog
   std::string_view name = dashes == std::string_view::npos ? std::string_view() : argument.substr(dashes);
   name = name.substr(0, name.find('='));
   std::string_view nearest;
-  std::size_t nearest_distance = name.size() > longest_compared ? 0 : name.size() <= 4 ? 2 : 3;
+  std::size_t nearest_distance = name.size() > longest_compared_name ? 0 : name.size() <= 4 ? 2 : 3;
   const auto consider = [&](std::string_view known) {
     const std::size_t distance = edit_distance(name, known);
     if (distance < nearest_distance) {
@@ -76,47 +46,6 @@ std::string unknown_option(std::string_view argument, const ProgramOptions& prog
   if (!nearest.empty()) return joined({"unknown option ", named, "; did you mean --", nearest, "?"});
   return joined({"unknown option ", named, "; try '", program.program_name, " --help'"});
 }
-
-}  // namespace
-
-bool is_whole_from_one(std::string_view text) {
-  if (text.empty() || text.size() > 8 || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
-  const unsigned long count = std::strtoul(std::string(text).c_str(), nullptr, 10);
-  return count >= 1 && count <= most_reloads;
-}
-
-// Why `text` cannot be the value of `value`; empty where it can. Every
-// entry and cost has the limit of an entry typed or read from a batch.
-std::string refusal_of(const Option& value, std::string_view text) {
-  if (text.size() > longest_entry) return joined({"the ", value.name, " is ", too_long_reason(text)});
-  if (value.whole_from_one) {
-    return is_whole_from_one(text) ? ""
-                                   : joined({"--", value.name, " is a whole number from 1 to ",
-                                             grouped_digits(most_reloads), ", not ", quote_typed_text(text)});
-  }
-  // The units of the check alone: a plain number converts to nothing here.
-  const Unit plain = value.quantity ? unit_of(*value.quantity, false) : Unit::grain;
-  const MeasuredEntry entry = parse_measured(text, {value.quantity, plain, plain});
-  if (entry.status == MeasuredEntryStatus::not_a_number) {
-    return joined({"not a number for the ", value.name, ": ", quote_typed_text(text)});
-  }
-  if (entry.status == MeasuredEntryStatus::unknown_unit) return unknown_unit(value, entry.unit, text);
-  return "";
-}
-
-std::string unknown_unit(const Option& value, std::string_view unit, std::string_view text) {
-  std::string spellings;
-  if (value.quantity) {
-    for (const std::string_view spelling : spellings_of(*value.quantity)) {
-      spellings += spellings.empty() ? "" : ", ";
-      spellings += spelling;
-    }
-  }
-  return joined({"unknown unit ", quote_typed_text(unit), " for the ", value.name, ": ", quote_typed_text(text),
-                 " (it takes ", spellings, ")"});
-}
-
-namespace {
 
 // Why a ladder cannot be walked, quoting it.
 std::string ladder_refusal(std::string_view name, const LadderReading& reading) {
@@ -140,10 +69,10 @@ std::string ladder_refusal(std::string_view name, const LadderReading& reading) 
 }
 
 // Why `text` cannot be the value of `value` given as an argument or an
-// option; empty where it can. An entry may be a ladder, each of whose values
-// is an entry.
-std::string argument_refusal(const Option& value, std::string_view text) {
-  if (value.kind != OptionKind::entry) return refusal_of(value, text);
+// option; empty where it can. An entry (`entry`) may be a ladder, each of
+// whose values is an entry.
+std::string argument_refusal(const ValueRule& value, bool entry, std::string_view text) {
+  if (!entry) return refusal_of(value, text);
   const LadderReading ladder = read_ladder(text);
   if (ladder.ladder.kind == LadderKind::single) return refusal_of(value, text);
   if (ladder.fault != LadderFault::none) return ladder_refusal(value.name, ladder);
@@ -267,8 +196,8 @@ struct Reader {
       reading.error = joined({"the ", value.name, " is given twice"});
       return false;
     }
-    reading.error =
-        text.empty() ? joined({"not a number for the ", value.name, ": \"\""}) : argument_refusal(value, text);
+    reading.error = text.empty() ? joined({"not a number for the ", value.name, ": \"\""})
+                                 : argument_refusal(program.rules[index], value.kind == OptionKind::entry, text);
     if (!reading.error.empty()) return false;
     reading.line.values[index] = text;
     if (value.kind == OptionKind::cost) reading.line.any_cost = true;
@@ -278,9 +207,12 @@ struct Reader {
     return true;
   }
 
-  // The counts, N[,N]...: whole numbers from 1; the last option given counts.
+  // The counts, N[,N]...: whole numbers from 1, given once as a value is.
   bool take_counts(const Option& option, std::string_view text) {
-    reading.line.count_count = 0;
+    if (reading.line.count_count != 0) {
+      reading.error = joined({"--", option.name, " is given twice"});
+      return false;
+    }
     std::size_t begin = 0;
     for (;;) {
       const std::size_t end = text.find(',', begin);

@@ -32,16 +32,14 @@
 
 #include "console/command_line/header_match.hpp"
 #include "console/command_line/table.hpp"
-#include "console/numbers/unit_suffixes.hpp"
+#include "console/command_line/value_rules.hpp"
 
 namespace console {
 
 enum class Mode { conversation, help, version, one_load, batch };
 
-// The most entries and costs a command line carries, the most entries of a
-// load, and the most counts of a counts option (--per).
-inline constexpr std::size_t most_values = 8;
-inline constexpr std::size_t most_load_entries = 4;
+// The most counts of a counts option (--per); the most entries and costs
+// (most_values) and entries of a load are value_rules.hpp's.
 inline constexpr std::size_t most_counts = 8;
 
 struct CommandLine {
@@ -89,11 +87,9 @@ enum class TextKind { text, file, load_name };
 struct Option {
   std::string_view name = {};  // without "--"
   OptionKind kind = OptionKind::batch;
-  std::string_view value_name = {};                 // what its help line shows after "=", where it takes a value
-  std::string_view help = {};                       // its help line's text
-  char short_name = 0;                              // the letter of its short form (-h), where it has one
-  bool whole_from_one = false;                      // a cost that is a whole number from 1 (--reloads)
-  std::optional<Quantity> quantity = std::nullopt;  // what an entry measures: the units it takes
+  std::string_view value_name = {};  // what its help line shows after "=", where it takes a value
+  std::string_view help = {};        // its help line's text
+  char short_name = 0;               // the letter of its short form (-h), where it has one
   std::span<const std::string_view> choices = {};
   void (*choose)(CommandLine& line, std::size_t choice) = nullptr;
   // Takes the text into the record; the usage error, or empty where it is taken.
@@ -164,17 +160,18 @@ inline constexpr std::size_t most_options = most_values + most_own_options + com
 
 // What one program takes: the options of its entries (in the prompts'
 // order) and of its costs, from its columns, then its own options, then the
-// common options.
+// common options; and what the value of each entry and cost may be.
 struct ProgramOptions {
   std::string_view program_name;
   std::array<Option, most_options> table{};
+  std::array<ValueRule, most_values> rules{};  // the entries' and the costs', in the order of CommandLine::values
   std::size_t size = 0;
   std::size_t entry_count = 0;  // the entries are the first options
   std::size_t value_count = 0;  // the entries and the costs, in the order of CommandLine::values
 
   constexpr std::span<const Option> options() const { return {table.data(), size}; }
   constexpr std::span<const Option> entries() const { return {table.data(), entry_count}; }
-  constexpr std::span<const Option> values() const { return {table.data(), value_count}; }
+  constexpr std::span<const ValueRule> values() const { return {rules.data(), value_count}; }
 
   // The place in CommandLine::values of the entry or cost called `name`;
   // no such option is a compile error in a constant expression.
@@ -194,12 +191,11 @@ constexpr ProgramOptions program_options(std::string_view program_name, std::spa
       if (column.role != role) continue;
       if (program.size == most_values) throw "more entries and costs than a command line carries";
       const bool entry = role == Role::entry;
+      program.rules[program.size] = {column.option.name, column.option.whole_from_one, column.option.quantity};
       program.table[program.size++] = {.name = column.option.name,
                                        .kind = entry ? OptionKind::entry : OptionKind::cost,
                                        .value_name = column.option.value_name,
-                                       .help = column.option.help,
-                                       .whole_from_one = column.option.whole_from_one,
-                                       .quantity = column.option.quantity};
+                                       .help = column.option.help};
       if (entry) ++program.entry_count;
     }
   }
@@ -210,21 +206,6 @@ constexpr ProgramOptions program_options(std::string_view program_name, std::spa
   for (const Option& option : common_options) program.table[program.size++] = option;
   return program;
 }
-
-// The optimal string alignment distance of two names (insertions,
-// deletions, substitutions and swaps of neighbours, one each), over their
-// first 31 characters.
-std::size_t edit_distance(std::string_view a, std::string_view b);
-
-// Whether `text` is a whole number from 1 to 16,777,216 (every one exact in
-// single precision), as --reloads is.
-bool is_whole_from_one(std::string_view text);
-
-// Why `text` cannot be the value of `value`, as a message; empty where it can.
-std::string refusal_of(const Option& value, std::string_view text);
-
-// The message for `text`, a number with a unit `unit` that `value` does not take.
-std::string unknown_unit(const Option& value, std::string_view unit, std::string_view text);
 
 // The option that a long option's name (without "--") stands for: the
 // option of that name, or the one option whose name it begins (an

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "console/text/edit_distance.hpp"
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
 
@@ -12,8 +13,8 @@ namespace {
 
 constexpr std::size_t nearest_shown = 3;
 // An environment variable's value where it is an absolute path.
-std::string absolute_path_in(const char* variable) {
-  const char* value = std::getenv(variable);
+std::string absolute_path_in(std::string_view variable) {
+  const char* value = std::getenv(std::string(variable).c_str());
   if (value == nullptr) return {};
   const std::string_view path(value);
   const bool absolute = path.starts_with('/') || (path.size() > 2 && path[1] == ':');
@@ -50,14 +51,9 @@ std::string nearest_names(std::string_view name, const std::vector<std::string>&
 
 std::string loads_file_path(std::string_view given) {
   if (!given.empty()) return std::string(given);
-  if (const std::string config = absolute_path_in("XDG_CONFIG_HOME"); !config.empty()) {
-    return joined({config, "/", loads_file_in_folder});
-  }
-  if (const std::string home = absolute_path_in("HOME"); !home.empty()) {
-    return joined({home, "/.config/", loads_file_in_folder});
-  }
-  if (const std::string app_data = absolute_path_in("APPDATA"); !app_data.empty()) {
-    return joined({app_data, "/", loads_file_in_folder});
+  for (const LoadsFilePlace& place : loads_file_places) {
+    const std::string folder = absolute_path_in(place.variable);
+    if (!folder.empty()) return joined({folder, "/", place.below, loads_file_in_folder});
   }
   return {};
 }

@@ -3,12 +3,14 @@
 // load a row. One file serves both programs; each takes the columns it
 // knows, and a load may leave the entries of the other program empty.
 //
-// The file is the one --loads-file names, else
-// $XDG_CONFIG_HOME/reloading-calculators/loads.csv, else
-// ~/.config/reloading-calculators/loads.csv (on Windows, where neither
-// variable is set, %APPDATA%\reloading-calculators\loads.csv).
+// The file is the one --loads-file names, else the first of
+// loads_file_places whose variable is an absolute path:
+// $XDG_CONFIG_HOME/reloading-calculators/loads.csv,
+// ~/.config/reloading-calculators/loads.csv, or on Windows, where neither
+// variable is set, %APPDATA%\reloading-calculators\loads.csv.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,24 @@ namespace console {
 // Where the loads file stands in the folder of the configuration, and the column of its loads' names.
 inline constexpr std::string_view loads_file_in_folder = "reloading-calculators/loads.csv";
 inline constexpr std::string_view load_name_column = "name";
+
+// A folder the loads file may stand in: the value of an environment
+// variable, then `below` (a path of folders, each ending in "/"), then
+// loads_file_in_folder.
+struct LoadsFilePlace {
+  std::string_view variable;
+  std::string_view below;
+  bool in_shells = true;  // looked at by the shells' completions too (a POSIX system's places)
+};
+
+// The places in the order they are looked at: the one lookup of the
+// programs (loads_file_path) and of the shells' completions, each written
+// from this list.
+inline constexpr std::array<LoadsFilePlace, 3> loads_file_places{{
+    {"XDG_CONFIG_HOME", ""},
+    {"HOME", ".config/"},
+    {"APPDATA", "", false},
+}};
 
 // The loads file's path from `given` (--loads-file) and the environment;
 // empty where nothing names one.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "console/numbers/decimal_digits.hpp"
 #include "console/numbers/number_format.hpp"
 #include "console/numbers/shortest_float.hpp"
 
@@ -38,14 +39,11 @@ struct RowText {
   std::string_view text() const { return {chars.data(), used}; }
 };
 
-// The digits of a count, without a division by a variable.
+// The digits of a count.
 std::string_view count_text(std::uint32_t count, std::array<char, 10>& room) {
-  char* at = room.data() + room.size();
-  do {
-    *--at = static_cast<char>('0' + count % 10);
-    count /= 10;
-  } while (count != 0);
-  return {at, static_cast<std::size_t>(room.data() + room.size() - at)};
+  char* const end = room.data() + room.size();
+  const char* const begin = write_digits_backwards(end, count);
+  return {begin, static_cast<std::size_t>(end - begin)};
 }
 
 // Room for one value's text, in either form.

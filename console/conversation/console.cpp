@@ -19,6 +19,7 @@
 #include "console/terminal/edit_session.hpp"
 #include "console/terminal/keystrokes.hpp"
 #include "console/terminal/terminal.hpp"
+#include "console/terminal/terminal_sequences.hpp"
 #include "console/text/display_width.hpp"
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
@@ -102,7 +103,7 @@ void note_written(Console& console, std::string_view text) {
 void redraw_written_row(Console& console) {
   TerminalSide& side = *console.terminal;
   if (!side.row.empty()) {
-    write_screen(side.terminal, "\r" + side.row + (side.terminal.dumb ? "" : "\x1b[K"));
+    write_screen(side.terminal, joined({"\r", side.row, side.terminal.dumb ? std::string_view() : erase_to_line_end}));
   } else if (!side.last_line.empty()) {
     write_screen(side.terminal, "\r" + side.last_line + "\n");
   }

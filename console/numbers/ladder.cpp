@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "console/numbers/decimal_digits.hpp"
 #include "console/numbers/number_entry.hpp"
 
 namespace console {
@@ -152,21 +153,6 @@ LadderReading read_steps(std::string_view text) {
     reading.fault = LadderFault::step_away;
   }
   return reading;
-}
-
-// The decimal digits of `value`, written backwards from `end`; in 64 bits
-// where they fit, as nearly every ladder's do.
-char* write_digits_backwards(char* end, uint128 value) {
-  while (value >> 64 != 0) {
-    *--end = static_cast<char>('0' + static_cast<int>(value % 10));
-    value /= 10;
-  }
-  auto small = static_cast<std::uint64_t>(value);
-  do {
-    *--end = static_cast<char>('0' + static_cast<int>(small % 10));
-    small /= 10;
-  } while (small != 0);
-  return end;
 }
 
 // Zeros written out rather than an exponent up to this many.

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "console/numbers/decimal_digits.hpp"
 #include "console/numbers/powers_of_ten.hpp"
 #include "console/numbers/working.hpp"
 
@@ -26,21 +27,6 @@ ExactFloat exact_value(float value) {
   return {(bits >> 31) != 0, fraction | 0x800000U, field - 150};
 }
 
-// The decimal digits of `value`, written backwards from `end`; in 64 bits
-// where it fits, which is every value below 2^64.
-char* write_digits(char* end, uint128 value) {
-  while (value >> 64 != 0) {
-    *--end = static_cast<char>('0' + static_cast<int>(value % 10));
-    value /= 10;
-  }
-  auto small = static_cast<std::uint64_t>(value);
-  do {
-    *--end = static_cast<char>('0' + static_cast<int>(small % 10));
-    small /= 10;
-  } while (small != 0);
-  return end;
-}
-
 }  // namespace
 
 std::string_view write_fixed(float value, int decimals, FixedText& text) {
@@ -55,10 +41,10 @@ std::string_view write_fixed(float value, int decimals, FixedText& text) {
   // Written backwards from the end: the decimals, the point, the whole part.
   char* const end = text.data() + text.size();
   char* begin = end;
-  uint128 whole = 0;
   if (exact.exponent >= 0) {
-    whole = uint128{exact.digits} << exact.exponent;
     for (int i = 0; i < decimals; ++i) *--begin = '0';
+    if (decimals > 0) *--begin = '.';
+    begin = write_digits_backwards(begin, uint128{exact.digits} << exact.exponent);
   } else {
     const std::uint64_t scaled = std::uint64_t{exact.digits} * scale;  // below 2^34
     const int shift = -exact.exponent;
@@ -70,17 +56,11 @@ std::string_view write_fixed(float value, int decimals, FixedText& text) {
       if (rest > half || (rest == half && (rounded & 1) != 0)) ++rounded;
     }
     // From 64 on, scaled is below half of 2^shift and rounds to zero.
-    // The last `decimals` digits are the decimals. Taken off by dividing by
-    // ten, a constant divisor the compiler multiplies by, and not by
+    // The last `decimals` digits are the decimals, taken off by dividing by
+    // ten (a constant divisor the compiler multiplies by) and not by
     // `scale`, which would take a division instruction.
-    for (int i = 0; i < decimals; ++i) {
-      *--begin = static_cast<char>('0' + static_cast<int>(rounded % 10));
-      rounded /= 10;
-    }
-    whole = rounded;
+    begin = write_digits_backwards(end, rounded, decimals);
   }
-  if (decimals > 0) *--begin = '.';
-  begin = write_digits(begin, whole);
   // A negative zero keeps its sign, as printf writes it.
   if (exact.negative) *--begin = '-';
   return {begin, static_cast<std::size_t>(end - begin)};

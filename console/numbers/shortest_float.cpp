@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "console/numbers/decimal_digits.hpp"
 #include "console/numbers/powers_of_ten.hpp"
 #include "console/numbers/working.hpp"
 
@@ -88,14 +89,12 @@ struct Digits {
 // own digits, the trailing zeros left to the exponent.
 Digits whole_number_digits(std::uint32_t whole) {
   Digits result;
-  std::array<char, 12> reversed{};
-  int length = 0;
-  for (; whole != 0; whole /= 10) reversed[static_cast<std::size_t>(length++)] = static_cast<char>('0' + whole % 10);
-  result.point = length;
-  int skipped = 0;
-  while (reversed[static_cast<std::size_t>(skipped)] == '0') ++skipped;
-  for (int i = length - 1; i >= skipped; --i)
-    result.digits[static_cast<std::size_t>(result.count++)] = reversed[static_cast<std::size_t>(i)];
+  char* const end = result.digits.data() + result.digits.size();
+  const char* const begin = write_digits_backwards(end, whole);
+  result.point = static_cast<int>(end - begin);
+  const char* last = end;
+  while (last[-1] == '0') --last;
+  result.count = static_cast<int>(std::copy(begin, last, result.digits.data()) - result.digits.data());
   return result;
 }
 
@@ -211,34 +210,17 @@ char* few_decimals_text(std::uint32_t significand, int exponent, char* at) {
     // backwards from its end, the whole part "0" where the value is below 1.
     const int length = digit_count(rounded);
     char* const end = at + (length > decimals ? length - decimals : 1) + 1 + decimals;
-    char* digit = end;
-    for (int i = 0; i < decimals; ++i, rounded /= 10) *--digit = static_cast<char>('0' + rounded % 10);
-    *--digit = '.';
-    do {
-      *--digit = static_cast<char>('0' + rounded % 10);
-      rounded /= 10;
-    } while (rounded != 0);
+    write_digits_backwards(end, rounded, decimals);
     return end;
   }
   return nullptr;
 }
 
-// The digits of a whole number; in 64 bits, with no division by a
-// variable, where it fits, as every whole number below 2^64 does.
+// The digits of a whole number, written at `at`; the end returned.
 char* write_whole(char* at, uint128 whole) {
-  std::array<char, 40> reversed{};
-  std::size_t length = 0;
-  while (whole >> 64 != 0) {
-    reversed[length++] = static_cast<char>('0' + static_cast<int>(whole % 10));
-    whole /= 10;
-  }
-  auto small = static_cast<std::uint64_t>(whole);
-  do {
-    reversed[length++] = static_cast<char>('0' + static_cast<int>(small % 10));
-    small /= 10;
-  } while (small != 0);
-  while (length > 0) *at++ = reversed[--length];
-  return at;
+  std::array<char, 40> room{};
+  char* const end = room.data() + room.size();
+  return std::copy(write_digits_backwards(end, whole), end, at);
 }
 
 }  // namespace
@@ -270,8 +252,7 @@ std::string_view write_shortest(float value, ShortestText& text) {
     const int significant = length - trailing_zeros;
     if (length <= significant + (significant > 1 ? 1 : 0) + 4) {
       char* const end = at + length;
-      std::uint32_t left = whole;
-      for (char* digit = end; digit != at; left /= 10) *--digit = static_cast<char>('0' + left % 10);
+      write_digits_backwards(end, whole);
       return {text.data(), static_cast<std::size_t>(end - text.data())};
     }
     digits = whole_number_digits(whole);

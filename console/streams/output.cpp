@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/numbers/decimal_digits.hpp"
 #include "console/streams/streams_door.hpp"
 #include "console/streams/waiting_io.hpp"
 
@@ -42,12 +43,9 @@ void write_ignoring_failure(int fd, std::string_view text) {
 // The count in decimal digits, from a buffer of the caller's: nothing is
 // allocated on the way out.
 std::string_view decimal(long long count, std::array<char, 24>& digits) {
-  std::size_t at = digits.size();
-  do {
-    digits[--at] = static_cast<char>('0' + count % 10);
-    count /= 10;
-  } while (count > 0);
-  return {digits.data() + at, digits.size() - at};
+  char* const end = digits.data() + digits.size();
+  const char* const begin = write_digits_backwards(end, static_cast<uint128>(count));
+  return {begin, static_cast<std::size_t>(end - begin)};
 }
 
 // The message is written piece by piece: nothing is allocated on the way

@@ -3,12 +3,11 @@
 
 #include <algorithm>
 
+#include "console/terminal/terminal_sequences.hpp"
 #include "console/text/utf8.hpp"
 
 namespace console {
 namespace {
-
-constexpr char escape = '\x1b';
 
 // The longest CSI sequence read as one key; anything longer is garbage and
 // is taken in pieces of this length.

@@ -3,6 +3,8 @@
 
 #include <chrono>
 
+#include "console/terminal/terminal_sequences.hpp"
+
 namespace console {
 namespace {
 
@@ -114,7 +116,7 @@ constexpr int cursor_answer_ms = 250;
 // The first cursor report among the typed bytes, taken out of them.
 bool take_cursor_report(TypedBytes& typed, CursorPlace& place) {
   for (std::size_t at = typed.begin; at < typed.end; ++at) {
-    if (typed.bytes[at] != '\x1b') continue;
+    if (typed.bytes[at] != escape) continue;
     const std::string_view rest(typed.bytes.data() + at, typed.end - at);
     const DecodedKeystroke decoded = decode_keystroke(rest, false);
     if (decoded.keystroke.name != KeyName::cursor_report) continue;
@@ -135,7 +137,7 @@ bool take_cursor_report(TypedBytes& typed, CursorPlace& place) {
 }  // namespace
 
 CursorPlace ask_cursor_place(TypedBytes& typed, Terminal& terminal) {
-  write_screen(terminal, "\x1b[6n");
+  write_screen(terminal, cursor_place_request);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(cursor_answer_ms);
   for (;;) {
     CursorPlace place;

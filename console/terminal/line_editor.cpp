@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "console/terminal/terminal_sequences.hpp"
 #include "console/text/display_width.hpp"
 #include "console/text/utf8.hpp"
 
@@ -335,14 +336,15 @@ void redraw_row(LineEditor& editor, std::string& screen) {
   const std::size_t rows_above = editor.drawn.width == editor.width ? editor.drawn.rows_above : 0;
   // At a new width what was drawn after the cursor may have moved to rows below.
   const bool rows_below = editor.drawn.width != 0 && editor.drawn.width != editor.width;
-  if (rows_above > 0) screen += "\x1b[" + std::to_string(rows_above) + "A";
+  if (rows_above > 0) screen += cursor_up(rows_above);
   screen += '\r';
   screen += row.prompt;
   if (row.hidden_before) screen += hidden_before_mark;
   screen.append(editor.line, row.line_begin, row.line_end - row.line_begin);
   if (row.hidden_after) screen += hidden_after_mark;
-  screen += rows_above > 0 || rows_below ? "\x1b[J\r" : "\x1b[K\r";
-  if (row.cursor_column > 0) screen += "\x1b[" + std::to_string(row.cursor_column) + "C";
+  screen += rows_above > 0 || rows_below ? erase_to_screen_end : erase_to_line_end;
+  screen += '\r';
+  if (row.cursor_column > 0) screen += cursor_right(row.cursor_column);
   editor.drawn = {true, editor.cursor == editor.line.size(), editor.line.size(), row.cursor_column, editor.width, 0};
 }
 

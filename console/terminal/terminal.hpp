@@ -5,27 +5,7 @@
 // terminal waited for. It knows nothing of the console record, the input
 // buffers or standard output's block.
 //
-// Sequences written to the terminal, and why:
-//   ESC [ H    cursor to the top left (home), then
-//   ESC [ 2 J  erase the whole display: together, clear_screen.
-//   CR         back to the start of the line: the echo of Enter at the
-//              question, and the start of every redraw of an entry line.
-//   LF         the end of an entry line (output processing, left on,
-//              returns the carriage as for standard output).
-//   ESC [ K    erase to the end of the line, behind a redrawn entry line.
-//   ESC [ n C  cursor n columns right, to the editing place after a redraw.
-//   ESC [ n A  cursor n rows up, to the start of a prompt wider than the
-//              window, which wrapped as it was written, and
-//   ESC [ J    erase from there to the end of the screen; after a new width,
-//              from the cursor's row (line_editor.hpp: no reflow assumed).
-//   ESC [ ? 2004 h, ESC [ ? 2004 l
-//              bracketed paste on when keystroke mode is entered, off
-//              whenever it is left: the terminal then sends a pasted text
-//              between ESC [ 200 ~ and ESC [ 201 ~ (keystrokes.hpp). Only
-//              where TERM is set and is not "dumb".
-// On a terminal whose TERM is "dumb" none of the ESC sequences exist:
-// clear_screen writes 25 line ends instead, which scroll what was there off
-// its 25 rows, and entries are typed in the terminal's own line mode.
+// The sequences written to the terminal, and why: terminal_sequences.hpp.
 //
 // Keystroke mode: line mode, echo and the signal keys are turned off (so
 // Ctrl-C, Ctrl-Z and Ctrl-\ arrive as keys), as are flow control (Ctrl-S and

@@ -17,6 +17,7 @@
 
 #include "console/terminal/terminal.hpp"
 #include "console/terminal/terminal_posix_state.hpp"
+#include "console/terminal/terminal_sequences.hpp"
 
 namespace console {
 namespace {
@@ -52,8 +53,6 @@ struct RestoreInHandler {
 };
 RestoreInHandler restore_in_handler;
 
-constexpr std::string_view paste_off = "\x1b[?2004l";
-
 // A fatal signal: the terminal as it was (tcgetpgrp, write and tcsetattr
 // are async-signal-safe), then the signal again, its default action back
 // in place (SA_RESETHAND) and not blocked (SA_NODEFER), so that it ends the
@@ -62,7 +61,7 @@ extern "C" void restore_and_raise_again(int signal_number) {
   const RestoreInHandler& restore = restore_in_handler;
   if (restore.armed != 0 && in_foreground(restore.input_fd)) {
     if (restore.bracketed_paste && restore.screen_fd >= 0) {
-      [[maybe_unused]] const ssize_t written = ::write(restore.screen_fd, paste_off.data(), paste_off.size());
+      [[maybe_unused]] const ssize_t written = ::write(restore.screen_fd, paste_mode_off.data(), paste_mode_off.size());
     }
     ::tcsetattr(restore.input_fd, TCSANOW, &restore.settings);
   }
@@ -269,7 +268,7 @@ bool enter_keystroke_mode(Terminal& terminal) {
     state.watched[i] = catch_signal(watched_signals[i], state.saved_watch_actions[i], state);
   }
   ::sigprocmask(SIG_SETMASK, &state.saved_mask, nullptr);
-  if (terminal.bracketed_paste) write_screen(terminal, "\x1b[?2004h");
+  if (terminal.bracketed_paste) write_screen(terminal, paste_mode_on);
   return true;
 }
 
@@ -290,7 +289,7 @@ void restore_then_raise(Terminal& terminal, const unsigned char* noted, std::siz
   // From the background (continued by `bg` after a stop nothing could
   // catch) the terminal is the shell's or another job's: left alone.
   if (in_foreground(terminal.input_fd)) {
-    if (terminal.bracketed_paste) write_screen(terminal, paste_off);
+    if (terminal.bracketed_paste) write_screen(terminal, paste_mode_off);
     set_settings(terminal.input_fd, state.saved_settings);
   }
   for (std::size_t i = 0; i < held_signals.size(); ++i) {
@@ -372,7 +371,7 @@ void write_screen(const Terminal& terminal, std::string_view text) {
 
 void clear_terminal(const Terminal& terminal) {
   write_screen(terminal, terminal.dumb ? std::string_view("\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n")
-                                       : std::string_view("\x1b[H\x1b[2J"));
+                                       : home_and_erase_display);
 }
 
 long read_terminal_line(Terminal& terminal, char* into, std::size_t room) {

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "console/terminal/terminal.hpp"
+#include "console/terminal/terminal_sequences.hpp"
 #include "console/terminal/terminal_windows_state.hpp"
 #include "console/text/utf8.hpp"
 
@@ -51,14 +52,14 @@ std::string_view sequence_of(WORD key) {
     case VK_SCROLL:
     case VK_LWIN:
     case VK_RWIN: return {};
-    case VK_UP: return "\x1b[A";
-    case VK_DOWN: return "\x1b[B";
-    case VK_RIGHT: return "\x1b[C";
-    case VK_LEFT: return "\x1b[D";
-    case VK_HOME: return "\x1b[H";
-    case VK_END: return "\x1b[F";
-    case VK_DELETE: return "\x1b[3~";
-    default: return "\x1b[99~";  // any other key without a character
+    case VK_UP: return up_key;
+    case VK_DOWN: return down_key;
+    case VK_RIGHT: return right_key;
+    case VK_LEFT: return left_key;
+    case VK_HOME: return home_key;
+    case VK_END: return end_key;
+    case VK_DELETE: return delete_key;
+    default: return other_key;  // any other key without a character
   }
 }
 
@@ -167,7 +168,7 @@ void clear_terminal(const Terminal& terminal) {
   DWORD mode = 0;
   if (GetConsoleMode(screen, &mode) != 0 &&
       SetConsoleMode(screen, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) {
-    write_screen(terminal, "\x1b[H\x1b[2J");
+    write_screen(terminal, home_and_erase_display);
     SetConsoleMode(screen, mode);
     return;
   }

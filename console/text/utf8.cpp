@@ -65,6 +65,16 @@ bool is_invisible(char32_t c) { return is_in(escaped_table::escaped, c); }
 
 bool is_mark(char32_t c) { return is_in(escaped_table::marks, c); }
 
+}  // namespace
+
+bool is_shown_raw(std::string_view character) {
+  return is_printable_character(character) && !is_invisible(code_point_of(character));
+}
+
+bool shows_alone(std::string_view character) {
+  return is_shown_raw(character) && !(character.size() > 1 && is_mark(code_point_of(character)));
+}
+
 void append_utf8(std::string& bytes, char32_t c) {
   if (c < 0x80) {
     bytes += static_cast<char>(c);
@@ -81,16 +91,6 @@ void append_utf8(std::string& bytes, char32_t c) {
     bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     bytes += static_cast<char>(0x80 | (c & 0x3F));
   }
-}
-
-}  // namespace
-
-bool is_shown_raw(std::string_view character) {
-  return is_printable_character(character) && !is_invisible(code_point_of(character));
-}
-
-bool shows_alone(std::string_view character) {
-  return is_shown_raw(character) && !(character.size() > 1 && is_mark(code_point_of(character)));
 }
 
 void append_utf16(std::string& bytes, char16_t unit, char16_t& high_surrogate) {

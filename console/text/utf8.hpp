@@ -51,6 +51,9 @@ inline constexpr std::size_t shown_characters = 40;
 // the first character that would go past them, and then "..." follows.
 std::string quote_typed_text(std::string_view text, std::size_t most_shown = shown_characters);
 
+// Appends the code point `c` (not a surrogate, at most U+10FFFF) as UTF-8.
+void append_utf8(std::string& bytes, char32_t c);
+
 // Appends one UTF-16 code unit as UTF-8, for text from the Windows console.
 // A high surrogate waits in `high_surrogate` for its low half; a half
 // without its partner becomes U+FFFD.

@@ -123,7 +123,7 @@ TEST(CsvRows, ARowUnderAHeader) {
   price_given[1] = true;
   console::header_layout(record_of("powder,charge"), names, {}, price_given, missing);
   EXPECT_EQ(missing, names.entry_count);
-  EXPECT_EQ(console::no_column_message(program.table[0]),
+  EXPECT_EQ(console::no_column_message(program.values()[0]),
             "no column for the powder (powder, powder_lb, powder_kg, \"Powder (oz)\", ...)");
 }
 

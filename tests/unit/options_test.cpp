@@ -176,6 +176,8 @@ TEST(Options, UsageErrors) {
       Case{{"--per=50,0", "1", "2", "3"}, "--per is whole numbers from 1, not \"50,0\""},
       Case{{"--per", "1", "2", "3"}, "the charge is missing"},
       Case{{"--per=1,2,3,4,5,6,7,8,9", "1", "2", "3"}, "--per takes at most 8 numbers, not \"1,2,3,4,5,6,7,8,9\""},
+      Case{{"--per=20", "--per=50", "1", "2", "3"}, "--per is given twice"},
+      Case{{"--per", "20,50", "1", "2", "3", "--pe=20"}, "--per is given twice"},
       // The options of the files and of the ladders by their prefixes too.
       Case{{"--pe=0", "1", "2", "3"}, "--per is whole numbers from 1, not \"0\""},
       Case{{"--batch", "--del=|"}, "--delimiter is ',', ';' or tab, not \"|\""},

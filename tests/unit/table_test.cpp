@@ -69,7 +69,7 @@ TEST(Table, OptionsComeFromTheColumnsThenTheCommonOnes) {
   constexpr console::ProgramOptions powder_charge = console::program_options("powder_charge", powder_charge::columns);
   EXPECT_EQ(powder_charge.entry_count, 3U);
   EXPECT_EQ(powder_charge.value_count, 7U);
-  EXPECT_TRUE(powder_charge.table[powder_charge.value_index("reloads")].whole_from_one);
+  EXPECT_TRUE(powder_charge.rules[powder_charge.value_index("reloads")].whole_from_one);
 }
 
 }  // namespace

@@ -20,23 +20,10 @@ namespace {
 const std::string unicode_folder = "/usr/share/unicode/";
 constexpr char32_t last_code_point = 0x10FFFF;
 
+// The code point in UTF-8, by the product's own encoder (utf8_test.cpp pins its bytes).
 std::string utf8_of(char32_t c) {
   std::string bytes;
-  if (c < 0x80) {
-    bytes += static_cast<char>(c);
-  } else if (c < 0x800) {
-    bytes += static_cast<char>(0xC0 | (c >> 6));
-    bytes += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    bytes += static_cast<char>(0xE0 | (c >> 12));
-    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    bytes += static_cast<char>(0xF0 | (c >> 18));
-    bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  console::append_utf8(bytes, c);
   return bytes;
 }
 
@@ -85,13 +72,14 @@ TEST(UnicodeData, EscapedSetIsTheCategoriesAndTheDefaultIgnorables) {
   for (char32_t c = 0x20; c <= last_code_point; ++c) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;  // no UTF-8 for a surrogate
     const std::string& general = category[c];
-    const bool expected = general == "Cc" || general == "Cf" || general == "Zl" || general == "Zp" ||
-                          general == "Co" || general == "Cn" || (general == "Zs" && c != 0x20) || ignorable[c];
+    const bool expected = general == "Cc" || general == "Cf" || general == "Zl" || general == "Zp" || general == "Co" ||
+                          general == "Cn" || (general == "Zs" && c != 0x20) || ignorable[c];
     escaped += expected ? 1 : 0;
     ASSERT_EQ(console::is_shown_raw(utf8_of(c)), !expected) << std::hex << static_cast<unsigned>(c) << " " << general;
     // A mark is shown raw after a letter, and escaped alone.
     if (!expected && general[0] == 'M') {
-      ASSERT_EQ(console::quote_typed_text(utf8_of(c), 40).substr(0, 3), "\"\\u") << std::hex << static_cast<unsigned>(c);
+      ASSERT_EQ(console::quote_typed_text(utf8_of(c), 40).substr(0, 3), "\"\\u")
+          << std::hex << static_cast<unsigned>(c);
     }
   }
   EXPECT_GT(escaped, 900'000U);  // the unassigned and private-use planes among them
@@ -103,7 +91,7 @@ TEST(UnicodeData, EscapedSetIsTheCategoriesAndTheDefaultIgnorables) {
 TEST(UnicodeData, GraphemeClustersAsTheConsortiumsTestHasThem) {
   std::ifstream tests(unicode_folder + "auxiliary/GraphemeBreakTest.txt");
   if (!tests) GTEST_SKIP() << "GraphemeBreakTest.txt is not installed (unicode-data)";
-  const std::string divide = "\xc3\xb7";  // ÷
+  const std::string divide = "\xc3\xb7";    // ÷
   const std::string no_break = "\xc3\x97";  // ×
   std::string line;
   std::size_t tested = 0;
@@ -126,7 +114,8 @@ TEST(UnicodeData, GraphemeClustersAsTheConsortiumsTestHasThem) {
     for (std::size_t at = 0; at < text.size();) forward.push_back(at = console::cluster_end(text, at));
     EXPECT_EQ(forward, breaks);
     std::vector<std::size_t> backward{text.size()};
-    for (std::size_t at = text.size(); at > 0;) backward.insert(backward.begin(), at = console::cluster_start_before(text, at));
+    for (std::size_t at = text.size(); at > 0;)
+      backward.insert(backward.begin(), at = console::cluster_start_before(text, at));
     EXPECT_EQ(backward, breaks);
     ++tested;
   }

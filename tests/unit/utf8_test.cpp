@@ -112,6 +112,22 @@ TEST(Utf8, PrintableCharacters) {
   EXPECT_FALSE(console::is_printable_character(""));
 }
 
+// A code point in each length's first and last, and the largest.
+TEST(Utf8, EncodesEachLength) {
+  struct Case {
+    char32_t code_point;
+    std::string bytes;
+  };
+  for (const Case& c : {Case{0x00, std::string(1, '\0')}, Case{0x7F, "\x7f"}, Case{0x80, "\xc2\x80"},
+                        Case{0x7FF, "\xdf\xbf"}, Case{0x800, "\xe0\xa0\x80"}, Case{0xFFFF, "\xef\xbf\xbf"},
+                        Case{0x10000, "\xf0\x90\x80\x80"}, Case{0x10FFFF, "\xf4\x8f\xbf\xbf"}}) {
+    SCOPED_TRACE(static_cast<unsigned>(c.code_point));
+    std::string bytes = "a";
+    console::append_utf8(bytes, c.code_point);
+    EXPECT_EQ(bytes, "a" + c.bytes);
+  }
+}
+
 // UTF-16 from the Windows console, a code unit at a time.
 TEST(Utf16, BecomesUtf8WithSurrogatePairsJoined) {
   struct Case {
@@ -146,13 +162,7 @@ void PrintTo(const EscapedRange& r, std::ostream* out) {
 
 std::string utf8_of(char32_t c) {
   std::string bytes;
-  char16_t high = 0;
-  if (c < 0x10000) {
-    console::append_utf16(bytes, static_cast<char16_t>(c), high);
-  } else {
-    console::append_utf16(bytes, static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)), high);
-    console::append_utf16(bytes, static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)), high);
-  }
+  console::append_utf8(bytes, c);
   return bytes;
 }
 
@@ -207,10 +217,10 @@ TEST(Utf8, ControlsAreNotShownRaw) {
 // The echo of a key: a combining mark alone would land on the question.
 TEST(Utf8, ShowsAlone) {
   EXPECT_TRUE(console::shows_alone("y"));
-  EXPECT_TRUE(console::shows_alone("\xe6\xbc\xa2"));       // 漢
-  EXPECT_FALSE(console::shows_alone("\xcc\x81"));           // U+0301, a combining acute accent
-  EXPECT_FALSE(console::shows_alone("\xe0\xa4\xbe"));       // U+093E, a spacing mark
-  EXPECT_FALSE(console::shows_alone("\xe2\x80\xae"));       // U+202E
+  EXPECT_TRUE(console::shows_alone("\xe6\xbc\xa2"));   // 漢
+  EXPECT_FALSE(console::shows_alone("\xcc\x81"));      // U+0301, a combining acute accent
+  EXPECT_FALSE(console::shows_alone("\xe0\xa4\xbe"));  // U+093E, a spacing mark
+  EXPECT_FALSE(console::shows_alone("\xe2\x80\xae"));  // U+202E
   EXPECT_FALSE(console::shows_alone("\x1b"));
 }
 

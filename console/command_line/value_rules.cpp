@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#include "console/command_line/value_rules.hpp"
+
+#include <cstdlib>
+
+#include "console/numbers/measured_entry.hpp"
+#include "console/streams/input.hpp"
+#include "console/text/joined.hpp"
+#include "console/text/utf8.hpp"
+
+namespace console {
+namespace {
+
+// The largest count of reloads: every whole number up to it is exact in single precision.
+constexpr unsigned long most_reloads = 16'777'216;
+
+}  // namespace
+
+bool is_whole_from_one(std::string_view text) {
+  if (text.empty() || text.size() > 8 || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  const unsigned long count = std::strtoul(std::string(text).c_str(), nullptr, 10);
+  return count >= 1 && count <= most_reloads;
+}
+
+std::string refusal_of(const ValueRule& value, std::string_view text) {
+  if (text.size() > longest_entry) return joined({"the ", value.name, " is ", too_long_reason(text)});
+  if (value.whole_from_one) {
+    return is_whole_from_one(text) ? ""
+                                   : joined({"--", value.name, " is a whole number from 1 to ",
+                                             grouped_digits(most_reloads), ", not ", quote_typed_text(text)});
+  }
+  // The units of the check alone: a plain number converts to nothing here.
+  const Unit plain = value.quantity ? unit_of(*value.quantity, false) : Unit::grain;
+  const MeasuredEntry entry = parse_measured(text, {value.quantity, plain, plain});
+  if (entry.status == MeasuredEntryStatus::not_a_number) {
+    return joined({"not a number for the ", value.name, ": ", quote_typed_text(text)});
+  }
+  if (entry.status == MeasuredEntryStatus::unknown_unit) return unknown_unit(value, entry.unit, text);
+  return "";
+}
+
+std::string unknown_unit(const ValueRule& value, std::string_view unit, std::string_view text) {
+  std::string spellings;
+  if (value.quantity) {
+    for (const std::string_view spelling : spellings_of(*value.quantity)) {
+      spellings += spellings.empty() ? "" : ", ";
+      spellings += spelling;
+    }
+  }
+  return joined({"unknown unit ", quote_typed_text(unit), " for the ", value.name, ": ", quote_typed_text(text),
+                 " (it takes ", spellings, ")"});
+}
+
+}  // namespace console
