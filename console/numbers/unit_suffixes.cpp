@@ -101,10 +101,12 @@ std::string_view spelling_of(Unit unit) {
   return {};
 }
 
+std::uint64_t unit_size(Unit unit) { return size_of(unit).size; }
+
 float convert_unit(float value, Unit from, Unit to) {
   if (from == to) return value;
-  const std::uint64_t from_size = size_of(from).size;
-  const std::uint64_t to_size = size_of(to).size;
+  const std::uint64_t from_size = unit_size(from);
+  const std::uint64_t to_size = unit_size(to);
   const std::uint64_t common = std::gcd(from_size, to_size);
   return store_single(divide(multiply(value, exactly(from_size / common)), exactly(to_size / common)));
 }

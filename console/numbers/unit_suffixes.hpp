@@ -12,6 +12,7 @@
 // single precision is the "Overflow" fault.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,10 @@ std::vector<std::string_view> spellings_of(Quantity quantity);
 
 // The first spelling of `unit`: "fps", not "ft/s".
 std::string_view spelling_of(Unit unit);
+
+// The size of `unit` in whole smallest units of its quantity: nanograms,
+// or tenths of a millimetre a second.
+std::uint64_t unit_size(Unit unit);
 
 // `value` in `from` converted to `to`, two units of one quantity; the value
 // itself, untouched, where they are the same.

@@ -18,24 +18,12 @@ constexpr working exactly(std::uint64_t whole) {
   return value;
 }
 
-struct Ratio {
-  working numerator;
-  working denominator;
-};
-
-// 0.06479891 g a grain, 0.3048 m a foot, 0.45359237 kg a pound; the joules
-// of a foot-pound are 1.3558179483314004 = 3389544870828501 / 2.5e15.
-constexpr Ratio grams_per_grain{exactly(6'479'891), exactly(100'000'000)};
-constexpr Ratio metres_per_foot{exactly(3'048), exactly(10'000)};
-constexpr Ratio kilograms_per_pound{exactly(45'359'237), exactly(100'000'000)};
-constexpr Ratio joules_per_foot_pound{exactly(3'389'544'870'828'501), exactly(2'500'000'000'000'000)};
-
-float times(float value, const Ratio& ratio) {
-  return store_single(divide(multiply(value, ratio.numerator), ratio.denominator));
+float times(float value, const WholeRatio& ratio) {
+  return store_single(divide(multiply(value, exactly(ratio.numerator)), exactly(ratio.denominator)));
 }
 
-float divided_by(float value, const Ratio& ratio) {
-  return store_single(divide(multiply(value, ratio.denominator), ratio.numerator));
+float divided_by(float value, const WholeRatio& ratio) {
+  return store_single(divide(multiply(value, exactly(ratio.denominator)), exactly(ratio.numerator)));
 }
 
 }  // namespace

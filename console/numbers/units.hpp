@@ -12,7 +12,23 @@
 // precision is the "Overflow" fault.
 #pragma once
 
+#include <cstdint>
+
 namespace console {
+
+// A factor as a ratio of whole numbers: a value times the factor is the
+// value times the numerator, divided by the denominator.
+struct WholeRatio {
+  std::uint64_t numerator;
+  std::uint64_t denominator;
+};
+
+// The factors of the definitions above; the joules of a foot-pound are
+// 1.3558179483314004 = 3389544870828501 / 2.5e15.
+inline constexpr WholeRatio grams_per_grain{6'479'891, 100'000'000};
+inline constexpr WholeRatio metres_per_foot{3'048, 10'000};
+inline constexpr WholeRatio kilograms_per_pound{45'359'237, 100'000'000};
+inline constexpr WholeRatio joules_per_foot_pound{3'389'544'870'828'501, 2'500'000'000'000'000};
 
 float grams_to_grains(float grams);
 float metres_to_feet(float metres);

@@ -313,8 +313,15 @@ void draw_row(LineEditor& editor, std::string& screen) {
   const bool appended = drawn.valid && drawn.only_appended && drawn.width == editor.width &&
                         editor.cursor == editor.line.size() && editor.line.size() >= drawn.line_size;
   if (appended) {
-    const std::string_view added = std::string_view(editor.line).substr(drawn.line_size);
-    const std::size_t cursor_column = drawn.cursor_column + text_columns(added);
+    const std::string_view line = editor.line;
+    const std::string_view added = line.substr(drawn.line_size);
+    // What is added may join the cluster the row ended with (U+FE0F makes
+    // the character before it an emoji two columns wide): that cluster is
+    // counted again with it.
+    const std::size_t last_start =
+        drawn.line_size > 0 ? cluster_start_before(line.substr(0, drawn.line_size), drawn.line_size) : 0;
+    const std::string_view last = line.substr(last_start, drawn.line_size - last_start);
+    const std::size_t cursor_column = drawn.cursor_column - text_columns(last) + text_columns(line.substr(last_start));
     // The cursor stays short of the last column, so the row never wraps.
     if (cursor_column < usable_columns(editor.width)) {
       screen += added;

@@ -319,6 +319,16 @@ TEST(CommandLineBatch, EveryLineEndGivesTheLoadsOfLf) {
   }
 }
 
+TEST(CommandLineBatch, BlanksAroundAFieldAreTrimmedWhateverTheirNumber) {
+  for (const std::string_view line : {"150  ,3000"sv, "150\t\t,3000"sv, "  150 \t, \t3000  "sv, "150,3000  "sv}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(line)));
+    const ProgramRun run = run_program(game_weight.command + " --batch --format=csv", std::string(line) + "\n");
+    EXPECT_EQ(run.out, joined(game_weight.columns, ",") + "\n150,3000,303.75,911.25,2999.13\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit_code, 0);
+  }
+}
+
 TEST(CommandLineBatch, StatusOneForARefusedLineZeroWhenAllAreGood) {
   const ProgramRun refused = run_program(game_weight.command + " --batch --format=csv", "150 3000\n150 x\n");
   EXPECT_EQ(refused.out, joined(game_weight.columns, ",") + "\n150,3000,303.75,911.25,2999.13\n");

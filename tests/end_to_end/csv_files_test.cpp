@@ -259,6 +259,7 @@ TEST_F(CommandLineFiles, UnitsOnEntriesAgainstUnits) {
            Case{{"--units=metric", "150gr", "3000fps"}, {"--units=metric", "9.7198365", "914.4"}},
            Case{{"9.72g", "914mps"}, {"150.00253", "2998.6877"}},
            Case{{"150 GR", "3000 ft/s"}, {"150", "3000"}},
+           Case{{"150  gr", "3000\t\tfps"}, {"150", "3000"}},
        }) {
     std::vector<std::string> suffixed = c.suffixed;
     std::vector<std::string> plain = c.plain;

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The 80x25 screen as a terminal emulator (tmux) renders it: every row of
-// the introduction and of a finished pass, in its columns.
+// the introduction and of a finished pass, in its columns; an entry row
+// another program wrote over, drawn again by Ctrl-L.
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 
 #include "support/screen_fixture.hpp"
 
@@ -89,6 +94,34 @@ TEST_F(OnScreen, EditedEntryShowsAndCountsAsItsFinalText) {
   keys("End");
   type("9");
   keys("BSpace");
+  enter();
+  type("3000");
+  enter();
+  press("n");
+  EXPECT_EQ(screen_when(21, game_weight_finished_pass[21]), game_weight_finished_pass);
+}
+
+// Another program writing over the entry row: its bytes straight to the
+// window's terminal, as a background job or a write(1) message would.
+TEST_F(OnScreen, ControlLDrawsAgainTheRowAnotherProgramWroteOver) {
+  start(GAME_WEIGHT_PATH);
+  screen_when(16, game_weight_introduction[16]);
+  press("q");
+  const std::string prompt = "      Enter the weight of the bullet in grains: ";
+  type("15");
+  screen_when(9, prompt + "15");
+  const std::string_view scribble = "\r*** another program was here ***\x1b[K";
+  const int tty = ::open(session.tty.c_str(), O_WRONLY | O_NOCTTY);
+  ASSERT_GE(tty, 0) << session.tty;
+  const bool written = ::write(tty, scribble.data(), scribble.size()) == static_cast<ssize_t>(scribble.size());
+  ::close(tty);
+  ASSERT_TRUE(written);
+  ASSERT_EQ(screen_when(9, "*** another program was here ***")[9], "*** another program was here ***");
+  keys("C-l");
+  EXPECT_EQ(screen_when(9, prompt + "15")[9], prompt + "15");
+  // The cursor after the line, where the next key goes; the entry is the whole line.
+  EXPECT_EQ(tmux("display-message -p -t calc '#{cursor_x} #{cursor_y}'"), std::to_string(prompt.size() + 2) + " 9\n");
+  type("0");
   enter();
   type("3000");
   enter();

@@ -254,6 +254,26 @@ TEST_P(AtShell, StartedInTheBackgroundThenBroughtBack) {
   expect_settings_as_before();
 }
 
+// From the background the screen is another job's: the introduction comes
+// below what the shell showed, never on a cleared screen, and the program
+// stops at its first key rather than draw.
+TEST_P(AtShell, StartedInTheBackgroundNeverClearsTheScreen) {
+  run("echo shown before $((6 * 7))");
+  wait_for("shown before 42\n");
+  run(std::string(GAME_WEIGHT_PATH) + " &");
+  wait_for("Please press any key to continue...");
+  ASSERT_TRUE(wait_until_stopped());
+  const Screen screen = capture();
+  const auto before = std::find(screen.begin(), screen.end(), "shown before 42");
+  const auto introduction =
+      std::find(screen.begin(), screen.end(), "                   Please press any key to continue...");
+  EXPECT_NE(before, screen.end()) << testing::PrintToString(screen);
+  EXPECT_LT(before, introduction) << testing::PrintToString(screen);
+  run("fg");
+  wait_for_last_line("                   Please press any key to continue...");
+  one_pass_answered_n();
+}
+
 // Each stop signal, sent while an entry is typed: the shell gets its
 // terminal back as it was, and fg brings back the prompt and the line.
 TEST_P(AtShell, StoppedWhileAnEntryIsTypedThenBroughtBack) {

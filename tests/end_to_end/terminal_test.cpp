@@ -306,6 +306,27 @@ TEST_F(AtTerminal, KeysWithoutACharacterInAnEntry) {
   expect_output("   Optimum Game weight for a varment bullet is  303.75 pounds.\r\n");
 }
 
+// U+263A U+FE0F, an emoji presentation sequence, is two columns wide as
+// terminals draw it: a row drawn again puts the cursor after both.
+TEST_F(AtTerminal, AnEmojiPresentationSequenceTakesTwoColumns) {
+  start(GAME_WEIGHT_PATH);
+  expect_output("continue...\r\n");
+  press("k");
+  expect_output(weight_prompt);
+  const std::string emoji = "\xe2\x98\xba\xef\xb8\x8f";
+  // 48 columns of the prompt, the 1, then the emoji: Left stands before the 2, End after it.
+  press("1" + emoji + "2\x1b[D");
+  expect_output(std::string(weight_prompt) + "1" + emoji + "2\x1b[K\r\x1b[51C");
+  press("\x1b[F");
+  expect_output("2\x1b[K\r\x1b[52C");
+  // Backspace takes the 2, then the emoji whole, then the 1.
+  press("\x7f\x7f");
+  expect_output(std::string(weight_prompt) + "1\x1b[K\r\x1b[49C");
+  press("\x7f"
+        "150 3000\r");
+  expect_output("   Optimum Game weight for a varment bullet is  303.75 pounds.\r\n");
+}
+
 TEST_F(AtTerminal, UpRecallsTheLineTypedAtThePromptBefore) {
   start(GAME_WEIGHT_PATH);
   expect_output("continue...\r\n");

@@ -41,6 +41,10 @@ TEST(CsvRecord, CommaOrBlanksNeverBoth) {
   for (const Case& c : {
            Case{"150,3000", {"150", "3000"}},
            Case{" 150 , 3000 ", {"150", "3000"}},
+           // Every blank around a field is trimmed, not the first alone.
+           Case{"150  ,3000", {"150", "3000"}},
+           Case{"150 \t \t,  3000\t ", {"150", "3000"}},
+           Case{"\"150\"  ,3000  ", {"150", "3000"}},
            Case{"150 3000", {"150", "3000"}},
            Case{"150\t \t3000", {"150", "3000"}},
            // A comma outside quotes: commas alone separate.
@@ -95,6 +99,8 @@ TEST(CsvRecord, DelimitersOfTheirOwn) {
   EXPECT_EQ(split(" 150,5 ; \"a;b\" ;", semicolon), (Fields{"150,5", "a;b", ""}));
   EXPECT_EQ(split("Weight (gr)\tVelocity (fps)", tab), (Fields{"Weight (gr)", "Velocity (fps)"}));
   EXPECT_EQ(split("150 5\t 3000 ", tab), (Fields{"150 5", "3000"}));
+  EXPECT_EQ(split("150,5 \t ;3000  ", semicolon), (Fields{"150,5", "3000"}));
+  EXPECT_EQ(split("150 5  \t3000  ", tab), (Fields{"150 5", "3000"}));
   EXPECT_EQ(split("150 3000", comma), (Fields{"150 3000"}));
   EXPECT_TRUE(console::takes_decimal_comma(semicolon));
   EXPECT_FALSE(console::takes_decimal_comma(comma));
@@ -186,6 +192,30 @@ TEST(CsvReader, TooLongRecordsAreSkippedWhole) {
             (std::vector<std::string>{"1:<too long>", "3:[2][3]"}));
   const std::string longest(console::longest_entry + 1, 'y');
   EXPECT_EQ(records_of(longest + "\n4,5\n"), (std::vector<std::string>{"1:<too long>", "2:[4][5]"}));
+}
+
+TEST(CsvReader, RecordOverLinesAtTheLimitIsTaken) {
+  // A record in quotes over two lines, its line end between them counted:
+  // longest_entry characters in all are taken, one more refused.
+  struct Case {
+    std::size_t size;
+    bool taken;
+  };
+  for (const Case& c : {Case{console::longest_entry, true}, Case{console::longest_entry + 1, false}}) {
+    SCOPED_TRACE(c.size);
+    const std::string opening = "\"" + std::string(console::longest_entry / 2, 'a') + "\n";
+    const std::string closing = "\",1";
+    const std::string record = opening + std::string(c.size - opening.size() - closing.size(), 'b') + closing;
+    ASSERT_EQ(record.size(), c.size);
+    const std::vector<std::string> records = records_of(record + "\n2,3\n");
+    ASSERT_EQ(records.size(), 2U);
+    const std::string whole = "1:[" + record.substr(1, record.size() - 1 - closing.size()) + "][1]";
+    EXPECT_EQ(records[0] == whole, c.taken) << records[0].substr(0, 20);
+    if (!c.taken) {
+      EXPECT_EQ(records[0].substr(0, 40), "1:<too long>");
+    }
+    EXPECT_EQ(records[1], "3:[2][3]");
+  }
 }
 
 }  // namespace

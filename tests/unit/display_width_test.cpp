@@ -93,6 +93,13 @@ TEST(TextColumns, CountsDisplayColumns) {
             7U);                                         // 漢x字56
   EXPECT_EQ(console::text_columns("e\xcc\x81"), 1U);     // e and a combining acute
   EXPECT_EQ(console::text_columns("\xef\xbc\x95"), 2U);  // fullwidth 5
+  // An emoji presentation sequence, U+263A U+FE0F, takes two; U+263A alone one.
+  EXPECT_EQ(console::text_columns("1\xe2\x98\xba\xef\xb8\x8f"
+                                  "2"),
+            4U);
+  EXPECT_EQ(console::text_columns("1\xe2\x98\xba"
+                                  "2"),
+            3U);
   EXPECT_EQ(console::text_columns("\xff"
                                   "1"),
             2U);  // a byte outside UTF-8 takes one

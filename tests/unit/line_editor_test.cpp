@@ -311,7 +311,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PastedText, testing::Values(
 // --- The row as the terminal shows it.
 
 // One row of a terminal `width` columns wide, played from the bytes drawn:
-// CR, ESC [ K, ESC [ n C and UTF-8 characters of display width 0, 1 or 2.
+// CR, ESC [ K, ESC [ n C and UTF-8 characters of display width 0, 1 or 2,
+// an emoji presentation selector widening the narrow character before it.
 struct Row {
   explicit Row(int columns) : width(static_cast<std::size_t>(columns)), cells(width) {}
 
@@ -344,7 +345,16 @@ struct Row {
 
   void put(std::string_view character, int columns) {
     if (columns == 0) {
-      if (column > 0) cells[column - 1] += character;
+      if (column == 0) return;
+      // U+FE0F after a narrow character makes it an emoji two columns wide.
+      if (console::code_point_of(character) == 0xFE0F && console::text_columns(cells[column - 1]) == 1) {
+        cells[column - 1] += character;
+        if (column + 1 >= width) reached_last_column = true;
+        if (column < width) cells[column] = "";
+        ++column;
+        return;
+      }
+      cells[column - 1] += character;
       return;
     }
     // A character in the last column leaves the terminal about to wrap.
@@ -455,7 +465,8 @@ TEST(DrawRow, ScrollsALongLineSidewaysWithinTheRow) {
 // always shows what a whole redraw shows.
 TEST(DrawRow, TypingNeverReachesTheLastColumn) {
   for (const int width : {10, 20, 40, 80}) {
-    for (const std::string_view typing : {std::string_view("0123456789"), std::string_view("\xe6\xbc\xa2")}) {
+    for (const std::string_view typing : {std::string_view("0123456789"), std::string_view("\xe6\xbc\xa2"),
+                                          std::string_view("1\xe2\x98\xba\xef\xb8\x8f")}) {
       Screen screen(prompt, width);
       for (int i = 0; i < 12; ++i) {
         for (const Keystroke& key : text(typing)) {

@@ -32,6 +32,9 @@ TEST(MeasuredEntry, EverySpellingConverts) {
            Case{"150", grains, 150.0L},
            Case{"150gr", grains, 150.0L},
            Case{"150 GR", grains, 150.0L},
+           // Every blank between the number and its unit, not the first alone.
+           Case{"150  gr", grains, 150.0L},
+           Case{"9.72 \t g", grains, 9.720000267028809L * 100000000.0L / 6479891.0L},
            Case{"9.72g", grains, 9.720000267028809L * 100000000.0L / 6479891.0L},
            Case{"3000fps", fps, 3000.0L},
            Case{"3000ft/s", fps, 3000.0L},
