@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "console/streams/fault_stop.hpp"
 #include "console/numbers/measured_entry.hpp"
+#include "console/streams/fault_stop.hpp"
 #include "console/streams/out_of_memory.hpp"
 #include "console/terminal/terminal.hpp"
 #include "console/text/joined.hpp"

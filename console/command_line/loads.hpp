@@ -4,15 +4,12 @@
 // batch of loads from files or standard input (batch_files.hpp), each
 // written as a row of the table (table.hpp) on the checked standard output.
 //
-// The program's main runs the loop in plain sight:
+// The program's main opens the loads and hands the row of each load to
+// answer_each_load, which writes it:
 //
 //   open_loads(loads, program, line, the program's columns);
 //   start_table(loads, the table, with cost columns where costs_shown(loads));
-//   while (next_load(loads)) {
-//     try { write_answer(loads, row computed from loads.values); }
-//     catch (const ArithmeticFault& fault) { load_faulted(loads, fault.kind); }
-//   }
-//   return close_loads(loads);
+//   return answer_each_load(loads, [](const LoadStream& taken) { return the row of taken.values; });
 //
 // One load: a fault is the conversation's fault stop (its two lines on
 // standard error, exit status 3), and nothing is written before it. A
@@ -30,6 +27,7 @@
 // once with status 1.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
@@ -98,6 +96,22 @@ void load_faulted(LoadStream& loads, FaultKind kind);
 
 // Standard output flushed; the exit status.
 int close_loads(LoadStream& loads);
+
+// Every load answered: `row_of(loads)` gives the row of the load taken last
+// (its first row_size(loads.table) values are written), or raises its
+// arithmetic fault; then the exit status.
+template <typename RowOf>
+int answer_each_load(LoadStream& loads, RowOf&& row_of) {
+  while (next_load(loads)) {
+    try {
+      const auto row = row_of(static_cast<const LoadStream&>(loads));
+      write_answer(loads, std::span<const float>(row.data(), std::min(row.size(), row_size(loads.table))));
+    } catch (const ArithmeticFault& fault) {
+      load_faulted(loads, fault.kind);
+    }
+  }
+  return close_loads(loads);
+}
 
 // A value of the command line, `value` (a number of the entries' grammar,
 // with a unit where it measures something), in the units of `metric`; an

@@ -12,9 +12,6 @@
 namespace console {
 namespace {
 
-// The most results a text block has fields for.
-constexpr std::size_t most_results = 8;
-
 std::string_view name_of(const Column& column, Units units) {
   return units == Units::metric ? column.metric_name : column.imperial_name;
 }
@@ -198,14 +195,7 @@ void write_count_lines(Output& output, const CountColumns& columns, std::span<co
 
 void write_text_block(Output& output, const Table& table, std::span<const float> values, const KeptFields& kept) {
   write_kept(output, Format::text, kept);
-  // The results alone fill the text's fields.
-  std::array<float, most_results> results{};
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < table.columns.size(); ++i) {
-    const Column& column = table.columns[i];
-    if (column.role == Role::result && is_shown(column, table.with_costs)) results.at(count++) = values[i];
-  }
-  render_text(table.text, std::span<const float>(results.data(), count),
+  render_text(table.text, shown_results(table, values).shown(),
               [&output](std::string_view piece) { write_output(output, piece); });
   write_count_lines(output, table.count_columns, values.subspan(table.columns.size()));
   end_row(output);
@@ -239,6 +229,15 @@ void write_table_row(Output& output, const Table& table, std::span<const float> 
 
 }  // namespace
 
+ShownResults shown_results(const Table& table, std::span<const float> row) {
+  ShownResults results;
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    const Column& column = table.columns[i];
+    if (column.role == Role::result && is_shown(column, table.with_costs)) results.values.at(results.count++) = row[i];
+  }
+  return results;
+}
+
 [[gnu::cold]] void write_header(Output& output, Format format, const Table& table, Screenful& screenful,
                                 const KeptFields& kept) {
   if (format == Format::table) {
@@ -271,7 +270,7 @@ void write_table_row(Output& output, const Table& table, std::span<const float> 
 
 void write_row(Output& output, Format format, const Table& table, std::span<const float> values, Screenful& screenful,
                const KeptFields& kept) {
-  if (values.size() != table.columns.size() + table.count_columns.counts.size()) {
+  if (values.size() != row_size(table)) {
     throw std::logic_error("a row of another table");
   }
   if (format == Format::text) {

@@ -21,6 +21,7 @@
 // all come from it (options.hpp builds the command line's options from it).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -114,6 +115,23 @@ struct Table {
   std::string_view text;
   CountColumns count_columns = {};
 };
+
+// The most results a text block has fields for.
+inline constexpr std::size_t most_results = 8;
+
+// The values of a text block's fields: the results it shows, in order.
+struct ShownResults {
+  std::array<float, most_results> values{};
+  std::size_t count = 0;
+
+  std::span<const float> shown() const { return {values.data(), count}; }
+};
+
+// The results of `row` (a value for each column, in order) that the table's text shows.
+ShownResults shown_results(const Table& table, std::span<const float> row);
+
+// The values of a row of `table`: one for each column, then one for each count.
+constexpr std::size_t row_size(const Table& table) { return table.columns.size() + table.count_columns.counts.size(); }
 
 inline constexpr std::size_t narrowest_cell = 10;
 inline constexpr std::size_t cell_gap = 2;
