@@ -38,6 +38,7 @@
 #include "console/command_line/options.hpp"
 #include "console/command_line/saved_loads.hpp"
 #include "console/command_line/table.hpp"
+#include "console/command_line/writer.hpp"
 #include "console/numbers/arithmetic.hpp"
 #include "console/streams/output.hpp"
 
@@ -56,8 +57,9 @@ struct LoadStream {
   // or the saved load); a cost not given is the program's default.
   std::array<float, most_values> values{};
   std::array<bool, most_values> given{};
-  std::vector<std::string_view> result_names;       // the results' column names in both units
-  Screenful screenful;                              // the aligned table's place on the screen
+  std::vector<std::string_view> result_names;  // the results' column names in both units
+  const Writer* writer = nullptr;              // the writer of the command line's format
+  WriterState writer_state;
   LadderWalk walk;                                  // a ladder's combinations
   std::array<bool, most_load_entries> overflows{};  // each entry of the load taken last
   bool walking = false;                             // a ladder walks over the load taken last

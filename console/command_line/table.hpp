@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // One load's entries and results as a table row: the program's text block,
 // a CSV row (RFC 4180; a batch's kept fields quoted where needed), a JSON
-// line (one object, JSON Lines) or a line of an aligned table for people.
+// line (one object, JSON Lines) or a line of an aligned table for people,
+// each written by its format's writer (writer.hpp).
 // Entries are written in the fewest characters that read back to the
 // single-precision value used; results with the decimals the screen shows,
 // by the same formatter, so that a table never disagrees with the
@@ -30,7 +31,6 @@
 #include <string_view>
 
 #include "console/numbers/unit_suffixes.hpp"
-#include "console/streams/output.hpp"
 
 namespace console {
 
@@ -152,13 +152,5 @@ struct KeptFields {
   std::span<const std::string> names;
   std::span<const std::string_view> values;  // one for each name, or none for the header
 };
-
-// The CSV header line, or the aligned table's; nothing in the other formats.
-void write_header(Output& output, Format format, const Table& table, Screenful& screenful, const KeptFields& kept = {});
-
-// One row: a batch's kept fields, then a value for each column of the
-// table, in order, shown or not, then one for each count column.
-void write_row(Output& output, Format format, const Table& table, std::span<const float> values, Screenful& screenful,
-               const KeptFields& kept = {});
 
 }  // namespace console
