@@ -22,8 +22,8 @@
 namespace {
 
 using test_support::ProgramRun;
-using test_support::run_program;
 using test_support::RunOptions;
+using test_support::run_program;
 
 const std::string game_weight = GAME_WEIGHT_PATH;
 const std::string powder_charge = POWDER_CHARGE_PATH;
@@ -48,8 +48,8 @@ class CommandLineFiles : public testing::Test {
   }
 
   // A program run in the folder, its arguments each whole.
-  ProgramRun in_folder(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& input = "", const std::vector<std::string>& environment = {}) {
+  ProgramRun in_folder(const std::string& program, const std::vector<std::string>& arguments, const std::string& input = "",
+                 const std::vector<std::string>& environment = {}) {
     RunOptions options;
     options.arguments = arguments;
     options.working_directory = folder.string();
@@ -75,10 +75,10 @@ TEST_F(CommandLineFiles, LibreOfficeQuotingAllTextCellsWithCrLf) {
   const ProgramRun run = in_folder(game_weight, {"--batch", "--format=csv", "log.csv"});
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, "Load,Notes," + game_weight_header +
-                         "\"308 Win, \"\"hot\"\"\",\"two\nlines\",150,3000,303.75,911.25,2999.13\n"
-                         "30-06,,165,2800," +
-                         row_alone(game_weight, {"165", "2800"}).substr(9));
+  EXPECT_EQ(run.out,
+            "Load,Notes," + game_weight_header +
+                "\"308 Win, \"\"hot\"\"\",\"two\nlines\",150,3000,303.75,911.25,2999.13\n"
+                "30-06,,165,2800," + row_alone(game_weight, {"165", "2800"}).substr(9));
   const ProgramRun json = in_folder(game_weight, {"--batch", "--format=json", "log.csv"});
   EXPECT_EQ(json.out.substr(0, json.out.find('\n')),
             "{\"Load\":\"308 Win, \\\"hot\\\"\",\"Notes\":\"two\\u000alines\",\"weight_gr\":150,\"velocity_fps\":3000,"
@@ -123,9 +123,8 @@ TEST_F(CommandLineFiles, RsWriteCsvAndATabSeparatedExport) {
   EXPECT_EQ(r.err, "");
   write("tabs.tsv", "powder_lb\tprice\tcharge_gr\n1\t25\t45\n1\t29,99\t42\n");
   const ProgramRun tabs = in_folder(powder_charge, {"--batch", "--format=csv", "tabs.tsv"});
-  EXPECT_EQ(tabs.out,
-            "powder_lb,price,charge_gr,bullets,cost_per_bullet\n1,25,45,155.56,0.161\n"
-            "1,29.99,42,166.67,0.180\n");
+  EXPECT_EQ(tabs.out, "powder_lb,price,charge_gr,bullets,cost_per_bullet\n1,25,45,155.56,0.161\n"
+                      "1,29.99,42,166.67,0.180\n");
 }
 
 TEST_F(CommandLineFiles, ARangeTableWithTheWeightGivenAsAnOption) {
@@ -178,13 +177,14 @@ TEST_F(CommandLineFiles, FilesInTurnUnderOneHeader) {
   write("b.csv", "velocity,Name,weight,other\n2800,second,165,x\n");
   write("c.csv", "# no header\n150 3000\n150,x\n");
   write("d.csv", "MV,weight\n3000,150\n");
-  const ProgramRun run = in_folder(
-      game_weight, {"--batch", "--format=csv", "a.csv", "missing.csv", "b.csv", "-", "c.csv", "d.csv"}, "160 2900\n");
-  EXPECT_EQ(run.out, "name," + game_weight_header +
-                         "first,150,3000,303.75,911.25,2999.13\n"
-                         "second," +
-                         row_alone(game_weight, {"165", "2800"}) + "," + row_alone(game_weight, {"160", "2900"}) +
-                         ",150,3000,303.75,911.25,2999.13\n");
+  const ProgramRun run = in_folder(game_weight, {"--batch", "--format=csv", "a.csv", "missing.csv", "b.csv", "-", "c.csv",
+                                           "d.csv"},
+                             "160 2900\n");
+  EXPECT_EQ(run.out,
+            "name," + game_weight_header +
+                "first,150,3000,303.75,911.25,2999.13\n"
+                "second," + row_alone(game_weight, {"165", "2800"}) + "," + row_alone(game_weight, {"160", "2900"}) +
+                ",150,3000,303.75,911.25,2999.13\n");
   EXPECT_EQ(run.err,
             "game_weight: cannot open missing.csv: No such file or directory\n"
             "game_weight: c.csv:3: not a number for the velocity: \"x\"\n"
@@ -245,15 +245,15 @@ TEST_F(CommandLineFiles, CostsPerRowOverTheOptions) {
         "1,25,45,0.25,5\n"
         "1,25,45,,\n"
         "1,25,45,0.30,0\n");
-  const ProgramRun run =
-      in_folder(powder_charge, {"--batch", "--format=csv", "--case=0.5", "--bullet=0.1", "costs.csv"});
+  const ProgramRun run = in_folder(powder_charge, {"--batch", "--format=csv", "--case=0.5", "--bullet=0.1", "costs.csv"});
   const auto alone = [this](const std::vector<std::string>& arguments) {
     const ProgramRun one = in_folder(powder_charge, arguments);
     return one.out.substr(one.out.find('\n') + 1);
   };
-  EXPECT_EQ(run.out, "powder_lb,price,charge_gr,bullets,cost_per_bullet,bullet,primer,case,reloads,cost_per_round\n" +
-                         alone({"--format=csv", "--case=0.5", "--bullet=0.25", "--reloads=5", "1", "25", "45"}) +
-                         alone({"--format=csv", "--case=0.5", "--bullet=0.1", "1", "25", "45"}));
+  EXPECT_EQ(run.out,
+            "powder_lb,price,charge_gr,bullets,cost_per_bullet,bullet,primer,case,reloads,cost_per_round\n" +
+                alone({"--format=csv", "--case=0.5", "--bullet=0.25", "--reloads=5", "1", "25", "45"}) +
+                alone({"--format=csv", "--case=0.5", "--bullet=0.1", "1", "25", "45"}));
   EXPECT_EQ(run.err, "powder_charge: costs.csv:4: --reloads is a whole number from 1 to 16,777,216, not \"0\"\n");
   // A cost column alone brings the cost columns.
   write("bullets.csv", "powder,price,charge,bullet\n1,25,45,0.25\n");
@@ -333,14 +333,13 @@ TEST_F(CommandLineFiles, LoadsFileUnderHomeWithoutXdgConfigHome) {
   if (game_weight.find(".exe") != std::string::npos) GTEST_SKIP() << "HOME is not the Windows programs' home";
   write("home/.config/reloading-calculators/loads.csv", "name;weight_g;velocity_mps\nmetric;9,72;914\n");
   const std::string home = "HOME=" + (folder / "home").string();
-  EXPECT_EQ(
-      in_folder(game_weight, {"--load=metric", "--format=csv", "--units=metric"}, "", {"XDG_CONFIG_HOME=", home}).out,
-      in_folder(game_weight, {"--format=csv", "--units=metric", "9.72", "914"}).out);
+  EXPECT_EQ(in_folder(game_weight, {"--load=metric", "--format=csv", "--units=metric"}, "", {"XDG_CONFIG_HOME=", home}).out,
+            in_folder(game_weight, {"--format=csv", "--units=metric", "9.72", "914"}).out);
   // A relative XDG_CONFIG_HOME is passed over, as the XDG rules say.
-  EXPECT_EQ(
-      in_folder(game_weight, {"--load=metric", "--format=csv", "--units=metric"}, "", {"XDG_CONFIG_HOME=config", home})
-          .out,
-      in_folder(game_weight, {"--format=csv", "--units=metric", "9.72", "914"}).out);
+  EXPECT_EQ(in_folder(game_weight, {"--load=metric", "--format=csv", "--units=metric"}, "",
+                      {"XDG_CONFIG_HOME=config", home})
+                .out,
+            in_folder(game_weight, {"--format=csv", "--units=metric", "9.72", "914"}).out);
 }
 
 }  // namespace
