@@ -20,6 +20,13 @@
 
 namespace console {
 
+// How many of `places` are `place`.
+constexpr std::size_t times_named(std::span<const std::size_t> places, std::size_t place) {
+  std::size_t named = 0;
+  for (const std::size_t each : places) named += each == place ? 1U : 0U;
+  return named;
+}
+
 template <typename Values>
 struct Cell {
   std::string_view column;  // the column's imperial name
@@ -39,8 +46,7 @@ consteval RowRecipe<Values, N> row_recipe(std::span<const Column> columns, const
   RowRecipe<Values, N> recipe{cells};
   for (std::size_t i = 0; i < N; ++i) recipe.places[i] = column_named(columns, cells[i].column);
   for (std::size_t column = 0; column < columns.size(); ++column) {
-    std::size_t named = 0;
-    for (const std::size_t place : recipe.places) named += place == column ? 1U : 0U;
+    const std::size_t named = times_named(recipe.places, column);
     if (named == 0) throw "a column has no cell in its program's row recipe (columns.cpp)";
     if (named > 1) throw "a column has two cells in its program's row recipe";
   }
@@ -78,8 +84,7 @@ consteval RecordRecipe<Record, N> record_recipe(const ProgramOptions& program, O
   }
   for (std::size_t value = 0; value < program.value_count; ++value) {
     if (program.table[value].kind != kind) continue;
-    std::size_t named = 0;
-    for (const std::size_t place : recipe.places) named += place == value ? 1U : 0U;
+    const std::size_t named = times_named(recipe.places, value);
     if (named == 0) throw "an option has no field in its program's record recipe (columns.cpp)";
     if (named > 1) throw "an option has two fields in its program's record recipe";
   }
