@@ -35,8 +35,8 @@ namespace {
 std::string longer_inputs = "-max_len=" + std::to_string(console::longest_entry + 4096);
 
 constexpr std::array<console::ProgramOptions, 2> programs{
-    console::program_options("game_weight", game_weight::columns),
-    console::program_options("powder_charge", powder_charge::columns, powder_charge::own_options),
+    game_weight::options,
+    powder_charge::options,
 };
 
 // The names of the results of a program, which a file may hold and which are recomputed.

@@ -22,8 +22,8 @@
 namespace {
 
 constexpr console::ProgramOptions programs[] = {
-    console::program_options("game_weight", game_weight::columns),
-    console::program_options("powder_charge", powder_charge::columns, powder_charge::own_options),
+    game_weight::options,
+    powder_charge::options,
 };
 
 void check(const console::ProgramOptions& program, const console::CommandLineReading& reading) {

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr console::ProgramOptions program = console::program_options("powder_charge", powder_charge::columns);
+constexpr const console::ProgramOptions& program = powder_charge::options;
 
 std::vector<std::string> fields_of(const console::CsvRecord& record) {
   std::vector<std::string> fields;

@@ -17,6 +17,29 @@ static_assert(console::text_fits_columns(metric_result_block, columns, false));
 constexpr console::Table imperial_table{columns, console::Units::imperial, false, result_block};
 constexpr console::Table metric_table{columns, console::Units::metric, false, metric_result_block};
 
+// A load's entries and results, both in the row's units.
+struct Values {
+  GameWeightEntries entries{};
+  GameWeightResult result{};
+};
+
+// Each column's value, by the column's name.
+constexpr auto row_recipe = console::row_recipe<Values, 5>(
+    columns, {{
+                 {.column = "weight_gr", .value = [](const Values& v) { return v.entries.weight; }},
+                 {.column = "velocity_fps", .value = [](const Values& v) { return v.entries.velocity; }},
+                 {.column = "ogw_varment_lb", .value = [](const Values& v) { return v.result.varment; }},
+                 {.column = "ogw_large_game_lb", .value = [](const Values& v) { return v.result.large_game; }},
+                 {.column = "energy_ftlbf", .value = [](const Values& v) { return v.result.energy; }},
+             }});
+
+// The results in metric units.
+GameWeightResult metric_of(const GameWeightResult& result) {
+  return {.varment = console::pounds_to_kilograms(result.varment),
+          .large_game = console::pounds_to_kilograms(result.large_game),
+          .energy = console::foot_pounds_to_joules(result.energy)};
+}
+
 }  // namespace
 
 const console::Table& table_of(console::Units units) {
@@ -24,14 +47,17 @@ const console::Table& table_of(console::Units units) {
 }
 
 Row row_of(const GameWeightEntries& entries, console::Units units) {
+  Values values{entries, {}};
   if (units == console::Units::imperial) {
-    const GameWeightResult result = compute_game_weight(entries);
-    return {entries.weight, entries.velocity, result.varment, result.large_game, result.energy};
+    values.result = compute_game_weight(entries);
+  } else {
+    const GameWeightEntries imperial{.weight = console::grams_to_grains(entries.weight),
+                                     .velocity = console::metres_to_feet(entries.velocity)};
+    values.result = metric_of(compute_game_weight(imperial));
   }
-  const GameWeightEntries imperial{console::grams_to_grains(entries.weight), console::metres_to_feet(entries.velocity)};
-  const GameWeightResult result = compute_game_weight(imperial);
-  return {entries.weight, entries.velocity, console::pounds_to_kilograms(result.varment),
-          console::pounds_to_kilograms(result.large_game), console::foot_pounds_to_joules(result.energy)};
+  Row row{};
+  console::fill_row(row_recipe, values, row);
+  return row;
 }
 
 }  // namespace game_weight

@@ -2,12 +2,15 @@
 // game_weight's load, declared once: each column with its imperial and
 // metric name, the option of an entry with its help line, and how it is
 // shown. Its options, its entries and the row's size come from it; the
-// result blocks are checked against it.
+// result blocks are checked against it, and the row is built by the
+// columns' names (columns.cpp).
 #pragma once
 
 #include <array>
 #include <string_view>
 
+#include "console/command_line/options.hpp"
+#include "console/command_line/row_recipe.hpp"
 #include "console/command_line/table.hpp"
 #include "game_weight/formulas.hpp"
 
@@ -16,22 +19,45 @@ namespace game_weight {
 using console::Role;
 using console::Shown;
 
+inline constexpr std::string_view program_name = "game_weight";
+
 inline constexpr std::array<console::Column, 5> columns{{
-    {Role::entry,
-     "weight_gr",
-     "weight_g",
-     Shown::entry,
-     {"weight", "GRAINS", "the bullet's weight (grams with --units=metric)", false, console::Quantity::bullet_weight}},
-    {Role::entry,
-     "velocity_fps",
-     "velocity_mps",
-     Shown::entry,
-     {"velocity", "FPS", "the bullet's velocity (metres a second with --units=metric)", false,
-      console::Quantity::velocity}},
-    {Role::result, "ogw_varment_lb", "ogw_varment_kg", Shown::two_decimals},
-    {Role::result, "ogw_large_game_lb", "ogw_large_game_kg", Shown::two_decimals},
-    {Role::result, "energy_ftlbf", "energy_j", Shown::two_decimals},
+    {.role = Role::entry,
+     .imperial_name = "weight_gr",
+     .metric_name = "weight_g",
+     .shown = Shown::entry,
+     .option = {.name = "weight",
+                .value_name = "GRAINS",
+                .help = "the bullet's weight (grams with --units=metric)",
+                .quantity = console::Quantity::bullet_weight}},
+    {.role = Role::entry,
+     .imperial_name = "velocity_fps",
+     .metric_name = "velocity_mps",
+     .shown = Shown::entry,
+     .option = {.name = "velocity",
+                .value_name = "FPS",
+                .help = "the bullet's velocity (metres a second with --units=metric)",
+                .quantity = console::Quantity::velocity}},
+    {.role = Role::result,
+     .imperial_name = "ogw_varment_lb",
+     .metric_name = "ogw_varment_kg",
+     .shown = Shown::two_decimals},
+    {.role = Role::result,
+     .imperial_name = "ogw_large_game_lb",
+     .metric_name = "ogw_large_game_kg",
+     .shown = Shown::two_decimals},
+    {.role = Role::result, .imperial_name = "energy_ftlbf", .metric_name = "energy_j", .shown = Shown::two_decimals},
 }};
+
+// The program's options, from its columns: built once, for the program, its
+// completions, its fuzzers and its tests.
+inline constexpr console::ProgramOptions options = console::program_options(program_name, columns);
+
+// Each entry's option, and the field of the entries it fills.
+inline constexpr auto entry_recipe =
+    console::record_recipe<GameWeightEntries, 2>(options, console::OptionKind::entry,
+                                                 {{{.option = "weight", .member = &GameWeightEntries::weight},
+                                                   {.option = "velocity", .member = &GameWeightEntries::velocity}}});
 
 // The result block with its three fields, as the conversation writes it.
 inline constexpr std::string_view result_block =
@@ -44,7 +70,7 @@ static_assert(console::text_fits_columns(result_block, columns, false));
 
 const console::Table& table_of(console::Units units);
 
-// A value for each column, in order.
+// A value for each column, in the columns' order.
 using Row = std::array<float, columns.size()>;
 
 // The entries (grains and feet per second, or grams and metres per second)

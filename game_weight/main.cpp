@@ -4,6 +4,7 @@
 //
 // The screen texts stand below in the order they appear.
 
+#include <array>
 #include <string_view>
 
 #include "console/command_line/loads.hpp"
@@ -16,10 +17,7 @@
 
 namespace {
 
-constexpr std::string_view program_name = "game_weight";
-
-constexpr console::ProgramOptions options = console::program_options(program_name, game_weight::columns);
-static_assert(options.entry_count == 2, "GameWeightEntries holds two");
+using game_weight::GameWeightEntries;
 
 // What --help says of this program.
 constexpr console::Usage usage{
@@ -78,71 +76,46 @@ void write_explanation(console::Console& screen) {
 }
 
 // The prompts of a pass, in imperial or metric units, their colons in one column.
-struct Prompts {
-  std::string_view weight;
-  std::string_view velocity;
-};
+using Prompts = std::array<console::EntryPrompt<GameWeightEntries>, 2>;
+constexpr Prompts imperial_prompts{
+    {{&GameWeightEntries::weight, "      Enter the weight of the bullet in grains: "},
+     {&GameWeightEntries::velocity, "  Enter the bullet velocity in feet per second: "}}};
+constexpr Prompts metric_prompts{{{&GameWeightEntries::weight, "       Enter the weight of the bullet in grams: "},
+                                  {&GameWeightEntries::velocity, "Enter the bullet velocity in metres per second: "}}};
+static_assert(console::asks_each_field(game_weight::entry_recipe, imperial_prompts));
+static_assert(console::asks_each_field(game_weight::entry_recipe, metric_prompts));
 
-constexpr Prompts imperial_prompts{"      Enter the weight of the bullet in grains: ",
-                                   "  Enter the bullet velocity in feet per second: "};
-constexpr Prompts metric_prompts{"       Enter the weight of the bullet in grams: ",
-                                 "Enter the bullet velocity in metres per second: "};
-
-// Entries, then the results in the units' block; an arithmetic fault stops the run here.
-void run_pass(console::Console& screen, console::Units units) {
-  const Prompts& prompts = units == console::Units::metric ? metric_prompts : imperial_prompts;
+// Entries, then the results in the units' block; an arithmetic fault is raised.
+void run_pass(console::Console& screen, const console::Units& units) {
   write_explanation(screen);
-  game_weight::GameWeightEntries entries{};
-  entries.weight = console::ask_number(screen, prompts.weight);
-  entries.velocity = console::ask_number(screen, prompts.velocity);
+  const GameWeightEntries entries =
+      console::ask_entries(screen, units == console::Units::metric ? metric_prompts : imperial_prompts);
   console::write_line(screen, "");
-  const game_weight::Row row = game_weight::row_of(entries, units);
-  console::write_text(screen, game_weight::table_of(units).text, {row[2], row[3], row[4]});
+  const console::Table& table = game_weight::table_of(units);
+  console::write_text(screen, table.text, console::shown_results(table, game_weight::row_of(entries, units)).shown());
 }
 
 // The load of the command line, or a batch of them: a row each, no conversation.
 int answer_loads(const console::CommandLine& line) {
   console::LoadStream loads;
-  console::open_loads(loads, options, line, game_weight::columns);
+  console::open_loads(loads, game_weight::options, line, game_weight::columns);
   console::start_table(loads, game_weight::table_of(line.units));
-  while (console::next_load(loads)) {
-    try {
-      const game_weight::GameWeightEntries entries{loads.values[0], loads.values[1]};
-      console::write_answer(loads, game_weight::row_of(entries, line.units));
-    } catch (const console::ArithmeticFault& fault) {
-      console::load_faulted(loads, fault.kind);
-    }
-  }
-  return console::close_loads(loads);
+  return console::answer_each_load(loads, [&line](const console::LoadStream& taken) {
+    return game_weight::row_of(console::record_of(game_weight::entry_recipe, taken.values, taken.given), line.units);
+  });
 }
+
+constexpr console::Conversation<console::Units> conversation{.program_name = game_weight::program_name,
+                                                             .introduction = write_introduction,
+                                                             .clear_after_introduction = true,
+                                                             .pass = run_pass};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  console::stop_on_out_of_memory(program_name);
-  const console::CommandLine line = console::read_arguments(argc, argv, options, usage);
+  console::stop_on_out_of_memory(game_weight::program_name);
+  const console::CommandLine line = console::read_arguments(argc, argv, game_weight::options, usage);
   if (line.mode != console::Mode::conversation) return answer_loads(line);
   // The conversation, in the units of --units (imperial with no argument).
-
-  console::Console screen;
-  console::open_console(screen, program_name);
-
-  console::clear_screen(screen);
-  write_introduction(screen);
-  console::wait_key(screen);
-  console::clear_screen(screen);
-
-  // Passes for as long as the answer is y or Y, each after the first on a
-  // cleared screen; an arithmetic fault in a pass is the fault stop.
-  try {
-    for (;;) {
-      run_pass(screen, line.units);
-      if (!console::ask_for_another(screen)) break;
-      console::clear_screen(screen);
-    }
-  } catch (const console::ArithmeticFault& fault) {
-    console::fault_stop(screen, fault.kind);
-  }
-  console::write_closing(screen);
-  return 0;
+  return console::run_conversation(conversation, line.units);
 }

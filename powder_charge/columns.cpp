@@ -22,12 +22,28 @@ constexpr std::array<console::Table, 4> tables{{
     {columns, console::Units::metric, true, round_cost_block},
 }};
 
-// Where the costs and the cost of a round go in the row.
-constexpr std::size_t bullet_column = console::column_named(columns, "bullet");
-constexpr std::size_t primer_column = console::column_named(columns, "primer");
-constexpr std::size_t case_column = console::column_named(columns, "case");
-constexpr std::size_t reloads_column = console::column_named(columns, "reloads");
-constexpr std::size_t round_column = console::column_named(columns, "cost_per_round");
+// A load's entries, costs and results; the cost of a round 0 where no cost is given.
+struct Values {
+  PowderEntries entries{};
+  RoundCosts costs{};
+  PowderResult result{};
+  float round_cost = 0.0F;
+};
+
+// Each column's value, by the column's name.
+constexpr auto row_recipe = console::row_recipe<Values, 10>(
+    columns, {{
+                 {.column = "powder_lb", .value = [](const Values& v) { return v.entries.powder_weight; }},
+                 {.column = "price", .value = [](const Values& v) { return v.entries.powder_cost; }},
+                 {.column = "charge_gr", .value = [](const Values& v) { return v.entries.charge_weight; }},
+                 {.column = "bullets", .value = [](const Values& v) { return v.result.count; }},
+                 {.column = "cost_per_bullet", .value = [](const Values& v) { return v.result.cost_per_bullet; }},
+                 {.column = "bullet", .value = [](const Values& v) { return v.costs.bullet; }},
+                 {.column = "primer", .value = [](const Values& v) { return v.costs.primer; }},
+                 {.column = "case", .value = [](const Values& v) { return v.costs.case_cost; }},
+                 {.column = "reloads", .value = [](const Values& v) { return v.costs.reloads; }},
+                 {.column = "cost_per_round", .value = [](const Values& v) { return v.round_cost; }},
+             }});
 
 // The line of the cost of N rounds puts its value where the block's cost
 // line has its "$".
@@ -52,16 +68,14 @@ Row row_of(const PowderEntries& entries, console::Units units, const RoundCosts*
     imperial.powder_weight = console::kilograms_to_pounds(entries.powder_weight);
     imperial.charge_weight = console::grams_to_grains(entries.charge_weight);
   }
-  const PowderResult result = compute_powder(imperial);
-  Row row{entries.powder_weight, entries.powder_cost, entries.charge_weight, result.count, result.cost_per_bullet};
+  Values values{.entries = entries, .result = compute_powder(imperial)};
   if (round_costs != nullptr) {
-    row[bullet_column] = round_costs->bullet;
-    row[primer_column] = round_costs->primer;
-    row[case_column] = round_costs->case_cost;
-    row[reloads_column] = round_costs->reloads;
-    row[round_column] = cost_per_round(result.cost_per_bullet, *round_costs);
+    values.costs = *round_costs;
+    values.round_cost = cost_per_round(values.result.cost_per_bullet, *round_costs);
   }
-  const float each = round_costs != nullptr ? row[round_column] : result.cost_per_bullet;
+  Row row{};
+  console::fill_row(row_recipe, values, row);
+  const float each = round_costs != nullptr ? values.round_cost : values.result.cost_per_bullet;
   for (std::size_t i = 0; i < counts.size(); ++i) row[columns.size() + i] = cost_of(counts[i], each);
   return row;
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "console/command_line/options.hpp"
+#include "console/command_line/row_recipe.hpp"
 #include "console/command_line/table.hpp"
 #include "powder_charge/formulas.hpp"
 
@@ -21,31 +22,63 @@ namespace powder_charge {
 using console::Role;
 using console::Shown;
 
+inline constexpr std::string_view program_name = "powder_charge";
+
 inline constexpr std::array<console::Column, 10> columns{{
-    {Role::entry,
-     "powder_lb",
-     "powder_kg",
-     Shown::entry,
-     {"powder", "POUNDS", "the weight of the supply (kilograms with --units=metric)", false,
-      console::Quantity::powder_weight}},
-    {Role::entry, "price", "price", Shown::entry, {"price", "COST", "the price of the supply"}},
-    {Role::entry,
-     "charge_gr",
-     "charge_g",
-     Shown::entry,
-     {"charge", "GRAINS", "the weight of one charge (grams with --units=metric)", false,
-      console::Quantity::bullet_weight}},
-    {Role::result, "bullets", "bullets", Shown::two_decimals},
-    {Role::result, "cost_per_bullet", "cost_per_bullet", Shown::three_decimals},
-    {Role::cost, "bullet", "bullet", Shown::entry, {"bullet", "COST", "the cost of a bullet (0 by default)"}},
-    {Role::cost, "primer", "primer", Shown::entry, {"primer", "COST", "the cost of a primer (0 by default)"}},
-    {Role::cost, "case", "case", Shown::entry, {"case", "COST", "the cost of a case (0 by default)"}},
-    {Role::cost,
-     "reloads",
-     "reloads",
-     Shown::entry,
-     {"reloads", "N", "the times a case is loaded, from 1 (1 by default)", true}},
-    {Role::result, "cost_per_round", "cost_per_round", Shown::three_decimals, {}, true},
+    {.role = Role::entry,
+     .imperial_name = "powder_lb",
+     .metric_name = "powder_kg",
+     .shown = Shown::entry,
+     .option = {.name = "powder",
+                .value_name = "POUNDS",
+                .help = "the weight of the supply (kilograms with --units=metric)",
+                .quantity = console::Quantity::powder_weight}},
+    {.role = Role::entry,
+     .imperial_name = "price",
+     .metric_name = "price",
+     .shown = Shown::entry,
+     .option = {.name = "price", .value_name = "COST", .help = "the price of the supply"}},
+    {.role = Role::entry,
+     .imperial_name = "charge_gr",
+     .metric_name = "charge_g",
+     .shown = Shown::entry,
+     .option = {.name = "charge",
+                .value_name = "GRAINS",
+                .help = "the weight of one charge (grams with --units=metric)",
+                .quantity = console::Quantity::bullet_weight}},
+    {.role = Role::result, .imperial_name = "bullets", .metric_name = "bullets", .shown = Shown::two_decimals},
+    {.role = Role::result,
+     .imperial_name = "cost_per_bullet",
+     .metric_name = "cost_per_bullet",
+     .shown = Shown::three_decimals},
+    {.role = Role::cost,
+     .imperial_name = "bullet",
+     .metric_name = "bullet",
+     .shown = Shown::entry,
+     .option = {.name = "bullet", .value_name = "COST", .help = "the cost of a bullet (0 by default)"}},
+    {.role = Role::cost,
+     .imperial_name = "primer",
+     .metric_name = "primer",
+     .shown = Shown::entry,
+     .option = {.name = "primer", .value_name = "COST", .help = "the cost of a primer (0 by default)"}},
+    {.role = Role::cost,
+     .imperial_name = "case",
+     .metric_name = "case",
+     .shown = Shown::entry,
+     .option = {.name = "case", .value_name = "COST", .help = "the cost of a case (0 by default)"}},
+    {.role = Role::cost,
+     .imperial_name = "reloads",
+     .metric_name = "reloads",
+     .shown = Shown::entry,
+     .option = {.name = "reloads",
+                .value_name = "N",
+                .help = "the times a case is loaded, from 1 (1 by default)",
+                .whole_from_one = true}},
+    {.role = Role::result,
+     .imperial_name = "cost_per_round",
+     .metric_name = "cost_per_round",
+     .shown = Shown::three_decimals,
+     .costs_only = true},
 }};
 
 // The result block with its two fields, as the conversation writes it.
@@ -63,6 +96,23 @@ inline constexpr std::array<console::Option, 1> own_options{{
      .value_name = "N[,N]...",
      .help = "the cost of N rounds too, for each N (a box of 50: --per=50)"},
 }};
+
+// The program's options, from its columns and its own: built once, for the
+// program, its completions, its fuzzers and its tests.
+inline constexpr console::ProgramOptions options = console::program_options(program_name, columns, own_options);
+
+// Each entry's option and each cost's, and the field it fills.
+inline constexpr auto entry_recipe =
+    console::record_recipe<PowderEntries, 3>(options, console::OptionKind::entry,
+                                             {{{.option = "powder", .member = &PowderEntries::powder_weight},
+                                               {.option = "price", .member = &PowderEntries::powder_cost},
+                                               {.option = "charge", .member = &PowderEntries::charge_weight}}});
+inline constexpr auto cost_recipe =
+    console::record_recipe<RoundCosts, 4>(options, console::OptionKind::cost,
+                                          {{{.option = "bullet", .member = &RoundCosts::bullet},
+                                            {.option = "primer", .member = &RoundCosts::primer},
+                                            {.option = "case", .member = &RoundCosts::case_cost},
+                                            {.option = "reloads", .member = &RoundCosts::reloads}}});
 
 // With the whole cost of a round or not, and a column of the cost of N
 // rounds for each of `counts` (--per).

@@ -4,6 +4,9 @@
 //
 // The screen texts stand below in the order they appear.
 
+#include <array>
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "console/command_line/loads.hpp"
@@ -16,17 +19,7 @@
 
 namespace {
 
-constexpr std::string_view program_name = "powder_charge";
-
-constexpr console::ProgramOptions options =
-    console::program_options(program_name, powder_charge::columns, powder_charge::own_options);
-static_assert(options.entry_count == 3, "PowderEntries holds three");
-
-// Where each cost stands among the command line's values.
-constexpr std::size_t bullet_value = options.value_index("bullet");
-constexpr std::size_t primer_value = options.value_index("primer");
-constexpr std::size_t case_value = options.value_index("case");
-constexpr std::size_t reloads_value = options.value_index("reloads");
+using powder_charge::PowderEntries;
 
 // What --help says of this program.
 constexpr console::Usage usage{
@@ -66,91 +59,56 @@ void write_introduction(console::Console& screen) {
 }
 
 // The prompts of a pass, in imperial or metric units, their colons in one column.
-struct Prompts {
-  std::string_view powder;
-  std::string_view price;
-  std::string_view charge;
-};
-
+using Prompts = std::array<console::EntryPrompt<PowderEntries>, 3>;
 constexpr Prompts imperial_prompts{
-    "        Enter the weight of the powder in pounds: ", "                Enter the the cost of the powder: ",
-    "    Enter the the weight of the charge in grains: "};
+    {{&PowderEntries::powder_weight, "        Enter the weight of the powder in pounds: "},
+     {&PowderEntries::powder_cost, "                Enter the the cost of the powder: "},
+     {&PowderEntries::charge_weight, "    Enter the the weight of the charge in grains: "}}};
 constexpr Prompts metric_prompts{
-    "     Enter the weight of the powder in kilograms: ", "                Enter the the cost of the powder: ",
-    "     Enter the the weight of the charge in grams: "};
+    {{&PowderEntries::powder_weight, "     Enter the weight of the powder in kilograms: "},
+     {&PowderEntries::powder_cost, "                Enter the the cost of the powder: "},
+     {&PowderEntries::charge_weight, "     Enter the the weight of the charge in grams: "}}};
+static_assert(console::asks_each_field(powder_charge::entry_recipe, imperial_prompts));
+static_assert(console::asks_each_field(powder_charge::entry_recipe, metric_prompts));
 
-// Entries, then the results; an arithmetic fault stops the run here.
-void run_pass(console::Console& screen, console::Units units) {
-  const Prompts& prompts = units == console::Units::metric ? metric_prompts : imperial_prompts;
+// Entries, then the results; an arithmetic fault is raised.
+void run_pass(console::Console& screen, const console::Units& units) {
   console::write_text(screen, "\n\n");
-  powder_charge::PowderEntries entries{};
-  entries.powder_weight = console::ask_number(screen, prompts.powder);
-  entries.powder_cost = console::ask_number(screen, prompts.price);
-  entries.charge_weight = console::ask_number(screen, prompts.charge);
+  const PowderEntries entries =
+      console::ask_entries(screen, units == console::Units::metric ? metric_prompts : imperial_prompts);
   console::write_line(screen, "");
+  const console::Table table = powder_charge::table_of(units, false, {});
   const powder_charge::Row row = powder_charge::row_of(entries, units, nullptr, {});
-  console::write_text(screen, powder_charge::result_block, {row[3], row[4]});
-}
-
-// The costs of a round: the load's, else the defaults.
-powder_charge::RoundCosts round_costs_of(const console::LoadStream& loads) {
-  powder_charge::RoundCosts costs;
-  const auto take = [&loads](std::size_t value, float& cost) {
-    if (loads.given[value]) cost = loads.values[value];
-  };
-  take(bullet_value, costs.bullet);
-  take(primer_value, costs.primer);
-  take(case_value, costs.case_cost);
-  take(reloads_value, costs.reloads);
-  return costs;
+  console::write_text(screen, table.text, console::shown_results(table, row).shown());
 }
 
 // The load of the command line, or a batch of them: a row each, no conversation.
 int answer_loads(const console::CommandLine& line) {
   console::LoadStream loads;
-  console::open_loads(loads, options, line, powder_charge::columns);
+  console::open_loads(loads, powder_charge::options, line, powder_charge::columns);
   const bool round = console::costs_shown(loads);
   const std::span<const std::uint32_t> counts(line.counts.data(), line.count_count);
   console::start_table(loads, powder_charge::table_of(line.units, round, counts));
-  while (console::next_load(loads)) {
-    try {
-      const powder_charge::PowderEntries entries{loads.values[0], loads.values[1], loads.values[2]};
-      const powder_charge::RoundCosts costs = round_costs_of(loads);
-      const powder_charge::Row row = powder_charge::row_of(entries, line.units, round ? &costs : nullptr, counts);
-      console::write_answer(loads, std::span<const float>(row.data(), powder_charge::columns.size() + counts.size()));
-    } catch (const console::ArithmeticFault& fault) {
-      console::load_faulted(loads, fault.kind);
-    }
-  }
-  return console::close_loads(loads);
+  return console::answer_each_load(loads, [&line, round, counts](const console::LoadStream& taken) {
+    const PowderEntries entries = console::record_of(powder_charge::entry_recipe, taken.values, taken.given);
+    // The costs of a round: the load's, else the defaults.
+    const powder_charge::RoundCosts costs = console::record_of(powder_charge::cost_recipe, taken.values, taken.given);
+    return powder_charge::row_of(entries, line.units, round ? &costs : nullptr, counts);
+  });
 }
+
+constexpr console::Conversation<console::Units> conversation{
+    .program_name = powder_charge::program_name,
+    .introduction = write_introduction,
+    // No clearing: the first pass is written below the introduction.
+    .clear_after_introduction = false,
+    .pass = run_pass};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  console::stop_on_out_of_memory(program_name);
-  const console::CommandLine line = console::read_arguments(argc, argv, options, usage);
+  console::stop_on_out_of_memory(powder_charge::program_name);
+  const console::CommandLine line = console::read_arguments(argc, argv, powder_charge::options, usage);
   if (line.mode != console::Mode::conversation) return answer_loads(line);
-
-  console::Console screen;
-  console::open_console(screen, program_name);
-
-  console::clear_screen(screen);
-  write_introduction(screen);
-  console::wait_key(screen);
-  // No clearing: the first pass is written below the introduction.
-
-  // Passes for as long as the answer is y or Y, each after the first on a
-  // cleared screen; an arithmetic fault in a pass is the fault stop.
-  try {
-    for (;;) {
-      run_pass(screen, line.units);
-      if (!console::ask_for_another(screen)) break;
-      console::clear_screen(screen);
-    }
-  } catch (const console::ArithmeticFault& fault) {
-    console::fault_stop(screen, fault.kind);
-  }
-  console::write_closing(screen);
-  return 0;
+  return console::run_conversation(conversation, line.units);
 }

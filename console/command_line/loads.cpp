@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
-#include "console/streams/fault_stop.hpp"
 #include "console/numbers/measured_entry.hpp"
+#include "console/streams/fault_stop.hpp"
 #include "console/streams/out_of_memory.hpp"
 #include "console/terminal/terminal.hpp"
 #include "console/text/joined.hpp"
@@ -164,7 +165,10 @@ std::string combination_name(const LoadStream& loads) {
   watch_output_for_out_of_memory(loads.output);
   open_output(loads.output, program.program_name);
   // At a terminal (before the output is written in rows, a row at a time there).
-  if (line.format == Format::table && loads.output.unbuffered) loads.screenful.rows = window_rows(STDOUT_FILENO);
+  loads.writer = &writer_of(line.format);
+  if (line.format == Format::table && loads.output.unbuffered) {
+    loads.writer_state.screenful.rows = window_rows(STDOUT_FILENO);
+  }
   write_in_rows(loads.output);
   BatchFiles& batch = loads.batch;
   loads.result_names = result_names(columns);
@@ -192,7 +196,7 @@ std::string combination_name(const LoadStream& loads) {
 [[gnu::noinline]] void start_table(LoadStream& loads, const Table& table) {
   loads.table = table;
   if (loads.line->mode == Mode::batch || loads.line->ladder) {
-    write_header(loads.output, loads.line->format, table, loads.screenful, {loads.batch.kept_names, {}});
+    loads.writer->header(loads.output, table, loads.writer_state, {loads.batch.kept_names, {}});
     loads.header_written = true;
   }
 }
@@ -213,11 +217,12 @@ std::string combination_name(const LoadStream& loads) {
 
 [[gnu::noinline]] void write_answer(LoadStream& loads, std::span<const float> row) {
   if (!loads.header_written) {
-    write_header(loads.output, loads.line->format, loads.table, loads.screenful);
+    loads.writer->header(loads.output, loads.table, loads.writer_state, {});
     loads.header_written = true;
   }
-  write_row(loads.output, loads.line->format, loads.table, row, loads.screenful,
-            {loads.batch.kept_names, loads.batch.kept_values});
+  if (row.size() != row_size(loads.table)) throw std::logic_error("a row of another table");
+  loads.writer->row(loads.output, loads.table, row, loads.writer_state,
+                    {loads.batch.kept_names, loads.batch.kept_values});
 }
 
 [[gnu::noinline]] void load_faulted(LoadStream& loads, FaultKind kind) {
@@ -231,6 +236,7 @@ std::string combination_name(const LoadStream& loads) {
 }
 
 [[gnu::noinline]] int close_loads(LoadStream& loads) {
+  loads.writer->end(loads.output, loads.table, loads.writer_state);
   flush_output(loads.output);
   if (loads.any_fault) return 3;
   if (loads.batch.any_refused) return 1;

@@ -4,15 +4,12 @@
 // batch of loads from files or standard input (batch_files.hpp), each
 // written as a row of the table (table.hpp) on the checked standard output.
 //
-// The program's main runs the loop in plain sight:
+// The program's main opens the loads and hands the row of each load to
+// answer_each_load, which writes it:
 //
 //   open_loads(loads, program, line, the program's columns);
 //   start_table(loads, the table, with cost columns where costs_shown(loads));
-//   while (next_load(loads)) {
-//     try { write_answer(loads, row computed from loads.values); }
-//     catch (const ArithmeticFault& fault) { load_faulted(loads, fault.kind); }
-//   }
-//   return close_loads(loads);
+//   return answer_each_load(loads, [](const LoadStream& taken) { return the row of taken.values; });
 //
 // One load: a fault is the conversation's fault stop (its two lines on
 // standard error, exit status 3), and nothing is written before it. A
@@ -30,6 +27,7 @@
 // once with status 1.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
@@ -40,6 +38,7 @@
 #include "console/command_line/options.hpp"
 #include "console/command_line/saved_loads.hpp"
 #include "console/command_line/table.hpp"
+#include "console/command_line/writer.hpp"
 #include "console/numbers/arithmetic.hpp"
 #include "console/streams/output.hpp"
 
@@ -58,8 +57,9 @@ struct LoadStream {
   // or the saved load); a cost not given is the program's default.
   std::array<float, most_values> values{};
   std::array<bool, most_values> given{};
-  std::vector<std::string_view> result_names;       // the results' column names in both units
-  Screenful screenful;                              // the aligned table's place on the screen
+  std::vector<std::string_view> result_names;  // the results' column names in both units
+  const Writer* writer = nullptr;              // the writer of the command line's format
+  WriterState writer_state;
   LadderWalk walk;                                  // a ladder's combinations
   std::array<bool, most_load_entries> overflows{};  // each entry of the load taken last
   bool walking = false;                             // a ladder walks over the load taken last
@@ -98,6 +98,22 @@ void load_faulted(LoadStream& loads, FaultKind kind);
 
 // Standard output flushed; the exit status.
 int close_loads(LoadStream& loads);
+
+// Every load answered: `row_of(loads)` gives the row of the load taken last
+// (its first row_size(loads.table) values are written), or raises its
+// arithmetic fault; then the exit status.
+template <typename RowOf>
+int answer_each_load(LoadStream& loads, RowOf&& row_of) {
+  while (next_load(loads)) {
+    try {
+      const auto row = row_of(static_cast<const LoadStream&>(loads));
+      write_answer(loads, std::span<const float>(row.data(), std::min(row.size(), row_size(loads.table))));
+    } catch (const ArithmeticFault& fault) {
+      load_faulted(loads, fault.kind);
+    }
+  }
+  return close_loads(loads);
+}
 
 // A value of the command line, `value` (a number of the entries' grammar,
 // with a unit where it measures something), in the units of `metric`; an

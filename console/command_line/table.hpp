@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // One load's entries and results as a table row: the program's text block,
 // a CSV row (RFC 4180; a batch's kept fields quoted where needed), a JSON
-// line (one object, JSON Lines) or a line of an aligned table for people.
+// line (one object, JSON Lines) or a line of an aligned table for people,
+// each written by its format's writer (writer.hpp).
 // Entries are written in the fewest characters that read back to the
 // single-precision value used; results with the decimals the screen shows,
 // by the same formatter, so that a table never disagrees with the
@@ -21,6 +22,7 @@
 // all come from it (options.hpp builds the command line's options from it).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -29,7 +31,6 @@
 #include <string_view>
 
 #include "console/numbers/unit_suffixes.hpp"
-#include "console/streams/output.hpp"
 
 namespace console {
 
@@ -115,6 +116,23 @@ struct Table {
   CountColumns count_columns = {};
 };
 
+// The most results a text block has fields for.
+inline constexpr std::size_t most_results = 8;
+
+// The values of a text block's fields: the results it shows, in order.
+struct ShownResults {
+  std::array<float, most_results> values{};
+  std::size_t count = 0;
+
+  std::span<const float> shown() const { return {values.data(), count}; }
+};
+
+// The results of `row` (a value for each column, in order) that the table's text shows.
+ShownResults shown_results(const Table& table, std::span<const float> row);
+
+// The values of a row of `table`: one for each column, then one for each count.
+constexpr std::size_t row_size(const Table& table) { return table.columns.size() + table.count_columns.counts.size(); }
+
 inline constexpr std::size_t narrowest_cell = 10;
 inline constexpr std::size_t cell_gap = 2;
 
@@ -134,13 +152,5 @@ struct KeptFields {
   std::span<const std::string> names;
   std::span<const std::string_view> values;  // one for each name, or none for the header
 };
-
-// The CSV header line, or the aligned table's; nothing in the other formats.
-void write_header(Output& output, Format format, const Table& table, Screenful& screenful, const KeptFields& kept = {});
-
-// One row: a batch's kept fields, then a value for each column of the
-// table, in order, shown or not, then one for each count column.
-void write_row(Output& output, Format format, const Table& table, std::span<const float> values, Screenful& screenful,
-               const KeptFields& kept = {});
 
 }  // namespace console

@@ -341,7 +341,7 @@ void write_line(Console& console, std::string_view text) {
   note_written(console, "\n");
 }
 
-void write_text(Console& console, std::string_view text, std::initializer_list<float> values) {
+void write_text(Console& console, std::string_view text, std::span<const float> values) {
   const bool at_terminal = console.reading != EntryReading::script;
   // A prompt or a question has no fields to fill: straight to the output.
   if (values.size() == 0) {

@@ -23,11 +23,11 @@
 // Every line end counts once: LF, CR LF, CR NUL and a lone CR.
 #pragma once
 
-#include <initializer_list>
+#include <span>
 #include <string_view>
 
-#include "console/numbers/arithmetic.hpp"
 #include "console/conversation/record.hpp"
+#include "console/numbers/arithmetic.hpp"
 #include "console/terminal/key.hpp"
 
 namespace console {
@@ -51,7 +51,7 @@ Key read_key_echo(Console& console);
 void write_line(Console& console, std::string_view text);
 
 // The text with its "%.2f" and "%.3f" fields replaced by `values`, and no line end.
-void write_text(Console& console, std::string_view text, std::initializer_list<float> values = {});
+void write_text(Console& console, std::string_view text, std::span<const float> values = {});
 
 // The next entry, rounded to single precision; `prompt` has been written.
 // Text that is not a number is reported on standard error, the rest of its

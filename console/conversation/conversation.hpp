@@ -3,9 +3,13 @@
 // block, the prompts for entries and the repeat question.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
+#include "console/conversation/console.hpp"
 #include "console/conversation/record.hpp"
+#include "console/numbers/arithmetic.hpp"
 
 namespace console {
 
@@ -29,5 +33,55 @@ bool ask_for_another(Console& console);
 
 // A blank line, the credit block, and the output flushed: the end of a run.
 void write_closing(Console& console);
+
+// An entry's prompt and the field of the program's entries it fills.
+template <typename Entries>
+struct EntryPrompt {
+  float Entries::*entry = nullptr;
+  std::string_view prompt;
+};
+
+// Each prompt in turn, its entry read into its field.
+template <typename Entries, std::size_t N>
+Entries ask_entries(Console& console, const std::array<EntryPrompt<Entries>, N>& prompts) {
+  Entries entries{};
+  for (const EntryPrompt<Entries>& prompt : prompts) entries.*prompt.entry = ask_number(console, prompt.prompt);
+  return entries;
+}
+
+// A program's conversation, its screens handed as plain functions; a pass
+// takes the program's settings (its units).
+template <typename Settings>
+struct Conversation {
+  std::string_view program_name;
+  void (*introduction)(Console& console) = nullptr;
+  bool clear_after_introduction = true;  // else the first pass is written below it
+  // Entries, then the results; an arithmetic fault is raised.
+  void (*pass)(Console& console, const Settings& settings) = nullptr;
+};
+
+// The whole conversation: the introduction on a cleared screen, a key, then
+// passes for as long as the answer is y or Y, each after the first on a
+// cleared screen; an arithmetic fault in a pass is the fault stop. The exit status.
+template <typename Settings>
+int run_conversation(const Conversation<Settings>& conversation, const Settings& settings) {
+  Console screen;
+  open_console(screen, conversation.program_name);
+  clear_screen(screen);
+  conversation.introduction(screen);
+  wait_key(screen);
+  if (conversation.clear_after_introduction) clear_screen(screen);
+  try {
+    for (;;) {
+      conversation.pass(screen, settings);
+      if (!ask_for_another(screen)) break;
+      clear_screen(screen);
+    }
+  } catch (const ArithmeticFault& fault) {
+    fault_stop(screen, fault.kind);
+  }
+  write_closing(screen);
+  return 0;
+}
 
 }  // namespace console

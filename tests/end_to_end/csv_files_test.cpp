@@ -226,6 +226,19 @@ TEST_F(CommandLineFiles, TheProgramsOwnCsvReadsBackAsTheSameTable) {
   EXPECT_EQ(in_folder(powder_charge, {"--batch", "--format=csv", "powder.csv"}).out, powder.out);
 }
 
+// A kept cell that starts with "#" is quoted: unquoted, its line would read
+// back as a comment and its row be lost.
+TEST_F(CommandLineFiles, AKeptCellStartingWithAHashKeepsItsRowOnTheWayBack) {
+  write("log.csv", "load,weight,velocity,note\n\"#1\",150,3000,#2\n\"# 3\",165,2800,x\n");
+  const ProgramRun csv = in_folder(game_weight, {"--batch", "--format=csv", "log.csv"});
+  EXPECT_EQ(csv.err, "");
+  EXPECT_EQ(csv.out, "load,note," + game_weight_header +
+                         "\"#1\",\"#2\",150,3000,303.75,911.25,2999.13\n"
+                         "\"# 3\",x,165,2800,298.82,896.46,2873.83\n");
+  write("table.csv", csv.out);
+  EXPECT_EQ(in_folder(game_weight, {"--batch", "--format=csv", "table.csv"}).out, csv.out);
+}
+
 TEST_F(CommandLineFiles, CostsPerRowOverTheOptions) {
   write("costs.csv",
         "powder,price,charge,bullet,reloads\n"

@@ -17,7 +17,7 @@
 namespace {
 
 // powder_charge's own: three entries, then bullet, primer, case and reloads.
-constexpr console::ProgramOptions program = console::program_options("powder_charge", powder_charge::columns);
+constexpr const console::ProgramOptions& program = powder_charge::options;
 constexpr std::array<std::string_view, 1> results{"bullets"};
 constexpr console::RowNames names{program.values(), program.entry_count, results};
 constexpr std::size_t bullet = program.value_index("bullet");

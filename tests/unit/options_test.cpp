@@ -20,8 +20,7 @@ namespace {
 using console::Mode;
 
 // powder_charge's own options: three entries, four costs and --per.
-constexpr console::ProgramOptions program =
-    console::program_options("powder_charge", powder_charge::columns, powder_charge::own_options);
+constexpr const console::ProgramOptions& program = powder_charge::options;
 
 console::CommandLineReading read(std::vector<std::string_view> arguments) {
   return console::read_command_line(arguments, program);

@@ -62,14 +62,13 @@ TEST(Table, OptionsComeFromTheColumnsThenTheCommonOnes) {
   EXPECT_EQ(program.value_index("fee"), 1U);
 
   // The programs' entries, in the prompts' order.
-  constexpr console::ProgramOptions game_weight = console::program_options("game_weight", game_weight::columns);
-  ASSERT_EQ(game_weight.entries().size(), 2U);
-  EXPECT_EQ(game_weight.entries()[0].name, "weight");
-  EXPECT_EQ(game_weight.entries()[1].name, "velocity");
-  constexpr console::ProgramOptions powder_charge = console::program_options("powder_charge", powder_charge::columns);
-  EXPECT_EQ(powder_charge.entry_count, 3U);
-  EXPECT_EQ(powder_charge.value_count, 7U);
-  EXPECT_TRUE(powder_charge.rules[powder_charge.value_index("reloads")].whole_from_one);
+  ASSERT_EQ(game_weight::options.entries().size(), 2U);
+  EXPECT_EQ(game_weight::options.entries()[0].name, "weight");
+  EXPECT_EQ(game_weight::options.entries()[1].name, "velocity");
+  const console::ProgramOptions& powder = powder_charge::options;
+  EXPECT_EQ(powder.entry_count, 3U);
+  EXPECT_EQ(powder.value_count, 7U);
+  EXPECT_TRUE(powder.rules[powder.value_index("reloads")].whole_from_one);
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// CSV (RFC 4180): a header line of the column names, then a line a row; a
+// batch's kept fields first, quoted where needed.
+
+#include <algorithm>
+#include <string>
+
+#include "console/command_line/row_text.hpp"
+#include "console/command_line/writer.hpp"
+
+namespace console {
+namespace {
+
+// A CSV field in quotes where it holds what would split or trim it, or
+// make its line a comment (a "#" first), when read back; a quote in it doubled.
+void write_csv_text(Output& output, std::string_view text) {
+  const bool plain = text.find_first_of(",\";\t\r\n") == std::string_view::npos &&
+                     (text.empty() || (text.front() != ' ' && text.back() != ' ' && text.front() != '#'));
+  if (plain) {
+    write_output(output, text);
+    return;
+  }
+  write_output(output, "\"");
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t quote = std::min(text.find('"', at), text.size());
+    write_output(output, text.substr(at, quote - at));
+    if (quote < text.size()) write_output(output, "\"\"");
+    at = quote + 1;
+  }
+  write_output(output, "\"");
+}
+
+// Each kept text, of any length, with its comma: out ahead of the row's gathered characters.
+void write_kept(Output& output, std::span<const std::string_view> texts) {
+  for (const std::string_view text : texts) {
+    write_csv_text(output, text);
+    write_output(output, ",");
+  }
+}
+
+[[gnu::cold]] void write_csv_header(Output& output, const Table& table, WriterState&, const KeptFields& kept) {
+  for (const std::string& name : kept.names) {
+    write_csv_text(output, name);
+    write_output(output, ",");
+  }
+  RowText row;
+  bool first = true;
+  for_each_name(table, [&row, &first](std::string_view name) {
+    if (!first) row.add(',');
+    first = false;
+    row.add(name);
+  });
+  row.add('\n');
+  write_output(output, row.text());
+  end_header(output);
+}
+
+void write_csv_row(Output& output, const Table& table, std::span<const float> values, WriterState&,
+                   const KeptFields& kept) {
+  if (!kept.names.empty()) write_kept(output, kept.values);
+  RowText row;
+  ValueRoom room;
+  bool first = true;
+  for_each_value(table, values, room, [&row, &first](std::string_view, std::string_view text) {
+    if (!first) row.add(',');
+    first = false;
+    row.add(text);
+  });
+  row.add('\n');
+  write_output(output, row.text());
+  end_row(output);
+}
+
+}  // namespace
+
+extern const Writer csv_writer{write_csv_header, write_csv_row, write_no_end};
+
+}  // namespace console

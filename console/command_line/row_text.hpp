@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+// What the writers share: a row's characters gathered so that it goes out
+// in one piece, a value's text as its column shows it, a column's name in
+// the table's units, and the name and digits of a count column.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string_view>
+
+#include "console/command_line/table.hpp"
+#include "console/numbers/number_format.hpp"
+#include "console/numbers/shortest_float.hpp"
+
+namespace console {
+
+// A row's characters: the longest has 18 cells of at most 48 characters,
+// a name and their marks.
+struct RowText {
+  std::array<char, 4096> chars;
+  std::size_t used = 0;
+
+  void add(std::string_view text) {
+    std::memcpy(chars.data() + used, text.data(), text.size());
+    used += text.size();
+  }
+  // Marks one at a time: a store each, where memcpy would be a call.
+  void add(char c) { chars[used++] = c; }
+  void add_blanks(std::size_t count) {
+    std::memset(chars.data() + used, ' ', count);
+    used += count;
+  }
+  std::string_view text() const { return {chars.data(), used}; }
+};
+
+inline std::string_view name_of(const Column& column, Units units) {
+  return units == Units::metric ? column.metric_name : column.imperial_name;
+}
+
+// Room for one value's text, in either form.
+struct ValueRoom {
+  ShortestText shortest;
+  FixedText fixed;
+};
+
+std::string_view value_text(Shown shown, float value, ValueRoom& room);
+
+// The digits of a count, without a division by a variable.
+std::string_view count_text(std::uint32_t count, std::array<char, 10>& room);
+
+// The name of a count column, in `room`.
+std::string_view count_name(const CountColumns& columns, std::uint32_t count, std::array<char, 32>& room);
+
+// Calls `cell(name)` for each column shown and each count column, in order.
+template <typename Cell>
+void for_each_name(const Table& table, Cell&& cell) {
+  for (const Column& column : table.columns) {
+    if (is_shown(column, table.with_costs)) cell(name_of(column, table.units));
+  }
+  for (const std::uint32_t count : table.count_columns.counts) {
+    std::array<char, 32> room{};
+    cell(count_name(table.count_columns, count, room));
+  }
+}
+
+// Calls `cell(name, text)` for each value of `values` shown, then each
+// count column's (two decimals), in order.
+template <typename Cell>
+void for_each_value(const Table& table, std::span<const float> values, ValueRoom& room, Cell&& cell) {
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    const Column& column = table.columns[i];
+    if (!is_shown(column, table.with_costs)) continue;
+    cell(name_of(column, table.units), value_text(column.shown, values[i], room));
+  }
+  for (std::size_t i = 0; i < table.count_columns.counts.size(); ++i) {
+    std::array<char, 32> name_room{};
+    const std::string_view name = count_name(table.count_columns, table.count_columns.counts[i], name_room);
+    cell(name, write_fixed(values[table.columns.size() + i], 2, room.fixed));
+  }
+}
+
+}  // namespace console

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// Text: the program's result block a row, as the conversation writes it; a
+// batch's kept fields on one line above it ("name: 308 Win; range_yd:
+// 100"), the count columns' lines below. No header, no end.
+
+#include "console/command_line/row_text.hpp"
+#include "console/command_line/writer.hpp"
+
+namespace console {
+namespace {
+
+void write_kept_line(Output& output, const KeptFields& kept) {
+  for (std::size_t i = 0; i < kept.names.size(); ++i) {
+    write_output(output, i > 0 ? "; " : "");
+    write_output(output, kept.names[i]);
+    write_output(output, ": ");
+    write_output(output, kept.values[i]);
+  }
+  write_output(output, "\n");
+}
+
+// The lines below the text block for the count columns.
+void write_count_lines(Output& output, const CountColumns& columns, std::span<const float> values) {
+  for (std::size_t i = 0; i < columns.counts.size(); ++i) {
+    RowText line;
+    std::array<char, 10> room{};
+    const std::string_view digits = count_text(columns.counts[i], room);
+    const std::string_view middle = columns.counts[i] == 1 ? columns.line_middle_one : columns.line_middle;
+    const std::size_t used = columns.line_begin.size() + digits.size() + middle.size();
+    if (used < columns.value_column) line.add_blanks(columns.value_column - used);
+    line.add(columns.line_begin);
+    line.add(digits);
+    line.add(middle);
+    FixedText fixed;
+    line.add(write_fixed(values[i], 2, fixed));
+    line.add(".\n");
+    write_output(output, line.text());
+  }
+}
+
+void write_text_row(Output& output, const Table& table, std::span<const float> values, WriterState&,
+                    const KeptFields& kept) {
+  if (!kept.names.empty()) write_kept_line(output, kept);
+  render_text(table.text, shown_results(table, values).shown(),
+              [&output](std::string_view piece) { write_output(output, piece); });
+  write_count_lines(output, table.count_columns, values.subspan(table.columns.size()));
+  end_row(output);
+}
+
+}  // namespace
+
+extern const Writer text_writer{write_no_header, write_text_row, write_no_end};
+
+}  // namespace console
