@@ -37,7 +37,8 @@ struct BatchFiles {
   std::size_t next_file = 0;
   bool reading = false;  // a file is open
   int fd = -1;
-  std::string_view name;  // the file's, for messages; empty for standard input alone
+  bool from_standard_input = false;  // fd is standard input's, never closed here
+  std::string_view name;             // the file's, for messages; empty for standard input alone
   CsvReader reader;
   CsvRecord record;
   bool first = true;     // no record of this file but skipped ones came yet

@@ -34,6 +34,8 @@ Line next_line(LineReader& reader, int fd) {
       continue;
     }
     ++reader.line_number;
+    // Of a line too long, its opening alone: an endless one of NULs ends here.
+    if (line.text.find('\0') != std::string_view::npos) return {BatchLineStatus::not_text, {}, {}};
     if (line.status == NextLineStatus::line) return {BatchLineStatus::line, line.text, {}};
     Line refused{BatchLineStatus::too_long, {}, too_long_reason(line.text)};
     // A comment or a blank line is skipped whatever its length.

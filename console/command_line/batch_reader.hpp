@@ -22,7 +22,10 @@ struct LineReader {
 
 void open_line_reader(LineReader& reader);
 
-enum class BatchLineStatus { line, too_long, end };
+// not_text: the line holds a NUL byte, which no text has (a file of
+// UTF-16, or no text at all, as /dev/zero); nothing more of the input is
+// then worth reading.
+enum class BatchLineStatus { line, too_long, not_text, end };
 
 struct Line {
   BatchLineStatus status;

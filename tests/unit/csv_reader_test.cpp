@@ -158,6 +158,11 @@ std::vector<std::string> records_of(const std::string& input, console::Dialect d
     std::string shown = std::to_string(record.line_number) + ":";
     if (kind == console::RecordStatus::too_long) {
       shown += "<too long>";
+    } else if (kind == console::RecordStatus::unclosed_quote) {
+      shown += "<unclosed quote>";
+    } else if (kind == console::RecordStatus::not_text) {
+      records.push_back(shown + "<not text>");
+      break;  // as a batch leaves such a file
     } else {
       for (const std::string& field : fields_of(record)) shown += "[" + field + "]";
     }
@@ -174,8 +179,41 @@ TEST(CsvReader, RecordsOverLinesWhateverTheirEnds) {
     EXPECT_EQ(records_of("\xEF\xBB\xBF\"name\",\"weight\"" + e + "\"308" + e + "Win\",150" + e + "x,1" + e),
               (std::vector<std::string>{"1:[name][weight]", "2:[308\nWin][150]", "4:[x][1]"}));
   }
-  // Quotes never closed run to the end of the input.
-  EXPECT_EQ(records_of("1,\"a\n2,3\n"), (std::vector<std::string>{"1:[1][\"a\n2,3]"}));
+}
+
+TEST(CsvReader, AQuoteThatNeverClosesCostsItsOwnLineAlone) {
+  struct Case {
+    std::string input;
+    std::vector<std::string> records;
+  };
+  for (const Case& c : {
+           // The lines after it are read again, with their own numbers.
+           Case{"1,\"a\n2,3\n4,5\n", {"1:<unclosed quote>", "2:[2][3]", "3:[4][5]"}},
+           Case{"x,1\n\"b,160,3000\nc,170,3000", {"1:[x][1]", "2:<unclosed quote>", "3:[c][170][3000]"}},
+           Case{"\"b\n", {"1:<unclosed quote>"}}, Case{"1,\"a", {"1:<unclosed quote>"}},
+           // One among the lines read again is found the same way.
+           Case{"\"a\n1,\"b\n2,3\n", {"1:<unclosed quote>", "2:<unclosed quote>", "3:[2][3]"}},
+           // Quotes that close inside a field on a later line were opened by mistake too.
+           Case{"\"b,1\nc,2\n\"d,3\ne,4\n", {"1:<unclosed quote>", "2:[c][2]", "3:<unclosed quote>", "4:[e][4]"}},
+           // Quotes over lines that close at a field's end are one record.
+           Case{"\"a\nb\",1\n2,3\n", {"1:[a\nb][1]", "3:[2][3]"}},
+           Case{"\"a\"x,1\n", {"1:[\"a\"x][1]"}},  // on one line, a field as written
+       }) {
+    SCOPED_TRACE(testing::PrintToString(c.input));
+    EXPECT_EQ(records_of(c.input), c.records);
+  }
+}
+
+TEST(CsvReader, ANulByteIsNoText) {
+  using namespace std::string_literals;
+  EXPECT_EQ(records_of("1,2\n3\0,4\n5,6\n"s), (std::vector<std::string>{"1:[1][2]", "2:<not text>"}));
+  // UTF-16 as Excel's "Unicode text" writes it.
+  EXPECT_EQ(records_of("\xFF\xFEw\0,\0\n\0"s), (std::vector<std::string>{"1:<not text>"}));
+  EXPECT_EQ(records_of("\"a\n\0\"\n"s), (std::vector<std::string>{"2:<not text>"}));
+  // CR NUL is a line end, not a NUL in the text.
+  EXPECT_EQ(records_of("1,2\r\0"
+                       "3,4\n"s),
+            (std::vector<std::string>{"1:[1][2]", "2:[3][4]"}));
 }
 
 TEST(CsvReader, TooLongRecordsAreSkippedWhole) {
