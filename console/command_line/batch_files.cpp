@@ -159,7 +159,7 @@ bool next_batch_row(BatchFiles& batch, Output& output) {
     batch.pending = false;
     const bool decimal_comma = takes_decimal_comma(batch.reader.dialect);
     batch.row = read_row(batch.record, batch.layout, batch.names, batch.metric, decimal_comma, batch.entries_optional);
-    if (!batch.row.refusal.empty()) {
+    if (!batch.row.refusal.empty() && !batch.refused_rows_returned) {
       refuse(batch, output, batch.row.refusal);
       continue;
     }
