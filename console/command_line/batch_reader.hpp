@@ -33,7 +33,10 @@ struct Line {
   std::string refusal;    // for too_long: why
 };
 
-// The next line of `fd`.
-Line next_line(LineReader& reader, int fd);
+// The next line of `fd`. Given `long_line`, a line longer than
+// longest_entry that is no comment or blank line is taken whole into it, up
+// to `most` bytes (its blanks in front dropped), and refused as too long
+// only beyond that.
+Line next_line(LineReader& reader, int fd, std::string* long_line = nullptr, std::size_t most = 0);
 
 }  // namespace console

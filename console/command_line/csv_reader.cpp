@@ -243,7 +243,7 @@ Line take_line(CsvReader& reader, int fd) {
     reader.line_number = reader.replay_line++;
     return {BatchLineStatus::line, text, {}};
   }
-  Line line = next_line(reader.lines, fd);
+  Line line = next_line(reader.lines, fd, &reader.long_line, longest_record);
   reader.line_number = reader.lines.line_number;
   return line;
 }
@@ -267,6 +267,16 @@ bool read_again_after_first(CsvReader& reader, long first_line) {
   return any;
 }
 
+// A record with a field longer than an entry is refused, by the field's opening.
+RecordStatus checked_fields(CsvRecord& record) {
+  for (std::size_t i = 0; i < record.fields.size(); ++i) {
+    if (record.fields[i].size <= longest_entry) continue;
+    record.refusal = too_long_reason(record.field(i));
+    return RecordStatus::too_long;
+  }
+  return RecordStatus::record;
+}
+
 }  // namespace
 
 RecordStatus next_record(CsvReader& reader, int fd, CsvRecord& record) {
@@ -285,7 +295,7 @@ RecordStatus next_record(CsvReader& reader, int fd, CsvRecord& record) {
   State state = scanned(State::field_start, first.text, reader.dialect, notes);
   if (state != State::quoted) {
     split_scanned(first.text, reader.dialect, notes, record);
-    return RecordStatus::record;
+    return checked_fields(record);
   }
   // Quotes open at the line end: the record goes on over the next lines,
   // which are scanned for where the quotes close even once it is too long.
@@ -305,7 +315,7 @@ RecordStatus next_record(CsvReader& reader, int fd, CsvRecord& record) {
       continue;
     }
     state = scanned(scanned(state, '\n', reader.dialect, notes), line.text, reader.dialect, notes);
-    if (!too_long && reader.joined.size() + 1 + line.text.size() > longest_entry) {
+    if (!too_long && reader.joined.size() + 1 + line.text.size() > longest_record) {
       record.refusal = too_long_reason(reader.joined);
       too_long = true;
     }
@@ -339,7 +349,7 @@ RecordStatus next_record(CsvReader& reader, int fd, CsvRecord& record) {
     record.refusal += "; the lines after it are read again";
     return RecordStatus::unclosed_quote;
   }
-  return RecordStatus::record;
+  return checked_fields(record);
 }
 
 }  // namespace console

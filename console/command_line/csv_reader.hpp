@@ -4,8 +4,9 @@
 // quotes may hold the delimiter, blanks and line ends, and "" in it is one
 // quote. Records are taken a line at a time through the batch's line reader
 // (batch_reader.hpp), so memory stays flat and every line end is the
-// script's (LF, CR LF, a lone CR); a record longer than longest_entry, its
-// lines together, is refused as a whole and skipped. A quote that opens and
+// script's (LF, CR LF, a lone CR). The limit of an entry is a field's: a
+// record with a field longer than longest_entry is refused as a whole and
+// skipped, as is one longer than longest_record, its lines together. A quote that opens and
 // never closes is refused on its own line, and the lines it took are read
 // again, so that one stray quote costs one row.
 //
@@ -27,6 +28,10 @@
 #include "console/command_line/batch_reader.hpp"
 
 namespace console {
+
+// The longest record, its lines together, that is read (983,040
+// characters): eight fields of the longest.
+inline constexpr std::size_t longest_record = 8 * longest_entry;
 
 struct Dialect {
   char delimiter = ',';         // ',', ';' or '\t'
@@ -80,7 +85,8 @@ struct CsvReader {
   std::string replay;
   std::size_t replay_at = 0;
   long replay_line = 0;
-  long line_number = 0;  // of the last line taken
+  long line_number = 0;   // of the last line taken
+  std::string long_line;  // a line longer than the input's buffer
 };
 
 void open_csv_reader(CsvReader& reader, const Dialect& dialect);

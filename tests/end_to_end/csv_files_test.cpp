@@ -388,6 +388,19 @@ TEST_F(CommandLineFiles, NothingOfAFileLostOrMisreadInSilence) {
   }
 }
 
+TEST_F(CommandLineFiles, LimitsApplyToAFieldNotItsLine) {
+  // Two notes of 100,000 characters: a line longer than an entry, each field shorter.
+  const std::string note(100'000, 'n');
+  write("notes.csv",
+        "name,notes,weight,velocity\n" + note + "," + note + ",150,3000\nlonger,n" + note + note + ",165,2800\n");
+  const ProgramRun run = in_folder(game_weight, {"--batch", "--format=csv", "notes.csv"});
+  EXPECT_EQ(run.out,
+            "name,notes," + game_weight_header + note + "," + note + "," + row_alone(game_weight, {"150", "3000"}));
+  EXPECT_EQ(run.err,
+            "game_weight: notes.csv:3: too long: \"" + std::string(40, 'n') + "\"... (at most 122,880 characters)\n");
+  EXPECT_EQ(run.exit_code, 1);
+}
+
 TEST_F(CommandLineFiles, EndlessNulsEndAtOnce) {
   // Without the check these never end (the test's time limit would stop them).
   for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--batch", "/dev/zero"},

@@ -226,4 +226,21 @@ TEST(CsvReader, TooLongRecordsAreSkippedWhole) {
   EXPECT_EQ(records_of(longest + "\n4,5\n"), (std::vector<std::string>{"1:<too long>", "2:[4][5]"}));
 }
 
+TEST(CsvReader, TheLimitIsAFieldsNotItsLines) {
+  // Two fields of the longest and an entry: a line longer than any entry, read whole.
+  const std::string note(console::longest_entry, 'n');
+  const std::string quoted(console::longest_entry - 10, 'q');
+  EXPECT_EQ(records_of(note + "," + note + ",1\n2,3\n"),
+            (std::vector<std::string>{"1:[" + note + "][" + note + "][1]", "2:[2][3]"}));
+  EXPECT_EQ(records_of("\"" + quoted + "\n" + quoted + "\"\n"),
+            (std::vector<std::string>{"1:<too long>"}));  // one field over two lines
+  EXPECT_EQ(records_of("\"" + quoted + "\n\"," + note + ",1\n"),
+            (std::vector<std::string>{"1:[" + quoted + "\n][" + note + "][1]"}));
+  // One field of one character more, amid short ones; a record past longest_record.
+  EXPECT_EQ(records_of("1," + note + "n,2\n3,4\n"), (std::vector<std::string>{"1:<too long>", "2:[3][4]"}));
+  std::string wide;
+  while (wide.size() <= console::longest_record) wide += note + ",";
+  EXPECT_EQ(records_of(wide + "1\n3,4\n"), (std::vector<std::string>{"1:<too long>", "2:[3][4]"}));
+}
+
 }  // namespace
