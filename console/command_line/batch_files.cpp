@@ -33,9 +33,13 @@ bool open_next_file(BatchFiles& batch, Output& output) {
     if (batch.files.empty() && batch.next_file == 0) {
       batch.fd = STDIN_FILENO;
       batch.name = {};
+      batch.from_standard_input = true;
     } else if (batch.next_file < batch.files.size()) {
       const std::string_view file = batch.files[batch.next_file];
       batch.name = file == "-" ? standard_input_name : file;
+      batch.from_standard_input = file == "-";
+      // With standard input closed a file opened takes its descriptor:
+      // it is closed after, and "-" then finds standard input closed.
       batch.fd = file == "-" ? STDIN_FILENO : ::open(std::string(file).c_str(), read_as_bytes);
       if (batch.fd < 0) {
         batch.any_refused = true;
@@ -64,7 +68,7 @@ void close_file(BatchFiles& batch, Output& output) {
     const std::string_view shown = batch.name.empty() ? standard_input_name : batch.name;
     report(output, joined({"cannot read ", shown, ": ", std::strerror(error)}));
   }
-  if (batch.fd != STDIN_FILENO) ::close(batch.fd);
+  if (!batch.from_standard_input) ::close(batch.fd);
   batch.fd = -1;
 }
 
@@ -73,7 +77,6 @@ void close_file(BatchFiles& batch, Output& output) {
 // has no column, which is an error of the whole file.
 bool take_header(BatchFiles& batch, Output& output, bool first_file) {
   CsvRecord& header = batch.record;
-  take_header_dialect(batch.reader, header);
   std::size_t missing = 0;
   batch.layout = header_layout(header, batch.names, batch.renamed, batch.fixed, missing);
   if (missing < batch.names.entry_count && !batch.entries_optional) {
@@ -111,13 +114,20 @@ bool next_row_record(BatchFiles& batch, Output& output, bool first_file) {
       close_file(batch, output);
       continue;
     }
-    if (status == RecordStatus::too_long) {
+    if (status == RecordStatus::not_text) {
+      refuse(batch, output, "a NUL byte: not text (a file in UTF-16? save it as UTF-8); not read further");
+      close_file(batch, output);
+      continue;
+    }
+    if (status == RecordStatus::too_long || status == RecordStatus::unclosed_quote) {
       batch.first = false;
       refuse(batch, output, batch.record.refusal);
       continue;
     }
     if (batch.first && take_declared_delimiter(batch.reader, batch.record)) continue;
-    const RecordUse use = use_of(batch.record, batch.first);
+    if (batch.first) take_header_dialect(batch.reader, batch.record);
+    const std::size_t header_fields = batch.layout.headered ? batch.layout.columns.size() : 0;
+    const RecordUse use = use_of(batch.record, batch.first, header_fields);
     if (use == RecordUse::skipped) continue;
     const bool was_first = batch.first;
     batch.first = false;
@@ -149,7 +159,7 @@ bool next_batch_row(BatchFiles& batch, Output& output) {
     batch.pending = false;
     const bool decimal_comma = takes_decimal_comma(batch.reader.dialect);
     batch.row = read_row(batch.record, batch.layout, batch.names, batch.metric, decimal_comma, batch.entries_optional);
-    if (!batch.row.refusal.empty()) {
+    if (!batch.row.refusal.empty() && !batch.refused_rows_returned) {
       refuse(batch, output, batch.row.refusal);
       continue;
     }

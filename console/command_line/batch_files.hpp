@@ -32,12 +32,14 @@ struct BatchFiles {
   std::span<const ColumnName> renamed;
   std::array<bool, most_values> fixed{};  // the entries given as options
   bool entries_optional = false;          // a loads file: a column or field of an entry may be missing
+  bool refused_rows_returned = false;     // a loads file: a refused row is the caller's, its refusal in `row`
 
   // Where it stands.
   std::size_t next_file = 0;
   bool reading = false;  // a file is open
   int fd = -1;
-  std::string_view name;  // the file's, for messages; empty for standard input alone
+  bool from_standard_input = false;  // fd is standard input's, never closed here
+  std::string_view name;             // the file's, for messages; empty for standard input alone
   CsvReader reader;
   CsvRecord record;
   bool first = true;     // no record of this file but skipped ones came yet
@@ -58,7 +60,9 @@ struct BatchFiles {
 void open_batch(BatchFiles& batch, Output& output);
 
 // The next row in `batch.row` and `batch.kept_values`; false at the end of
-// the last file. Refused lines and failed files are reported on the way.
+// the last file. Refused lines and failed files are reported on the way,
+// but for a refused row where `refused_rows_returned`, which is returned
+// with its refusal.
 bool next_batch_row(BatchFiles& batch, Output& output);
 
 // "log.csv:7: " or "line 7: ", for a message about the row taken last.

@@ -25,15 +25,24 @@ std::string stray_hint(char stray) {
 
 }  // namespace
 
-RecordUse use_of(const CsvRecord& record, bool first) {
+RecordUse use_of(const CsvRecord& record, bool first, std::size_t header_fields) {
   const std::size_t start = record.raw.find_first_not_of(" \t");
-  if (start == std::string_view::npos || record.raw[start] == '#') return RecordUse::skipped;
+  if (start == std::string_view::npos) return RecordUse::skipped;
+  if (record.raw[start] == '#') {
+    // Spreadsheets leave a leading # unquoted: under a header, a line that
+    // splits at the delimiter into the header's fields is a row ("#2
+    // Sierra,150,3000"); any other is a comment ("# a note").
+    const bool row = header_fields >= 2 && !record.split_at_blanks && record.fields.size() == header_fields;
+    return row ? RecordUse::row : RecordUse::skipped;
+  }
   for (std::size_t i = 0; i < record.fields.size(); ++i) {
-    const std::string_view field = record.field(i);
-    if (field.empty()) continue;
+    std::string_view field = record.field(i);
     // A field as written, quotes and all ("Load";"Weight (gr)" split at
-    // blanks), starts with a letter after its opening quote.
-    const std::size_t first_character = field.front() == '"' && field.size() > 1 ? 1 : 0;
+    // blanks), starts with a letter after its opening quote; a name in
+    // quotes may have blanks before it (" weight").
+    if (!record.fields[i].quoted && field.starts_with('"')) field.remove_prefix(1);
+    const std::size_t first_character = field.find_first_not_of(" \t");
+    if (first_character == std::string_view::npos) continue;
     return first && is_letter(field[first_character]) ? RecordUse::header : RecordUse::row;
   }
   return RecordUse::skipped;  // fields without text alone, as ",,," is
@@ -48,15 +57,21 @@ bool take_declared_delimiter(CsvReader& reader, const CsvRecord& record) {
   return true;
 }
 
-void take_header_dialect(CsvReader& reader, CsvRecord& header) {
-  if (!reader.dialect.blanks_separate || header.comma_outside_quotes || header.other_delimiter_outside_quotes == 0) {
+void take_header_dialect(CsvReader& reader, CsvRecord& first) {
+  if (!reader.dialect.blanks_separate || first.comma_outside_quotes || first.other_delimiter_outside_quotes == 0) {
     return;
   }
-  reader.dialect = {header.other_delimiter_outside_quotes, false};
-  // Split again from the reader's own copy, which lives until the next record.
-  std::string raw(header.raw);
+  const Dialect dialect{first.other_delimiter_outside_quotes, false};
+  // Split again from the reader's own copy, which lives until the next
+  // record; a line that is no header so split stays as it was (a row of
+  // "150;3000" is refused with the hint of --delimiter).
+  CsvRecord trial;
+  split_record(first.raw, dialect, trial);
+  if (use_of(trial, true) != RecordUse::header) return;
+  reader.dialect = dialect;
+  std::string raw(first.raw);
   reader.joined = std::move(raw);
-  split_record(reader.joined, reader.dialect, header);
+  split_record(reader.joined, reader.dialect, first);
 }
 
 RowLayout header_layout(const CsvRecord& header, const RowNames& names, std::span<const ColumnName> renamed,

@@ -34,16 +34,21 @@ enum class RecordUse { skipped, header, row };
 
 // Whether `record` is blank or a comment, or else a header or a row; a
 // header only where `first` (no record but skipped ones came before it).
-RecordUse use_of(const CsvRecord& record, bool first);
+// A line starting with # is a comment, but under a header of
+// `header_fields` fields (two or more) where it splits at the delimiter
+// into that many fields: then it is a row.
+RecordUse use_of(const CsvRecord& record, bool first, std::size_t header_fields = 0);
 
 // Where the reader's dialect is the default: a first line "sep=;" (as Excel
 // writes it; "sep=," and a tab too) sets the delimiter; true where
 // `record` is such a line, which is then no header.
 bool take_declared_delimiter(CsvReader& reader, const CsvRecord& record);
 
-// Where the reader's dialect is the default: a header that holds a ';' or a
-// tab outside quotes and no comma sets it, and is split again by it.
-void take_header_dialect(CsvReader& reader, CsvRecord& header);
+// Where the reader's dialect is the default: a file's first record that
+// holds a ';' or a tab outside quotes and no comma, and split by it is a
+// header (R's write.csv2: "";"weight";"velocity"), sets it, and is split
+// again by it.
+void take_header_dialect(CsvReader& reader, CsvRecord& first);
 
 // What each field of one file is.
 struct RowLayout {

@@ -39,7 +39,8 @@ std::string unknown_option(std::string_view argument, const ProgramOptions& prog
   }
   const std::string named = quote_typed_text(argument);
   const LadderReading ladder = read_ladder(argument);
-  const bool ladder_of_numbers = ladder.ladder.kind != LadderKind::single && ladder.fault == LadderFault::none;
+  const bool ladder_of_numbers = ladder.ladder.kind != LadderKind::single &&
+                                 (ladder.fault == LadderFault::none || ladder.fault == LadderFault::decimal_comma);
   if (parse_number(argument).status != NumberEntryStatus::not_a_number || ladder_of_numbers) {
     return joined({"unknown option ", named, "; put -- before an entry that starts with -"});
   }
@@ -61,7 +62,16 @@ std::string ladder_refusal(std::string_view name, const LadderReading& reading) 
     case LadderFault::grouped_digits:
       return joined(
           {ladder, " has ", quote_typed_text(reading.bad_part), ": a number is written without a thousands separator"});
+    case LadderFault::decimal_comma: {
+      const std::string_view text = reading.ladder.text;
+      const std::string_view whole = text.substr(0, text.size() - reading.bad_part.size() - 1);
+      const std::string decimal = joined({whole, ".", reading.bad_part});
+      return joined({ladder, " reads as ", decimal, " or as ", whole, " and ", reading.bad_part, ": write ", decimal,
+                     " for the one value, ", text, ".0 for the two"});
+    }
     case LadderFault::zero_step: return joined({ladder, " has a step of 0"});
+    case LadderFault::step_too_fine:
+      return joined({ladder, " has a step too fine for single precision: its values would repeat"});
     case LadderFault::step_away: return joined({ladder, " steps away from its STOP"});
     case LadderFault::too_many_digits: return joined({ladder, " has more digits than it can step exactly"});
   }

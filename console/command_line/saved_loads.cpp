@@ -2,6 +2,7 @@
 #include "console/command_line/saved_loads.hpp"
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "console/text/edit_distance.hpp"
@@ -67,6 +68,7 @@ SavedLoad read_saved_load(BatchFiles& file, Output& output, const std::string& p
   const std::array<std::string_view, 1> files{path};
   file.files = files;
   file.entries_optional = true;
+  file.refused_rows_returned = true;
   open_batch(file, output);
   std::size_t name_column = 0;
   while (name_column < file.kept_names.size() && !same_header_name(file.kept_names[name_column], load_name_column)) {
@@ -77,16 +79,33 @@ SavedLoad read_saved_load(BatchFiles& file, Output& output, const std::string& p
     saved.error = joined({where_in_batch(file), "no column for the name of a load"});
     return saved;
   }
+  // Each row judged alone: a refused row is the load's fault where it
+  // holds the name asked for, and no other's.
   std::vector<std::string> known;
+  long named_line = 0;
   while (next_batch_row(file, output)) {
     const std::string_view row_name = file.kept_values[name_column];
-    if (!saved.found && same_header_name(row_name, name)) {
-      saved.row = file.row;
-      saved.found = true;
-    } else if (!row_name.empty()) {
-      known.emplace_back(row_name);
+    if (!same_header_name(row_name, name)) {
+      if (!row_name.empty()) known.emplace_back(row_name);
+      continue;
     }
+    const long line = file.record.line_number;
+    if (named_line != 0) {
+      saved.found = false;
+      saved.status = 2;
+      saved.error = joined({"two loads are named ", quote_typed_text(name), ": ", path, ":", std::to_string(named_line),
+                            " and ", path, ":", std::to_string(line)});
+      return saved;
+    }
+    named_line = line;
+    if (!file.row.refusal.empty()) {
+      saved.error = joined({where_in_batch(file), "the load ", quote_typed_text(row_name), ": ", file.row.refusal});
+      continue;
+    }
+    saved.row = file.row;
+    saved.found = true;
   }
+  if (!saved.error.empty()) return saved;
   if (saved.found) return saved;
   saved.status = 2;
   if (known.empty()) {

@@ -127,7 +127,7 @@ TEST_F(FilesAndLadders, EachRowIsTheLoadGivenAlone) {
        3},
       {"a ladder over a saved load: a row per value, the saved costs on each",
        &powder_charge,
-       {"--loads-file=loads.csv", "--load=308 Win", "--charge=40,41", "--format=csv"},
+       {"--loads-file=loads.csv", "--load=308 Win", "--charge=40:41:1", "--format=csv"},
        "",
        {{"", {"--bullet=0.25", "1", "25", "40"}}, {"", {"--bullet=0.25", "1", "25", "41"}}},
        "",
@@ -159,7 +159,7 @@ TEST_F(FilesAndLadders, EachRowIsTheLoadGivenAlone) {
        0},
       {"the new options by their prefixes",
        &powder_charge,
-       {"--ba", "--pe=50", "--form=csv", "--col=charge=Charge (gr)", "--delim=;", "--char=40,41", "semi.csv"},
+       {"--ba", "--pe=50", "--form=csv", "--col=charge=Charge (gr)", "--delim=;", "--char=40:41:1", "semi.csv"},
        "",
        {{"", {"--per=50", "1", "25.5", "40"}}, {"", {"--per=50", "1", "25.5", "41"}}},
        "",
@@ -202,7 +202,7 @@ TEST_F(FilesAndLadders, AlignedTableWithKeptColumnsAndLadders) {
        "A long load name         165          2600          239.25             717.76       2477.95\n"},
       {"a ladder over a saved load, the cost of a box of 50 beside each",
        &powder_charge,
-       {"--loads-file=loads.csv", "--load=308 Win", "--per=50", "--charge=40,41"},
+       {"--loads-file=loads.csv", "--load=308 Win", "--per=50", "--charge=40:41:1"},
        " powder_lb       price   charge_gr     bullets  cost_per_bullet      bullet      primer        case     reloads"
        "  cost_per_round  cost_per_50\n"
        "         1          25          40      175.00            0.143        0.25           0           0           1"
@@ -239,7 +239,7 @@ TEST_F(FilesAndLadders, UsageErrorsOfTheNewOptionsTogether) {
       {{"--lo=x", "150", "3000"}, "game_weight: ambiguous option \"--lo=x\": --load or --loads-file\n"},
       {{"--batch", "--weight=150gr,9.7kg", "log.csv"},
        "game_weight: the ladder \"150gr,9.7kg\" for the weight has \"9.7kg\", not a number\n"},
-      {{"--load=none", "--loads-file=loads.csv", "--velocity=1,2"},
+      {{"--load=none", "--loads-file=loads.csv", "--velocity=1:2:1"},
        "game_weight: no load named \"none\" in loads.csv; the nearest: \"308 Win\"\n"},
   };
   for (const ErrorCase& c : cases) {

@@ -69,7 +69,7 @@ TEST(CommandLineLadders, StepInDecimalFromTheText) {
 }
 
 TEST(CommandLineLadders, EveryCombinationWithTheFirstEntrySlowest) {
-  const ProgramRun run = run_program(powder_charge + " --format=csv 1,2 25 40:41:0.5", "");
+  const ProgramRun run = run_program(powder_charge + " --format=csv 1:2:1 25 40:41:0.5", "");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(leading_fields(run.out, 3), (std::vector<std::string>{"1,25,40", "1,25,40.5", "1,25,41", "2,25,40",
                                                                    "2,25,40.5", "2,25,41"}));
@@ -88,7 +88,7 @@ TEST(CommandLineLadders, AFaultingRowIsNamedAndTheOthersGoOn) {
   EXPECT_EQ(run.err, "game_weight: velocity 1e39: Floating point error: Overflow.\n");
   EXPECT_EQ(run.exit_code, 3);
   // A fault of the formulas, named by every ladder's value.
-  const ProgramRun divide = run_program(powder_charge + " --format=csv 1,2 25 45,0", "");
+  const ProgramRun divide = run_program(powder_charge + " --format=csv 1:2:1 25 45:0:-45", "");
   EXPECT_EQ(leading_fields(divide.out, 3), (std::vector<std::string>{"1,25,45", "2,25,45"}));
   EXPECT_EQ(divide.err,
             "powder_charge: powder 1, charge 0: Floating point error: Divide by 0.\n"
@@ -133,11 +133,11 @@ TEST(CommandLineTable, ColumnsRightAlignedUnderTheirNamesWithinEightyColumns) {
     bool round_costs;  // beyond 80 columns: the columns of a round's costs
   };
   for (const Case& c : {Case{game_weight + " 150,55.5,180 2400:3200:400", false},
-                        Case{powder_charge + " --per=50 1,8 25,150.5 40:46:0.5", false},
+                        Case{powder_charge + " --per=50 1:8:7 25,150.5 40:46:0.5", false},
                         Case{game_weight + " --format=table 150 3000", false},
                         Case{game_weight + " --units=metric 10 900,950", false},
                         Case{powder_charge + " --units=metric 0.5 25 2.9,3", false},
-                        Case{powder_charge + " --per=20,50,100 --bullet=0.25 --reloads=5 1 25 40,45", true}}) {
+                        Case{powder_charge + " --per=20,50,100 --bullet=0.25 --reloads=5 1 25 40:45:5", true}}) {
     SCOPED_TRACE(c.command);
     const ProgramRun run = run_program(c.command, "");
     EXPECT_EQ(run.exit_code, 0);

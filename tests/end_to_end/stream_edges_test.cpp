@@ -340,11 +340,8 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"LongCommentAfterBlanks", blanks + "\t#" + longer_than_an_entry + "\n150 3000\n", 1, "", 0},
         BatchCase{"LongBlankLine", "150 3000\n" + blanks + "\n150 3000\n", 2, "", 0},
         BatchCase{"LongBlankLineAtTheEnd", "150 3000\n" + blanks, 1, "", 0},
-        // Blanks, then something that is not a comment: too long.
-        BatchCase{"LongLineAfterBlanks", blanks + "150 3000\n150 3000\n", 1,
-                  "game_weight: line 1: too long: \"" + std::string(40, ' ') +
-                      "\"... (at most 122,880 characters)\n",
-                  1},
+        // Blanks, then entries: the limit is a field's, and blanks are none.
+        BatchCase{"LongLineAfterBlanks", blanks + "150 3000\n150 3000\n", 2, "", 0},
         // A header after a long comment is still the first line.
         BatchCase{"HeaderAfterALongComment", "#" + longer_than_an_entry + "\nweight,velocity\n150 3000\n", 1, "", 0},
         // After a line that was refused, a line of letters is no header.

@@ -71,7 +71,7 @@ TEST(Options, FormatUnitsBatchAndCosts) {
 }
 
 TEST(Options, LaddersCountsAndTheTableTheyDefaultTo) {
-  const console::CommandLineReading ladder = read({"--per=20,50", "1,2", "25", "40:46:0.5"});
+  const console::CommandLineReading ladder = read({"--per=20,50", "1,2,4", "25", "40:46:0.5"});
   ASSERT_EQ(ladder.error, "");
   EXPECT_EQ(ladder.line.mode, Mode::one_load);
   EXPECT_TRUE(ladder.line.ladder);
