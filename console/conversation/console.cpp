@@ -35,6 +35,7 @@ struct TerminalSide {
   Terminal terminal;
   TypedBytes typed;
   PromptHistories histories;
+  ClusterWidths cluster_widths;        // the columns the terminal was seen to draw clusters in
   bool prompt_shown_by_output = true;  // standard output is the terminal, or a pipe whose reader shows it
   bool output_is_a_pipe = false;       // its reader (tee) writes on the terminal after the program has
   bool row_drawn_here = false;         // a key's wait drew the written row on the terminal: its line end is due
@@ -205,7 +206,8 @@ void more_from_edited_line(Console& console, std::string_view prompt) {
   find_out_whether_reader_shows(console);
   // After a stop for the foreground the prompt is drawn again with the line.
   const bool prompt_shown = side.prompt_shown_by_output && !side.terminal.stopped_for_foreground;
-  const EditedLine edited = edit_line(side.terminal, side.typed, side.histories, prompt, prompt_shown);
+  const EditedLine edited =
+      edit_line(side.terminal, side.typed, side.histories, side.cluster_widths, prompt, prompt_shown);
   leave_keystroke_mode(side.terminal);
   if (edited.status == EditedLineStatus::end_of_input) {
     console.input.at_end = true;
