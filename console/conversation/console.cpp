@@ -8,6 +8,7 @@
 #include <time.h>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -260,15 +261,22 @@ bool is_blank_key(const Keystroke& keystroke) { return keystroke.name == KeyName
 // is dropped. After a stop the row is drawn again.
 Key next_key_typed(Console& console) {
   TerminalSide& side = *console.terminal;
+  LineEditor row = written_row(side.terminal, side.row);  // drawn again at a new width
   for (;;) {
-    const NextKeystroke next = next_keystroke(side.typed, side.terminal);
+    NextKeystroke next = next_keystroke(side.typed, side.terminal);
     if (next.status == KeystrokeStatus::closed) return {};
-    if (next.status == KeystrokeStatus::resumed) redraw_written_row(console);
+    if (next.status == KeystrokeStatus::resumed) {
+      redraw_written_row(console);
+      row = written_row(side.terminal, side.row);
+    }
+    if (next.status == KeystrokeStatus::resized && !side.row.empty()) redraw_at_new_width(row, side.terminal);
     if (next.status != KeystrokeStatus::key) continue;
     const KeyName name = next.keystroke.name;
     // The markers of a paste, and a cursor report that came too late, are no keys.
     if (name == KeyName::paste_begin || name == KeyName::paste_end || name == KeyName::cursor_report) continue;
     if (next.pasted && is_blank_key(next.keystroke)) continue;
+    // The key is the grapheme cluster typed: y with an accent is no y.
+    if (name == KeyName::character) take_rest_of_cluster(side.typed, next.keystroke.key);
     if (next.pasted && name != KeyName::enter) drop_rest_of_pasted_line(side.typed, side.terminal);
     return next.keystroke.key;
   }
@@ -363,7 +371,8 @@ Key read_key_echo(Console& console) {
   if (console.reading != EntryReading::script) {
     if (enter) {
       to_screen(console, "\r");
-    } else if (shows_alone(typed)) {
+    } else if (shows_alone(typed.substr(0, std::max<std::size_t>(1, utf8_character_length(typed))))) {
+      // A cluster shows where its first character would show alone.
       to_screen(console, typed);
     }
   } else if (!enter && shows_alone(typed)) {

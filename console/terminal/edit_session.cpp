@@ -102,4 +102,19 @@ EditedLine edit_line(Terminal& terminal, TypedBytes& typed, PromptHistories& his
   }
 }
 
+LineEditor written_row(const Terminal& terminal, std::string_view text) {
+  LineEditor row;
+  row.prompt = text;
+  row.width = screen_width(terminal);
+  note_prompt_shown(row);
+  return row;
+}
+
+void redraw_at_new_width(LineEditor& row, const Terminal& terminal) {
+  row.width = screen_width(terminal);
+  std::string screen;
+  redraw_row(row, screen);
+  write_screen(terminal, screen);
+}
+
 }  // namespace console

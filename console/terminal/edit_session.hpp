@@ -41,4 +41,12 @@ struct EditedLine {
 EditedLine edit_line(Terminal& terminal, TypedBytes& typed, PromptHistories& histories, ClusterWidths& widths,
                      std::string_view prompt, bool prompt_shown);
 
+// A row written already that a key's wait stands on (the question, the
+// introduction's last line), kept as the editor of an empty line whose
+// prompt the row is, at the window's width of now.
+LineEditor written_row(const Terminal& terminal, std::string_view text);
+
+// That row drawn again at the window's new width, as an entry's row is.
+void redraw_at_new_width(LineEditor& row, const Terminal& terminal);
+
 }  // namespace console

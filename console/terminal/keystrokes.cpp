@@ -2,6 +2,9 @@
 #include "console/terminal/keystrokes.hpp"
 
 #include <chrono>
+#include <string>
+
+#include "console/text/grapheme.hpp"
 
 namespace console {
 namespace {
@@ -96,6 +99,23 @@ bool keystroke_waiting(const TypedBytes& typed) {
   const std::size_t start = keystroke_start(typed);
   if (start == typed.end) return false;
   return decode_keystroke({typed.bytes.data() + start, typed.end - start}, true).length > 0;
+}
+
+void take_rest_of_cluster(TypedBytes& typed, Key& key) {
+  if (key.size == 0) return;
+  std::string cluster(key.text());
+  for (;;) {
+    const std::size_t start = keystroke_start(typed);
+    if (start == typed.end || typed.bytes[start] == '\x1b') return;
+    const DecodedKeystroke next = decode_keystroke({typed.bytes.data() + start, typed.end - start}, true);
+    if (next.length == 0) return;
+    const std::string joined = cluster + std::string(typed.bytes.data() + start, next.length);
+    if (cluster_end(joined, 0) != joined.size()) return;  // the next cluster's start
+    typed.begin = start + next.length;
+    typed.after_cr = false;
+    cluster = joined;
+    if (joined.size() <= key.bytes.size()) key = key_of(joined);
+  }
 }
 
 void drop_rest_of_pasted_line(TypedBytes& typed, Terminal& terminal) {

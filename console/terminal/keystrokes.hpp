@@ -50,6 +50,13 @@ NextKeystroke next_keystroke(TypedBytes& typed, Terminal& terminal);
 // can be taken without a wait.
 bool keystroke_waiting(const TypedBytes& typed);
 
+// Adds to a character's key the characters typed right behind it that
+// belong to its grapheme cluster (combining marks, a flag's second half,
+// the rest of an emoji sequence), taken from the buffer; only those already
+// read. Characters of the cluster beyond the key's room are taken too, and
+// left out of the key.
+void take_rest_of_cluster(TypedBytes& typed, Key& key);
+
 // Drops the pasted keystrokes up to and including the pasted line's end, as
 // a key from a script drops the rest of its line; stops where the paste
 // ends first.
