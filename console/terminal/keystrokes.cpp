@@ -20,10 +20,9 @@ constexpr int paste_silence_ms = 2000;
 std::string_view unread(const TypedBytes& typed) { return unread_bytes(typed, typed.bytes.data()); }
 
 // Whether the byte at `at`, right behind a CR that ended a line, belongs to
-// that line end; in a paste CR CR too, into which terminals turn a pasted
-// CR LF.
+// that line end. In a paste too, CR CR is two line ends, as in a script.
 bool completes_cr(const TypedBytes& typed, std::size_t at) {
-  return completes_queued_cr(typed, typed.bytes.data(), at, typed.in_paste);
+  return completes_queued_cr(typed, typed.bytes.data(), at);
 }
 
 // Where the next keystroke begins: past the second half of a line end
@@ -33,7 +32,7 @@ std::size_t keystroke_start(const TypedBytes& typed) {
 }
 
 void drop_second_half_of_line_end(TypedBytes& typed) {
-  typed.begin = past_cr_line_end(typed, typed.bytes.data(), typed.begin, typed.in_paste);
+  typed.begin = past_cr_line_end(typed, typed.bytes.data(), typed.begin);
 }
 
 // Reads what the terminal has behind the typed bytes, within `timeout_ms`.

@@ -8,9 +8,9 @@
 // same read, or in a later one within the 100 ms a key's bytes may lag, and
 // is a key of its own (Ctrl-J, Ctrl-@) where it came later. Pastes: between
 // ESC [ 200 ~ and ESC [ 201 ~ (bracketed paste, where the terminal offers
-// it) every keystroke is marked as pasted, and there CR CR, into which
-// terminals turn a pasted CR LF, is one Enter as well; a paste whose end
-// marker does not come ends when no byte has come for two seconds.
+// it) every keystroke is marked as pasted, and its line ends are a script's
+// (CR CR, as a terminal sends a pasted empty line, is two); a paste whose
+// end marker does not come ends when no byte has come for two seconds.
 #pragma once
 
 #include <array>

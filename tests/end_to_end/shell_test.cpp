@@ -368,8 +368,7 @@ TEST_P(AtShell, PastedSessionRunsEveryPass) {
   constexpr const char* lf = "150\n3000\ny\n55 3200\nn\n";
   constexpr const char* cr_lf = "150\r\n3000\r\ny\r\n55 3200\r\nn\r\n";
   for (const Paste& paste : {Paste{"CR, bracketed", lf, "-p"}, Paste{"LF, bracketed", lf, "-p -r"},
-                             Paste{"CR LF, bracketed", cr_lf, "-p -r"}, Paste{"CR CR, bracketed", cr_lf, "-p"},
-                             Paste{"LF, without brackets", lf, "-r"}}) {
+                             Paste{"CR LF, bracketed", cr_lf, "-p -r"}, Paste{"LF, without brackets", lf, "-r"}}) {
     SCOPED_TRACE(paste.what);
     std::FILE* text = std::fopen(file("paste").c_str(), "w");
     ASSERT_NE(text, nullptr);
@@ -389,6 +388,28 @@ TEST_P(AtShell, PastedSessionRunsEveryPass) {
     const Screen last = capture();
     EXPECT_EQ(last[2], "              Varment bullets are hollow points or other") << "the second pass's screen";
     EXPECT_EQ(last[12], "   Optimum Game weight for a varment bullet is  49.56 pounds.");
+  }
+}
+
+// Pasted, an empty line after a pass's entries is its answer, Enter, as in
+// a pipe: one pass. tmux sends each LF as CR, so that CR CR is an empty line,
+// the CR LF of a file from Windows included.
+TEST_P(AtShell, PastedEmptyLineEndsTheRunAsInAPipe) {
+  for (const char* pasted : {"150 3000\n\ny\n55 3200\nn\n", "150\r\n3000\r\ny\r\n55 3200\r\nn\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(pasted)));
+    std::FILE* text = std::fopen(file("paste").c_str(), "w");
+    ASSERT_NE(text, nullptr);
+    std::fputs(pasted, text);
+    std::fclose(text);
+    tmux("load-buffer -b paste " + file("paste"));
+    tmux("send-keys -t calc C-u");
+    at_the_first_entry();
+    wait_for_keystroke_mode();
+    tmux("paste-buffer -b paste -p -t calc");
+    wait_for("varment bullet is  303.75 pounds.");
+    wait_for("Written for hand loaders");
+    wait_for("$ ");
+    EXPECT_EQ(pane().find("49.56 pounds"), std::string::npos) << "a second pass";
   }
 }
 

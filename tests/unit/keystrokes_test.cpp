@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Keystrokes, testing::Values(
     KeystrokesCase{"lf_in_the_next_read_late", {{"1\r"}, {"\n2", true}}, {"1", "<enter>", "<enter>", "2"}},
     KeystrokesCase{"nul_late_is_a_key", {{"\r"}, {std::string(1, '\0'), true}},
                    {"<enter>", "<other \"\\0\">"}},
-    KeystrokesCase{"cr_cr_in_a_paste_is_one", {{"\x1b[200~1\r\r2\x1b[201~"}},
-                   {"<paste>", "1(pasted)", "<enter>", "2(pasted)", "</paste>"}},
+    KeystrokesCase{"cr_cr_in_a_paste_are_two", {{"\x1b[200~1\r\r2\x1b[201~"}},
+                   {"<paste>", "1(pasted)", "<enter>", "<enter>", "2(pasted)", "</paste>"}},
     KeystrokesCase{"cr_cr_after_a_paste_are_two", {{"\x1b[200~1\x1b[201~\r\r"}},
                    {"<paste>", "1(pasted)", "</paste>", "<enter>", "<enter>"}}));
 // clang-format on
