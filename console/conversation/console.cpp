@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -31,6 +32,7 @@ struct TerminalSide {
   Terminal terminal;
   TypedBytes typed;
   PromptHistories histories;
+  ClusterWidths cluster_widths;        // the columns the terminal was seen to draw clusters in
   bool prompt_shown_by_output = true;  // standard output is the terminal, or a pipe whose reader shows it
   bool output_is_a_pipe = false;       // its reader (tee) writes on the terminal after the program has
   bool row_drawn_here = false;         // a key's wait drew the written row on the terminal: its line end is due
@@ -167,7 +169,8 @@ void more_from_edited_line(Console& console, std::string_view prompt) {
   find_out_whether_reader_shows(console);
   // After a stop for the foreground the prompt is drawn again with the line.
   const bool prompt_shown = side.prompt_shown_by_output && !side.terminal.stopped_for_foreground;
-  const EditedLine edited = edit_line(side.terminal, side.typed, side.histories, prompt, prompt_shown);
+  const EditedLine edited =
+      edit_line(side.terminal, side.typed, side.histories, side.cluster_widths, prompt, prompt_shown);
   leave_keystroke_mode(side.terminal);
   if (edited.status == EditedLineStatus::end_of_input) {
     console.input.at_end = true;
@@ -220,15 +223,22 @@ bool is_blank_key(const Keystroke& keystroke) { return keystroke.name == KeyName
 // is dropped. After a stop the row is drawn again.
 Key next_key_typed(Console& console) {
   TerminalSide& side = *console.terminal;
+  LineEditor row = written_row(side.terminal, side.row);  // drawn again at a new width
   for (;;) {
-    const NextKeystroke next = next_keystroke(side.typed, side.terminal);
+    NextKeystroke next = next_keystroke(side.typed, side.terminal);
     if (next.status == KeystrokeStatus::closed) return {};
-    if (next.status == KeystrokeStatus::resumed) redraw_written_row(console);
+    if (next.status == KeystrokeStatus::resumed) {
+      redraw_written_row(console);
+      row = written_row(side.terminal, side.row);
+    }
+    if (next.status == KeystrokeStatus::resized && !side.row.empty()) redraw_at_new_width(row, side.terminal);
     if (next.status != KeystrokeStatus::key) continue;
     const KeyName name = next.keystroke.name;
     // The markers of a paste, and a cursor report that came too late, are no keys.
     if (name == KeyName::paste_begin || name == KeyName::paste_end || name == KeyName::cursor_report) continue;
     if (next.pasted && is_blank_key(next.keystroke)) continue;
+    // The key is the grapheme cluster typed: y with an accent is no y.
+    if (name == KeyName::character) take_rest_of_cluster(side.typed, next.keystroke.key);
     if (next.pasted && name != KeyName::enter) drop_rest_of_pasted_line(side.typed, side.terminal);
     return next.keystroke.key;
   }
@@ -323,7 +333,8 @@ Key read_key_echo(Console& console) {
   if (console.reading != EntryReading::script) {
     if (enter) {
       to_screen(console, "\r");
-    } else if (shows_alone(typed)) {
+    } else if (shows_alone(typed.substr(0, std::max<std::size_t>(1, utf8_character_length(typed))))) {
+      // A cluster shows where its first character would show alone.
       to_screen(console, typed);
     }
   } else if (!enter && shows_alone(typed)) {

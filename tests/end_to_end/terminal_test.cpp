@@ -464,6 +464,29 @@ TEST_F(AtTerminal, BracketedPasteGivesThePassesOfAPipe) {
   }
 }
 
+// A pasted empty line after a pass's entries is the answer, Enter, as it is
+// through a pipe: one pass, whatever the line ends (tmux sends CR for each).
+TEST_F(AtTerminal, APastedEmptyLineAnswersAsInAPipe) {
+  const auto session_text = [](const std::string& line_end) {
+    return "150 3000" + line_end + line_end + "y" + line_end + "55 3200" + line_end + "n" + line_end;
+  };
+  const test_support::ProgramRun piped = test_support::run_program(GAME_WEIGHT_PATH, "k\n" + session_text("\n"));
+  ASSERT_NE(piped.out.find("303.75 pounds"), std::string::npos);
+  ASSERT_EQ(piped.out.find("49.56 pounds"), std::string::npos);
+  for (const std::string line_end : {"\r", "\n", "\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(line_end));
+    start(GAME_WEIGHT_PATH);
+    expect_output("continue...\r\n");
+    press("k");
+    expect_output(weight_prompt);
+    press("\x1b[200~" + session_text(line_end) + "\x1b[201~");
+    expect_output(first_pass_result);
+    EXPECT_EQ(expect_output(credit_end).find(second_pass_result), std::string::npos);
+    expect_clean_exit();
+    test_support::close_session(session);
+  }
+}
+
 TEST_F(AtTerminal, TypeAheadInOneBurstAtADumbTerminal) {
   test_support::TerminalOptions dumb;
   dumb.term = "dumb";
