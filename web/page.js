@@ -191,11 +191,26 @@ function showRefusal(message) {
   $('message').textContent = line;
 }
 
+// Each run asked is numbered; the page's body carries the last asked and
+// the last answered, so that a test (or a reader) knows when it is done.
 let runs = 0;
+function asked() {
+  document.body.dataset.asked = String(++runs);
+  return runs;
+}
+function answered(run) {
+  if (run === runs) document.body.dataset.answered = String(run);
+}
+
 async function answer() {
+  const run = asked();
+  await answerForm(run);
+  answered(run);
+}
+
+async function answerForm(run) {
   const values = fieldValues();
   writeAddress(values);
-  const run = ++runs;
   const needed = programs[program()].filter((f) => !f.optional);
   if (needed.some((f) => values[f.name] === '')) {
     clearResults('Results show once every entry is given.');
@@ -212,12 +227,11 @@ async function answer() {
     const text = await runProgram(commandLine(values, 'text'));
     if (run === runs) $('block').textContent = text.out;
   }
-  document.body.dataset.answered = String(run);
 }
 
 async function answerBatch(file) {
+  const run = asked();
   const bytes = new Uint8Array(await file.arrayBuffer());
-  const run = ++runs;
   const result = await runProgram([program(), `--units=${units()}`, '--format=csv', '--batch', batchPath],
                                   {[batchPath]: bytes});
   if (run !== runs) return;
@@ -225,7 +239,7 @@ async function answerBatch(file) {
   $('batch-name').textContent = `Rows of ${file.name}`;
   if (result.err !== '') $('message').textContent = result.err.trim();
   if (result.out !== '') showTable(result.out);
-  document.body.dataset.answered = String(run);
+  answered(run);
 }
 
 // Saved loads: {name: {program, units, values}} in localStorage, and as
