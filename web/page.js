@@ -174,6 +174,7 @@ function clearResults(message = '') {
   $('message').textContent = message;
   $('block').textContent = '';
   $('table').replaceChildren();
+  $('chart').replaceChildren();
   $('download').hidden = true;
   for (const p of document.querySelectorAll('.refusal')) p.textContent = '';
 }
@@ -222,11 +223,24 @@ async function answerForm(run) {
   if (csv.err !== '') showRefusal(csv.err);
   if (csv.out === '') return;
   showTable(csv.out);
+  await drawChart(values, run);
   // The result block of one load, as the conversation writes it.
   if (csvCells(csv.out).length === 2) {
     const text = await runProgram(commandLine(values, 'text'));
     if (run === runs) $('block').textContent = text.out;
   }
+}
+
+// The chart, where the program writes one (--format=svg): its own svg as
+// an image; a program without that format refuses it, and nothing is drawn.
+async function drawChart(values, run) {
+  const chart = await runProgram(commandLine(values, 'svg'));
+  if (run !== runs || chart.status !== 0 || !chart.out.startsWith('<svg')) return;
+  const image = document.createElement('img');
+  image.alt = 'Chart of the results';
+  image.src = URL.createObjectURL(new Blob([chart.out], {type: 'image/svg+xml'}));
+  image.addEventListener('load', () => URL.revokeObjectURL(image.src));
+  $('chart').replaceChildren(image);
 }
 
 async function answerBatch(file) {
