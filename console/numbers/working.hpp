@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "console/numbers/bit_cast.hpp"
+
 namespace console {
 
 static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<float>::digits == 24,
@@ -72,13 +74,13 @@ constexpr working working_from_fields(bool negative, std::int32_t field, std::ui
 }
 
 constexpr working::working(float value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const auto bits = bit_cast<std::uint32_t>(value);
   *this = working_from_fields((bits >> 31) != 0, static_cast<std::int32_t>((bits >> 23) & 0xFF), bits & 0x7FFFFF, 23,
                               127, 0xFF);
 }
 
 constexpr working::working(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto bits = bit_cast<std::uint64_t>(value);
   *this = working_from_fields((bits >> 63) != 0, static_cast<std::int32_t>((bits >> 52) & 0x7FF),
                               bits & 0xFFFFFFFFFFFFFull, 52, 1023, 0x7FF);
 }

@@ -1,0 +1,230 @@
+// SPDX-License-Identifier: MIT
+// The page in Debian's chromium, driven by puppeteer-core: for each program
+// and units, seeded random loads and ladders given through the address and
+// typed into the form, every table cell compared with the native program's
+// --format=csv for the same entries; a spreadsheet's csv (';' and decimal
+// commas) opened; the page at a phone's and a desktop's width without a
+// horizontal scroll; no request beyond the site's own files.
+//
+//   node test/page_test.js SITE_FOLDER NATIVE_BIN_FOLDER [SCREENSHOT_FOLDER]
+'use strict';
+
+const assert = require('node:assert/strict');
+const {spawnSync} = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const [siteFolder, nativeFolder, screenshotFolder] = process.argv.slice(2).map((folder) => folder && path.resolve(folder));
+if (!siteFolder || !nativeFolder) {
+  console.error('usage: page_test.js SITE_FOLDER NATIVE_BIN_FOLDER [SCREENSHOT_FOLDER]');
+  process.exit(2);
+}
+
+// A small seeded generator (mulberry32), so that a failure can be run again.
+function generator(seed) {
+  let state = seed >>> 0;
+  return () => {
+    state = (state + 0x6d2b79f5) >>> 0;
+    let t = state;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+const seed = Number(process.env.PAGE_TEST_SEED ?? 20240531);
+
+// A number in [low, high) with `decimals` decimals, as a person types it.
+const number = (random, low, high, decimals) => (low + random() * (high - low)).toFixed(decimals);
+const pick = (random, list) => list[Math.floor(random() * list.length)];
+
+// A ladder START:STOP:STEP of `steps` steps, or a list A,B,C.
+function ladder(random, low, high, decimals, steps) {
+  if (random() < 0.3) return [1, 2, 3].map(() => number(random, low, high, decimals)).join(',');
+  const step = Number(number(random, (high - low) / 400, (high - low) / 60, decimals)) || 1 / 10 ** decimals;
+  const start = Number(number(random, low, high - step * steps, decimals));
+  return `${start}:${(start + step * steps).toFixed(decimals)}:${step}`;
+}
+
+// Each program's entries, by their options' long names, drawn for one load.
+const draws = {
+  game_weight(random, metric) {
+    const load = metric
+        ? {weight: number(random, 1.3, 32, 2), velocity: number(random, 250, 1200, 0)}
+        : {weight: number(random, 20, 500, 1), velocity: number(random, 800, 4000, 0)};
+    const laddered = pick(random, ['weight', 'velocity', 'velocity']);
+    load[laddered] = laddered === 'weight'
+        ? ladder(random, metric ? 2 : 30, metric ? 30 : 450, metric ? 2 : 1, 20 + Math.floor(random() * 30))
+        : ladder(random, metric ? 300 : 900, metric ? 1100 : 3900, 0, 20 + Math.floor(random() * 30));
+    if (laddered !== 'weight' && random() < 0.3) load.weight += metric ? 'g' : 'gr';
+    return load;
+  },
+  powder_charge(random, metric) {
+    const load = metric
+        ? {powder: number(random, 0.5, 8, 3), price: number(random, 20, 90, 2), charge: number(random, 0.2, 6.5, 2)}
+        : {powder: number(random, 1, 16, 1), price: number(random, 20, 90, 2), charge: number(random, 3, 100, 1)};
+    load.charge = ladder(random, metric ? 0.3 : 5, metric ? 6 : 95, metric ? 2 : 1, 20 + Math.floor(random() * 30));
+    if (random() < 0.5) {
+      load.bullet = number(random, 0.1, 1.5, 2);
+      load.primer = number(random, 0.02, 0.12, 3);
+      load.case = number(random, 0.2, 1.5, 2);
+      load.reloads = String(1 + Math.floor(random() * 8));
+      load.per = pick(random, ['50', '20,50', '100']);
+    }
+    return load;
+  },
+};
+
+// The cells of a csv text as the native csv writer writes it (no cell here is quoted).
+const cellsOf = (csv) => csv.split('\n').filter((line) => line !== '').map((line) => line.split(','));
+
+function native(program, args) {
+  const run = spawnSync(path.join(nativeFolder, program), args, {encoding: 'utf8'});
+  assert.equal(run.status, 0, `${program} ${args.join(' ')}: ${run.stderr}`);
+  return cellsOf(run.stdout);
+}
+
+function nativeOfLoad(program, units, load) {
+  return native(program, [`--units=${units}`, '--format=csv', ...Object.entries(load).map(([n, v]) => `--${n}=${v}`)]);
+}
+
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
+
+// The built folder on 127.0.0.1, an ephemeral port.
+function serve() {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(siteFolder, path.normalize(name));
+    if (!file.startsWith(path.resolve(siteFolder)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': types[path.extname(file)] ?? 'application/octet-stream'});
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Until the last run asked is answered.
+const settled = (page) => page.waitForFunction(
+    () => document.body.dataset.asked !== undefined && document.body.dataset.asked === document.body.dataset.answered);
+
+const tableCells = (page) => page.$$eval('#table tr', (rows) => rows.map((row) => [...row.cells].map((c) => c.textContent)));
+
+async function main() {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'page-test-'));
+  const server = await serve();
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  let browser = null;
+  let cells = 0;
+  let rows = 0;
+  try {
+    browser = await puppeteer.launch({
+      executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+      headless: true,
+      userDataDir: path.join(scratch, 'profile'),
+      args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+             '--disable-component-update', '--disable-sync',
+             ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
+    });
+    const page = await browser.newPage();
+    const outside = [];
+    page.on('request', (request) => {
+      const url = request.url();
+      if (!url.startsWith(`${origin}/`) && !url.startsWith('blob:') && !url.startsWith('data:')) outside.push(url);
+    });
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
+    await page.setViewport({width: 1280, height: 800});
+
+    // The first load's times: first paint and the first result.
+    const started = Date.now();
+    await page.goto(`${origin}/index.html?program=game_weight&weight=150&velocity=3000`);
+    await settled(page);
+    const firstResult = Date.now() - started;
+    const firstPaint = await page.evaluate(
+        () => performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint')?.startTime);
+    assert.match(await page.$eval('#block', (e) => e.textContent), /large game bullet is {2}911\.25 pounds\./);
+
+    for (const program of Object.keys(draws)) {
+      for (const units of ['imperial', 'metric']) {
+        const random = generator(seed + program.length * 7 + (units === 'metric' ? 1 : 0));
+        for (let i = 0; i < 16; ++i) {
+          const load = draws[program](random, units === 'metric');
+          const expected = nativeOfLoad(program, units, load);
+          const typed = i % 4 === 3;
+          if (typed) {
+            // Typed into the form, field by field, from the keyboard.
+            await page.goto(`${origin}/index.html?program=${program}&units=${units}`);
+            await settled(page);
+            for (const [name, value] of Object.entries(load)) {
+              await page.focus(`#field-${name}`);
+              await page.keyboard.type(value);
+            }
+          } else {
+            const query = new URLSearchParams({program, units, ...load});
+            await page.goto(`${origin}/index.html?${query}`);
+          }
+          await settled(page);
+          const shown = await tableCells(page);
+          assert.deepEqual(shown, expected, `${program} ${units} ${JSON.stringify(load)} (${typed ? 'typed' : 'address'})`);
+          if (typed) {
+            // The address now carries what was typed.
+            const address = new URL(page.url()).searchParams;
+            for (const [name, value] of Object.entries(load)) assert.equal(address.get(name), value);
+          }
+          rows += shown.length - 1;
+          cells += shown.reduce((sum, row) => sum + row.length, 0);
+        }
+      }
+    }
+
+    // A refusal: the program's message beside its field.
+    await page.goto(`${origin}/index.html?program=game_weight&weight=abc&velocity=3000`);
+    await settled(page);
+    assert.equal(await page.$eval('#field-weight-refusal', (e) => e.textContent),
+                 'game_weight: not a number for the weight: "abc"');
+
+    // A spreadsheet's csv with ';' and decimal commas, opened.
+    const sheet = path.join(scratch, 'range.csv');
+    fs.writeFileSync(sheet, 'weight_gr;velocity_fps\n150,5;3000\n165;2800,5\n180;2600\n');
+    await page.goto(`${origin}/index.html?program=game_weight`);
+    await settled(page);
+    const input = await page.$('#batch-file');
+    await input.uploadFile(sheet);
+    await page.waitForFunction(() => document.querySelector('#batch-name').textContent !== '');
+    await settled(page);
+    const sheetRows = await tableCells(page);
+    assert.deepEqual(sheetRows, native('game_weight', ['--batch', '--format=csv', sheet]));
+    assert.equal(sheetRows.length, 4);
+
+    // No horizontal scroll at a phone's width and a desktop's, with a wide ladder's table.
+    for (const [width, height] of [[390, 844], [1280, 800]]) {
+      await page.setViewport({width, height});
+      await page.goto(`${origin}/index.html?program=powder_charge&powder=8&price=45&charge=40:45:0.5&bullet=0.3&primer=0.05&case=0.5&reloads=5&per=20,50`);
+      await settled(page);
+      const scroll = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
+      assert.ok(scroll[0] <= scroll[1], `a horizontal scroll at ${width}x${height}: ${scroll}`);
+      if (screenshotFolder) {
+        fs.mkdirSync(screenshotFolder, {recursive: true});
+        await page.screenshot({path: path.join(screenshotFolder, `page-${width}x${height}.png`), fullPage: true});
+      }
+    }
+
+    assert.deepEqual(outside, [], 'requests beyond the site');
+    assert.deepEqual(errors, [], 'errors on the page');
+    console.log(`page test: ${rows} rows, ${cells} cells equal to the native csv (seed ${seed}); ` +
+                `first contentful paint ${firstPaint?.toFixed(0)} ms, first result ${firstResult} ms`);
+  } finally {
+    if (browser) await browser.close();
+    await new Promise((resolve) => server.close(resolve));
+    fs.rmSync(scratch, {recursive: true, force: true});
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exitCode = 1;
+});
