@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "console/command_line/options.hpp"
-#include "console/streams/input.hpp"
 #include "console/numbers/ladder.hpp"
+#include "console/streams/input.hpp"
+#include "fuzz/fuzzer_flags.hpp"
 #include "game_weight/columns.hpp"
 #include "powder_charge/columns.hpp"
 
@@ -60,6 +61,11 @@ void check(const console::ProgramOptions& program, const console::CommandLineRea
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzzing::add_flags_not_given(argc, argv, {fuzzing::quiet_program});
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::vector<std::string_view> arguments;
@@ -69,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (end == std::string_view::npos) break;
     at = end + 1;
   }
-  for (const console::ProgramOptions& program : programs) check(program, console::read_command_line(arguments, program));
+  for (const console::ProgramOptions& program : programs)
+    check(program, console::read_command_line(arguments, program));
   return 0;
 }

@@ -20,8 +20,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/streams/input.hpp"
 #include "console/numbers/number_entry.hpp"
+#include "console/streams/input.hpp"
+#include "fuzz/fuzzer_flags.hpp"
 
 namespace {
 
@@ -67,16 +68,7 @@ auto take_with_more(console::InputBuffer& input, Feed& feed, Take take) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  for (int i = 1; i < *argc; ++i) {
-    if (std::strncmp((*argv)[i], "-max_len=", 9) == 0) return 0;
-  }
-  // The flags are read after this returns: one more is added unless given.
-  static char** with_max_len = new char*[static_cast<std::size_t>(*argc) + 2];
-  for (int i = 0; i < *argc; ++i) with_max_len[i] = (*argv)[i];
-  with_max_len[*argc] = longer_inputs.data();
-  with_max_len[*argc + 1] = nullptr;
-  ++*argc;
-  *argv = with_max_len;
+  fuzzing::add_flags_not_given(argc, argv, {longer_inputs, fuzzing::quiet_program});
   return 0;
 }
 

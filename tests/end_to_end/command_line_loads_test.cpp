@@ -8,13 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
@@ -22,6 +19,7 @@
 
 #include "support/fault_stop.hpp"
 #include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace {
 
@@ -354,28 +352,26 @@ TEST(CommandLineBatch, AFailedWriteIsStatusOne) {
   EXPECT_EQ(run.exit_code, 1);
 }
 
-// A file of `count` loads, removed when it goes.
-struct LoadFile {
-  std::string path;
-  LoadFile(const std::string& name, long count) : path(testing::TempDir() + name + std::to_string(::getpid())) {
-    std::ofstream file(path, std::ios::binary);
-    const std::string block = [] {
-      std::string lines;
-      for (int i = 0; i < 1000; ++i) lines += "150," + std::to_string(2000 + i) + "\n";
-      return lines;
-    }();
-    for (long i = 0; i < count / 1000; ++i) file << block;
-  }
-  ~LoadFile() { std::remove(path.c_str()); }
-};
+// A file of the folder with `count` loads, written a thousand at a time so
+// that this process stays small; returns its path.
+std::string write_loads(const test_support::TemporaryFolder& folder, const std::string& name, long count) {
+  const std::string path = folder.file(name);
+  std::ofstream file(path, std::ios::binary);
+  const std::string block = [] {
+    std::string lines;
+    for (int i = 0; i < 1000; ++i) lines += "150," + std::to_string(2000 + i) + "\n";
+    return lines;
+  }();
+  for (long i = 0; i < count / 1000; ++i) file << block;
+  return path;
+}
 
 TEST(CommandLineBatch, AMillionLoadsInFlatMemory) {
-  const LoadFile thousand("thousand_loads_", 1000);
-  const LoadFile million("million_loads_", 1'000'000);
+  const test_support::TemporaryFolder folder{"million_loads"};
   test_support::RunOptions options;
-  options.input_file = thousand.path;
+  options.input_file = write_loads(folder, "thousand", 1000);
   const ProgramRun small = run_program(game_weight.command + " --batch --format=csv", "", options);
-  options.input_file = million.path;
+  options.input_file = write_loads(folder, "million", 1'000'000);
   const ProgramRun large = run_program(game_weight.command + " --batch --format=csv", "", options);
   EXPECT_EQ(small.exit_code, 0);
   EXPECT_EQ(large.exit_code, 0);
@@ -387,16 +383,6 @@ TEST(CommandLineBatch, AMillionLoadsInFlatMemory) {
   EXPECT_LT(large.peak_memory_kib - small.peak_memory_kib, 4 * 1024)
       << small.peak_memory_kib << " KiB for a thousand loads, " << large.peak_memory_kib << " KiB for a million";
 }
-
-// A file with `text`, removed when it goes.
-struct TextFile {
-  std::string path;
-  TextFile(const std::string& name, const std::string& text)
-      : path(testing::TempDir() + name + std::to_string(::getpid())) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  ~TextFile() { std::remove(path.c_str()); }
-};
 
 // Reads the csv with csv.DictReader and the json lines with json.loads,
 // checks that they hold the same numbers under the same names (JSON
@@ -419,16 +405,16 @@ for row, obj in zip(rows, objects):
 TEST(CommandLineReadBack, CsvAndJsonByPythonsOwnModules) {
   if (run_program("python3 -c pass", "").exit_code != 0) GTEST_SKIP() << "python3 is not installed";
   const std::string input = "150 3000\n-150 3000\n300 2500\n1 1\n0.5 42.5\n";
-  const TextFile csv("read_back_csv_", run_program(game_weight.command + " --batch --format=csv", input).out);
-  const TextFile json("read_back_json_", run_program(game_weight.command + " --batch --format=json", input).out);
-  const TextFile script("read_back_py_", read_back_script);
-  const TextFile rows("read_back_rows_", "");
+  const test_support::TemporaryFolder folder{"read_back"};
+  const std::string csv =
+      folder.write("rows.csv", run_program(game_weight.command + " --batch --format=csv", input).out);
+  const std::string json =
+      folder.write("rows.json", run_program(game_weight.command + " --batch --format=json", input).out);
+  const std::string script = folder.write("read_back.py", read_back_script);
   // python3 runs here, not under the emulator: its rows come back in a file, with this host's line ends.
-  const ProgramRun python =
-      run_program("python3 " + script.path + " " + csv.path + " " + json.path + " " + rows.path, "");
+  const ProgramRun python = run_program("python3 " + script + " " + csv + " " + json + " " + folder.file("rows"), "");
   EXPECT_EQ(python.err, "");
-  std::ifstream written(rows.path, std::ios::binary);
-  const std::string read_back((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  const std::string read_back = folder.read("rows");
   EXPECT_EQ(read_back,
             "weight_gr=150,velocity_fps=3000,ogw_varment_lb=303.75,ogw_large_game_lb=911.25,energy_ftlbf=2999.13\n"
             "weight_gr=-150,velocity_fps=3000,ogw_varment_lb=303.75,ogw_large_game_lb=911.25,energy_ftlbf=-2999.13\n"

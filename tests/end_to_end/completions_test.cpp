@@ -7,13 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
 #include "support/tmux_session.hpp"
 
 namespace {
@@ -59,21 +58,17 @@ std::vector<std::string> options_of_help(const std::string& command) {
 // A folder of the test's own, removed when it goes: `path` with a few
 // files, in which the shells complete, and a script of the test's beside it.
 struct Folder {
-  std::string top;
-  std::string path;
+  const test_support::TemporaryFolder made{"completions_test"};
+  const std::string top = made.string();
+  const std::string path = made.file("files");
   Folder() {
-    char name[] = "/tmp/completions_test.XXXXXX";
-    top = ::mkdtemp(name) != nullptr ? name : "";
-    path = top + "/files";
-    ::mkdir(path.c_str(), 0700);
-    for (const char* file : {"loads.csv", "log.txt", "other.csv"}) std::ofstream(path + "/" + file) << "150 3000\n";
+    for (const std::string file : {"loads.csv", "log.txt", "other.csv"}) made.write("files/" + file, "150 3000\n");
     // A loads file beside them, as the configuration keeps it: a byte-order
     // mark, quotes, a comment and a blank line among its loads.
-    ::mkdir((top + "/reloading-calculators").c_str(), 0700);
-    std::ofstream(top + "/reloading-calculators/loads.csv")
-        << "\xEF\xBB\xBF Name ,weight,velocity\r\n\"308 Win\",150,2800\r\n# old\r\n\r\n\"Say \"\"hi\"\"\",165,2700\r\n223,55,3200\r\n";
+    made.write("reloading-calculators/loads.csv",
+               "\xEF\xBB\xBF Name ,weight,velocity\r\n\"308 Win\",150,2800\r\n# old\r\n\r\n\"Say "
+               "\"\"hi\"\"\",165,2700\r\n223,55,3200\r\n");
   }
-  ~Folder() { std::filesystem::remove_all(top); }
 };
 
 // What bash's completion function for `program` offers for the words, the

@@ -8,16 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace {
 
@@ -34,18 +30,8 @@ const std::string game_weight_header = "weight_gr,velocity_fps,ogw_varment_lb,og
 // writes; removed, files and all, when the test ends, failed or not.
 class CommandLineFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "csv_files_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-
   // A file of the folder with `bytes`, as they stand.
-  void write(const std::string& name, const std::string& bytes) {
-    std::filesystem::create_directories((folder / name).parent_path());
-    std::ofstream(folder / name, std::ios::binary) << bytes;
-  }
+  void write(const std::string& name, const std::string& bytes) { folder.write(name, bytes); }
 
   // A program run in the folder, its arguments each whole.
   ProgramRun in_folder(const std::string& program, const std::vector<std::string>& arguments,
@@ -64,7 +50,7 @@ class CommandLineFiles : public testing::Test {
     return out.substr(out.find('\n') + 1);
   }
 
-  std::filesystem::path folder;
+  const test_support::TemporaryFolder folder{"csv_files"};
 };
 
 TEST_F(CommandLineFiles, LibreOfficeQuotingAllTextCellsWithCrLf) {
@@ -305,7 +291,7 @@ TEST_F(CommandLineFiles, LoadsKeptByName) {
       "6.5 Creedmoor,140,2700,8,299.99,41.5,,\n";
   write("config/reloading-calculators/loads.csv", loads);
   write("mine.csv", loads);
-  const std::string xdg = "XDG_CONFIG_HOME=" + (folder / "config").string();
+  const std::string xdg = "XDG_CONFIG_HOME=" + folder.file("config");
   const ProgramRun saved = in_folder(game_weight, {"--load=308 win", "--format=csv"}, "", {xdg});
   EXPECT_EQ(saved.out, in_folder(game_weight, {"--format=csv", "150", "2820"}).out);
   // Arguments and options over the saved values.
@@ -317,7 +303,7 @@ TEST_F(CommandLineFiles, LoadsKeptByName) {
   EXPECT_EQ(in_folder(game_weight, {"--load=6.5 Creedmoor", "--loads-file=mine.csv", "--format=csv"}, "", {xdg}).out,
             in_folder(game_weight, {"--format=csv", "140", "2700"}).out);
   const ProgramRun unknown = in_folder(game_weight, {"--load=308 Wim"}, "", {xdg});
-  EXPECT_EQ(unknown.err, "game_weight: no load named \"308 Wim\" in " + (folder / "config").string() +
+  EXPECT_EQ(unknown.err, "game_weight: no load named \"308 Wim\" in " + folder.file("config") +
                              "/reloading-calculators/loads.csv; the nearest: \"308 Win\", \"6.5 Creedmoor\", "
                              "\"30-06 Springfield\"\n");
   EXPECT_EQ(unknown.exit_code, 2);
@@ -333,10 +319,9 @@ TEST_F(CommandLineFiles, LoadsFileUnderHomeWithoutXdgConfigHome) {
   // wine gives the Windows programs their home folders itself.
   if (game_weight.find(".exe") != std::string::npos) GTEST_SKIP() << "HOME is not the Windows programs' home";
   write("home/.config/reloading-calculators/loads.csv", "name;weight_g;velocity_mps\nmetric;9,72;914\n");
-  const std::string home = "HOME=" + (folder / "home").string();
-  EXPECT_EQ(
-      in_folder(game_weight, {"--load=metric", "--format=csv", "--units=metric"}, "", {"XDG_CONFIG_HOME=", home}).out,
-      in_folder(game_weight, {"--format=csv", "--units=metric", "9.72", "914"}).out);
+  const std::string home = "HOME=" + folder.file("home");
+  EXPECT_EQ(in_folder(game_weight, {"--load=metric", "--format=csv", "--units=metric"}, "", {"XDG_CONFIG_HOME=", home}).out,
+            in_folder(game_weight, {"--format=csv", "--units=metric", "9.72", "914"}).out);
   // A relative XDG_CONFIG_HOME is passed over, as the XDG rules say.
   EXPECT_EQ(
       in_folder(game_weight, {"--load=metric", "--format=csv", "--units=metric"}, "", {"XDG_CONFIG_HOME=config", home})

@@ -8,14 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace {
 
@@ -32,28 +29,20 @@ const std::string powder_charge = POWDER_CHARGE_PATH;
 class FilesAndLadders : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = testing::TempDir() + "files_and_ladders_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
     write("log.csv", "name,weight,velocity\n\"308 Win\",150,2800\nA long load name,165,2700\n");
     write("costs.csv", "name,powder,price,charge,bullet,primer\nA,1,25,45,0.25,0.05\nB,1,30,40,0.30,0.04\n");
     const std::string loads = "name,weight,velocity,powder,price,charge,bullet\n308 Win,150,2800,1,25,45,0.25\n";
     write("loads.csv", loads);
     write("config/reloading-calculators/loads.csv", loads);
   }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-
-  void write(const std::string& name, const std::string& bytes) {
-    std::filesystem::create_directories((folder / name).parent_path());
-    std::ofstream(folder / name, std::ios::binary) << bytes;
-  }
+  void write(const std::string& name, const std::string& bytes) { folder.write(name, bytes); }
 
   ProgramRun in_folder(const std::string& program, const std::vector<std::string>& arguments) {
     RunOptions options;
     options.arguments = arguments;
     options.working_directory = folder.string();
     // No loads file but the test's own.
-    options.environment = {"XDG_CONFIG_HOME=" + folder.string() + "/config"};
+    options.environment = {"XDG_CONFIG_HOME=" + folder.file("config")};
     return run_program(program, "", options);
   }
 
@@ -73,7 +62,7 @@ class FilesAndLadders : public testing::Test {
     return csv.substr(csv.find('\n') + 1);
   }
 
-  std::filesystem::path folder;
+  const test_support::TemporaryFolder folder{"files_and_ladders"};
 };
 
 // A row expected: the kept fields written in front, then the row of the

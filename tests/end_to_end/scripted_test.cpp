@@ -4,14 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "support/fault_stop.hpp"
 #include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace {
 
@@ -280,7 +278,8 @@ TEST(GameWeightScripted, LongLinesInBoundedMemory) {
   const ProgramRun small = game_weight("150 3000\nn\n");
   // 50 MB of text that is not a number, then the real entries, written to a
   // file a megabyte at a time so that this process stays small.
-  const std::string path = testing::TempDir() + "long_line_" + std::to_string(::getpid());
+  const test_support::TemporaryFolder folder{"long_line"};
+  const std::string path = folder.file("input");
   {
     std::ofstream file(path, std::ios::binary);
     const std::string megabyte(1'000'000, 'x');
@@ -290,7 +289,6 @@ TEST(GameWeightScripted, LongLinesInBoundedMemory) {
   test_support::RunOptions from_file;
   from_file.input_file = path;
   const ProgramRun garbage = run_program(GAME_WEIGHT_PATH, "", from_file);
-  std::remove(path.c_str());
   EXPECT_EQ(garbage.err,
             "game_weight: entry too long: \"" + std::string(17, 'x') + "\"... (at most 122,880 characters)\n");
   EXPECT_EQ(garbage.exit_code, 0);

@@ -168,6 +168,18 @@ class AtShell : public test_support::OnScreen, public testing::WithParamInterfac
     return pid.substr(0, pid.find('\n'));
   }
 
+  // Linux shows in /proc where the program is: running ("R"), or where it
+  // sleeps (/proc/PID/wchan: a timer's "hrtimer_nanosleep", or "do_select"
+  // for its wait for input). Elsewhere nothing is known of it here.
+  bool program_between_waits() override {
+    const std::string pid = program_pid();
+    if (pid.empty()) return false;
+    const std::string stat = read_file("/proc/" + pid + "/stat");
+    const std::size_t name_end = stat.rfind(')');
+    if (name_end != std::string::npos && stat.compare(name_end, 3, ") R") == 0) return true;
+    return read_file("/proc/" + pid + "/wchan").find("nanosleep") != std::string::npos;
+  }
+
   // Waits until the program is stopped.
   bool wait_until_stopped() {
     const auto deadline = wait_deadline();
@@ -912,11 +924,13 @@ TEST_P(AtShell, ThroughTeeTheScreenIsTheScreenWithout) {
     SCOPED_TRACE(run_number);
     run(std::string(GAME_WEIGHT_PATH) + " | tee " + file("log"));
     wait_for("Please press any key to continue...");
-    // The whole pass typed ahead of its prompts, Enter a moment after the
-    // rest, whatever the program is doing then.
+    // The whole pass typed ahead of its prompts, Enter once the program
+    // waits for the entry: an Enter that came while the program passes
+    // through the terminal's line mode (after the key, before the entry)
+    // would be echoed by the terminal, a row too early.
     wait_for_keystroke_mode();
     tmux("send-keys -t calc -l 'k150 3000'");
-    tmux("send-keys -t calc Enter");
+    enter();
     wait_for("varment bullet is  303.75 pounds.");
     const Screen pass = screen_when(17, "       Would you like to do another (y or n)?");
     EXPECT_EQ(pass[9], std::string(weight_prompt) + "150 3000") << testing::PrintToString(pass);

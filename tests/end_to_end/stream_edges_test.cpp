@@ -17,14 +17,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/exec_command.hpp"
 #include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace {
 
@@ -34,25 +32,6 @@ using test_support::RunOptions;
 
 const std::string game_weight = GAME_WEIGHT_PATH;
 const std::string powder_charge = POWDER_CHARGE_PATH;
-
-// A path in the test's temporary folder, the file removed when it goes.
-struct ScratchFile {
-  std::string path;
-  explicit ScratchFile(const std::string& name) : path(testing::TempDir() + name + std::to_string(::getpid())) {}
-  ScratchFile(const std::string& name, const std::string& text) : ScratchFile(name) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  ~ScratchFile() { std::remove(path.c_str()); }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-
-  std::string text() const {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-  }
-};
 
 std::string repeated(const std::string& line, int count) {
   std::string text;
@@ -126,10 +105,10 @@ TEST(WholeRows, ABatchEndedByASignalLeavesWholeRows) {
     const std::string input = repeated("150 3000\n", 7000);
     for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
       SCOPED_TRACE(format + ", signal " + std::to_string(signal_number));
-      const ScratchFile output("rows_at_signal_");
-      const int status = batch_ended_by(signal_number, format, input, output.path);
+      const test_support::TemporaryFolder folder{"rows_at_signal"};
+      const int status = batch_ended_by(signal_number, format, input, folder.file("rows"));
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
-      const std::string text = output.text();
+      const std::string text = folder.read("rows");
       EXPECT_GT(whole_rows(text, shape), 0) << text.size() << " bytes, ending " << text.substr(text.size() - 80);
     }
   }
@@ -199,12 +178,13 @@ PipedBatch batch_signalled_in_a_write(int signal_number, const std::string& form
 // leaves whole rows, SIGQUIT (which dumps core) as the others.
 TEST(WholeRows, ASignalInTheMiddleOfAWriteWaitsForItsWholeRows) {
   // Rows enough for several blocks of output.
-  const ScratchFile input("rows_in_a_write_", repeated("150 3000\n", 20000));
+  const test_support::TemporaryFolder folder{"rows_in_a_write"};
+  const std::string input = folder.write("batch", repeated("150 3000\n", 20000));
   for (const std::string format : {"csv", "json", "text"}) {
     const RowShape shape = row_shape(format);
     for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
       SCOPED_TRACE(format + ", signal " + std::to_string(signal_number));
-      const PipedBatch batch = batch_signalled_in_a_write(signal_number, format, input.path, 10000);
+      const PipedBatch batch = batch_signalled_in_a_write(signal_number, format, input, 10000);
       if (!batch.started) GTEST_SKIP() << "the pipe's size cannot be set here";
       EXPECT_TRUE(WIFSIGNALED(batch.status) && WTERMSIG(batch.status) == signal_number) << batch.status;
       EXPECT_GT(whole_rows(batch.out, shape), 0)
@@ -216,14 +196,14 @@ TEST(WholeRows, ASignalInTheMiddleOfAWriteWaitsForItsWholeRows) {
 
 TEST(WholeRows, AFileSizeLimitIsAFailedWriteAfterWholeRows) {
   const RowShape shape = row_shape("csv");
-  const ScratchFile output("rows_at_size_limit_");
+  const test_support::TemporaryFolder folder{"rows_at_size_limit"};
   RunOptions options;
-  options.output_file = output.path;
+  options.output_file = folder.file("rows");
   options.file_size_limit_bytes = 100'000;
   const ProgramRun run = run_program(game_weight + " --batch --format=csv", repeated("150 3000\n", 10'000), options);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.signal_number, 0);
-  const long rows = whole_rows(output.text(), shape);
+  const long rows = whole_rows(folder.read("rows"), shape);
   EXPECT_GT(rows, 0);
   EXPECT_EQ(run.err, "game_weight: cannot write standard output: File too large; " + std::to_string(rows) +
                          " rows were written whole\n");
@@ -321,9 +301,9 @@ class BatchLines : public testing::TestWithParam<BatchCase> {};
 
 TEST_P(BatchLines, AreSkippedOrRefusedAsTheySay) {
   const RowShape shape = row_shape("csv");
-  const ScratchFile input("batch_lines_", GetParam().input);
+  const test_support::TemporaryFolder folder{"batch_lines"};
   RunOptions options;
-  options.input_file = input.path;
+  options.input_file = folder.write("batch", GetParam().input);
   const ProgramRun run = run_program(game_weight + " --batch --format=csv", "", options);
   EXPECT_EQ(whole_rows(run.out, shape), GetParam().rows) << run.out;
   EXPECT_EQ(run.err, GetParam().err);

@@ -22,6 +22,7 @@
 
 #include "support/fault_stop.hpp"
 #include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
 #include "support/terminal_session.hpp"
 
 namespace {
@@ -620,22 +621,14 @@ TEST_F(AtTerminal, PasteWithoutItsEndEndsAfterASilence) {
 // command runs unquoted, as it may name an emulator before the program.
 class WithScript : public AtTerminal {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/terminal_test.XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    folder = name;
-  }
-  void TearDown() override {
-    AtTerminal::TearDown();
-    std::filesystem::remove_all(folder);
-  }
   std::string script(const std::string& body) {
-    const std::string path = folder + "/run.sh";
-    std::ofstream(path) << "#!/bin/sh\n" << body;
+    const std::string path = scripts.write("run.sh", "#!/bin/sh\n" + body);
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     return path;
   }
-  std::string folder;
+  // Removed after TearDown has ended the program.
+  const test_support::TemporaryFolder scripts{"terminal_test"};
+  const std::string folder = scripts.string();
 };
 
 // Standard output a pipe to the terminal: each prompt comes through before

@@ -6,12 +6,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/command_line/batch_reader.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace {
 
@@ -27,12 +27,8 @@ constexpr int read_as_bytes = O_RDONLY;
 #endif
 
 std::vector<std::string> lines_of(const std::string& input) {
-  const std::string path = testing::TempDir() + "batch_lines_" + std::to_string(::getpid());
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  std::fwrite(input.data(), 1, input.size(), file);
-  std::fclose(file);
-  const int fd = ::open(path.c_str(), read_as_bytes);
-  std::remove(path.c_str());
+  const test_support::TemporaryFolder folder{"batch_lines"};
+  const int fd = ::open(folder.write("input", input).c_str(), read_as_bytes);
   console::LineReader reader;
   console::open_line_reader(reader);
   std::vector<std::string> lines;

@@ -8,12 +8,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/command_line/csv_reader.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace {
 
@@ -148,12 +148,8 @@ constexpr int read_as_bytes = O_RDONLY;
 
 // The records of `input` read through a file, each as its line number and fields.
 std::vector<std::string> records_of(const std::string& input, console::Dialect dialect = {}) {
-  const std::string path = testing::TempDir() + "csv_records_" + std::to_string(::getpid());
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  std::fwrite(input.data(), 1, input.size(), file);
-  std::fclose(file);
-  const int fd = ::open(path.c_str(), read_as_bytes);
-  std::remove(path.c_str());
+  const test_support::TemporaryFolder folder{"csv_records"};
+  const int fd = ::open(folder.write("input", input).c_str(), read_as_bytes);
   console::CsvReader reader;
   console::open_csv_reader(reader, dialect);
   console::CsvRecord record;
