@@ -31,10 +31,6 @@
 
 namespace {
 
-// Longer inputs than libFuzzer's default, so that a record can be longer
-// than the longest entry.
-std::string longer_inputs = "-max_len=" + std::to_string(console::longest_entry + 4096);
-
 constexpr std::array<console::ProgramOptions, 2> programs{
     game_weight::options,
     powder_charge::options,
@@ -64,7 +60,7 @@ void as_standard_input(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  fuzzing::add_flags_not_given(argc, argv, {longer_inputs, fuzzing::quiet_program});
+  fuzzing::add_flags_not_given(argc, argv, {fuzzing::longer_than_an_entry, fuzzing::quiet_program});
   return 0;
 }
 

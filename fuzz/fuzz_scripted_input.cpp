@@ -26,10 +26,6 @@
 
 namespace {
 
-// Longer inputs than libFuzzer's default, so that a run can hold an entry
-// beyond the longest one read as a whole.
-std::string longer_inputs = "-max_len=" + std::to_string(console::longest_entry + 4096);
-
 // The input as a writer of packets gives it (a socket of packets: one read
 // takes one packet), `piece` bytes a packet. As many packets as the socket
 // holds go in before each read, the rest as it takes them; then the end.
@@ -68,7 +64,7 @@ auto take_with_more(console::InputBuffer& input, Feed& feed, Take take) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  fuzzing::add_flags_not_given(argc, argv, {longer_inputs, fuzzing::quiet_program});
+  fuzzing::add_flags_not_given(argc, argv, {fuzzing::longer_than_an_entry, fuzzing::quiet_program});
   return 0;
 }
 

@@ -10,12 +10,19 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "console/streams/input.hpp"
 
 namespace fuzzing {
 
 inline constexpr std::string_view quiet_program = "-close_fd_mask=3";
+
+// Longer inputs than libFuzzer's default, so that an input can hold an
+// entry or a record beyond the longest one read whole.
+inline const std::string longer_than_an_entry = "-max_len=" + std::to_string(console::longest_entry + 4096);
 
 // Adds each of `flags` ("-name=value", kept alive by the caller) whose name is
 // not already on the command line; the flags are read after
