@@ -83,6 +83,8 @@ SavedLoad read_saved_load(BatchFiles& file, Output& output, const std::string& p
     if (!saved.found && same_header_name(row_name, name)) {
       saved.row = file.row;
       saved.found = true;
+      saved.name_column = file.kept_names[name_column];
+      saved.name = row_name;
     } else if (!row_name.empty()) {
       known.emplace_back(row_name);
     }
@@ -90,10 +92,10 @@ SavedLoad read_saved_load(BatchFiles& file, Output& output, const std::string& p
   if (saved.found) return saved;
   saved.status = 2;
   if (known.empty()) {
-    saved.error = joined({"no load named ", quote_typed_text(name), " in ", path, ", which holds none"});
+    saved.error = joined({"no load named ", quote_typed_text(name), " in ", shown_name(path), ", which holds none"});
   } else {
-    saved.error =
-        joined({"no load named ", quote_typed_text(name), " in ", path, "; the nearest: ", nearest_names(name, known)});
+    saved.error = joined({"no load named ", quote_typed_text(name), " in ", shown_name(path),
+                          "; the nearest: ", nearest_names(name, known)});
   }
   return saved;
 }
