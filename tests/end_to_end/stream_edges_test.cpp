@@ -234,12 +234,44 @@ TEST(WholeRows, AFileSizeLimitIsAFailedWriteAfterWholeRows) {
   EXPECT_EQ(conversation.signal_number, 0);
 }
 
+// A row longer than the output's block (a kept cell of 70 KB) goes out in
+// pieces: a limit before it, inside it or after it leaves the file at the
+// end of the last whole row, and the message counts them.
+TEST(WholeRows, ARowLongerThanTheBlockIsWholeOrGone) {
+  std::string batch = "name,weight,velocity\n";
+  for (int i = 0; i < 40; ++i) batch += "short,150,3000\n";
+  batch += std::string(70'000, 'x') + ",150,3000\n";
+  for (int i = 0; i < 40; ++i) batch += "short,150,3000\n";
+  for (const long limit : {1'000L, 40'000L, 70'000L, 72'500L}) {
+    SCOPED_TRACE(limit);
+    const ScratchFile output("long_row_at_size_limit_");
+    RunOptions options;
+    options.output_file = output.path;
+    options.file_size_limit_bytes = limit;
+    const ProgramRun run = run_program(game_weight + " --batch --format=csv", batch, options);
+    EXPECT_EQ(run.exit_code, 1);
+    const std::string text = output.text();
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    const auto rows = std::count(text.begin(), text.end(), '\n') - 1;  // the header is no row
+    EXPECT_EQ(run.err, "game_weight: cannot write standard output: File too large; " + std::to_string(rows) +
+                           " rows were written whole\n");
+    // Each line the file holds is a whole row of the batch's.
+    for (std::size_t at = text.find('\n') + 1; at < text.size(); at = text.find('\n', at) + 1) {
+      const std::string line = text.substr(at, text.find('\n', at) - at);
+      EXPECT_TRUE(line.starts_with("short,150,3000,") || line.starts_with(std::string(70'000, 'x') + ",150,3000,"))
+          << line.substr(0, 40) << " (" << line.size() << " bytes)";
+    }
+  }
+}
+
 TEST(WholeRows, AFullDiskSaysNoRowWasWritten) {
   RunOptions options;
   options.output_to_dev_full = true;
   const ProgramRun run = run_program(powder_charge + " --batch --format=json", repeated("1 25 45\n", 5000), options);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "powder_charge: cannot write standard output: No space left on device; 0 rows were written whole\n");
+  EXPECT_EQ(run.err,
+            "powder_charge: cannot write standard output: No space left on device; 0 rows were written whole\n");
 }
 
 TEST(NonBlockingStreams, AreWaitedOnNotFailed) {
@@ -247,7 +279,8 @@ TEST(NonBlockingStreams, AreWaitedOnNotFailed) {
   options.non_blocking = true;
   const RowShape shape = row_shape("json");
   // Far more than the pipes hold, both ways.
-  const ProgramRun batch = run_program(game_weight + " --batch --format=json", repeated("150 3000\n", 200'000), options);
+  const ProgramRun batch =
+      run_program(game_weight + " --batch --format=json", repeated("150 3000\n", 200'000), options);
   EXPECT_EQ(batch.err, "");
   EXPECT_EQ(batch.exit_code, 0);
   EXPECT_EQ(whole_rows(batch.out, shape), 200'000);
@@ -270,8 +303,9 @@ TEST(AnswersNotWritten, HelpAndVersionSayWhyWithStatusOne) {
     bool dev_full;
     std::string reason;
   };
-  for (const Case& c : {Case{" --help", true, "No space left on device"}, Case{" --version", true, "No space left on device"},
-                        Case{" --help", false, "Bad file descriptor"}, Case{" -V", false, "Bad file descriptor"}}) {
+  for (const Case& c :
+       {Case{" --help", true, "No space left on device"}, Case{" --version", true, "No space left on device"},
+        Case{" --help", false, "Bad file descriptor"}, Case{" -V", false, "Bad file descriptor"}}) {
     SCOPED_TRACE(c.arguments + (c.dev_full ? " > /dev/full" : " >&-"));
     RunOptions options;
     options.output_to_dev_full = c.dev_full;
@@ -310,8 +344,8 @@ TEST(ScriptedBytes, AControlZIsAByteNotTheEndOfInput) {
 struct BatchCase {
   std::string name;
   std::string input;
-  long rows;          // rows of the load "150 3000"
-  std::string err;    // on standard error
+  long rows;        // rows of the load "150 3000"
+  std::string err;  // on standard error
   int exit_code;
 };
 
@@ -342,8 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"LongBlankLineAtTheEnd", "150 3000\n" + blanks, 1, "", 0},
         // Blanks, then something that is not a comment: too long.
         BatchCase{"LongLineAfterBlanks", blanks + "150 3000\n150 3000\n", 1,
-                  "game_weight: line 1: too long: \"" + std::string(40, ' ') +
-                      "\"... (at most 122,880 characters)\n",
+                  "game_weight: line 1: too long: \"" + std::string(40, ' ') + "\"... (at most 122,880 characters)\n",
                   1},
         // A header after a long comment is still the first line.
         BatchCase{"HeaderAfterALongComment", "#" + longer_than_an_entry + "\nweight,velocity\n150 3000\n", 1, "", 0},
