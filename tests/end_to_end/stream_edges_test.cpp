@@ -270,8 +270,7 @@ TEST(WholeRows, AFullDiskSaysNoRowWasWritten) {
   options.output_to_dev_full = true;
   const ProgramRun run = run_program(powder_charge + " --batch --format=json", repeated("1 25 45\n", 5000), options);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err,
-            "powder_charge: cannot write standard output: No space left on device; 0 rows were written whole\n");
+  EXPECT_EQ(run.err, "powder_charge: cannot write standard output: No space left on device; 0 rows were written whole\n");
 }
 
 TEST(NonBlockingStreams, AreWaitedOnNotFailed) {
@@ -279,8 +278,7 @@ TEST(NonBlockingStreams, AreWaitedOnNotFailed) {
   options.non_blocking = true;
   const RowShape shape = row_shape("json");
   // Far more than the pipes hold, both ways.
-  const ProgramRun batch =
-      run_program(game_weight + " --batch --format=json", repeated("150 3000\n", 200'000), options);
+  const ProgramRun batch = run_program(game_weight + " --batch --format=json", repeated("150 3000\n", 200'000), options);
   EXPECT_EQ(batch.err, "");
   EXPECT_EQ(batch.exit_code, 0);
   EXPECT_EQ(whole_rows(batch.out, shape), 200'000);
@@ -303,9 +301,8 @@ TEST(AnswersNotWritten, HelpAndVersionSayWhyWithStatusOne) {
     bool dev_full;
     std::string reason;
   };
-  for (const Case& c :
-       {Case{" --help", true, "No space left on device"}, Case{" --version", true, "No space left on device"},
-        Case{" --help", false, "Bad file descriptor"}, Case{" -V", false, "Bad file descriptor"}}) {
+  for (const Case& c : {Case{" --help", true, "No space left on device"}, Case{" --version", true, "No space left on device"},
+                        Case{" --help", false, "Bad file descriptor"}, Case{" -V", false, "Bad file descriptor"}}) {
     SCOPED_TRACE(c.arguments + (c.dev_full ? " > /dev/full" : " >&-"));
     RunOptions options;
     options.output_to_dev_full = c.dev_full;
@@ -344,8 +341,8 @@ TEST(ScriptedBytes, AControlZIsAByteNotTheEndOfInput) {
 struct BatchCase {
   std::string name;
   std::string input;
-  long rows;        // rows of the load "150 3000"
-  std::string err;  // on standard error
+  long rows;          // rows of the load "150 3000"
+  std::string err;    // on standard error
   int exit_code;
 };
 
@@ -376,7 +373,8 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"LongBlankLineAtTheEnd", "150 3000\n" + blanks, 1, "", 0},
         // Blanks, then something that is not a comment: too long.
         BatchCase{"LongLineAfterBlanks", blanks + "150 3000\n150 3000\n", 1,
-                  "game_weight: line 1: too long: \"" + std::string(40, ' ') + "\"... (at most 122,880 characters)\n",
+                  "game_weight: line 1: too long: \"" + std::string(40, ' ') +
+                      "\"... (at most 122,880 characters)\n",
                   1},
         // A header after a long comment is still the first line.
         BatchCase{"HeaderAfterALongComment", "#" + longer_than_an_entry + "\nweight,velocity\n150 3000\n", 1, "", 0},
