@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "console/text/joined.hpp"
+#include "console/text/utf8.hpp"
 
 namespace console {
 namespace {
@@ -20,6 +21,11 @@ constexpr int read_as_bytes = O_RDONLY;
 #endif
 
 constexpr std::string_view standard_input_name = "standard input";
+
+// A file's name in a message, quoted where it would not show as it is; standard input by its name.
+std::string shown_file(std::string_view name) {
+  return name == standard_input_name ? std::string(name) : shown_name(name);
+}
 
 void refuse(BatchFiles& batch, Output& output, std::string_view reason) {
   batch.any_refused = true;
@@ -43,7 +49,7 @@ bool open_next_file(BatchFiles& batch, Output& output) {
       batch.fd = file == "-" ? STDIN_FILENO : ::open(std::string(file).c_str(), read_as_bytes);
       if (batch.fd < 0) {
         batch.any_refused = true;
-        report(output, joined({"cannot open ", file, ": ", std::strerror(errno)}));
+        report(output, joined({"cannot open ", shown_name(file), ": ", std::strerror(errno)}));
         ++batch.next_file;
         continue;
       }
@@ -65,8 +71,8 @@ void close_file(BatchFiles& batch, Output& output) {
   const int error = batch.reader.lines.input.read_error;
   if (error != 0) {
     batch.any_refused = true;
-    const std::string_view shown = batch.name.empty() ? standard_input_name : batch.name;
-    report(output, joined({"cannot read ", shown, ": ", std::strerror(error)}));
+    const std::string_view name = batch.name.empty() ? standard_input_name : batch.name;
+    report(output, joined({"cannot read ", shown_file(name), ": ", std::strerror(error)}));
   }
   if (!batch.from_standard_input) ::close(batch.fd);
   batch.fd = -1;
@@ -145,7 +151,7 @@ bool next_row_record(BatchFiles& batch, Output& output, bool first_file) {
 
 std::string where_in_batch(const BatchFiles& batch) {
   const std::string line = std::to_string(batch.record.line_number);
-  return batch.name.empty() ? joined({"line ", line, ": "}) : joined({batch.name, ":", line, ": "});
+  return batch.name.empty() ? joined({"line ", line, ": "}) : joined({shown_file(batch.name), ":", line, ": "});
 }
 
 void open_batch(BatchFiles& batch, Output& output) {
@@ -170,6 +176,15 @@ bool next_batch_row(BatchFiles& batch, Output& output) {
       if (field >= 0 && static_cast<std::size_t>(field) < batch.record.fields.size()) {
         batch.kept_values[k] = batch.record.field(static_cast<std::size_t>(field));
       }
+    }
+    const std::string not_utf8 = read_kept_text(batch.kept_values, batch.encoding, batch.kept_text);
+    if (!not_utf8.empty()) {
+      refuse(batch, output, not_utf8);
+      continue;
+    }
+    if (batch.kept_text.guessed && !batch.kept_text.noted) {
+      batch.kept_text.noted = true;
+      report(output, joined({where_in_batch(batch), guessed_note}));
     }
     return true;
   }

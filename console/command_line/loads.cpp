@@ -62,10 +62,22 @@ void take_saved_load(LoadStream& loads) {
   BatchFiles& file = loads.batch;
   if (line.delimiter != 0) file.dialect = {line.delimiter, false};
   file.metric = line.units == Units::metric;
+  file.encoding = line.encoding;
   SavedLoad& saved = loads.saved;
   const std::string path = loads_file_path(line.loads_file);
   saved = read_saved_load(file, loads.output, path, line.load_name);
   file.kept_names.clear();  // the file's other columns are not the load's
+  if (saved.found && line.mode != Mode::batch) {
+    // Its name, in its file's column, as a batch keeps a column.
+    file.kept_names.push_back(saved.name_column);
+    loads.saved_name = saved.name;
+    file.kept_values.assign(1, loads.saved_name);
+    const std::string not_utf8 = read_kept_text(file.kept_values, line.encoding, file.kept_text);
+    if (!not_utf8.empty()) {
+      saved.error = joined({"the load ", quote_typed_text(line.load_name), ": its name is ", not_utf8});
+      saved.status = 1;
+    }
+  }
   for (std::size_t i = 0; saved.found && i < loads.program->entry_count; ++i) {
     if (!line.values[i].empty() || saved.row.given[i]) continue;
     saved.error = joined({"the ", loads.program->table[i].name, " is missing: the load ",
@@ -180,6 +192,7 @@ std::string combination_name(const LoadStream& loads) {
   batch.files = line.files;
   if (line.delimiter != 0) batch.dialect = {line.delimiter, false};
   batch.metric = line.units == Units::metric;
+  batch.encoding = line.encoding;
   batch.renamed = std::span<const ColumnName>(line.renamed.data(), line.renamed_count);
   for (std::size_t i = 0; i < program.entry_count; ++i) batch.fixed[i] = !line.values[i].empty();
   open_batch(batch, loads.output);
@@ -193,12 +206,23 @@ std::string combination_name(const LoadStream& loads) {
   return loads.line->any_cost || loads.batch.cost_columns || saved_cost;
 }
 
+namespace {
+
+void write_header(LoadStream& loads) {
+  loads.kept_shown_names.clear();
+  for (const std::string& name : loads.batch.kept_names) {
+    loads.kept_shown_names.push_back(utf8_text(name, loads.line->encoding));
+  }
+  loads.writer->header(loads.output, loads.table, loads.writer_state,
+                       {loads.batch.kept_names, {}, loads.kept_shown_names, {}});
+  loads.header_written = true;
+}
+
+}  // namespace
+
 [[gnu::noinline]] void start_table(LoadStream& loads, const Table& table) {
   loads.table = table;
-  if (loads.line->mode == Mode::batch || loads.line->ladder) {
-    loads.writer->header(loads.output, table, loads.writer_state, {loads.batch.kept_names, {}});
-    loads.header_written = true;
-  }
+  if (loads.line->mode == Mode::batch || loads.line->ladder) write_header(loads);
 }
 
 [[gnu::noinline]] bool next_load(LoadStream& loads) {
@@ -216,13 +240,11 @@ std::string combination_name(const LoadStream& loads) {
 }
 
 [[gnu::noinline]] void write_answer(LoadStream& loads, std::span<const float> row) {
-  if (!loads.header_written) {
-    loads.writer->header(loads.output, loads.table, loads.writer_state, {});
-    loads.header_written = true;
-  }
+  if (!loads.header_written) write_header(loads);
   if (row.size() != row_size(loads.table)) throw std::logic_error("a row of another table");
+  const BatchFiles& batch = loads.batch;
   loads.writer->row(loads.output, loads.table, row, loads.writer_state,
-                    {loads.batch.kept_names, loads.batch.kept_values});
+                    {batch.kept_names, batch.kept_values, loads.kept_shown_names, batch.kept_text.texts});
 }
 
 [[gnu::noinline]] void load_faulted(LoadStream& loads, FaultKind kind) {

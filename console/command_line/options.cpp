@@ -426,6 +426,7 @@ void choose_format(CommandLine& line, std::size_t choice) {
   line.format_given = true;
 }
 void choose_units(CommandLine& line, std::size_t choice) { line.units = static_cast<Units>(choice); }
+void choose_encoding(CommandLine& line, std::size_t choice) { line.encoding = static_cast<Encoding>(choice); }
 
 CommandLineReading read_command_line(std::span<const std::string_view> arguments, const ProgramOptions& program) {
   Reader reader{program, {}, {}, 0, {}, false, false};

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "console/command_line/header_match.hpp"
+#include "console/command_line/kept_text.hpp"
 #include "console/command_line/table.hpp"
 #include "console/command_line/value_rules.hpp"
 
@@ -58,7 +59,8 @@ struct CommandLine {
   std::size_t count_count = 0;
   // A batch: the files named, in turn (none: standard input; "-" is it too).
   std::vector<std::string_view> files;
-  char delimiter = 0;  // --delimiter: ',', ';' or a tab; 0 where not given
+  char delimiter = 0;                     // --delimiter: ',', ';' or a tab; 0 where not given
+  Encoding encoding = Encoding::guessed;  // --encoding: how a file's text is read
   // --column=ENTRY=HEADER, the entry by its place in `values`: at most one for each.
   std::array<ColumnName, most_values> renamed{};
   std::size_t renamed_count = 0;
@@ -103,13 +105,14 @@ inline constexpr std::array<std::string_view, 2> units_words{"imperial", "metric
 
 void choose_format(CommandLine& line, std::size_t choice);
 void choose_units(CommandLine& line, std::size_t choice);
+void choose_encoding(CommandLine& line, std::size_t choice);
 std::string take_delimiter(CommandLine& line, const ProgramOptions& program, std::string_view text);
 std::string take_column(CommandLine& line, const ProgramOptions& program, std::string_view text);
 std::string take_load(CommandLine& line, const ProgramOptions& program, std::string_view text);
 std::string take_loads_file(CommandLine& line, const ProgramOptions& program, std::string_view text);
 
 // The options of both programs, after their own, in the order --help shows them.
-inline constexpr std::array<Option, 10> common_options{{
+inline constexpr std::array<Option, 11> common_options{{
     {.name = "batch", .kind = OptionKind::batch, .help = "read loads from the files named, or standard input"},
     {.name = "format",
      .kind = OptionKind::choice,
@@ -128,6 +131,12 @@ inline constexpr std::array<Option, 10> common_options{{
      .value_name = "SEP",
      .help = "a batch's fields separated by SEP alone: ',', ';' or tab",
      .take_text = take_delimiter},
+    {.name = "encoding",
+     .kind = OptionKind::choice,
+     .value_name = "ENC",
+     .help = "a file's text is utf-8 or windows-1252, not guessed",
+     .choices = encoding_words,
+     .choose = choose_encoding},
     {.name = "column",
      .kind = OptionKind::text,
      .value_name = "ENTRY=HEADER",

@@ -93,8 +93,9 @@ SavedLoad read_saved_load(BatchFiles& file, Output& output, const std::string& p
     if (named_line != 0) {
       saved.found = false;
       saved.status = 2;
-      saved.error = joined({"two loads are named ", quote_typed_text(name), ": ", path, ":", std::to_string(named_line),
-                            " and ", path, ":", std::to_string(line)});
+      const std::string shown_path = shown_name(path);
+      saved.error = joined({"two loads are named ", quote_typed_text(name), ": ", shown_path, ":",
+                            std::to_string(named_line), " and ", shown_path, ":", std::to_string(line)});
       return saved;
     }
     named_line = line;
@@ -104,15 +105,17 @@ SavedLoad read_saved_load(BatchFiles& file, Output& output, const std::string& p
     }
     saved.row = file.row;
     saved.found = true;
+    saved.name_column = file.kept_names[name_column];
+    saved.name = row_name;
   }
   if (!saved.error.empty()) return saved;
   if (saved.found) return saved;
   saved.status = 2;
   if (known.empty()) {
-    saved.error = joined({"no load named ", quote_typed_text(name), " in ", path, ", which holds none"});
+    saved.error = joined({"no load named ", quote_typed_text(name), " in ", shown_name(path), ", which holds none"});
   } else {
-    saved.error =
-        joined({"no load named ", quote_typed_text(name), " in ", path, "; the nearest: ", nearest_names(name, known)});
+    saved.error = joined({"no load named ", quote_typed_text(name), " in ", shown_name(path),
+                          "; the nearest: ", nearest_names(name, known)});
   }
   return saved;
 }

@@ -48,7 +48,9 @@ std::string loads_file_path(std::string_view given);
 
 struct SavedLoad {
   bool found = false;
-  RowValues row;      // its values, in the units asked for
+  RowValues row;            // its values, in the units asked for
+  std::string name_column;  // the header of the names' column, and the load's name there, as the file has them
+  std::string name;
   std::string error;  // why it cannot be had, where not reported already
   int status = 1;     // where it cannot be had: 2 for a name not in the file, else 1
 };

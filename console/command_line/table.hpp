@@ -144,13 +144,17 @@ struct Screenful {
 };
 
 // The columns a batch's file brings beside the program's (a load's name,
-// the range, notes), written as they were read in front of the entries:
-// quoted where needed in CSV, as strings in JSON, left-aligned in the
-// aligned table, and in text on one line above the block ("name: 308 Win;
-// range_yd: 100").
+// the range, notes), or a saved load's name, in front of the entries: in
+// CSV the bytes as they were read, quoted where needed; in JSON strings in
+// UTF-8, each key once; in the aligned table left-aligned by display
+// columns, and in text on one line above the block ("name: 308 Win;
+// range_yd: 100"), both escaped as a message escapes typed text, so that
+// no cell can move the cursor, write to the terminal or break its line.
 struct KeptFields {
-  std::span<const std::string> names;
-  std::span<const std::string_view> values;  // one for each name, or none for the header
+  std::span<const std::string> names;        // as the file's header has them
+  std::span<const std::string_view> values;  // as read, one for each name, or none for the header
+  std::span<const std::string> shown_names;  // the same in UTF-8 (kept_text.hpp), for the formats that show text
+  std::span<const std::string_view> shown_values;
 };
 
 }  // namespace console

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The aligned table for people (table.hpp): a header line of the column
 // names, again at the top of every screenful at a terminal, then a line a
-// row; a batch's kept fields left-aligned in front. No end.
+// row; a batch's kept fields left-aligned in front, escaped as typed text
+// and aligned by the columns they take on the screen. No end.
 
 #include <algorithm>
 #include <string>
 
 #include "console/command_line/row_text.hpp"
 #include "console/command_line/writer.hpp"
+#include "console/text/display_width.hpp"
+#include "console/text/utf8.hpp"
 
 namespace console {
 namespace {
@@ -21,12 +24,14 @@ void add_cell(RowText& row, std::string_view text, std::size_t width, bool first
   row.add(text);
 }
 
-// A kept field's cell: its text left-aligned in the width of its name, the
-// gap after it. It goes out as it is, of any length.
+// A kept field's cell: its text escaped and left-aligned in the columns of
+// its name, the gap after it. It goes out whole, of any length.
 void write_kept_cell(Output& output, std::string_view text, std::size_t width) {
   constexpr std::string_view blanks = "                ";
-  write_output(output, text);
-  for (std::size_t left = (text.size() < width ? width - text.size() : 0) + cell_gap; left > 0;) {
+  const std::string shown = escape_typed_text(text);
+  const std::size_t columns = text_columns(shown);
+  write_output(output, shown);
+  for (std::size_t left = (columns < width ? width - columns : 0) + cell_gap; left > 0;) {
     const std::size_t some = std::min(left, blanks.size());
     write_output(output, blanks.substr(0, some));
     left -= some;
@@ -34,8 +39,10 @@ void write_kept_cell(Output& output, std::string_view text, std::size_t width) {
 }
 
 void write_kept_cells(Output& output, const KeptFields& kept, bool header) {
-  for (std::size_t i = 0; i < kept.names.size(); ++i) {
-    write_kept_cell(output, header ? std::string_view(kept.names[i]) : kept.values[i], width_of(kept.names[i].size()));
+  for (std::size_t i = 0; i < kept.shown_names.size(); ++i) {
+    const std::string_view name = kept.shown_names[i];
+    const std::size_t width = width_of(text_columns(escape_typed_text(name)));
+    write_kept_cell(output, header ? name : kept.shown_values[i], width);
   }
 }
 

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Text: the program's result block a row, as the conversation writes it; a
 // batch's kept fields on one line above it ("name: 308 Win; range_yd:
-// 100"), the count columns' lines below. No header, no end.
+// 100"), escaped as typed text, the count columns' lines below. No header,
+// no end.
 
 #include "console/command_line/row_text.hpp"
 #include "console/command_line/writer.hpp"
+#include "console/text/utf8.hpp"
 
 namespace console {
 namespace {
@@ -12,9 +14,9 @@ namespace {
 void write_kept_line(Output& output, const KeptFields& kept) {
   for (std::size_t i = 0; i < kept.names.size(); ++i) {
     write_output(output, i > 0 ? "; " : "");
-    write_output(output, kept.names[i]);
+    write_output(output, escape_typed_text(kept.shown_names[i]));
     write_output(output, ": ");
-    write_output(output, kept.values[i]);
+    write_output(output, escape_typed_text(kept.shown_values[i]));
   }
   write_output(output, "\n");
 }

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <span>
+#include <string>
+#include <vector>
 
 #include "console/command_line/table.hpp"
 #include "console/streams/output.hpp"
@@ -16,7 +18,8 @@ namespace console {
 
 // What a writer keeps between its calls.
 struct WriterState {
-  Screenful screenful;  // the aligned table's place on the screen
+  Screenful screenful;                 // the aligned table's place on the screen
+  std::vector<std::string> json_keys;  // the kept columns' keys in JSON, each once
 };
 
 struct Writer {

@@ -69,13 +69,17 @@ std::string_view decimal(long long count, std::array<char, 24>& digits) {
 // counted as written whole; a regular file is taken back to the last of them.
 void count_rows_written(Output& output, std::size_t written, bool failed) {
   std::size_t last_end = 0;
+  bool ended = false;
   for (std::size_t i = 0; i < output.ends_held; ++i) {
     const std::size_t end = output.row_ends[i] >> 1;
     if (end > written) break;
     last_end = end;
+    ended = true;
     output.rows_written += output.row_ends[i] & 1;
   }
-  if (failed) take_back(STDOUT_FILENO, written - last_end);
+  // Past the last end: the row begun, with what of it went out before.
+  output.begun_written = (ended ? 0 : output.begun_written) + written - last_end;
+  if (failed) take_back(STDOUT_FILENO, output.begun_written);
 }
 
 enum class OnFailure { exit, go_on };
@@ -130,10 +134,12 @@ void write_output_through(Output& output, std::string_view text) {
   }
   if (output.used + text.size() > output_block_size) flush_output(output);
   if (text.size() >= output_block_size) {
-    // Larger than the block: straight through.
-    hold_signals_while(HeldSignals::file_size_limit, [&] {
+    // Larger than the block: straight through, a piece of the row begun.
+    hold_signals_while(output.in_rows ? HeldSignals::ending_too : HeldSignals::file_size_limit, [&] {
       int error = 0;
-      write_all(STDOUT_FILENO, text.data(), text.size(), error);
+      const std::size_t written = write_all(STDOUT_FILENO, text.data(), text.size(), error);
+      output.begun_written += written;
+      if (error != 0 && output.in_rows) take_back(STDOUT_FILENO, output.begun_written);
       if (error != 0) exit_as_output_failed(output, error);
     });
     return;

@@ -51,6 +51,16 @@ inline constexpr std::size_t shown_characters = 40;
 // the first character that would go past them, and then "..." follows.
 std::string quote_typed_text(std::string_view text, std::size_t most_shown = shown_characters);
 
+// `text` escaped as quote_typed_text escapes it, all of it and without the
+// quotes around it (a quote stands as it is): for a cell of a file shown on
+// a screen, which can then neither move the cursor nor break its line.
+std::string escape_typed_text(std::string_view text);
+
+// A file's name for a message: as it is where every character shows as it
+// is (a backslash too) and none is a blank or a quote, else quoted as
+// typed text, whole.
+std::string shown_name(std::string_view name);
+
 // Appends the code point `c` (not a surrogate, at most U+10FFFF) as UTF-8.
 void append_utf8(std::string& bytes, char32_t c);
 

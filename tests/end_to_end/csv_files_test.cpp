@@ -72,7 +72,8 @@ TEST_F(CommandLineFiles, LibreOfficeQuotingAllTextCellsWithCrLf) {
   // In text, the kept fields on a line above the block.
   const ProgramRun text = in_folder(game_weight, {"--batch", "log.csv"});
   const std::string rule(74, '=');
-  EXPECT_TRUE(text.out.starts_with("Load: 308 Win, \"hot\"; Notes: two\nlines\n" + rule)) << text.out;
+  // A line break in a cell is shown escaped: it cannot break the line.
+  EXPECT_TRUE(text.out.starts_with("Load: 308 Win, \"hot\"; Notes: two\\nlines\n" + rule)) << text.out;
   EXPECT_NE(text.out.find("\nLoad: 30-06; Notes: \n" + rule), std::string::npos) << text.out;
 }
 
@@ -292,16 +293,23 @@ TEST_F(CommandLineFiles, LoadsKeptByName) {
   write("config/reloading-calculators/loads.csv", loads);
   write("mine.csv", loads);
   const std::string xdg = "XDG_CONFIG_HOME=" + folder.file("config");
+  // The load's name is kept in front, as its file writes it, as a batch keeps a column.
+  const auto named = [](const std::string& name, const std::string& csv) {
+    const std::size_t header_end = csv.find('\n') + 1;
+    return "name," + csv.substr(0, header_end) + name + "," + csv.substr(header_end);
+  };
   const ProgramRun saved = in_folder(game_weight, {"--load=308 win", "--format=csv"}, "", {xdg});
-  EXPECT_EQ(saved.out, in_folder(game_weight, {"--format=csv", "150", "2820"}).out);
+  EXPECT_EQ(saved.out, named("308 Win", in_folder(game_weight, {"--format=csv", "150", "2820"}).out));
   // Arguments and options over the saved values.
   EXPECT_EQ(in_folder(game_weight, {"--load=308 Win", "--format=csv", "--velocity=2700"}, "", {xdg}).out,
-            in_folder(game_weight, {"--format=csv", "150", "2700"}).out);
-  EXPECT_EQ(in_folder(powder_charge, {"--load=308 Win", "--format=csv", "--primer=0.04"}, "", {xdg}).out,
-            in_folder(powder_charge, {"--format=csv", "--bullet=0.25", "--primer=0.04", "1", "25", "45"}).out);
+            named("308 Win", in_folder(game_weight, {"--format=csv", "150", "2700"}).out));
+  EXPECT_EQ(
+      in_folder(powder_charge, {"--load=308 Win", "--format=csv", "--primer=0.04"}, "", {xdg}).out,
+      named("308 Win",
+            in_folder(powder_charge, {"--format=csv", "--bullet=0.25", "--primer=0.04", "1", "25", "45"}).out));
   // --loads-file over XDG_CONFIG_HOME.
   EXPECT_EQ(in_folder(game_weight, {"--load=6.5 Creedmoor", "--loads-file=mine.csv", "--format=csv"}, "", {xdg}).out,
-            in_folder(game_weight, {"--format=csv", "140", "2700"}).out);
+            named("6.5 Creedmoor", in_folder(game_weight, {"--format=csv", "140", "2700"}).out));
   const ProgramRun unknown = in_folder(game_weight, {"--load=308 Wim"}, "", {xdg});
   EXPECT_EQ(unknown.err, "game_weight: no load named \"308 Wim\" in " + folder.file("config") +
                              "/reloading-calculators/loads.csv; the nearest: \"308 Win\", \"6.5 Creedmoor\", "
@@ -320,13 +328,16 @@ TEST_F(CommandLineFiles, LoadsFileUnderHomeWithoutXdgConfigHome) {
   if (game_weight.find(".exe") != std::string::npos) GTEST_SKIP() << "HOME is not the Windows programs' home";
   write("home/.config/reloading-calculators/loads.csv", "name;weight_g;velocity_mps\nmetric;9,72;914\n");
   const std::string home = "HOME=" + folder.file("home");
+  const std::string alone = in_folder(game_weight, {"--format=csv", "--units=metric", "9.72", "914"}).out;
+  const std::size_t header_end = alone.find('\n') + 1;
+  const std::string named = "name," + alone.substr(0, header_end) + "metric," + alone.substr(header_end);
   EXPECT_EQ(in_folder(game_weight, {"--load=metric", "--format=csv", "--units=metric"}, "", {"XDG_CONFIG_HOME=", home}).out,
-            in_folder(game_weight, {"--format=csv", "--units=metric", "9.72", "914"}).out);
+            named);
   // A relative XDG_CONFIG_HOME is passed over, as the XDG rules say.
-  EXPECT_EQ(
-      in_folder(game_weight, {"--load=metric", "--format=csv", "--units=metric"}, "", {"XDG_CONFIG_HOME=config", home})
-          .out,
-      in_folder(game_weight, {"--format=csv", "--units=metric", "9.72", "914"}).out);
+  EXPECT_EQ(in_folder(game_weight, {"--load=metric", "--format=csv", "--units=metric"}, "",
+                      {"XDG_CONFIG_HOME=config", home})
+                .out,
+            named);
 }
 
 // Each of these lost a row or read one wrongly without a word: a table of
@@ -435,7 +446,9 @@ TEST_F(CommandLineFiles, ASavedLoadJudgedByItsOwnRow) {
         "308 Win,150,2820\n"
         "308 win ,165,2800\n");
   const ProgramRun other_refused = in_folder(game_weight, {"--loads-file=loads.csv", "--load=b", "--format=csv"});
-  EXPECT_EQ(other_refused.out, in_folder(game_weight, {"--format=csv", "150", "3000"}).out);
+  const std::string alone = in_folder(game_weight, {"--format=csv", "150", "3000"}).out;
+  const std::size_t header_end = alone.find('\n') + 1;
+  EXPECT_EQ(other_refused.out, "name," + alone.substr(0, header_end) + "B," + alone.substr(header_end));
   EXPECT_EQ(other_refused.err, "");
   EXPECT_EQ(other_refused.exit_code, 0);
   const ProgramRun own_refused = in_folder(game_weight, {"--loads-file=loads.csv", "--load=A"});

@@ -117,15 +117,15 @@ TEST_F(FilesAndLadders, EachRowIsTheLoadGivenAlone) {
       {"a ladder over a saved load: a row per value, the saved costs on each",
        &powder_charge,
        {"--loads-file=loads.csv", "--load=308 Win", "--charge=40:41:1", "--format=csv"},
-       "",
-       {{"", {"--bullet=0.25", "1", "25", "40"}}, {"", {"--bullet=0.25", "1", "25", "41"}}},
+       "name,",
+       {{"308 Win,", {"--bullet=0.25", "1", "25", "40"}}, {"308 Win,", {"--bullet=0.25", "1", "25", "41"}}},
        "",
        0},
       {"a saved load from the configuration's loads file, a ladder of velocities with units",
        &game_weight,
        {"--load=308 win", "--velocity=853.44m/s,2900fps", "--format=csv"},
-       "",
-       {{"", {"150", "2800"}}, {"", {"150", "2900"}}},
+       "name,",
+       {{"308 Win,", {"150", "2800"}}, {"308 Win,", {"150", "2900"}}},
        "",
        0},
       {"the cost of a box from each row's own costs",
@@ -192,12 +192,12 @@ TEST_F(FilesAndLadders, AlignedTableWithKeptColumnsAndLadders) {
       {"a ladder over a saved load, the cost of a box of 50 beside each",
        &powder_charge,
        {"--loads-file=loads.csv", "--load=308 Win", "--per=50", "--charge=40:41:1"},
-       " powder_lb       price   charge_gr     bullets  cost_per_bullet      bullet      primer        case     reloads"
-       "  cost_per_round  cost_per_50\n"
-       "         1          25          40      175.00            0.143        0.25           0           0           1"
-       "           0.393        19.64\n"
-       "         1          25          41      170.73            0.146        0.25           0           0           1"
-       "           0.396        19.82\n"},
+       "name         powder_lb       price   charge_gr     bullets  cost_per_bullet      bullet      primer        case"
+       "     reloads  cost_per_round  cost_per_50\n"
+       "308 Win              1          25          40      175.00            0.143        0.25           0           0"
+       "           1           0.393        19.64\n"
+       "308 Win              1          25          41      170.73            0.146        0.25           0           0"
+       "           1           0.396        19.82\n"},
       {"per-row costs and the cost of a box in the aligned table",
        &powder_charge,
        {"--batch", "--per=50", "--format=table", "costs.csv"},

@@ -214,6 +214,37 @@ TEST(WholeRows, AFileSizeLimitIsAFailedWriteAfterWholeRows) {
   EXPECT_EQ(conversation.signal_number, 0);
 }
 
+// A row longer than the output's block (a kept cell of 70 KB) goes out in
+// pieces: a limit before it, inside it or after it leaves the file at the
+// end of the last whole row, and the message counts them.
+TEST(WholeRows, ARowLongerThanTheBlockIsWholeOrGone) {
+  std::string batch = "name,weight,velocity\n";
+  for (int i = 0; i < 40; ++i) batch += "short,150,3000\n";
+  batch += std::string(70'000, 'x') + ",150,3000\n";
+  for (int i = 0; i < 40; ++i) batch += "short,150,3000\n";
+  for (const long limit : {1'000L, 40'000L, 70'000L, 72'500L}) {
+    SCOPED_TRACE(limit);
+    const test_support::TemporaryFolder folder{"long_row_at_size_limit"};
+    RunOptions options;
+    options.output_file = folder.file("rows");
+    options.file_size_limit_bytes = limit;
+    const ProgramRun run = run_program(game_weight + " --batch --format=csv", batch, options);
+    EXPECT_EQ(run.exit_code, 1);
+    const std::string text = folder.read("rows");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    const auto rows = std::count(text.begin(), text.end(), '\n') - 1;  // the header is no row
+    EXPECT_EQ(run.err, "game_weight: cannot write standard output: File too large; " + std::to_string(rows) +
+                           " rows were written whole\n");
+    // Each line the file holds is a whole row of the batch's.
+    for (std::size_t at = text.find('\n') + 1; at < text.size(); at = text.find('\n', at) + 1) {
+      const std::string line = text.substr(at, text.find('\n', at) - at);
+      EXPECT_TRUE(line.starts_with("short,150,3000,") || line.starts_with(std::string(70'000, 'x') + ",150,3000,"))
+          << line.substr(0, 40) << " (" << line.size() << " bytes)";
+    }
+  }
+}
+
 TEST(WholeRows, AFullDiskSaysNoRowWasWritten) {
   RunOptions options;
   options.output_to_dev_full = true;
