@@ -128,6 +128,15 @@ std::string take_loads_file(CommandLine& line, const ProgramOptions&, std::strin
   return take_once(line.loads_file, "loads-file", text);
 }
 
+// The column names are checked where the columns are known (a batch's header): loads.cpp.
+std::string take_x(CommandLine& line, const ProgramOptions&, std::string_view text) {
+  return take_once(line.x_name, "x", text);
+}
+
+std::string take_plot(CommandLine& line, const ProgramOptions&, std::string_view text) {
+  return take_once(line.plot_names, "plot", text);
+}
+
 namespace {
 
 // What a long option names: the option of that name, or the one option
@@ -201,6 +210,7 @@ struct Reader {
     if (!reading.error.empty()) return false;
     reading.line.values[index] = text;
     if (value.kind == OptionKind::cost) reading.line.any_cost = true;
+    if (value.kind == OptionKind::limit) reading.line.any_limit = true;
     if (value.kind == OptionKind::entry && read_ladder(text).ladder.kind != LadderKind::single) {
       reading.line.ladder = true;
     }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The aligned table for people (table.hpp): a header line of the column
 // names, again at the top of every screenful at a terminal, then a line a
-// row; a batch's kept fields left-aligned in front. No end.
+// row; a batch's kept fields left-aligned in front. At the end the closing
+// line on the limits, for a batch or a ladder held to them.
 
 #include <algorithm>
 #include <string>
@@ -72,8 +73,12 @@ void write_table_row(Output& output, const Table& table, std::span<const float> 
   end_row(output);
 }
 
+void write_table_end(Output& output, const Table& table, WriterState& state) {
+  write_closing_line(output, table, state);
+}
+
 }  // namespace
 
-extern const Writer table_writer{write_table_header, write_table_row, write_no_end};
+extern const Writer table_writer{write_table_header, write_table_row, write_table_end};
 
 }  // namespace console
