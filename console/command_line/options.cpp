@@ -26,7 +26,12 @@ std::string unknown_option(std::string_view argument, const ProgramOptions& prog
   std::string_view name = dashes == std::string_view::npos ? std::string_view() : argument.substr(dashes);
   name = name.substr(0, name.find('='));
   std::string_view nearest;
-  std::size_t nearest_distance = name.size() > longest_compared_name ? 0 : name.size() <= 4 ? 2 : 3;
+  // An empty name ("--=1") is near no name, and a letter only to itself:
+  // every letter is within an edit of a one-letter name (--x).
+  std::size_t nearest_distance = name.empty() || name.size() > longest_compared_name ? 0
+                                 : name.size() == 1                                  ? 1
+                                 : name.size() <= 4                                  ? 2
+                                                                                     : 3;
   const auto consider = [&](std::string_view known) {
     const std::size_t distance = edit_distance(name, known);
     if (distance < nearest_distance) {

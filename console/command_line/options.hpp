@@ -120,7 +120,7 @@ inline constexpr std::array<Option, 12> common_options{{
     {.name = "format",
      .kind = OptionKind::choice,
      .value_name = "FORMAT",
-     .help = "text (the result block), csv, json, table (aligned), svg or chart",
+     .help = "text (the result block), csv, json, table, svg or chart",
      .choices = format_words,
      .choose = choose_format},
     {.name = "units",
