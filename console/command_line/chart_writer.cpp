@@ -238,12 +238,14 @@ void write_chart_end(Output& output, const Table& table, WriterState& state) {
   }
   const std::size_t panels = std::max<std::size_t>(picture.panels.size(), 1);
   const std::size_t fixed = legend.size() + 3 + (state.closing ? 1 : 0) + panels;
-  const std::size_t rows = std::max<std::size_t>(lines > fixed ? (lines - fixed) / panels : 0, 3);
+  // The panels share the rows left, the first one more each until none is left over.
+  const std::size_t left = lines > fixed ? lines - fixed : 0;
   const std::size_t plot_columns = columns - label_width - 1;
   std::string chart;
   for (const std::string& line : legend) chart += joined({line, "\n"});
-  for (const Panel& panel : picture.panels) {
-    write_panel(chart, picture, panel, state.held, room, label_width, plot_columns, rows);
+  for (std::size_t i = 0; i < picture.panels.size(); ++i) {
+    const std::size_t rows = std::max<std::size_t>(left / panels + (i < left % panels ? 1 : 0), 3);
+    write_panel(chart, picture, picture.panels[i], state.held, room, label_width, plot_columns, rows);
   }
   write_x_axis(chart, picture, room, label_width, plot_columns);
   write_output(output, chart);
