@@ -24,6 +24,9 @@ using console::Shown;
 
 inline constexpr std::string_view program_name = "powder_charge";
 
+// The costs share a panel of a picture.
+inline constexpr console::AxisNames cost_axis{.imperial = "Cost", .metric = "Cost"};
+
 inline constexpr std::array<console::Column, 10> columns{{
     {.role = Role::entry,
      .imperial_name = "powder_lb",
@@ -32,12 +35,14 @@ inline constexpr std::array<console::Column, 10> columns{{
      .option = {.name = "powder",
                 .value_name = "POUNDS",
                 .help = "the weight of the supply (kilograms with --units=metric)",
-                .quantity = console::Quantity::powder_weight}},
+                .quantity = console::Quantity::powder_weight},
+     .axis = {.imperial = "Powder (lb)", .metric = "Powder (kg)"}},
     {.role = Role::entry,
      .imperial_name = "price",
      .metric_name = "price",
      .shown = Shown::entry,
-     .option = {.name = "price", .value_name = "COST", .help = "the price of the supply"}},
+     .option = {.name = "price", .value_name = "COST", .help = "the price of the supply"},
+     .axis = {.imperial = "Price", .metric = "Price"}},
     {.role = Role::entry,
      .imperial_name = "charge_gr",
      .metric_name = "charge_g",
@@ -45,12 +50,18 @@ inline constexpr std::array<console::Column, 10> columns{{
      .option = {.name = "charge",
                 .value_name = "GRAINS",
                 .help = "the weight of one charge (grams with --units=metric)",
-                .quantity = console::Quantity::bullet_weight}},
-    {.role = Role::result, .imperial_name = "bullets", .metric_name = "bullets", .shown = Shown::two_decimals},
+                .quantity = console::Quantity::bullet_weight},
+     .axis = {.imperial = "Charge (gr)", .metric = "Charge (g)"}},
+    {.role = Role::result,
+     .imperial_name = "bullets",
+     .metric_name = "bullets",
+     .shown = Shown::two_decimals,
+     .axis = {.imperial = "Bullets", .metric = "Bullets"}},
     {.role = Role::result,
      .imperial_name = "cost_per_bullet",
      .metric_name = "cost_per_bullet",
-     .shown = Shown::three_decimals},
+     .shown = Shown::three_decimals,
+     .axis = cost_axis},
     {.role = Role::cost,
      .imperial_name = "bullet",
      .metric_name = "bullet",
@@ -78,7 +89,8 @@ inline constexpr std::array<console::Column, 10> columns{{
      .imperial_name = "cost_per_round",
      .metric_name = "cost_per_round",
      .shown = Shown::three_decimals,
-     .costs_only = true},
+     .costs_only = true,
+     .axis = cost_axis},
 }};
 
 // The result block with its two fields, as the conversation writes it.

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/command_line/row_text.hpp"
 #include "console/numbers/measured_entry.hpp"
 #include "console/streams/fault_stop.hpp"
 #include "console/streams/out_of_memory.hpp"
@@ -166,6 +167,120 @@ std::string combination_name(const LoadStream& loads) {
   return name;
 }
 
+// The combinations of the ladders, counted up to `most` + 1 (then "more").
+std::size_t combinations_up_to(const LoadStream& loads, std::size_t most) {
+  std::size_t product = 1;
+  for (std::size_t i = 0; i < loads.program->entry_count; ++i) {
+    if (!is_laddered(loads.walk, i)) continue;
+    LadderCursor cursor{};
+    std::size_t values = 0;
+    for (std::string_view value; values <= most && next_ladder_value(loads.walk.ladders[i], cursor, value);) ++values;
+    product = std::min(product * values, most + 1);
+  }
+  return product;
+}
+
+// A usage error of the run, before any row: its line and status 2.
+[[noreturn]] void refuse_run(LoadStream& loads, std::string_view error) {
+  report(loads.output, error);
+  std::exit(2);
+}
+
+// A picture takes at most most_held_rows: a ladder of more is refused before any row is computed.
+void check_picture_rows(LoadStream& loads) {
+  if (!holds_rows(loads.line->format) || !loads.line->ladder) return;
+  const std::size_t combinations = combinations_up_to(loads, most_held_rows);
+  if (combinations <= most_held_rows) return;
+  const std::string most = std::to_string(most_held_rows);
+  refuse_run(loads, joined({"--format=", format_words[static_cast<std::size_t>(loads.line->format)], " takes at most ",
+                            most, " rows; the ladders give more: use csv, or a wider step"}));
+}
+
+// Whether a limit is given: as an option, in the saved load, or as a column of a batch's first file.
+bool limits_shown(const LoadStream& loads) {
+  const ProgramOptions& program = *loads.program;
+  bool given = loads.line->any_limit;
+  for (std::size_t i = 0; i < program.value_count; ++i) {
+    if (program.table[i].kind != OptionKind::limit) continue;
+    given = given || loads.saved.row.given[i];
+    for (const HeaderColumn& column : loads.batch.layout.columns) {
+      given = given || (column.role == ColumnRole::entry && column.entry == i);
+    }
+  }
+  return given;
+}
+
+// The place of the column of the load's entry `entry`.
+std::size_t entry_column(const Table& table, std::size_t entry) {
+  std::size_t seen = 0;
+  for (std::size_t place = 0; place < table.columns.size(); ++place) {
+    if (table.columns[place].role != Role::entry) continue;
+    if (seen++ == entry) return place;
+  }
+  return 0;
+}
+
+std::string axis_name(const Column& column, Units units) {
+  const std::string_view axis = units == Units::metric ? column.axis.metric : column.axis.imperial;
+  return std::string(axis.empty() ? (units == Units::metric ? column.metric_name : column.imperial_name) : axis);
+}
+
+XAxis column_axis(const Table& table, std::size_t place) {
+  XAxis x{XSource::column, place, axis_name(table.columns[place], table.units), {}};
+  x.unit = std::string(unit_in_name(x.name));
+  return x;
+}
+
+XAxis kept_axis(const LoadStream& loads, std::size_t place) {
+  const std::string& name = loads.batch.kept_names[place];
+  return {XSource::kept, place, name, std::string(unit_in_name(name))};
+}
+
+// The rows' x: the column --x names, else the ladder's first varying
+// entry, else a batch's range column, else the row's number.
+XAxis x_axis_of(LoadStream& loads) {
+  const Table& table = loads.table;
+  const std::string_view named = loads.line->x_name;
+  const std::vector<std::string>& kept = loads.batch.kept_names;
+  if (!named.empty()) {
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      if (same_header_name(kept[i], named)) return kept_axis(loads, i);
+    }
+    std::string names;
+    for (const std::string& name : kept) names += joined({names.empty() ? "" : ", ", name});
+    for (std::size_t place = 0; place < table.columns.size(); ++place) {
+      const Column& column = table.columns[place];
+      if (column.role == Role::verdict || !is_shown(column, table.with_costs)) continue;
+      if (column.imperial_name == named || column.metric_name == named) return column_axis(table, place);
+      names += joined({names.empty() ? "" : ", ", name_of(column, table.units)});
+    }
+    refuse_run(loads, joined({"--x names no column: ", quote_typed_text(named), " (the columns: ", names, ")"}));
+  }
+  if (loads.line->ladder) {
+    for (std::size_t i = 0; i < loads.program->entry_count; ++i) {
+      if (is_laddered(loads.walk, i)) return column_axis(table, entry_column(table, i));
+    }
+  }
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (names_a_range(kept[i])) return kept_axis(loads, i);
+  }
+  return {};
+}
+
+// The limits of the load taken last, by the columns they hold.
+RowLimits limits_of(const LoadStream& loads) {
+  RowLimits limits;
+  const ProgramOptions& program = *loads.program;
+  for (std::size_t i = 0; i < program.value_count; ++i) {
+    if (program.table[i].kind != OptionKind::limit || !loads.given[i]) continue;
+    const std::size_t place = program.limited_column[i];
+    limits.least[place] = loads.values[i];
+    limits.given[place] = true;
+    limits.any = true;
+  }
+  return limits;
+}
+
 }  // namespace
 
 // The loads' functions stay out of line, compiled for size, rather than
@@ -181,11 +296,13 @@ std::string combination_name(const LoadStream& loads) {
   if (line.format == Format::table && loads.output.unbuffered) {
     loads.writer_state.screenful.rows = window_rows(STDOUT_FILENO);
   }
+  if (holds_rows(line.format)) loads.writer_state.room = chart_room(loads.output.unbuffered);
   write_in_rows(loads.output);
   BatchFiles& batch = loads.batch;
   loads.result_names = result_names(columns);
   batch.names = {program.values(), program.entry_count, loads.result_names};
   if (line.ladder) open_walk(loads.walk, std::span<const std::string_view>(line.values.data(), program.entry_count));
+  check_picture_rows(loads);
   if (!line.load_name.empty()) take_saved_load(loads);
   take_line_values(loads);
   if (line.mode != Mode::batch) return;
@@ -222,10 +339,27 @@ void write_header(LoadStream& loads) {
 
 [[gnu::noinline]] void start_table(LoadStream& loads, const Table& table) {
   loads.table = table;
-  if (loads.line->mode == Mode::batch || loads.line->ladder) write_header(loads);
+  loads.table.with_limits = limits_shown(loads);
+  WriterState& state = loads.writer_state;
+  state.x = x_axis_of(loads);
+  const bool many_rows = loads.line->mode == Mode::batch || loads.line->ladder;
+  state.closing = many_rows && loads.table.with_limits;
+  if (holds_rows(loads.line->format)) {
+    // The limits named on the command line or by the saved load, for --plot's default.
+    RowLimits limits;
+    for (std::size_t i = 0; i < loads.program->value_count; ++i) {
+      if (loads.program->table[i].kind == OptionKind::limit && loads.line_values.given[i]) {
+        limits.given[loads.program->limited_column[i]] = true;
+      }
+    }
+    const std::string error = plotted_columns(loads.table, loads.line->plot_names, limits, state.x, state.plotted);
+    if (!error.empty()) refuse_run(loads, error);
+  }
+  if (many_rows) write_header(loads);
 }
 
 [[gnu::noinline]] bool next_load(LoadStream& loads) {
+  if (loads.writer_state.full) return false;
   if (!loads.line->ladder) return next_base_load(loads);
   // Every combination of the ladders over each load walked.
   for (;;) {
@@ -242,8 +376,20 @@ void write_header(LoadStream& loads) {
 [[gnu::noinline]] void write_answer(LoadStream& loads, std::span<const float> row) {
   if (!loads.header_written) write_header(loads);
   if (row.size() != row_size(loads.table)) throw std::logic_error("a row of another table");
+  // The verdict on the row's limits, in its column.
+  WriterState& state = loads.writer_state;
+  std::array<float, most_columns + most_counts> verdict_row{};
+  std::copy(row.begin(), row.end(), verdict_row.begin());
+  const std::span<float> values(verdict_row.data(), row.size());
+  state.limits = limits_of(loads);
+  const bool meets = meets_limits(state.limits, values.first(loads.table.columns.size()));
+  for (std::size_t place = 0; place < loads.table.columns.size(); ++place) {
+    if (loads.table.columns[place].role == Role::verdict) values[place] = meets ? 1.0F : 0.0F;
+  }
+  state.row_x = x_of(state.x, values, loads.batch.kept_values, state.reach.rows + 1);
+  note_reach(state.reach, state.row_x, meets);
   const BatchFiles& batch = loads.batch;
-  loads.writer->row(loads.output, loads.table, row, loads.writer_state,
+  loads.writer->row(loads.output, loads.table, values, state,
                     {batch.kept_names, batch.kept_values, loads.kept_shown_names, batch.kept_text.texts});
 }
 
@@ -258,6 +404,14 @@ void write_header(LoadStream& loads) {
 }
 
 [[gnu::noinline]] int close_loads(LoadStream& loads) {
+  if (loads.writer_state.full) {
+    // A picture of a batch past its rows: nothing of a half picture, and the status of a refused line.
+    const std::string most = std::to_string(most_held_rows);
+    report(loads.output, joined({"--format=", format_words[static_cast<std::size_t>(loads.line->format)],
+                                 " takes at most ", most, " rows: the batch stops there; use csv for more"}));
+    flush_output(loads.output);
+    return 1;
+  }
   loads.writer->end(loads.output, loads.table, loads.writer_state);
   flush_output(loads.output);
   if (loads.any_fault) return 3;

@@ -26,7 +26,12 @@ std::string unknown_option(std::string_view argument, const ProgramOptions& prog
   std::string_view name = dashes == std::string_view::npos ? std::string_view() : argument.substr(dashes);
   name = name.substr(0, name.find('='));
   std::string_view nearest;
-  std::size_t nearest_distance = name.size() > longest_compared_name ? 0 : name.size() <= 4 ? 2 : 3;
+  // An empty name ("--=1") is near no name, and a letter only to itself:
+  // every letter is within an edit of a one-letter name (--x).
+  std::size_t nearest_distance = name.empty() || name.size() > longest_compared_name ? 0
+                                 : name.size() == 1                                  ? 1
+                                 : name.size() <= 4                                  ? 2
+                                                                                     : 3;
   const auto consider = [&](std::string_view known) {
     const std::size_t distance = edit_distance(name, known);
     if (distance < nearest_distance) {
@@ -138,6 +143,15 @@ std::string take_loads_file(CommandLine& line, const ProgramOptions&, std::strin
   return take_once(line.loads_file, "loads-file", text);
 }
 
+// The column names are checked where the columns are known (a batch's header): loads.cpp.
+std::string take_x(CommandLine& line, const ProgramOptions&, std::string_view text) {
+  return take_once(line.x_name, "x", text);
+}
+
+std::string take_plot(CommandLine& line, const ProgramOptions&, std::string_view text) {
+  return take_once(line.plot_names, "plot", text);
+}
+
 namespace {
 
 // What a long option names: the option of that name, or the one option
@@ -211,6 +225,7 @@ struct Reader {
     if (!reading.error.empty()) return false;
     reading.line.values[index] = text;
     if (value.kind == OptionKind::cost) reading.line.any_cost = true;
+    if (value.kind == OptionKind::limit) reading.line.any_limit = true;
     if (value.kind == OptionKind::entry && read_ladder(text).ladder.kind != LadderKind::single) {
       reading.line.ladder = true;
     }

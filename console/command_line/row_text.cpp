@@ -7,6 +7,7 @@ namespace console {
 
 std::string_view value_text(Shown shown, float value, ValueRoom& room) {
   if (shown == Shown::entry) return write_shortest(value, room.shortest);
+  if (shown == Shown::verdict) return value != 0.0F ? "true" : "false";
   return write_fixed(value, shown == Shown::two_decimals ? 2 : 3, room.fixed);
 }
 

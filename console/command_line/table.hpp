@@ -34,16 +34,18 @@
 
 namespace console {
 
-enum class Format { text, csv, json, table };
+enum class Format { text, csv, json, table, svg, chart };
 enum class Units { imperial, metric };
 
-// How a value is written: as an entry (the fewest characters that read back)
-// or with a result's decimals.
-enum class Shown { entry, two_decimals, three_decimals };
+// How a value is written: as an entry (the fewest characters that read back),
+// with a result's decimals, or as true or false (a verdict).
+enum class Shown { entry, two_decimals, three_decimals, verdict };
 
-// What a column holds: an entry of the load, a result, or a cost of a round
-// (given on the command line, by a saved load or by a batch's column).
-enum class Role { entry, result, cost };
+// What a column holds: an entry of the load, a result, a cost of a round
+// (given on the command line, by a saved load or by a batch's column), or
+// the verdict on the limits given (meets_limits: true where the row meets
+// every one), which the loads fill in, shown only where a limit is given.
+enum class Role { entry, result, cost, verdict };
 
 // The option of an entry or a cost.
 struct ColumnOption {
@@ -54,6 +56,21 @@ struct ColumnOption {
   std::optional<Quantity> quantity = std::nullopt;  // what an entry measures: the units it takes
 };
 
+// A limit on a column's value (--min-energy on the energy): its option,
+// given like a cost, and the units its closing line names.
+struct ColumnLimit {
+  ColumnOption option = {};
+  std::string_view imperial_unit = {};  // "ft-lbf"
+  std::string_view metric_unit = {};    // "J"
+};
+
+// A column's axis on a picture, with its unit: results of the same axis
+// share a panel.
+struct AxisNames {
+  std::string_view imperial = {};  // "Energy (ft-lbf)"
+  std::string_view metric = {};
+};
+
 struct Column {
   Role role;
   std::string_view imperial_name;  // the CSV header and the JSON key, with the unit
@@ -61,7 +78,11 @@ struct Column {
   Shown shown;
   ColumnOption option = {};  // for an entry or a cost
   bool costs_only = false;   // a result shown only with the costs (the cost of a round)
+  ColumnLimit limit = {};    // where a row may be held to a least value (its option's name not empty)
+  AxisNames axis = {};       // where a picture draws it
 };
+
+constexpr bool has_limit(const Column& column) { return !column.limit.option.name.empty(); }
 
 // The place of the column called `imperial_name`; no such column is a
 // compile error where it is asked in a constant expression.
@@ -72,8 +93,10 @@ constexpr std::size_t column_named(std::span<const Column> columns, std::string_
   throw "no column of that name";
 }
 
-// Costs, and the results of the costs, show only with the costs.
-constexpr bool is_shown(const Column& column, bool with_costs) {
+// Costs, and the results of the costs, show only with the costs; the
+// verdict only with a limit.
+constexpr bool is_shown(const Column& column, bool with_costs, bool with_limits = false) {
+  if (column.role == Role::verdict) return with_limits;
   return with_costs || (column.role != Role::cost && !column.costs_only);
 }
 
@@ -114,6 +137,7 @@ struct Table {
   // the columns' order.
   std::string_view text;
   CountColumns count_columns = {};
+  bool with_limits = false;  // a limit is given: the verdict is shown
 };
 
 // The most results a text block has fields for.

@@ -2,7 +2,8 @@
 // The aligned table for people (table.hpp): a header line of the column
 // names, again at the top of every screenful at a terminal, then a line a
 // row; a batch's kept fields left-aligned in front, escaped as typed text
-// and aligned by the columns they take on the screen. No end.
+// and aligned by the columns they take on the screen. At the end the
+// closing line on the limits, for a batch or a ladder held to them.
 
 #include <algorithm>
 #include <string>
@@ -79,8 +80,12 @@ void write_table_row(Output& output, const Table& table, std::span<const float> 
   end_row(output);
 }
 
+void write_table_end(Output& output, const Table& table, WriterState& state) {
+  write_closing_line(output, table, state);
+}
+
 }  // namespace
 
-extern const Writer table_writer{write_table_header, write_table_row, write_no_end};
+extern const Writer table_writer{write_table_header, write_table_row, write_table_end};
 
 }  // namespace console

@@ -36,6 +36,9 @@ std::string refusal_of(const ValueRule& value, std::string_view text) {
     return joined({"not a number for the ", value.name, ": ", quote_typed_text(text)});
   }
   if (entry.status == MeasuredEntryStatus::unknown_unit) return unknown_unit(value, entry.unit, text);
+  if (value.above_zero && !(entry.value > 0.0F)) {
+    return joined({"--", value.name, " is a number above 0, not ", quote_typed_text(text)});
+  }
   return "";
 }
 

@@ -129,4 +129,7 @@ void wait_for_pipe_reader(Terminal& terminal, int output_fd, bool wrote, bool ke
 // not known.
 int window_rows(int fd);
 
+// The columns of that window, the same way; 0 where not known.
+int window_columns(int fd);
+
 }  // namespace console

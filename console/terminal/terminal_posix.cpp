@@ -395,6 +395,12 @@ int window_rows(int fd) {
   return size.ws_row;
 }
 
+int window_columns(int fd) {
+  winsize size{};
+  if (::isatty(fd) == 0 || ::ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
+
 void TerminalStateRelease::operator()(TerminalState* state) const { delete state; }
 
 TerminalStateHeld new_terminal_state() { return TerminalStateHeld(new TerminalState{}); }

@@ -233,7 +233,7 @@ TEST(CommandLineUsage, EachErrorIsOneLineWithStatusTwo) {
       Case{&game_weight, "150 3000 7", "one entry too many: \"7\""},
       Case{&game_weight, "--weight=150 --weight=160 3000", "the weight is given twice"},
       Case{&game_weight, "150 3000 --format", "option '--format' needs a value"},
-      Case{&game_weight, "--format=xml 150 3000", "--format is text, csv, json or table, not \"xml\""},
+      Case{&game_weight, "--format=xml 150 3000", "--format is text, csv, json, table, svg or chart, not \"xml\""},
       Case{&game_weight, "--units=si 150 3000", "--units is imperial or metric, not \"si\""},
       Case{&game_weight, "--format=csv", "the conversation takes no option: \"--format=csv\" needs entries or --batch"},
       Case{&game_weight, "--", "the conversation takes no option: \"--\" needs entries or --batch"},
@@ -254,7 +254,7 @@ TEST(CommandLineUsage, EachErrorIsOneLineWithStatusTwo) {
       Case{&game_weight, "--csv 150 3000", "unknown option \"--csv\"; try 'game_weight --help'"},
       // A prefix is its option; an ambiguous one names them all.
       Case{&game_weight, "150 3000 --form", "option '--format' needs a value"},
-      Case{&game_weight, "--v=3000 150", "ambiguous option \"--v=3000\": --velocity or --version"},
+      Case{&game_weight, "--v=3000 150", "ambiguous option \"--v=3000\": --velocity, --varment-game or --version"},
       Case{&powder_charge, "--pr=1 1 25 45", "ambiguous option \"--pr=1\": --price or --primer"},
       Case{&game_weight, "--help=foo", "option '--help' takes no value"},
       Case{&game_weight, "--version=2", "option '--version' takes no value"},
@@ -306,7 +306,8 @@ TEST(CommandLineBatch, EveryLineEndGivesTheLoadsOfLf) {
             joined(game_weight.columns, ",") + "\n150,3000,303.75,911.25,2999.13\n150,3000,303.75,911.25,2999.13\n");
   EXPECT_EQ(lf.err,
             "game_weight: line 4: not a number for the velocity: \"x\"\n"
-            "game_weight: line 5: too long: \"" + std::string(40, '9') + "\"... (at most 122,880 characters)\n");
+            "game_weight: line 5: too long: \"" +
+                std::string(40, '9') + "\"... (at most 122,880 characters)\n");
   EXPECT_EQ(lf.exit_code, 1);
   for (const std::string_view end : {"\r\n"sv, "\r\0"sv, "\r"sv}) {
     SCOPED_TRACE(testing::PrintToString(std::string(end)));

@@ -133,7 +133,8 @@ TEST(Options, UsageErrors) {
       Case{{"-charge=3"}, "unknown option \"-charge=3\"; did you mean --charge?"},
       Case{{"--formt=csv"}, "unknown option \"--formt=csv\"; did you mean --format?"},
       Case{{"--colour"}, "unknown option \"--colour\"; try 'powder_charge --help'"},
-      Case{{"-x"}, "unknown option \"-x\"; try 'powder_charge --help'"},
+      Case{{"-y"}, "unknown option \"-y\"; try 'powder_charge --help'"},
+      Case{{"-x"}, "unknown option \"-x\"; did you mean --x?"},
       Case{{"---"}, "unknown option \"---\"; try 'powder_charge --help'"},
       Case{{"---=1"}, "unknown option \"---=1\"; try 'powder_charge --help'"},
       Case{{"1", "2", "-5"}, "unknown option \"-5\"; put -- before an entry that starts with -"},
@@ -147,7 +148,7 @@ TEST(Options, UsageErrors) {
       Case{{"--case=1", "--case=2"}, "the case is given twice"},
       Case{{"--charge"}, "option '--charge' needs a value"},
       Case{{"--batch=yes"}, "option '--batch' takes no value"},
-      Case{{"--format=xml", "1", "2", "3"}, "--format is text, csv, json or table, not \"xml\""},
+      Case{{"--format=xml", "1", "2", "3"}, "--format is text, csv, json, table, svg or chart, not \"xml\""},
       Case{{"--units", "si"}, "--units is imperial or metric, not \"si\""},
       Case{{"--reloads=0", "1", "2", "3"}, "--reloads is a whole number from 1 to 16,777,216, not \"0\""},
       Case{{"--reloads=2.5", "1", "2", "3"}, "--reloads is a whole number from 1 to 16,777,216, not \"2.5\""},
@@ -197,7 +198,7 @@ TEST(Options, UsageErrors) {
       // A prefix names the one option it begins; several are named.
       Case{{"--form"}, "option '--format' needs a value"},
       Case{{"--pr=1", "1", "2", "3"}, "ambiguous option \"--pr=1\": --price or --primer"},
-      Case{{"--p", "1"}, "ambiguous option \"--p\": --powder, --price, --primer or --per"},
+      Case{{"--p", "1"}, "ambiguous option \"--p\": --powder, --price, --primer, --per or --plot"},
       Case{{"--c=1"}, "ambiguous option \"--c=1\": --charge, --case or --column"},
       Case{{"--=1"}, "unknown option \"--=1\"; try 'powder_charge --help'"},
       // Options without a value say so, --help and --version too.
@@ -264,13 +265,15 @@ TEST(Options, HelpAndVersionTexts) {
                       "  --reloads=N      the times a case is loaded, from 1 (1 by default)\n"
                       "  --per=N[,N]...   the cost of N rounds too, for each N (a box of 50: --per=50)\n"
                       "  --batch          read loads from the files named, or standard input\n"
-                      "  --format=FORMAT  text (the result block), csv, json or table (aligned)\n"
+                      "  --format=FORMAT  text (the result block), csv, json, table, svg or chart\n"
                       "  --units=UNITS    imperial (the default) or metric\n"
                       "  --delimiter=SEP  a batch's fields separated by SEP alone: ',', ';' or tab\n"
                       "  --encoding=ENC   a file's text is utf-8 or windows-1252, not guessed\n"
                       "  --column=ENTRY=HEADER  the batch's column named HEADER is ENTRY's\n"
                       "  --load=NAME      the load named NAME in the loads file\n"
                       "  --loads-file=FILE  the loads file instead of the one in XDG_CONFIG_HOME\n"
+                      "  --x=COLUMN       a picture's x axis is COLUMN (svg, chart)\n"
+                      "  --plot=COLUMNS   a picture draws these results, COLUMN[,COLUMN]...\n"
                       "  --               end the options: what follows are entries, -5 too\n"
                       "  -h, --help       show this text and exit\n"
                       "  -V, --version    show the program's name and version and exit\n"
