@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "console/command_line/plain_record.hpp"
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
 
@@ -191,6 +192,7 @@ struct Splitter {
 // `raw` split, with what its scan found outside quotes in `notes`.
 void split_scanned(std::string_view raw, const Dialect& dialect, const CsvRecord& notes, CsvRecord& record) {
   record.raw = raw;
+  record.fields_in_raw = false;
   record.text.clear();
   record.fields.clear();
   record.comma_outside_quotes = notes.comma_outside_quotes;
@@ -280,6 +282,20 @@ RecordStatus checked_fields(CsvRecord& record) {
 }  // namespace
 
 RecordStatus next_record(CsvReader& reader, int fd, CsvRecord& record) {
+  // A whole line without quotes in the buffer, and none to be read again:
+  // split where it lies.
+  InputBuffer& input = reader.lines.input;
+  if (reader.replay_at == reader.replay.size()) {
+    const std::string_view rest = unread_bytes(input, input.bytes.get());
+    const std::size_t length = split_plain_record(rest, reader.dialect, record);
+    if (length != std::string_view::npos) {
+      input.begin += length + 1;
+      input.mid_line = false;
+      reader.line_number = ++reader.lines.line_number;
+      record.line_number = reader.line_number;
+      return RecordStatus::record;
+    }
+  }
   const Line first = take_line(reader, fd);
   if (first.status == BatchLineStatus::end) return RecordStatus::end;
   record.line_number = reader.line_number;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Csv as spreadsheets write it (RFC 4180, and what LibreOffice, Excel and R
-// export), read as a state machine over the bytes of a record: a field in
+// export). A line without quotes, nearly every one, is split where it lies
+// in the input buffer (plain_record.hpp); any other record is read as a
+// state machine over its bytes: a field in
 // quotes may hold the delimiter, blanks and line ends, and "" in it is one
 // quote. Records are taken a line at a time through the batch's line reader
 // (batch_reader.hpp), so memory stays flat and every line end is the
@@ -51,7 +53,7 @@ inline bool takes_decimal_comma(const Dialect& dialect) { return dialect.delimit
 std::string_view delimiter_name(char delimiter);
 
 struct CsvField {
-  std::size_t begin = 0;  // in CsvRecord::text
+  std::size_t begin = 0;  // in CsvRecord::text, or raw where fields_in_raw
   std::size_t size = 0;
   bool quoted = false;      // the whole field stood in quotes
   char stray = 0;           // a ';' or tab outside quotes that did not separate, or 0
@@ -68,8 +70,11 @@ struct CsvRecord {
   char other_delimiter_outside_quotes = 0;
   bool split_at_blanks = false;  // runs of blanks separated its fields, not a delimiter
   std::string refusal;           // for a record too long: why, from its opening
+  bool fields_in_raw = false;    // the fields are views into raw (a line without quotes), text unused
 
-  std::string_view field(std::size_t index) const { return {text.data() + fields[index].begin, fields[index].size}; }
+  std::string_view field(std::size_t index) const {
+    return {(fields_in_raw ? raw.data() : text.data()) + fields[index].begin, fields[index].size};
+  }
 };
 
 // `raw`, one record, split into `record`'s fields by `dialect`.

@@ -26,8 +26,10 @@ std::string stray_hint(char stray) {
 }  // namespace
 
 RecordUse use_of(const CsvRecord& record, bool first, std::size_t header_fields) {
-  const std::size_t start = record.raw.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return RecordUse::skipped;
+  // A loop, where find_first_not_of would look each byte up in the set with a call.
+  std::size_t start = 0;
+  while (start < record.raw.size() && (record.raw[start] == ' ' || record.raw[start] == '\t')) ++start;
+  if (start == record.raw.size()) return RecordUse::skipped;
   if (record.raw[start] == '#') {
     // Spreadsheets leave a leading # unquoted: under a header, a line that
     // splits at the delimiter into the header's fields is a row ("#2

@@ -14,8 +14,11 @@ namespace {
 // A CSV field in quotes where it holds what would split or trim it, or
 // make its line a comment (a "#" first), when read back; a quote in it doubled.
 void write_csv_text(Output& output, std::string_view text) {
-  const bool plain = text.find_first_of(",\";\t\r\n") == std::string_view::npos &&
-                     (text.empty() || (text.front() != ' ' && text.back() != ' ' && text.front() != '#'));
+  // A loop over the bytes, where find_first_of would call memchr for each.
+  const bool plain =
+      std::none_of(text.begin(), text.end(),
+                   [](char c) { return c == ',' || c == '"' || c == ';' || c == '\t' || c == '\r' || c == '\n'; }) &&
+      (text.empty() || (text.front() != ' ' && text.back() != ' ' && text.front() != '#'));
   if (plain) {
     write_output(output, text);
     return;

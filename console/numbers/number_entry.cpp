@@ -2,6 +2,7 @@
 #include "console/numbers/number_entry.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -122,9 +123,51 @@ std::optional<float> exact_short_entry(std::string_view text) {
   return single_from(rounded, negative);
 }
 
+// The powers of ten that are floats exactly, 10^0 to 10^10 (5^10 < 2^24).
+constexpr std::array<float, 11> float_powers_of_ten = {1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F,
+                                                       1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
+
+// The decimals people type ("150", "42.5", "-0.308"): a minus sign or none,
+// digits with a point among or after them, at most 18 digits in all, whose
+// integer is below 2^24 and with at most 10 decimals. That integer and
+// 10^decimals are both floats exactly, so their quotient in single
+// precision, which IEEE 754 rounds once to nearest with ties to even, is the
+// decimal rounded once (Clinger's fast path; with a wider evaluation of
+// floats the quotient is rounded twice, innocuously, as 64 >= 2 * 24 + 2).
+// Nothing for any other text, which the exact integer path takes.
+std::optional<float> typed_decimal(std::string_view text) {
+  constexpr int most_digits = 18;
+  constexpr std::uint64_t exact_below = std::uint64_t{1} << 24;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const bool negative = at < end && *at == '-';
+  if (negative) ++at;
+  const char* const digits_begin = at;
+  std::uint64_t digits = 0;
+  const char* point = nullptr;
+  for (; at < end; ++at) {
+    const auto digit = static_cast<unsigned>(*at - '0');
+    if (digit < 10) {
+      digits = digits * 10 + digit;
+    } else if (*at == '.' && point == nullptr) {
+      point = at;
+    } else {
+      return std::nullopt;
+    }
+  }
+  const auto characters = end - digits_begin;
+  const int digit_count = static_cast<int>(characters) - (point != nullptr ? 1 : 0);
+  if (digit_count == 0 || digit_count > most_digits || digits >= exact_below) return std::nullopt;
+  const auto decimals = point != nullptr ? static_cast<std::size_t>(end - point - 1) : 0;
+  if (decimals >= float_powers_of_ten.size()) return std::nullopt;
+  const float value = static_cast<float>(digits) / float_powers_of_ten[decimals];
+  return negative ? -value : value;
+}
+
 }  // namespace
 
 NumberEntry parse_number(std::string_view text) {
+  if (const std::optional<float> value = typed_decimal(text)) return {NumberEntryStatus::number, *value};
   if (!matches_grammar(text)) return {NumberEntryStatus::not_a_number, 0.0F};
   if (const std::optional<float> value = exact_short_entry(text)) return {NumberEntryStatus::number, *value};
   // Longer entries and large exponents: strtof rounds correctly on every
