@@ -238,6 +238,6 @@ bool output_is_a_pipe(int output_fd) {
 }
 
 // A pipe's reader is not waited for here.
-void wait_for_pipe_reader(Terminal&, int, bool, bool) {}
+bool wait_for_pipe_reader(Terminal&, int, bool, bool, ReaderHasDrawn, void*) { return true; }
 
 }  // namespace console

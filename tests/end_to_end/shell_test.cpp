@@ -959,6 +959,80 @@ TEST_P(AtShell, ThroughTeeTheScreenIsTheScreenWithout) {
   answer_n_and_back_at_the_shell();
 }
 
+// Through a reader that writes what it read 20 ms after (a slow filter),
+// the screen is still the screen without the pipe: the introduction's wait
+// on its row alone, each prompt before its echo, the results before the
+// question, even with each pass typed ahead of its prompts.
+TEST_P(AtShell, ThroughASlowReaderTheScreenIsTheScreenWithout) {
+  const std::string filter = file("slow_filter");
+  FILE* script = std::fopen(filter.c_str(), "w");
+  ASSERT_NE(script, nullptr);
+  std::fputs(
+      "while chunk=$(dd bs=65536 count=1 2>/dev/null; echo .) && [ \"$chunk\" != . ]; do\n"
+      "  sleep 0.02; printf %s \"${chunk%.}\"\n"
+      "done\n",
+      script);
+  std::fclose(script);
+  const auto rows_holding = [](const Screen& screen, const std::string& text) {
+    return std::count_if(screen.begin(), screen.end(),
+                         [&text](const std::string& row) { return row.find(text) != std::string::npos; });
+  };
+  run(std::string(GAME_WEIGHT_PATH) + " | sh " + filter);
+  const Screen introduction = screen_when(16, "                   Please press any key to continue...");
+  EXPECT_EQ(introduction[16], "                   Please press any key to continue...")
+      << testing::PrintToString(introduction);
+  EXPECT_EQ(rows_holding(introduction, "continue..."), 1) << testing::PrintToString(introduction);
+  for (const char* key : {"k", "y"}) {
+    SCOPED_TRACE(key);
+    wait_for_keystroke_mode();
+    tmux(std::string("send-keys -t calc -l '") + key + "150 3000'");
+    tmux("send-keys -t calc Enter");
+    const Screen pass = screen_when(17, "       Would you like to do another (y or n)?");
+    EXPECT_EQ(pass[9], std::string(weight_prompt) + "150 3000") << testing::PrintToString(pass);
+    EXPECT_EQ(pass[10], "  Enter the bullet velocity in feet per second:") << testing::PrintToString(pass);
+    EXPECT_EQ(pass[12], "   Optimum Game weight for a varment bullet is  303.75 pounds.")
+        << testing::PrintToString(pass);
+    EXPECT_EQ(rows_holding(pass, "(y or n)?"), 1) << testing::PrintToString(pass);
+    EXPECT_EQ(rows_holding(pass, "grains:"), 1) << testing::PrintToString(pass);
+  }
+  answer_n_and_back_at_the_shell();
+}
+
+// With standard output a file the terminal is never cleared: it shows what
+// is drawn on it, the waits, the prompts and the entries, each pass below
+// the last and below the shell's command line. The file holds what a pipe
+// is given, byte for byte.
+TEST_P(AtShell, WithOutputToAFileTheCommandLineStays) {
+  const auto two_passes = [this] {
+    wait_for_last_line("                   Please press any key to continue...");
+    press("k");
+    for (const char* answer : {"y", "n"}) {
+      wait_for_last_line("grains:");
+      type("150 3000");
+      enter();
+      wait_for_last_line("       Would you like to do another (y or n)?");
+      press(answer);
+      wait_for_last_line(answer[0] == 'y' ? "grains:" : "$");
+    }
+  };
+  run("echo mark; " + std::string(GAME_WEIGHT_PATH) + " > " + file("out") + "; echo status=$?");
+  two_passes();
+  wait_for("status=0\n$ ");
+  const std::string lines = std::string("mark\n") + "                   Please press any key to continue...\n" +
+                            weight_prompt + "150 3000\n" + question + "y\n" + weight_prompt + "150 3000\n" + question +
+                            "n\nstatus=0\n";
+  // The window itself, not its history, where a clear would have pushed the command line.
+  std::string window;
+  for (const std::string& row : capture()) window += row + "\n";
+  EXPECT_TRUE(window.starts_with("$ echo mark; ")) << window;
+  EXPECT_NE(window.find(lines), std::string::npos) << window;
+  run(std::string(GAME_WEIGHT_PATH) + " | tee " + file("piped") + "; echo status=$?");
+  two_passes();
+  wait_for("status=0\n$ ");
+  EXPECT_EQ(read_file(file("out")), read_file(file("piped")));
+  EXPECT_NE(read_file(file("out")).find("varment bullet is  303.75 pounds."), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shells, AtShell, testing::Values("bash --norc --noprofile -i", "dash -i"),
                          [](const testing::TestParamInfo<std::string>& shell) {
                            return shell.param.substr(0, shell.param.find(' '));
