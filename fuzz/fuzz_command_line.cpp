@@ -39,7 +39,7 @@ void check(const console::ProgramOptions& program, const console::CommandLineRea
   for (std::size_t i = 0; i < program.value_count; ++i) {
     const std::string_view value = line.values[i];
     if (value.empty()) continue;
-    if (value.size() > console::longest_entry) std::abort();
+    if (console::longer_than_an_entry(value)) std::abort();
     const console::LadderReading ladder = console::read_ladder(value);
     if (i < program.entry_count && ladder.ladder.kind != console::LadderKind::single) {
       if (ladder.fault != console::LadderFault::none) std::abort();

@@ -102,7 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // anew each time would be most of the fuzzer's work.
   static console::InputBuffer input;
   std::unique_ptr<char[]> block = std::move(input.bytes);
+  const std::size_t capacity = input.capacity;
   input = console::InputBuffer{};
+  input.capacity = block ? capacity : console::input_block_size;
   input.bytes = block ? std::move(block) : std::unique_ptr<char[]>(new char[console::input_block_size]);
   // Alternately two entries and an answer, as game_weight asks for them.
   for (int turn = 0;; ++turn) {
@@ -114,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (next.status == console::NextEntryStatus::end_of_input) break;
       bool refused = true;
       if (next.status == console::NextEntryStatus::entry) {
-        if (next.text.empty() || next.text.size() > console::longest_entry) std::abort();
+        if (next.text.empty() || console::longer_than_an_entry(next.text)) std::abort();
         refused = console::parse_number(next.text).status != console::NumberEntryStatus::number;
       } else {
         take_with_more(input, feed, [](console::InputBuffer& in) { return std::pair{0, !console::skip_run(in)}; });
@@ -134,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (take.status == console::KeyTakeStatus::none) break;
       if (take.key.size == 0 || take.key.size > 4) std::abort();
     }
-    if (input.begin > input.end || input.end > console::input_block_size) std::abort();
+    if (input.begin > input.end || input.end > input.capacity) std::abort();
   }
   ::close(feed.read_end);
   if (feed.write_end >= 0) ::close(feed.write_end);

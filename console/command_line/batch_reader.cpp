@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "console/command_line/batch_reader.hpp"
 
+#include "console/text/utf8.hpp"
+
 namespace console {
 namespace {
 
@@ -19,11 +21,13 @@ char first_after_blanks(LineReader& reader, int fd) {
 }
 
 // Of a line too long for the buffer, what is left of it appended to
-// `whole` up to `most` bytes, and taken; false where it does not fit, or
-// holds a NUL byte (in `not_text`), the rest of it then dropped.
+// `whole` up to `most` characters, and taken; false where it does not fit,
+// or holds a NUL byte (in `not_text`), the rest of it then dropped. Its
+// bytes are kept up to four for each character, and counted at its end.
 bool take_long_line(LineReader& reader, int fd, std::string& whole, std::size_t most, bool& not_text) {
   InputBuffer& input = reader.input;
   bool fits = true;
+  const auto taken = [&] { return fits && !more_characters_than(whole, most); };
   for (;;) {
     const std::string_view rest(input.bytes.get() + input.begin, input.end - input.begin);
     const std::size_t line_end = rest.find('\n');
@@ -32,11 +36,11 @@ bool take_long_line(LineReader& reader, int fd, std::string& whole, std::size_t 
       not_text = true;
       return false;
     }
-    fits = fits && whole.size() + piece.size() <= most;
+    fits = fits && whole.size() + piece.size() <= 4 * most;
     if (fits) whole.append(piece);
     input.begin += line_end == std::string_view::npos ? rest.size() : line_end + 1;
-    if (line_end != std::string_view::npos) return fits;
-    if (!read_more(input, fd)) return fits;
+    if (line_end != std::string_view::npos) return taken();
+    if (!read_more(input, fd)) return taken();
   }
 }
 

@@ -2,7 +2,7 @@
 // A batch's standard input, a line at a time, read through the input buffer
 // a script's conversation reads through (input.hpp): memory stays flat
 // however long the input, and the line ends are the script's (LF, CR LF,
-// CR NUL or a lone CR). A line longer than longest_entry is refused as a
+// CR NUL or a lone CR). A line longer than longest_entry characters is refused as a
 // whole and skipped, but for a comment or a blank line, which is skipped
 // whatever its length. A UTF-8 byte-order mark at the start of the input is
 // dropped. What the lines hold is csv_reader.hpp's.
@@ -35,8 +35,8 @@ struct Line {
 
 // The next line of `fd`. Given `long_line`, a line longer than
 // longest_entry that is no comment or blank line is taken whole into it, up
-// to `most` bytes (its blanks in front dropped), and refused as too long
-// only beyond that.
+// to `most` characters (its blanks in front dropped), and refused as too
+// long only beyond that.
 Line next_line(LineReader& reader, int fd, std::string* long_line = nullptr, std::size_t most = 0);
 
 }  // namespace console

@@ -272,7 +272,7 @@ bool read_again_after_first(CsvReader& reader, long first_line) {
 // A record with a field longer than an entry is refused, by the field's opening.
 RecordStatus checked_fields(CsvRecord& record) {
   for (std::size_t i = 0; i < record.fields.size(); ++i) {
-    if (record.fields[i].size <= longest_entry) continue;
+    if (!longer_than_an_entry(record.field(i))) continue;
     record.refusal = too_long_reason(record.field(i));
     return RecordStatus::too_long;
   }
@@ -316,6 +316,7 @@ RecordStatus next_record(CsvReader& reader, int fd, CsvRecord& record) {
   // Quotes open at the line end: the record goes on over the next lines,
   // which are scanned for where the quotes close even once it is too long.
   reader.joined.assign(first.text);
+  std::size_t joined_characters = character_count(first.text);
   const std::string opening = quote_typed_text(first.text, shown_characters);
   bool too_long = false;
   while (state == State::quoted) {
@@ -331,11 +332,14 @@ RecordStatus next_record(CsvReader& reader, int fd, CsvRecord& record) {
       continue;
     }
     state = scanned(scanned(state, '\n', reader.dialect, notes), line.text, reader.dialect, notes);
-    if (!too_long && reader.joined.size() + 1 + line.text.size() > longest_record) {
+    if (too_long) continue;
+    const std::size_t line_characters = character_count(line.text);
+    if (joined_characters + 1 + line_characters > longest_record) {
       record.refusal = too_long_reason(reader.joined);
       too_long = true;
+      continue;
     }
-    if (too_long) continue;
+    joined_characters += 1 + line_characters;
     reader.joined.push_back('\n');
     reader.joined.append(line.text);
   }

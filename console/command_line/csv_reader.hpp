@@ -7,8 +7,9 @@
 // quote. Records are taken a line at a time through the batch's line reader
 // (batch_reader.hpp), so memory stays flat and every line end is the
 // script's (LF, CR LF, a lone CR). The limit of an entry is a field's: a
-// record with a field longer than longest_entry is refused as a whole and
-// skipped, as is one longer than longest_record, its lines together. A quote that opens and
+// record with a field longer than longest_entry characters is refused as a
+// whole and skipped, as is one longer than longest_record, its lines
+// together. A quote that opens and
 // never closes is refused on its own line, and the lines it took are read
 // again, so that one stray quote costs one row.
 //
@@ -96,7 +97,8 @@ struct CsvReader {
 
 void open_csv_reader(CsvReader& reader, const Dialect& dialect);
 
-// too_long: a record longer than longest_entry, skipped. unclosed_quote: a
+// too_long: a record with a field longer than longest_entry, or longer
+// than longest_record, skipped. unclosed_quote: a
 // quote opened on the record's first line and never closed; the lines after
 // that one are read again as records. not_text: a NUL byte, and the input
 // read no further. Each has its `refusal`, but for not_text.

@@ -23,7 +23,7 @@ bool is_whole_from_one(std::string_view text) {
 }
 
 std::string refusal_of(const ValueRule& value, std::string_view text) {
-  if (text.size() > longest_entry) return joined({"the ", value.name, " is ", too_long_reason(text)});
+  if (longer_than_an_entry(text)) return joined({"the ", value.name, " is ", too_long_reason(text)});
   if (value.whole_from_one) {
     return is_whole_from_one(text) ? ""
                                    : joined({"--", value.name, " is a whole number from 1 to ",

@@ -38,6 +38,25 @@ std::size_t utf8_character_length(std::string_view text) {
   return length;
 }
 
+std::size_t character_count(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size(); ++count) {
+    // ASCII, nearly every byte, without a closer look.
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    const std::size_t length = utf8_character_length(text.substr(at));
+    at += length == 0 ? 1 : length;
+  }
+  return count;
+}
+
+bool more_characters_than(std::string_view text, std::size_t most) {
+  if (text.size() <= most) return false;
+  return text.size() > 4 * most || character_count(text) > most;
+}
+
 bool is_printable_character(std::string_view character) {
   if (character.empty()) return false;
   const auto lead = static_cast<unsigned char>(character[0]);

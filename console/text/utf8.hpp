@@ -19,6 +19,15 @@ bool is_utf8_continuation(unsigned char byte);
 // the bytes there are not one (an invalid, overlong or cut-short sequence).
 std::size_t utf8_character_length(std::string_view text);
 
+// How many characters `text` holds: each valid UTF-8 character one, and
+// each byte outside UTF-8 (an invalid or cut-short sequence, a stray
+// continuation byte) one.
+std::size_t character_count(std::string_view text);
+
+// Whether `text` holds more than `most` characters; counted only where its
+// bytes are more, as a character is one to four bytes.
+bool more_characters_than(std::string_view text, std::size_t most);
+
 // Whether one character (a valid UTF-8 sequence or a single byte) shows as a
 // glyph: not a C0 or C1 control, not DEL, not a byte outside UTF-8.
 bool is_printable_character(std::string_view character);

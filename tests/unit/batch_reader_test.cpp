@@ -92,4 +92,18 @@ TEST(BatchLine, LinesAcrossBlocksAndTooLong) {
   EXPECT_EQ(lines_of("a\n" + longest + longest), (std::vector<std::string>{"a", "<too long 2>"}));
 }
 
+// The limit counts characters: a line of the longest in characters of
+// three or four bytes is whole, longer than the buffer's read block; one
+// character more is too long.
+TEST(BatchLine, TheLimitCountsCharacters) {
+  for (const std::string_view character : {"\xE8\xA1\xA8"sv, "\xF0\x9D\x84\x9E"sv}) {  // 表, 𝄞
+    std::string longest;
+    for (std::size_t i = 0; i < console::longest_entry; ++i) longest += character;
+    SCOPED_TRACE(longest.size());
+    EXPECT_EQ(lines_of(longest + "\nok\n"), (std::vector<std::string>{longest, "ok"}));
+    EXPECT_EQ(lines_of("ok\r\n" + longest), (std::vector<std::string>{"ok", longest}));
+    EXPECT_EQ(lines_of(longest + std::string(character) + "\nok\n"), (std::vector<std::string>{"<too long 1>", "ok"}));
+  }
+}
+
 }  // namespace

@@ -264,4 +264,39 @@ TEST(CsvReader, TheLimitIsAFieldsNotItsLines) {
   EXPECT_EQ(records_of(wide + "1\n3,4\n"), (std::vector<std::string>{"1:<too long>", "2:[3][4]"}));
 }
 
+// The limits count characters: a field of the longest in characters of
+// one, three or four bytes is taken, one character more refused; a record
+// over lines is refused past longest_record characters alone.
+TEST(CsvReader, TheLimitsCountCharacters) {
+  for (const std::string_view character : {"n", "\xE8\xA1\xA8", "\xF0\x9D\x84\x9E"}) {  // n, 表, 𝄞
+    std::string longest;
+    for (std::size_t i = 0; i < console::longest_entry; ++i) longest += character;
+    SCOPED_TRACE(longest.size());
+    const std::string more = longest + std::string(character);
+    EXPECT_EQ(records_of("1," + longest + ",2\n3,4\n"),
+              (std::vector<std::string>{"1:[1][" + longest + "][2]", "2:[3][4]"}));
+    EXPECT_EQ(records_of("1," + more + ",2\n3,4\n"), (std::vector<std::string>{"1:<too long>", "2:[3][4]"}));
+    EXPECT_EQ(records_of("\"" + more + "\",2\n3,4\n"), (std::vector<std::string>{"1:<too long>", "2:[3][4]"}));
+    // Records of longest_record characters, quotes, delimiters and line
+    // ends among them, on one line and over eight: taken; one more refused.
+    const auto of = [&](std::size_t count) { return longest.substr(0, count * character.size()); };
+    const std::size_t l = console::longest_entry;
+    std::string line = longest;
+    for (int i = 1; i < 7; ++i) line += "," + longest;
+    std::string lines = "\"" + of(l - 1);
+    for (int i = 1; i < 7; ++i) lines += "\n\",\"" + of(l - 1);
+    for (const bool one_more : {false, true}) {
+      const std::string last = of(l - 7) + (one_more ? std::string(character) : "");
+      const std::vector<std::string> on_one = records_of(line + "," + last + "\n3,4\n");
+      ASSERT_EQ(on_one.size(), 2U);
+      EXPECT_EQ(on_one[0] == "1:<too long>", one_more);
+      const std::string last_over_lines = of(l - 23) + (one_more ? std::string(character) : "");
+      const std::vector<std::string> over_lines = records_of(lines + "\n\",\"" + last_over_lines + "\"\n3,4\n");
+      ASSERT_EQ(over_lines.size(), 2U);
+      EXPECT_EQ(over_lines[0] == "1:<too long>", one_more);
+      EXPECT_EQ(over_lines[1], "9:[3][4]");
+    }
+  }
+}
+
 }  // namespace

@@ -218,6 +218,23 @@ TEST(Options, UsageErrors) {
   }
 }
 
+// An argument's limit counts characters, of one byte or several: one of
+// the longest is read (and refused as no number, but for the digits), one
+// character more is too long.
+TEST(Options, TheLimitCountsCharacters) {
+  for (const std::string_view character : {"1", "\xE8\xA1\xA8", "\xF0\x9D\x84\x9E"}) {  // 1, 表, 𝄞
+    std::string longest;
+    for (std::size_t i = 0; i < console::longest_entry; ++i) longest += character;
+    SCOPED_TRACE(longest.size());
+    const std::string more = longest + std::string(character);
+    EXPECT_FALSE(read({longest, "2", "3"}).error.starts_with("the powder is too long"))
+        << read({longest, "2", "3"}).error;
+    EXPECT_TRUE(read({"--bullet", longest, "1", "2", "3"}).error.find("too long") == std::string::npos);
+    EXPECT_TRUE(read({more, "2", "3"}).error.starts_with("the powder is too long: \""));
+    EXPECT_TRUE(read({"--bullet", more, "1", "2", "3"}).error.starts_with("the bullet is too long: \""));
+  }
+}
+
 TEST(Options, BatchFilesAndTheirReading) {
   const console::CommandLineReading reading =
       read({"--batch", "a.csv", "--powder=1lb", "-", "--delimiter=tab", "--column=charge=Charge (gr)", "b.csv"});

@@ -165,6 +165,36 @@ TEST(Utf8, CharacterLengths) {
   EXPECT_EQ(console::utf8_character_length(""), 0U);
 }
 
+// A valid character is one whatever its bytes; a byte outside UTF-8 is one
+// each, a cut-short or overlong sequence too.
+TEST(Utf8, CharacterCount) {
+  struct Case {
+    std::string text;
+    std::size_t characters;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"", 0},
+      {"150", 3},
+      {"\xE8\xA1\xA8\xE8\xA1\xA8", 2},             // 表表
+      {"\xF0\x9D\x84\x9E" "a\xC3\xA9", 3},          // 𝄞aé
+      {"\xE8\xA1", 2},                             // 表 cut short
+      {"\x80\xBF\xFF", 3},                         // stray continuations, a byte never in UTF-8
+      {"\xC0\xAF", 2},                             // an overlong '/'
+      {"\xED\xA0\x80", 3},                         // a surrogate
+      {"\xE8\xA1" "a", 3},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    EXPECT_EQ(console::character_count(c.text), c.characters);
+    EXPECT_FALSE(console::more_characters_than(c.text, c.characters));
+    if (c.characters > 0) {
+      EXPECT_TRUE(console::more_characters_than(c.text, c.characters - 1));
+    }
+  }
+}
+
 TEST(Utf8, PrintableCharacters) {
   EXPECT_TRUE(console::is_printable_character("y"));
   EXPECT_TRUE(console::is_printable_character(" "));
