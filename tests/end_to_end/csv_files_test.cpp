@@ -429,8 +429,10 @@ TEST_F(CommandLineFiles, StandardInputClosedIsNeverAFileReadAgain) {
   write("one.csv", "150,3000\n");
   RunOptions options;
   options.working_directory = folder.string();
-  // The first file opened takes descriptor 0; "-" then is standard input, closed.
-  options.arguments = {"-c", "exec \"$0\" --batch --format=csv one.csv - one.csv <&-", game_weight};
+  // The first file opened takes descriptor 0; "-" then is standard input,
+  // closed. The program's command is split at blanks, as every test's is
+  // (an emulator may stand before the program's path).
+  options.arguments = {"-c", "exec $0 --batch --format=csv one.csv - one.csv <&-", game_weight};
   const ProgramRun run = run_program("/bin/sh", "", options);
   const std::string row = row_alone(game_weight, {"150", "3000"});
   EXPECT_EQ(run.out, game_weight_header + row + row);
