@@ -2,6 +2,7 @@
 #include "console/command_line/csv_rows.hpp"
 
 #include "console/numbers/measured_entry.hpp"
+#include "console/numbers/shortest_float.hpp"
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
 
@@ -145,6 +146,7 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
       if (!row.refusal.empty()) return row;
       row.values[column.entry] = parse_measured(text, {}).value;
       row.given[column.entry] = true;
+      if (is_shortest_text(text)) row.shortest[column.entry] = text;
       continue;
     }
     EntryUnits units{value.quantity, Unit::grain, Unit::grain};
@@ -165,6 +167,8 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
     row.overflow = row.overflow || entry.status == MeasuredEntryStatus::overflow;
     row.values[column.entry] = entry.value;
     row.given[column.entry] = true;
+    // A plain number in the units wanted is read unconverted: the float nearest its text.
+    if (units.plain == units.wanted && is_shortest_text(text)) row.shortest[column.entry] = text;
   }
   for (const HeaderColumn& column : layout.columns) {
     if (entries_optional) break;
