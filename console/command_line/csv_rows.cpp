@@ -44,8 +44,11 @@ RecordUse use_of(const CsvRecord& record, bool first, std::size_t header_fields)
     // blanks), starts with a letter after its opening quote; a name in
     // quotes may have blanks before it (" weight").
     if (!record.fields[i].quoted && field.starts_with('"')) field.remove_prefix(1);
-    const std::size_t first_character = field.find_first_not_of(" \t");
-    if (first_character == std::string_view::npos) continue;
+    std::size_t first_character = 0;
+    while (first_character < field.size() && (field[first_character] == ' ' || field[first_character] == '\t')) {
+      ++first_character;
+    }
+    if (first_character == field.size()) continue;
     return first && is_letter(field[first_character]) ? RecordUse::header : RecordUse::row;
   }
   return RecordUse::skipped;  // fields without text alone, as ",,," is
