@@ -2,6 +2,7 @@
 #include "console/command_line/csv_rows.hpp"
 
 #include "console/numbers/measured_entry.hpp"
+#include "console/numbers/shortest_float.hpp"
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
 
@@ -43,8 +44,11 @@ RecordUse use_of(const CsvRecord& record, bool first, std::size_t header_fields)
     // blanks), starts with a letter after its opening quote; a name in
     // quotes may have blanks before it (" weight").
     if (!record.fields[i].quoted && field.starts_with('"')) field.remove_prefix(1);
-    const std::size_t first_character = field.find_first_not_of(" \t");
-    if (first_character == std::string_view::npos) continue;
+    std::size_t first_character = 0;
+    while (first_character < field.size() && (field[first_character] == ' ' || field[first_character] == '\t')) {
+      ++first_character;
+    }
+    if (first_character == field.size()) continue;
     return first && is_letter(field[first_character]) ? RecordUse::header : RecordUse::row;
   }
   return RecordUse::skipped;  // fields without text alone, as ",,," is
@@ -145,6 +149,7 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
       if (!row.refusal.empty()) return row;
       row.values[column.entry] = parse_measured(text, {}).value;
       row.given[column.entry] = true;
+      if (is_shortest_text(text)) row.shortest[column.entry] = text;
       continue;
     }
     EntryUnits units{value.quantity, Unit::grain, Unit::grain};
@@ -165,6 +170,8 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
     row.overflow = row.overflow || entry.status == MeasuredEntryStatus::overflow;
     row.values[column.entry] = entry.value;
     row.given[column.entry] = true;
+    // A plain number in the units wanted is read unconverted: the float nearest its text.
+    if (units.plain == units.wanted && is_shortest_text(text)) row.shortest[column.entry] = text;
   }
   for (const HeaderColumn& column : layout.columns) {
     if (entries_optional) break;

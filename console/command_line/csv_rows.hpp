@@ -69,6 +69,9 @@ struct RowValues {
   std::array<bool, most_values> given{};  // the row gave it: a field with text
   std::string refusal;                    // why the row is refused; empty where it is not
   bool overflow = false;                  // a value beyond single precision
+  // A given value's field where it is already the value's shortest text
+  // (is_shortest_text), to be written back as it stands; empty otherwise.
+  std::array<std::string_view, most_values> shortest{};
 };
 
 // The values of a row; `metric`: plain numbers are in metric units, and so

@@ -3,6 +3,7 @@
 // batch's kept fields first, quoted where needed.
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "console/command_line/row_text.hpp"
@@ -11,14 +12,22 @@
 namespace console {
 namespace {
 
+// The bytes that make a CSV field need quotes wherever they stand.
+constexpr std::array<unsigned char, 256> splits_field = [] {
+  std::array<unsigned char, 256> splits{};
+  for (const char c : std::string_view(",\";\t\r\n")) splits[static_cast<unsigned char>(c)] = 1;
+  return splits;
+}();
+
 // A CSV field in quotes where it holds what would split or trim it, or
 // make its line a comment (a "#" first), when read back; a quote in it doubled.
 void write_csv_text(Output& output, std::string_view text) {
-  // A loop over the bytes, where find_first_of would call memchr for each.
+  // A loop over the bytes through a table, where find_first_of would call
+  // memchr for each and a test of each byte would be six comparisons.
+  unsigned char splits = 0;
+  for (const char c : text) splits |= splits_field[static_cast<unsigned char>(c)];
   const bool plain =
-      std::none_of(text.begin(), text.end(),
-                   [](char c) { return c == ',' || c == '"' || c == ';' || c == '\t' || c == '\r' || c == '\n'; }) &&
-      (text.empty() || (text.front() != ' ' && text.back() != ' ' && text.front() != '#'));
+      splits == 0 && (text.empty() || (text.front() != ' ' && text.back() != ' ' && text.front() != '#'));
   if (plain) {
     write_output(output, text);
     return;
@@ -58,11 +67,12 @@ void write_kept(Output& output, std::span<const std::string_view> texts) {
   end_header(output);
 }
 
-void write_csv_row(Output& output, const Table& table, std::span<const float> values, WriterState&,
+void write_csv_row(Output& output, const Table& table, std::span<const float> values, WriterState& state,
                    const KeptFields& kept) {
   if (!kept.names.empty()) write_kept(output, kept.values);
   RowText row;
   ValueRoom room;
+  room.known = state.known;
   bool first = true;
   for_each_value(table, values, room, [&row, &first](std::string_view, std::string_view text) {
     if (!first) row.add(',');

@@ -57,6 +57,7 @@ void write_json_row(Output& output, const Table& table, std::span<const float> v
                     const KeptFields& kept) {
   RowText row;
   ValueRoom room;
+  room.known = state.known;
   // The kept fields, of any length, go out ahead of the row's gathered characters.
   if (kept.names.empty()) {
     row.add('{');

@@ -389,6 +389,9 @@ void write_header(LoadStream& loads) {
   state.row_x = x_of(state.x, values, loads.batch.kept_values, state.reach.rows + 1);
   note_reach(state.reach, state.row_x, meets);
   const BatchFiles& batch = loads.batch;
+  const std::size_t value_count = loads.line->mode == Mode::batch ? loads.program->value_count : 0;
+  state.known = {std::span<const float>(batch.row.values.data(), value_count),
+                 std::span<const std::string_view>(batch.row.shortest.data(), value_count)};
   loads.writer->row(loads.output, loads.table, values, state,
                     {batch.kept_names, batch.kept_values, loads.kept_shown_names, batch.kept_text.texts});
 }

@@ -27,7 +27,8 @@ bool is_stray(char c, char delimiter) { return (c == ';' || c == '\t') && c != d
 
 // The field from `begin` to `end` of the line at `line`, the blanks around
 // it trimmed (but the delimiter, a tab).
-void add_trimmed(CsvRecord& record, const char* line, const char* begin, const char* end, char delimiter) {
+[[gnu::always_inline]] inline void add_trimmed(CsvRecord& record, const char* line, const char* begin, const char* end,
+                                               char delimiter) {
   while (begin < end && is_blank(*begin) && *begin != delimiter) ++begin;
   while (end > begin && is_blank(end[-1]) && end[-1] != delimiter) --end;
   record.fields.push_back({static_cast<std::size_t>(begin - line), static_cast<std::size_t>(end - begin)});

@@ -70,6 +70,7 @@ void write_table_row(Output& output, const Table& table, std::span<const float> 
   write_kept_cells(output, kept, false);
   RowText row;
   ValueRoom room;
+  room.known = state.known;
   bool first = true;
   for_each_value(table, values, room, [&row, &first](std::string_view name, std::string_view text) {
     add_cell(row, text, width_of(name.size()), first);

@@ -14,6 +14,7 @@
 
 #include "console/command_line/limits.hpp"
 #include "console/command_line/picture.hpp"
+#include "console/command_line/row_text.hpp"
 #include "console/command_line/table.hpp"
 #include "console/streams/output.hpp"
 
@@ -45,6 +46,7 @@ struct WriterState {
   std::vector<std::size_t> plotted;
   ChartRoom room;
   bool full = false;  // a row came beyond most_held_rows: nothing is drawn
+  KnownTexts known;   // of the row written next (the loads set them before it)
 };
 
 struct Writer {

@@ -114,8 +114,10 @@ inline int bit_length(uint128 value) {
 // `format`, to nearest with ties to even, keeping fewer digits below the
 // smallest normal value (gradual underflow). `magnitude` is not zero.
 // Defined here, inline, so that each operation gets it specialised for its
-// constant format: the rounding is most of every operation's work.
-inline Rounded round_to(BinaryFormat format, uint128 magnitude, std::int32_t scale, bool sticky) {
+// constant format: the rounding is most of every operation's work. Always inlined:
+// left to the heuristics, link-time optimisation may call it out of line.
+[[gnu::always_inline]] inline Rounded round_to(BinaryFormat format, uint128 magnitude, std::int32_t scale,
+                                               bool sticky) {
   // The magnitude moved up to bit 127, so that what is kept is the top of
   // its high half and the rest lies below at fixed places.
   const int shift = 128 - bit_length(magnitude);

@@ -2,6 +2,8 @@
 #include "console/text/windows_1252.hpp"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "console/text/utf8.hpp"
 
@@ -17,7 +19,15 @@ constexpr std::array<char16_t, 32> high_controls{0x20AC, 0x0081, 0x201A, 0x0192,
 }  // namespace
 
 bool is_utf8(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
+  // Plain ASCII, nearly every text, eight bytes at a time.
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t block = 0;
+    std::memcpy(&block, text.data() + at, sizeof block);
+    if ((block & 0x8080808080808080U) != 0) break;
+  }
+  while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+  while (at < text.size()) {
     const std::size_t length = utf8_character_length(text.substr(at));
     if (length == 0) return false;
     at += length;
