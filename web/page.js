@@ -6,10 +6,10 @@
 // program's message.
 'use strict';
 
-// Each program's fields, from its own options (calculators --fields):
-// {game_weight: [{name, kind, value_name, help, imperial, metric}, ...]},
-// read once at the start. A field is needed where it is an entry.
-let programs = {};
+// Each program's fields, from its own options (fields.js, written at the
+// build by calculators --fields): {game_weight: [{name, kind, value_name,
+// help, imperial, metric}, ...]}. A field is needed where it is an entry.
+const programs = programFields;
 const optional = (field) => field.kind !== 'entry';
 
 const $ = (id) => document.getElementById(id);
@@ -305,10 +305,7 @@ function loadsFromCsv(text) {
   return loads;
 }
 
-async function start() {
-  const fields = await runProgram(['--fields']);
-  programs = JSON.parse(fields.out);
-  readAddress();
+function start() {
   drawSavedList();
   const form = $('entries');
   form.addEventListener('submit', (e) => { e.preventDefault(); answer(); });
@@ -361,4 +358,7 @@ async function start() {
   answer();
 }
 
-start();
+// The fields at once, as the page is read (page.js stands right after
+// them); the rest once it is read.
+readAddress();
+document.addEventListener('DOMContentLoaded', start);

@@ -2,9 +2,14 @@
 // The page in Debian's chromium, driven by puppeteer-core: for each program
 // and units, seeded random loads and ladders given through the address and
 // typed into the form, every table cell compared with the native program's
-// --format=csv for the same entries; a spreadsheet's csv (';' and decimal
-// commas) opened; the page at a phone's and a desktop's width without a
-// horizontal scroll; no request beyond the site's own files.
+// --format=csv for the same entries, the limits among them, and the result
+// block or a ladder's closing line with the native text's; the fields the
+// programs' own options (--help); saved loads saved, forgotten, exported as
+// a loads file the native programs read, and imported again; a
+// spreadsheet's csv (';' and decimal commas) opened; the page at a phone's
+// and a desktop's width without a horizontal scroll, its chart drawn;
+// nothing moving as results arrive; the dark scheme and print; no request
+// beyond the site's own files.
 //
 //   node test/page_test.js SITE_FOLDER NATIVE_BIN_FOLDER [SCREENSHOT_FOLDER]
 'use strict';
@@ -59,6 +64,13 @@ const draws = {
         ? ladder(random, metric ? 2 : 30, metric ? 30 : 450, metric ? 2 : 1, 20 + Math.floor(random() * 30))
         : ladder(random, metric ? 300 : 900, metric ? 1100 : 3900, 0, 20 + Math.floor(random() * 30));
     if (laddered !== 'weight' && random() < 0.3) load.weight += metric ? 'g' : 'gr';
+    // Half the loads held to some of the limits, each in the units' own range.
+    const limits = metric
+        ? {'min-energy': [400, 5000], 'min-velocity': [300, 1100], 'game': [20, 600], 'varment-game': [5, 200]}
+        : {'min-energy': [300, 3700], 'min-velocity': [1000, 3600], 'game': [40, 1300], 'varment-game': [10, 450]};
+    if (random() < 0.5) {
+      for (const [name, [low, high]] of Object.entries(limits)) if (random() < 0.5) load[name] = number(random, low, high, 0);
+    }
     return load;
   },
   powder_charge(random, metric) {
@@ -80,15 +92,39 @@ const draws = {
 // The cells of a csv text as the native csv writer writes it (no cell here is quoted).
 const cellsOf = (csv) => csv.split('\n').filter((line) => line !== '').map((line) => line.split(','));
 
-function native(program, args) {
+function nativeText(program, args) {
   const run = spawnSync(path.join(nativeFolder, program), args, {encoding: 'utf8'});
   assert.equal(run.status, 0, `${program} ${args.join(' ')}: ${run.stderr}`);
-  return cellsOf(run.stdout);
+  return run.stdout;
+}
+const native = (program, args) => cellsOf(nativeText(program, args));
+
+const loadArguments = (units, format, load) =>
+  [`--units=${units}`, `--format=${format}`, ...Object.entries(load).map(([n, v]) => `--${n}=${v}`)];
+const nativeOfLoad = (program, units, load) => native(program, loadArguments(units, 'csv', load));
+
+// What the page shows above the table: one load's result block, else a
+// ladder's closing line where it is held to limits (the native text's last line).
+function nativeBlock(program, units, load, rows) {
+  const text = nativeText(program, loadArguments(units, 'text', load));
+  if (rows === 1) return text;
+  const limited = Object.keys(load).some((name) => limitNames[program].includes(name));
+  return limited ? `${text.trimEnd().split('\n').pop()}\n` : '';
 }
 
-function nativeOfLoad(program, units, load) {
-  return native(program, [`--units=${units}`, '--format=csv', ...Object.entries(load).map(([n, v]) => `--${n}=${v}`)]);
+// Each program's options of a load's value, from its --help: those listed
+// before --batch, the first of the options both programs share.
+function nativeFields(program) {
+  const fields = [];
+  for (const line of nativeText(program, ['--help']).split('\n')) {
+    const option = line.match(/^ {2}--([a-z-]+)=\S+ +(.*)$/) ?? line.match(/^ {2}--([a-z-]+)() /);
+    if (!option) continue;
+    if (option[1] === 'batch') break;
+    fields.push({name: option[1], help: option[2]});
+  }
+  return fields;
 }
+const limitNames = {game_weight: ['min-energy', 'min-velocity', 'game', 'varment-game'], powder_charge: []};
 
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
 
@@ -120,6 +156,7 @@ async function main() {
   let browser = null;
   let cells = 0;
   let rows = 0;
+  let worstShift = 0;
   try {
     browser = await puppeteer.launch({
       executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
@@ -137,6 +174,13 @@ async function main() {
     });
     const errors = [];
     page.on('pageerror', (error) => errors.push(String(error)));
+    // The layout shifts of each page loaded, not caused by typing, summed.
+    await page.evaluateOnNewDocument(() => {
+      window.layoutShift = 0;
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) if (!entry.hadRecentInput) window.layoutShift += entry.value;
+      }).observe({type: 'layout-shift', buffered: true});
+    });
     await page.setViewport({width: 1280, height: 800});
 
     // The first load's times: first paint and the first result.
@@ -147,6 +191,19 @@ async function main() {
     const firstPaint = await page.evaluate(
         () => performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint')?.startTime);
     assert.match(await page.$eval('#block', (e) => e.textContent), /large game bullet is {2}911\.25 pounds\./);
+
+    // The fields of each program are its options of a load's value, in its
+    // --help's order, each labelled with its help line.
+    for (const program of Object.keys(draws)) {
+      await page.goto(`${origin}/index.html?program=${program}`);
+      await settled(page);
+      const fields = await page.$$eval('#field-list .field', (rows) => rows.map((row) => ({
+        name: row.querySelector('input').name, label: row.querySelector('label').textContent})));
+      const expected = nativeFields(program);
+      assert.deepEqual(fields.map((f) => f.name), expected.map((f) => f.name), program);
+      fields.forEach((field, i) => assert.ok(field.label.toLowerCase().startsWith(expected[i].help.toLowerCase()),
+                                             `${field.label} / ${expected[i].help}`));
+    }
 
     for (const program of Object.keys(draws)) {
       for (const units of ['imperial', 'metric']) {
@@ -169,7 +226,16 @@ async function main() {
           }
           await settled(page);
           const shown = await tableCells(page);
-          assert.deepEqual(shown, expected, `${program} ${units} ${JSON.stringify(load)} (${typed ? 'typed' : 'address'})`);
+          const given = `${program} ${units} ${JSON.stringify(load)} (${typed ? 'typed' : 'address'})`;
+          assert.deepEqual(shown, expected, given);
+          assert.equal(await page.$eval('#block', (e) => e.textContent), nativeBlock(program, units, load, shown.length - 1),
+                       given);
+          if (!typed) {
+            // Given through the address, the results arrive without moving what is on the page.
+            const shift = await page.evaluate(() => window.layoutShift);
+            assert.ok(shift < 0.02, `layout shift ${shift}: ${given}`);
+            worstShift = Math.max(worstShift, shift);
+          }
           if (typed) {
             // The address now carries what was typed.
             const address = new URL(page.url()).searchParams;
@@ -216,7 +282,8 @@ async function main() {
     assert.deepEqual(outside, [], 'requests beyond the site');
     assert.deepEqual(errors, [], 'errors on the page');
     console.log(`page test: ${rows} rows, ${cells} cells equal to the native csv (seed ${seed}); ` +
-                `first contentful paint ${firstPaint?.toFixed(0)} ms, first result ${firstResult} ms`);
+                `first contentful paint ${firstPaint?.toFixed(0)} ms, first result ${firstResult} ms; ` +
+                `layout shift at most ${worstShift.toFixed(4)}`);
   } finally {
     if (browser) await browser.close();
     await new Promise((resolve) => server.close(resolve));
