@@ -89,8 +89,21 @@ const draws = {
   },
 };
 
-// The cells of a csv text as the native csv writer writes it (no cell here is quoted).
-const cellsOf = (csv) => csv.split('\n').filter((line) => line !== '').map((line) => line.split(','));
+// The cells of a csv text as the native csv writer writes it: a quoted
+// cell (a saved load's name) holds commas and doubled quotes; no cell holds a line end.
+function cellsOf(csv) {
+  return csv.split('\n').filter((line) => line !== '').map((line) => {
+    const cells = [''];
+    let quoted = false;
+    for (let i = 0; i < line.length; ++i) {
+      if (line[i] === '"' && quoted && line[i + 1] === '"') cells[cells.length - 1] += line[i++];
+      else if (line[i] === '"') quoted = !quoted;
+      else if (line[i] === ',' && !quoted) cells.push('');
+      else cells[cells.length - 1] += line[i];
+    }
+    return cells;
+  });
+}
 
 function nativeText(program, args) {
   const run = spawnSync(path.join(nativeFolder, program), args, {encoding: 'utf8'});
@@ -266,18 +279,91 @@ async function main() {
     assert.deepEqual(sheetRows, native('game_weight', ['--batch', '--format=csv', sheet]));
     assert.equal(sheetRows.length, 4);
 
-    // No horizontal scroll at a phone's width and a desktop's, with a wide ladder's table.
+    // Saved loads: saved, one forgotten, exported as the loads file's csv,
+    // which the native programs read, and imported again after the
+    // browser's storage is cleared.
+    const client = await page.createCDPSession();
+    await client.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: scratch});
+    const saved = [
+      {name: 'Moose, 9.3', program: 'game_weight', units: 'metric', load: {'weight': '18.5', 'velocity': '690', 'min-energy': '3500', 'game': '400'}},
+      {name: '308 Win', program: 'powder_charge', units: 'imperial', load: {powder: '8', price: '45', charge: '44.5', bullet: '0.3', reloads: '5'}},
+      {name: 'Varmint "light"', program: 'game_weight', units: 'imperial', load: {'weight': '40', 'velocity': '3700', 'varment-game': '20'}},
+      {name: 'Gone', program: 'game_weight', units: 'imperial', load: {weight: '150', velocity: '2800'}},
+    ];
+    const savedList = () => page.$$eval('#saved-list option', (options) => options.map((o) => o.value).filter((v) => v));
+    const shownOf = {};
+    for (const {name, program, units, load} of saved) {
+      await page.goto(`${origin}/index.html?${new URLSearchParams({program, units, ...load})}`);
+      await settled(page);
+      shownOf[name] = await tableCells(page);
+      await page.type('#load-name', name);
+      await page.click('#save-load');
+    }
+    assert.deepEqual(await savedList(), saved.map((s) => s.name).sort());
+    await page.select('#saved-list', 'Gone');
+    await settled(page);
+    await page.click('#forget-load');
+    const kept = saved.filter((s) => s.name !== 'Gone');
+    assert.deepEqual(await savedList(), kept.map((s) => s.name).sort());
+    const exported = path.join(scratch, 'loads.csv');
+    await page.click('#export-loads');
+    for (let waited = 0; !fs.existsSync(exported) && waited < 5000; waited += 50) await new Promise((ok) => setTimeout(ok, 50));
+    for (const {name, program, units} of kept) {
+      const read = native(program, [`--loads-file=${exported}`, `--load=${name}`, '--format=csv', `--units=${units}`]);
+      // The native rows lead with the load's name; the page's rows are the load's own.
+      assert.deepEqual(read.map((row) => row.slice(1)), shownOf[name], `${name} from ${fs.readFileSync(exported, 'utf8')}`);
+      assert.deepEqual(read.map((row) => row[0]), ['name', name]);
+    }
+    await page.evaluate(() => localStorage.clear());
+    await page.goto(`${origin}/index.html?program=game_weight`);
+    await settled(page);
+    assert.deepEqual(await savedList(), []);
+    await (await page.$('#import-loads')).uploadFile(exported);
+    await page.waitForFunction((count) => document.querySelectorAll('#saved-list option').length === count + 1, {}, kept.length);
+    for (const {name, program, units, load} of kept) {
+      await page.select('#saved-list', name);
+      await settled(page);
+      assert.deepEqual(await tableCells(page), shownOf[name], `${name} imported`);
+      assert.equal(await page.$eval('input[name=program]:checked', (e) => e.value), program);
+      assert.equal(await page.$eval('input[name=units]:checked', (e) => e.value), units);
+      for (const [field, value] of Object.entries(load)) assert.equal(await page.$eval(`#field-${field}`, (e) => e.value), value);
+    }
+
+    // No horizontal scroll at a phone's width and a desktop's, with a wide
+    // ladder's table held to a limit, and its chart drawn in the width.
+    const wide = `${origin}/index.html?program=game_weight&weight=150&velocity=2000:3200:25&min-energy=2000&game=500`;
     for (const [width, height] of [[390, 844], [1280, 800]]) {
       await page.setViewport({width, height});
-      await page.goto(`${origin}/index.html?program=powder_charge&powder=8&price=45&charge=40:45:0.5&bullet=0.3&primer=0.05&case=0.5&reloads=5&per=20,50`);
+      await page.goto(wide);
       await settled(page);
       const scroll = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
       assert.ok(scroll[0] <= scroll[1], `a horizontal scroll at ${width}x${height}: ${scroll}`);
+      await page.waitForFunction(() => document.querySelector('#chart img')?.complete);
+      const chart = await page.$eval('#chart img', (image) => ({
+        drawn: image.naturalWidth, width: image.getBoundingClientRect().width, height: image.getBoundingClientRect().height}));
+      assert.ok(chart.drawn > 0 && chart.height > 0, `no chart drawn at ${width}x${height}`);
+      assert.ok(chart.width <= scroll[1], `the chart wider than the page at ${width}x${height}`);
+      assert.match(await page.$eval('#block', (e) => e.textContent), /^(Meets|Does not meet) .*\.\n$/);
       if (screenshotFolder) {
         fs.mkdirSync(screenshotFolder, {recursive: true});
         await page.screenshot({path: path.join(screenshotFolder, `page-${width}x${height}.png`), fullPage: true});
       }
     }
+
+    // The dark scheme followed, and print without the form.
+    await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: 'dark'}]);
+    await page.goto(wide);
+    await settled(page);
+    const background = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    const [red, green, blue] = background.match(/\d+/g).map(Number);
+    assert.ok(red + green + blue < 150, `not dark: ${background}`);
+    if (screenshotFolder) await page.screenshot({path: path.join(screenshotFolder, 'page-dark.png'), fullPage: true});
+    await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: 'light'}]);
+    await page.emulateMediaType('print');
+    assert.equal(await page.$eval('#entries', (e) => getComputedStyle(e).display), 'none');
+    assert.notEqual(await page.$eval('#table', (e) => getComputedStyle(e).display), 'none');
+    if (screenshotFolder) await page.screenshot({path: path.join(screenshotFolder, 'page-print.png'), fullPage: true});
+    await page.emulateMediaType(null);
 
     assert.deepEqual(outside, [], 'requests beyond the site');
     assert.deepEqual(errors, [], 'errors on the page');
