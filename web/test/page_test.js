@@ -338,7 +338,7 @@ async function main() {
       await settled(page);
       const scroll = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
       assert.ok(scroll[0] <= scroll[1], `a horizontal scroll at ${width}x${height}: ${scroll}`);
-      await page.waitForFunction(() => document.querySelector('#chart img')?.complete);
+      await page.waitForFunction(() => document.querySelector('#chart img')?.complete, {timeout: 5000});
       const chart = await page.$eval('#chart img', (image) => ({
         drawn: image.naturalWidth, width: image.getBoundingClientRect().width, height: image.getBoundingClientRect().height}));
       assert.ok(chart.drawn > 0 && chart.height > 0, `no chart drawn at ${width}x${height}`);
