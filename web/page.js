@@ -6,24 +6,11 @@
 // program's message.
 'use strict';
 
-// Each program's fields: its options' long names, in the prompts' order,
-// with their labels and the units of each system.
-const programs = {
-  game_weight: [
-    {name: 'weight', label: 'Bullet weight', imperial: 'gr', metric: 'g'},
-    {name: 'velocity', label: 'Velocity', imperial: 'ft/s', metric: 'm/s'},
-  ],
-  powder_charge: [
-    {name: 'powder', label: 'Powder bought', imperial: 'lb', metric: 'kg'},
-    {name: 'price', label: 'Price of the powder', imperial: '', metric: ''},
-    {name: 'charge', label: 'Charge weight', imperial: 'gr', metric: 'g'},
-    {name: 'bullet', label: 'Cost of a bullet', imperial: '', metric: '', optional: true},
-    {name: 'primer', label: 'Cost of a primer', imperial: '', metric: '', optional: true},
-    {name: 'case', label: 'Cost of a case', imperial: '', metric: '', optional: true},
-    {name: 'reloads', label: 'Times a case is loaded', imperial: '', metric: '', optional: true},
-    {name: 'per', label: 'Cost of a box of N rounds', imperial: 'N[,N]', metric: 'N[,N]', optional: true},
-  ],
-};
+// Each program's fields, from its own options (fields.js, written at the
+// build by calculators --fields): {game_weight: [{name, kind, value_name,
+// help, imperial, metric}, ...]}. A field is needed where it is an entry.
+const programs = programFields;
+const optional = (field) => field.kind !== 'entry';
 
 const $ = (id) => document.getElementById(id);
 const storageKey = 'reloading-calculators.loads';
@@ -98,7 +85,13 @@ function drawFields(values = {}) {
     const label = document.createElement('label');
     label.htmlFor = id;
     const unit = field[units()];
-    label.textContent = field.label + (unit ? ` (${unit})` : '') + (field.optional ? ', optional' : '');
+    // The option's help line, an option named in it (--units=metric) kept on one line.
+    const help = field.help[0].toUpperCase() + field.help.slice(1) + (unit ? `, in ${unit}` : '') +
+        (optional(field) ? ', optional' : '');
+    for (const [i, part] of help.split(/(--[a-z-]+(?:=[a-z0-9]+)?)/).entries()) {
+      if (i % 2 === 0) label.append(part);
+      else label.append(Object.assign(document.createElement('code'), {textContent: part}));
+    }
     const input = document.createElement('input');
     input.id = id;
     input.name = field.name;
@@ -212,32 +205,40 @@ async function answer() {
 async function answerForm(run) {
   const values = fieldValues();
   writeAddress(values);
-  const needed = programs[program()].filter((f) => !f.optional);
+  const needed = programs[program()].filter((f) => !optional(f));
   if (needed.some((f) => values[f.name] === '')) {
     clearResults('Results show once every entry is given.');
     return;
   }
   const csv = await runProgram(commandLine(values, 'csv'));
   if (run !== runs) return;
+  if (csv.out === '') {
+    clearResults();
+    if (csv.err !== '') showRefusal(csv.err);
+    return;
+  }
+  const rows = csvCells(csv.out).length - 1;
+  const chart = await runProgram(commandLine(values, 'svg'));
+  const words = await runProgram(commandLine(values, rows === 1 ? 'text' : 'table'));
+  if (run !== runs) return;
+  // Everything shown at once, so that nothing moves as the parts arrive.
   clearResults();
   if (csv.err !== '') showRefusal(csv.err);
-  if (csv.out === '') return;
   showTable(csv.out);
-  await drawChart(values, run);
-  // The result block of one load, as the conversation writes it.
-  if (csvCells(csv.out).length === 2) {
-    const text = await runProgram(commandLine(values, 'text'));
-    if (run === runs) $('block').textContent = text.out;
-  }
+  showChart(chart);
+  // One load: the result block as the conversation writes it. A ladder:
+  // what the aligned table writes after its header and rows (the closing
+  // line of the limits), the table itself being the csv's above.
+  $('block').textContent = rows === 1 ? words.out : words.out.split('\n').slice(rows + 1).join('\n');
 }
 
-// The chart, where the program writes one (--format=svg): its own svg as
-// an image; a program without that format refuses it, and nothing is drawn.
-async function drawChart(values, run) {
-  const chart = await runProgram(commandLine(values, 'svg'));
-  if (run !== runs || chart.status !== 0 || !chart.out.startsWith('<svg')) return;
+// The chart the program draws (--format=svg), its own svg as an image.
+function showChart(chart) {
+  if (chart.status !== 0 || !chart.out.includes('<svg')) return;
   const image = document.createElement('img');
   image.alt = 'Chart of the results';
+  const size = chart.out.match(/<svg[^>]* width="([0-9.]+)" height="([0-9.]+)"/);
+  if (size) [image.width, image.height] = [Math.round(Number(size[1])), Math.round(Number(size[2]))];
   image.src = URL.createObjectURL(new Blob([chart.out], {type: 'image/svg+xml'}));
   image.addEventListener('load', () => URL.revokeObjectURL(image.src));
   $('chart').replaceChildren(image);
@@ -257,7 +258,10 @@ async function answerBatch(file) {
 }
 
 // Saved loads: {name: {program, units, values}} in localStorage, and as
-// the loads file's csv (a name column, a column for each option).
+// the loads file's csv: a name column, the program and units of each load
+// (columns the programs pass over), then a column for each option of a
+// load's value (the entries, costs and limits; not --per's counts), which
+// the programs read (--loads-file=FILE --load=NAME, with the load's --units).
 function savedLoads() {
   try { return JSON.parse(localStorage.getItem(storageKey)) ?? {}; } catch { return {}; }
 }
@@ -271,11 +275,16 @@ function drawSavedList() {
   for (const name of Object.keys(savedLoads()).sort()) list.append(new Option(name, name));
 }
 function csvField(text) { return /[",;\t\r\n]|^[ #]|[ ]$/.test(text) ? `"${text.replaceAll('"', '""')}"` : text; }
+function loadColumns() {
+  const values = Object.values(programs).flat().filter((f) => f.kind !== 'counts').map((f) => f.name);
+  return ['name', 'program', 'units', ...new Set(values)];
+}
 function loadsCsv(loads) {
-  const names = [...new Set(Object.values(programs).flat().map((f) => f.name))].filter((n) => n !== 'per');
-  const lines = [['name', ...names].join(',')];
+  const columns = loadColumns();
+  const lines = [columns.join(',')];
   for (const [name, load] of Object.entries(loads)) {
-    lines.push([csvField(name), ...names.map((n) => csvField(load.values[n] ?? ''))].join(','));
+    const cells = {...load.values, name, program: load.program, units: load.units};
+    lines.push(columns.map((column) => csvField(cells[column] ?? '')).join(','));
   }
   return lines.join('\n') + '\n';
 }
@@ -284,18 +293,19 @@ function loadsFromCsv(text) {
   const header = rows[0] ?? [];
   const loads = {};
   for (const row of rows.slice(1)) {
-    const values = {};
-    header.forEach((name, i) => { if (name !== 'name' && row[i]) values[name] = row[i]; });
-    const name = row[header.indexOf('name')];
+    const cells = {};
+    header.forEach((column, i) => { if (row[i]) cells[column] = row[i]; });
+    const {name, program: programName, units: unitsName, ...values} = cells;
     if (!name) continue;
-    const programName = Object.keys(programs).find((p) => programs[p].some((f) => !f.optional && values[f.name]));
-    loads[name] = {program: programName ?? 'game_weight', units: 'imperial', values};
+    // A file written elsewhere may lack the program: the one whose entries it gives.
+    const chosen = programs[programName] ? programName :
+        Object.keys(programs).find((p) => programs[p].some((f) => !optional(f) && values[f.name]));
+    loads[name] = {program: chosen ?? 'game_weight', units: unitsName === 'metric' ? 'metric' : 'imperial', values};
   }
   return loads;
 }
 
 function start() {
-  readAddress();
   drawSavedList();
   const form = $('entries');
   form.addEventListener('submit', (e) => { e.preventDefault(); answer(); });
@@ -339,7 +349,7 @@ function start() {
     link.href = URL.createObjectURL(new Blob([loadsCsv(savedLoads())], {type: 'text/csv'}));
     link.download = 'loads.csv';
     link.click();
-    URL.revokeObjectURL(link.href);
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   });
   $('import-loads').addEventListener('change', async (e) => {
     const file = e.target.files[0];
@@ -348,4 +358,7 @@ function start() {
   answer();
 }
 
-start();
+// The fields at once, as the page is read (page.js stands right after
+// them); the rest once it is read.
+readAddress();
+document.addEventListener('DOMContentLoaded', start);

@@ -2,9 +2,14 @@
 // The page in Debian's chromium, driven by puppeteer-core: for each program
 // and units, seeded random loads and ladders given through the address and
 // typed into the form, every table cell compared with the native program's
-// --format=csv for the same entries; a spreadsheet's csv (';' and decimal
-// commas) opened; the page at a phone's and a desktop's width without a
-// horizontal scroll; no request beyond the site's own files.
+// --format=csv for the same entries, the limits among them, and the result
+// block or a ladder's closing line with the native text's; the fields the
+// programs' own options (--help); saved loads saved, forgotten, exported as
+// a loads file the native programs read, and imported again; a
+// spreadsheet's csv (';' and decimal commas) opened; the page at a phone's
+// and a desktop's width without a horizontal scroll, its chart drawn;
+// nothing moving as results arrive; the dark scheme and print; no request
+// beyond the site's own files.
 //
 //   node test/page_test.js SITE_FOLDER NATIVE_BIN_FOLDER [SCREENSHOT_FOLDER]
 'use strict';
@@ -59,6 +64,13 @@ const draws = {
         ? ladder(random, metric ? 2 : 30, metric ? 30 : 450, metric ? 2 : 1, 20 + Math.floor(random() * 30))
         : ladder(random, metric ? 300 : 900, metric ? 1100 : 3900, 0, 20 + Math.floor(random() * 30));
     if (laddered !== 'weight' && random() < 0.3) load.weight += metric ? 'g' : 'gr';
+    // Half the loads held to some of the limits, each in the units' own range.
+    const limits = metric
+        ? {'min-energy': [400, 5000], 'min-velocity': [300, 1100], 'game': [20, 600], 'varment-game': [5, 200]}
+        : {'min-energy': [300, 3700], 'min-velocity': [1000, 3600], 'game': [40, 1300], 'varment-game': [10, 450]};
+    if (random() < 0.5) {
+      for (const [name, [low, high]] of Object.entries(limits)) if (random() < 0.5) load[name] = number(random, low, high, 0);
+    }
     return load;
   },
   powder_charge(random, metric) {
@@ -77,18 +89,55 @@ const draws = {
   },
 };
 
-// The cells of a csv text as the native csv writer writes it (no cell here is quoted).
-const cellsOf = (csv) => csv.split('\n').filter((line) => line !== '').map((line) => line.split(','));
+// The cells of a csv text as the native csv writer writes it: a quoted
+// cell (a saved load's name) holds commas and doubled quotes; no cell holds a line end.
+function cellsOf(csv) {
+  return csv.split('\n').filter((line) => line !== '').map((line) => {
+    const cells = [''];
+    let quoted = false;
+    for (let i = 0; i < line.length; ++i) {
+      if (line[i] === '"' && quoted && line[i + 1] === '"') cells[cells.length - 1] += line[i++];
+      else if (line[i] === '"') quoted = !quoted;
+      else if (line[i] === ',' && !quoted) cells.push('');
+      else cells[cells.length - 1] += line[i];
+    }
+    return cells;
+  });
+}
 
-function native(program, args) {
+function nativeText(program, args) {
   const run = spawnSync(path.join(nativeFolder, program), args, {encoding: 'utf8'});
   assert.equal(run.status, 0, `${program} ${args.join(' ')}: ${run.stderr}`);
-  return cellsOf(run.stdout);
+  return run.stdout;
+}
+const native = (program, args) => cellsOf(nativeText(program, args));
+
+const loadArguments = (units, format, load) =>
+  [`--units=${units}`, `--format=${format}`, ...Object.entries(load).map(([n, v]) => `--${n}=${v}`)];
+const nativeOfLoad = (program, units, load) => native(program, loadArguments(units, 'csv', load));
+
+// What the page shows above the table: one load's result block, else a
+// ladder's closing line where it is held to limits (the native text's last line).
+function nativeBlock(program, units, load, rows) {
+  const text = nativeText(program, loadArguments(units, 'text', load));
+  if (rows === 1) return text;
+  const limited = Object.keys(load).some((name) => limitNames[program].includes(name));
+  return limited ? `${text.trimEnd().split('\n').pop()}\n` : '';
 }
 
-function nativeOfLoad(program, units, load) {
-  return native(program, [`--units=${units}`, '--format=csv', ...Object.entries(load).map(([n, v]) => `--${n}=${v}`)]);
+// Each program's options of a load's value, from its --help: those listed
+// before --batch, the first of the options both programs share.
+function nativeFields(program) {
+  const fields = [];
+  for (const line of nativeText(program, ['--help']).split('\n')) {
+    const option = line.match(/^ {2}--([a-z-]+)=\S+ +(.*)$/) ?? line.match(/^ {2}--([a-z-]+)() /);
+    if (!option) continue;
+    if (option[1] === 'batch') break;
+    fields.push({name: option[1], help: option[2]});
+  }
+  return fields;
 }
+const limitNames = {game_weight: ['min-energy', 'min-velocity', 'game', 'varment-game'], powder_charge: []};
 
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
 
@@ -120,6 +169,7 @@ async function main() {
   let browser = null;
   let cells = 0;
   let rows = 0;
+  let worstShift = 0;
   try {
     browser = await puppeteer.launch({
       executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
@@ -137,6 +187,13 @@ async function main() {
     });
     const errors = [];
     page.on('pageerror', (error) => errors.push(String(error)));
+    // The layout shifts of each page loaded, not caused by typing, summed.
+    await page.evaluateOnNewDocument(() => {
+      window.layoutShift = 0;
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) if (!entry.hadRecentInput) window.layoutShift += entry.value;
+      }).observe({type: 'layout-shift', buffered: true});
+    });
     await page.setViewport({width: 1280, height: 800});
 
     // The first load's times: first paint and the first result.
@@ -147,6 +204,19 @@ async function main() {
     const firstPaint = await page.evaluate(
         () => performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint')?.startTime);
     assert.match(await page.$eval('#block', (e) => e.textContent), /large game bullet is {2}911\.25 pounds\./);
+
+    // The fields of each program are its options of a load's value, in its
+    // --help's order, each labelled with its help line.
+    for (const program of Object.keys(draws)) {
+      await page.goto(`${origin}/index.html?program=${program}`);
+      await settled(page);
+      const fields = await page.$$eval('#field-list .field', (rows) => rows.map((row) => ({
+        name: row.querySelector('input').name, label: row.querySelector('label').textContent})));
+      const expected = nativeFields(program);
+      assert.deepEqual(fields.map((f) => f.name), expected.map((f) => f.name), program);
+      fields.forEach((field, i) => assert.ok(field.label.toLowerCase().startsWith(expected[i].help.toLowerCase()),
+                                             `${field.label} / ${expected[i].help}`));
+    }
 
     for (const program of Object.keys(draws)) {
       for (const units of ['imperial', 'metric']) {
@@ -169,7 +239,16 @@ async function main() {
           }
           await settled(page);
           const shown = await tableCells(page);
-          assert.deepEqual(shown, expected, `${program} ${units} ${JSON.stringify(load)} (${typed ? 'typed' : 'address'})`);
+          const given = `${program} ${units} ${JSON.stringify(load)} (${typed ? 'typed' : 'address'})`;
+          assert.deepEqual(shown, expected, given);
+          assert.equal(await page.$eval('#block', (e) => e.textContent), nativeBlock(program, units, load, shown.length - 1),
+                       given);
+          if (!typed) {
+            // Given through the address, the results arrive without moving what is on the page.
+            const shift = await page.evaluate(() => window.layoutShift);
+            assert.ok(shift < 0.02, `layout shift ${shift}: ${given}`);
+            worstShift = Math.max(worstShift, shift);
+          }
           if (typed) {
             // The address now carries what was typed.
             const address = new URL(page.url()).searchParams;
@@ -200,23 +279,97 @@ async function main() {
     assert.deepEqual(sheetRows, native('game_weight', ['--batch', '--format=csv', sheet]));
     assert.equal(sheetRows.length, 4);
 
-    // No horizontal scroll at a phone's width and a desktop's, with a wide ladder's table.
+    // Saved loads: saved, one forgotten, exported as the loads file's csv,
+    // which the native programs read, and imported again after the
+    // browser's storage is cleared.
+    const client = await page.createCDPSession();
+    await client.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: scratch});
+    const saved = [
+      {name: 'Moose, 9.3', program: 'game_weight', units: 'metric', load: {'weight': '18.5', 'velocity': '690', 'min-energy': '3500', 'game': '400'}},
+      {name: '308 Win', program: 'powder_charge', units: 'imperial', load: {powder: '8', price: '45', charge: '44.5', bullet: '0.3', reloads: '5'}},
+      {name: 'Varmint "light"', program: 'game_weight', units: 'imperial', load: {'weight': '40', 'velocity': '3700', 'varment-game': '20'}},
+      {name: 'Gone', program: 'game_weight', units: 'imperial', load: {weight: '150', velocity: '2800'}},
+    ];
+    const savedList = () => page.$$eval('#saved-list option', (options) => options.map((o) => o.value).filter((v) => v));
+    const shownOf = {};
+    for (const {name, program, units, load} of saved) {
+      await page.goto(`${origin}/index.html?${new URLSearchParams({program, units, ...load})}`);
+      await settled(page);
+      shownOf[name] = await tableCells(page);
+      await page.type('#load-name', name);
+      await page.click('#save-load');
+    }
+    assert.deepEqual(await savedList(), saved.map((s) => s.name).sort());
+    await page.select('#saved-list', 'Gone');
+    await settled(page);
+    await page.click('#forget-load');
+    const kept = saved.filter((s) => s.name !== 'Gone');
+    assert.deepEqual(await savedList(), kept.map((s) => s.name).sort());
+    const exported = path.join(scratch, 'loads.csv');
+    await page.click('#export-loads');
+    for (let waited = 0; !fs.existsSync(exported) && waited < 5000; waited += 50) await new Promise((ok) => setTimeout(ok, 50));
+    for (const {name, program, units} of kept) {
+      const read = native(program, [`--loads-file=${exported}`, `--load=${name}`, '--format=csv', `--units=${units}`]);
+      // The native rows lead with the load's name; the page's rows are the load's own.
+      assert.deepEqual(read.map((row) => row.slice(1)), shownOf[name], `${name} from ${fs.readFileSync(exported, 'utf8')}`);
+      assert.deepEqual(read.map((row) => row[0]), ['name', name]);
+    }
+    await page.evaluate(() => localStorage.clear());
+    await page.goto(`${origin}/index.html?program=game_weight`);
+    await settled(page);
+    assert.deepEqual(await savedList(), []);
+    await (await page.$('#import-loads')).uploadFile(exported);
+    await page.waitForFunction((count) => document.querySelectorAll('#saved-list option').length === count + 1, {}, kept.length);
+    for (const {name, program, units, load} of kept) {
+      await page.select('#saved-list', name);
+      await settled(page);
+      assert.deepEqual(await tableCells(page), shownOf[name], `${name} imported`);
+      assert.equal(await page.$eval('input[name=program]:checked', (e) => e.value), program);
+      assert.equal(await page.$eval('input[name=units]:checked', (e) => e.value), units);
+      for (const [field, value] of Object.entries(load)) assert.equal(await page.$eval(`#field-${field}`, (e) => e.value), value);
+    }
+
+    // No horizontal scroll at a phone's width and a desktop's, with a wide
+    // ladder's table held to a limit, and its chart drawn in the width.
+    const wide = `${origin}/index.html?program=game_weight&weight=150&velocity=2000:3200:25&min-energy=2000&game=500`;
     for (const [width, height] of [[390, 844], [1280, 800]]) {
       await page.setViewport({width, height});
-      await page.goto(`${origin}/index.html?program=powder_charge&powder=8&price=45&charge=40:45:0.5&bullet=0.3&primer=0.05&case=0.5&reloads=5&per=20,50`);
+      await page.goto(wide);
       await settled(page);
       const scroll = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
       assert.ok(scroll[0] <= scroll[1], `a horizontal scroll at ${width}x${height}: ${scroll}`);
+      await page.waitForFunction(() => document.querySelector('#chart img')?.complete, {timeout: 5000});
+      const chart = await page.$eval('#chart img', (image) => ({
+        drawn: image.naturalWidth, width: image.getBoundingClientRect().width, height: image.getBoundingClientRect().height}));
+      assert.ok(chart.drawn > 0 && chart.height > 0, `no chart drawn at ${width}x${height}`);
+      assert.ok(chart.width <= scroll[1], `the chart wider than the page at ${width}x${height}`);
+      assert.match(await page.$eval('#block', (e) => e.textContent), /^(Meets|Does not meet) .*\.\n$/);
       if (screenshotFolder) {
         fs.mkdirSync(screenshotFolder, {recursive: true});
         await page.screenshot({path: path.join(screenshotFolder, `page-${width}x${height}.png`), fullPage: true});
       }
     }
 
+    // The dark scheme followed, and print without the form.
+    await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: 'dark'}]);
+    await page.goto(wide);
+    await settled(page);
+    const background = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    const [red, green, blue] = background.match(/\d+/g).map(Number);
+    assert.ok(red + green + blue < 150, `not dark: ${background}`);
+    if (screenshotFolder) await page.screenshot({path: path.join(screenshotFolder, 'page-dark.png'), fullPage: true});
+    await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: 'light'}]);
+    await page.emulateMediaType('print');
+    assert.equal(await page.$eval('#entries', (e) => getComputedStyle(e).display), 'none');
+    assert.notEqual(await page.$eval('#table', (e) => getComputedStyle(e).display), 'none');
+    if (screenshotFolder) await page.screenshot({path: path.join(screenshotFolder, 'page-print.png'), fullPage: true});
+    await page.emulateMediaType(null);
+
     assert.deepEqual(outside, [], 'requests beyond the site');
     assert.deepEqual(errors, [], 'errors on the page');
     console.log(`page test: ${rows} rows, ${cells} cells equal to the native csv (seed ${seed}); ` +
-                `first contentful paint ${firstPaint?.toFixed(0)} ms, first result ${firstResult} ms`);
+                `first contentful paint ${firstPaint?.toFixed(0)} ms, first result ${firstResult} ms; ` +
+                `layout shift at most ${worstShift.toFixed(4)}`);
   } finally {
     if (browser) await browser.close();
     await new Promise((resolve) => server.close(resolve));
