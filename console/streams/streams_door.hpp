@@ -39,6 +39,32 @@ void hold_signals_while(HeldSignals held, Write&& write) {
       held, [](void* context) { (*static_cast<Called*>(context))(); }, &write);
 }
 
+// How a table goes out to `fd` where a write may wait as long as its
+// reader does (a pipe, a socket, a terminal): in pieces of at most
+// PIPE_BUF bytes, so that a signal that would end the run ends it at once,
+// between two pieces, instead of waiting with the signals held.
+struct WaitingWrites {
+  // The most a write takes; 0 where a write does not wait (a regular file,
+  // a device such as /dev/null) and on Windows: all at once, signals held.
+  std::size_t piece_size = 0;
+  // A pipe takes a write of PIPE_BUF bytes or less whole or not at all, so
+  // the signals need not be held for one; elsewhere each piece is written
+  // with them held, after wait_until_writable.
+  bool whole_or_nothing = false;
+};
+
+WaitingWrites waiting_writes(int fd);
+
+// The bytes a pipe on `fd` takes now without waiting, where the platform
+// tells: on Linux all it holds where it is empty, the common case of a
+// reader that keeps up, so that a block goes out in one write. 0 elsewhere.
+std::size_t room_to_write(int fd);
+
+// Waits until `fd` is ready for writing, or hung up, with no signal held:
+// called between two pieces, so that a signal that ends the run ends it
+// there and not in a write that waits with the signals held. Windows: at once.
+void wait_until_writable(int fd);
+
 // A regular file on `fd` cut back by `cut` bytes, where it was written to:
 // the part of a row that a failed write left at its end. Anything that is
 // not a regular file, and every file on Windows, stays as it is.

@@ -18,6 +18,12 @@ void read_standard_input_as_bytes() {
 
 void hold_signals_while(HeldSignals, void (*write)(void*), void* context) { write(context); }
 
+WaitingWrites waiting_writes(int) { return {}; }
+
+std::size_t room_to_write(int) { return 0; }
+
+void wait_until_writable(int) {}
+
 void take_back(int, std::size_t) {}
 
 }  // namespace console
