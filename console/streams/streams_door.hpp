@@ -17,6 +17,12 @@ enum class Readiness { readable, writable };
 // again; false on any other error. Windows has no such descriptors: false.
 bool waited_until_ready(int fd, Readiness wanted);
 
+// write(2): the bytes written, or -1 with errno set. On Windows a file is
+// written with WriteFile() as the C runtime's text mode would (each LF as
+// CR LF), so that a write cut short (a full disk) counts the bytes that
+// went and a failure says why (ENOSPC); anything else with _write().
+long write_some(int fd, const char* bytes, unsigned size);
+
 // Standard input read as its bytes: in text mode Windows' C runtime would
 // take a Ctrl-Z (0x1A) for the end of the input. Nothing elsewhere.
 void read_standard_input_as_bytes();

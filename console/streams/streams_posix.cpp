@@ -36,6 +36,8 @@ bool waited_until_ready(int fd, Readiness wanted) {
   return true;
 }
 
+long write_some(int fd, const char* bytes, unsigned size) { return static_cast<long>(::write(fd, bytes, size)); }
+
 void read_standard_input_as_bytes() {}
 
 void hold_signals_while(HeldSignals held, void (*write)(void*), void* context) {

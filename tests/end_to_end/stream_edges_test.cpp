@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -325,6 +326,37 @@ TEST(WholeRows, AFullDiskSaysNoRowWasWritten) {
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.err,
             "powder_charge: cannot write standard output: No space left on device; 0 rows were written whole\n");
+}
+
+// A disk of 64 KiB in a temporary folder, where the test may mount one
+// (as root on Linux); unmounted however the test ends.
+class TinyDisk {
+ public:
+  TinyDisk() : mounted(::mount("tmpfs", folder.path().c_str(), "tmpfs", 0, "size=64k") == 0) {}
+  ~TinyDisk() {
+    if (mounted) ::umount2(folder.path().c_str(), MNT_DETACH);
+  }
+  TinyDisk(const TinyDisk&) = delete;
+  TinyDisk& operator=(const TinyDisk&) = delete;
+  const test_support::TemporaryFolder folder{"tiny_disk"};
+  const bool mounted;
+};
+
+// A disk that fills part-way through a block: the message says so and
+// counts the rows the file holds whole.
+TEST(WholeRows, ADiskFullPartWaySaysSoAndCountsTheWholeRows) {
+  const TinyDisk disk;
+  if (!disk.mounted) GTEST_SKIP() << "no small disk can be mounted here";
+  RunOptions options;
+  options.output_file = disk.folder.file("rows");
+  const ProgramRun run = run_program(game_weight + " --batch --format=csv", repeated("150 3000\n", 5000), options);
+  const std::string text = disk.folder.read("rows");
+  ::unlink(options.output_file.c_str());
+  const auto rows = std::count(text.begin(), text.end(), '\n') - 1;  // the header is no row
+  EXPECT_GT(rows, 0);
+  EXPECT_EQ(run.err, "game_weight: cannot write standard output: No space left on device; " + std::to_string(rows) +
+                         " rows were written whole\n");
+  EXPECT_EQ(run.exit_code, 1);
 }
 
 TEST(NonBlockingStreams, AreWaitedOnNotFailed) {
