@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -121,25 +122,23 @@ struct PipedBatch {
   int status = -1;
 };
 
-// A batch of the loads in `input_path` whose standard output is a pipe of
-// two pages, read here: once `before_signal` bytes came through, the
-// program is in the middle of writing its first block, which is larger,
-// and `signal_number` is sent; the pipe is then read to its end. No core
-// file is left by SIGQUIT.
-PipedBatch batch_signalled_in_a_write(int signal_number, const std::string& format, const std::string& input_path,
-                                      std::size_t before_signal) {
-  PipedBatch batch;
+// A batch of the loads in `input_path` started with its standard output
+// on a pipe of at most `pipe_size` bytes, whose reading end is kept here.
+// No core file is left by SIGQUIT.
+struct StartedBatch {
+  pid_t child = -1;
+  int out = -1;  // the pipe's reading end
+};
+
+StartedBatch batch_into_a_small_pipe(int signal_number, const std::string& format, const std::string& input_path,
+                                     int pipe_size) {
   int out[2];
-  if (::pipe(out) != 0) return batch;
+  if (::pipe(out) != 0) return {};
+  bool small = false;
 #ifdef F_SETPIPE_SZ
-  batch.started = ::fcntl(out[0], F_SETPIPE_SZ, 8192) > 0 && ::fcntl(out[0], F_GETPIPE_SZ) <= 8192;
+  small = ::fcntl(out[0], F_SETPIPE_SZ, pipe_size) > 0 && ::fcntl(out[0], F_GETPIPE_SZ) <= pipe_size;
 #endif
-  if (!batch.started) {
-    ::close(out[0]);
-    ::close(out[1]);
-    return batch;
-  }
-  const pid_t child = ::fork();
+  const pid_t child = small ? ::fork() : -1;
   if (child == 0) {
     ::dup2(::open(input_path.c_str(), O_RDONLY), STDIN_FILENO);
     ::dup2(out[1], STDOUT_FILENO);
@@ -153,23 +152,77 @@ PipedBatch batch_signalled_in_a_write(int signal_number, const std::string& form
   ::close(out[1]);
   if (child < 0) {
     ::close(out[0]);
-    return batch;
+    return {};
   }
+  return {child, out[0]};
+}
+
+// The pipe read to its end.
+std::string read_to_the_end(int fd) {
+  std::string text;
+  char piece[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, piece, sizeof piece);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return text;
+    text.append(piece, static_cast<std::size_t>(got));
+  }
+}
+
+// What came through standard output, a pipe of two pages, read here: once
+// `before_signal` bytes came through, the program is in the middle of
+// writing its first block, which is larger, and `signal_number` is sent;
+// the pipe is then read to its end.
+PipedBatch batch_signalled_in_a_write(int signal_number, const std::string& format, const std::string& input_path,
+                                      std::size_t before_signal) {
+  PipedBatch batch;
+  const StartedBatch started = batch_into_a_small_pipe(signal_number, format, input_path, 8192);
+  if (started.child < 0) return batch;
+  batch.started = true;
   char piece[4096];
   bool signalled = false;
   for (;;) {
     if (!signalled && batch.out.size() >= before_signal) {
-      ::kill(child, signal_number);
+      ::kill(started.child, signal_number);
       signalled = true;
     }
-    const ssize_t got = ::read(out[0], piece, sizeof piece);
+    const ssize_t got = ::read(started.out, piece, sizeof piece);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     batch.out.append(piece, static_cast<std::size_t>(got));
   }
-  if (!signalled) ::kill(child, signal_number);
-  ::waitpid(child, &batch.status, 0);
-  ::close(out[0]);
+  if (!signalled) ::kill(started.child, signal_number);
+  ::waitpid(started.child, &batch.status, 0);
+  ::close(started.out);
+  return batch;
+}
+
+// The same through a pipe of one page that nobody reads: once its first
+// bytes are in it, the program waits in a write, the rest of its first
+// block still to go, and `signal_number` is sent. The status of waitpid()
+// where the run ended within a few seconds; else -1, the run then killed.
+// The pipe is read to its end once the run is over.
+PipedBatch batch_signalled_while_nobody_reads(int signal_number, const std::string& format,
+                                              const std::string& input_path) {
+  PipedBatch batch;
+  const StartedBatch started = batch_into_a_small_pipe(signal_number, format, input_path, 4096);
+  if (started.child < 0) return batch;
+  batch.started = true;
+  pollfd first_bytes{started.out, POLLIN, 0};
+  ::poll(&first_bytes, 1, 10'000);
+  ::kill(started.child, signal_number);
+  for (int waited = 0; waited < 5'000; waited += 10) {
+    if (::waitpid(started.child, &batch.status, WNOHANG) == started.child) {
+      batch.out = read_to_the_end(started.out);
+      ::close(started.out);
+      return batch;
+    }
+    ::poll(nullptr, 0, 10);
+  }
+  ::kill(started.child, SIGKILL);
+  ::waitpid(started.child, nullptr, 0);
+  ::close(started.out);
+  batch.status = -1;
   return batch;
 }
 
@@ -186,6 +239,27 @@ TEST(WholeRows, ASignalInTheMiddleOfAWriteWaitsForItsWholeRows) {
       SCOPED_TRACE(format + ", signal " + std::to_string(signal_number));
       const PipedBatch batch = batch_signalled_in_a_write(signal_number, format, input, 10000);
       if (!batch.started) GTEST_SKIP() << "the pipe's size cannot be set here";
+      EXPECT_TRUE(WIFSIGNALED(batch.status) && WTERMSIG(batch.status) == signal_number) << batch.status;
+      EXPECT_GT(whole_rows(batch.out, shape), 0)
+          << batch.out.size() << " bytes, ending "
+          << batch.out.substr(batch.out.size() - std::min<std::size_t>(80, batch.out.size()));
+    }
+  }
+}
+
+// A write to a pipe its reader has stopped reading does not hold the
+// signals that end a run: the run ends by the signal sent, with whole rows
+// in the pipe.
+TEST(WholeRows, ASignalEndsARunWhoseReaderStoppedReading) {
+  const test_support::TemporaryFolder folder{"rows_nobody_reads"};
+  const std::string input = folder.write("batch", repeated("150 3000\n", 20000));
+  for (const std::string format : {"csv", "json", "text"}) {
+    const RowShape shape = row_shape(format);
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+      SCOPED_TRACE(format + ", signal " + std::to_string(signal_number));
+      const PipedBatch batch = batch_signalled_while_nobody_reads(signal_number, format, input);
+      if (!batch.started) GTEST_SKIP() << "the pipe's size cannot be set here";
+      ASSERT_NE(batch.status, -1) << "the run went on after the signal";
       EXPECT_TRUE(WIFSIGNALED(batch.status) && WTERMSIG(batch.status) == signal_number) << batch.status;
       EXPECT_GT(whole_rows(batch.out, shape), 0)
           << batch.out.size() << " bytes, ending "
@@ -250,7 +324,39 @@ TEST(WholeRows, AFullDiskSaysNoRowWasWritten) {
   options.output_to_dev_full = true;
   const ProgramRun run = run_program(powder_charge + " --batch --format=json", repeated("1 25 45\n", 5000), options);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "powder_charge: cannot write standard output: No space left on device; 0 rows were written whole\n");
+  EXPECT_EQ(run.err,
+            "powder_charge: cannot write standard output: No space left on device; 0 rows were written whole\n");
+}
+
+// A disk of 64 KiB in a temporary folder, where the test may mount one
+// (as root on Linux); unmounted however the test ends.
+class TinyDisk {
+ public:
+  TinyDisk() : mounted(::mount("tmpfs", folder.path().c_str(), "tmpfs", 0, "size=64k") == 0) {}
+  ~TinyDisk() {
+    if (mounted) ::umount2(folder.path().c_str(), MNT_DETACH);
+  }
+  TinyDisk(const TinyDisk&) = delete;
+  TinyDisk& operator=(const TinyDisk&) = delete;
+  const test_support::TemporaryFolder folder{"tiny_disk"};
+  const bool mounted;
+};
+
+// A disk that fills part-way through a block: the message says so and
+// counts the rows the file holds whole.
+TEST(WholeRows, ADiskFullPartWaySaysSoAndCountsTheWholeRows) {
+  const TinyDisk disk;
+  if (!disk.mounted) GTEST_SKIP() << "no small disk can be mounted here";
+  RunOptions options;
+  options.output_file = disk.folder.file("rows");
+  const ProgramRun run = run_program(game_weight + " --batch --format=csv", repeated("150 3000\n", 5000), options);
+  const std::string text = disk.folder.read("rows");
+  ::unlink(options.output_file.c_str());
+  const auto rows = std::count(text.begin(), text.end(), '\n') - 1;  // the header is no row
+  EXPECT_GT(rows, 0);
+  EXPECT_EQ(run.err, "game_weight: cannot write standard output: No space left on device; " + std::to_string(rows) +
+                         " rows were written whole\n");
+  EXPECT_EQ(run.exit_code, 1);
 }
 
 TEST(NonBlockingStreams, AreWaitedOnNotFailed) {
@@ -258,7 +364,8 @@ TEST(NonBlockingStreams, AreWaitedOnNotFailed) {
   options.non_blocking = true;
   const RowShape shape = row_shape("json");
   // Far more than the pipes hold, both ways.
-  const ProgramRun batch = run_program(game_weight + " --batch --format=json", repeated("150 3000\n", 200'000), options);
+  const ProgramRun batch =
+      run_program(game_weight + " --batch --format=json", repeated("150 3000\n", 200'000), options);
   EXPECT_EQ(batch.err, "");
   EXPECT_EQ(batch.exit_code, 0);
   EXPECT_EQ(whole_rows(batch.out, shape), 200'000);
@@ -281,8 +388,9 @@ TEST(AnswersNotWritten, HelpAndVersionSayWhyWithStatusOne) {
     bool dev_full;
     std::string reason;
   };
-  for (const Case& c : {Case{" --help", true, "No space left on device"}, Case{" --version", true, "No space left on device"},
-                        Case{" --help", false, "Bad file descriptor"}, Case{" -V", false, "Bad file descriptor"}}) {
+  for (const Case& c :
+       {Case{" --help", true, "No space left on device"}, Case{" --version", true, "No space left on device"},
+        Case{" --help", false, "Bad file descriptor"}, Case{" -V", false, "Bad file descriptor"}}) {
     SCOPED_TRACE(c.arguments + (c.dev_full ? " > /dev/full" : " >&-"));
     RunOptions options;
     options.output_to_dev_full = c.dev_full;
@@ -321,8 +429,8 @@ TEST(ScriptedBytes, AControlZIsAByteNotTheEndOfInput) {
 struct BatchCase {
   std::string name;
   std::string input;
-  long rows;          // rows of the load "150 3000"
-  std::string err;    // on standard error
+  long rows;        // rows of the load "150 3000"
+  std::string err;  // on standard error
   int exit_code;
 };
 
