@@ -122,13 +122,24 @@ RowLayout plain_layout(const RowNames& names, std::span<const bool> fixed) {
 RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNames& names, bool metric,
                    bool decimal_comma, bool entries_optional) {
   RowValues row;
+  read_row_into(row, record, layout, names, metric, decimal_comma, entries_optional);
+  return row;
+}
+
+void read_row_into(RowValues& row, const CsvRecord& record, const RowLayout& layout, const RowNames& names, bool metric,
+                   bool decimal_comma, bool entries_optional) {
+  row.values = {};
+  row.given = {};
+  row.refusal.clear();
+  row.overflow = false;
+  row.shortest = {};
   std::array<bool, most_values> present{};
   for (std::size_t i = 0; i < record.fields.size(); ++i) {
     const std::string_view text = record.field(i);
     if (i >= layout.columns.size()) {
       if (!text.empty()) {
         row.refusal = joined({"one entry too many: ", quote_typed_text(text)});
-        return row;
+        return;
       }
       continue;
     }
@@ -142,11 +153,11 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
       if (cost || entries_optional) continue;
       row.refusal = layout.headered ? joined({"not a number for the ", value.name, ": \"\""})
                                     : std::string("an empty entry between commas");
-      return row;
+      return;
     }
     if (value.whole_from_one) {
       row.refusal = refusal_of(value, text);
-      if (!row.refusal.empty()) return row;
+      if (!row.refusal.empty()) return;
       row.values[column.entry] = parse_measured(text, {}).value;
       row.given[column.entry] = true;
       if (is_shortest_text(text)) row.shortest[column.entry] = text;
@@ -161,11 +172,11 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
     if (entry.status == MeasuredEntryStatus::not_a_number) {
       row.refusal = joined(
           {"not a number for the ", value.name, ": ", quote_typed_text(text), stray_hint(record.fields[i].stray)});
-      return row;
+      return;
     }
     if (entry.status == MeasuredEntryStatus::unknown_unit) {
       row.refusal = unknown_unit(value, entry.unit, text);
-      return row;
+      return;
     }
     row.overflow = row.overflow || entry.status == MeasuredEntryStatus::overflow;
     row.values[column.entry] = entry.value;
@@ -177,10 +188,9 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
     if (entries_optional) break;
     if (column.role == ColumnRole::entry && column.entry < names.entry_count && !present[column.entry]) {
       row.refusal = joined({"the ", names.values[column.entry].name, " is missing"});
-      return row;
+      return;
     }
   }
-  return row;
 }
 
 std::string no_column_message(const ValueRule& entry) {
