@@ -2,7 +2,6 @@
 #include "console/command_line/csv_rows.hpp"
 
 #include "console/numbers/measured_entry.hpp"
-#include "console/numbers/shortest_float.hpp"
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
 
@@ -158,9 +157,10 @@ void read_row_into(RowValues& row, const CsvRecord& record, const RowLayout& lay
     if (value.whole_from_one) {
       row.refusal = refusal_of(value, text);
       if (!row.refusal.empty()) return;
-      row.values[column.entry] = parse_measured(text, {}).value;
+      const MeasuredEntry whole = parse_measured(text, {});
+      row.values[column.entry] = whole.value;
       row.given[column.entry] = true;
-      if (is_shortest_text(text)) row.shortest[column.entry] = text;
+      if (whole.shortest) row.shortest[column.entry] = text;
       continue;
     }
     EntryUnits units{value.quantity, Unit::grain, Unit::grain};
@@ -182,7 +182,7 @@ void read_row_into(RowValues& row, const CsvRecord& record, const RowLayout& lay
     row.values[column.entry] = entry.value;
     row.given[column.entry] = true;
     // A plain number in the units wanted is read unconverted: the float nearest its text.
-    if (units.plain == units.wanted && is_shortest_text(text)) row.shortest[column.entry] = text;
+    if (units.plain == units.wanted && entry.shortest) row.shortest[column.entry] = text;
   }
   for (const HeaderColumn& column : layout.columns) {
     if (entries_optional) break;
