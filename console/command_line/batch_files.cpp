@@ -164,18 +164,18 @@ bool next_batch_row(BatchFiles& batch, Output& output) {
     if (!batch.pending && !next_row_record(batch, output, false)) return false;
     batch.pending = false;
     const bool decimal_comma = takes_decimal_comma(batch.reader.dialect);
-    batch.row = read_row(batch.record, batch.layout, batch.names, batch.metric, decimal_comma, batch.entries_optional);
+    read_row_into(batch.row, batch.record, batch.layout, batch.names, batch.metric, decimal_comma,
+                  batch.entries_optional);
     if (!batch.row.refusal.empty() && !batch.refused_rows_returned) {
       refuse(batch, output, batch.row.refusal);
       continue;
     }
     // Empty, but never a null view: an empty field is written as nothing.
-    batch.kept_values.assign(batch.kept_names.size(), std::string_view(""));
+    batch.kept_values.resize(batch.kept_names.size());
     for (std::size_t k = 0; k < batch.kept_fields.size(); ++k) {
       const std::ptrdiff_t field = batch.kept_fields[k];
-      if (field >= 0 && static_cast<std::size_t>(field) < batch.record.fields.size()) {
-        batch.kept_values[k] = batch.record.field(static_cast<std::size_t>(field));
-      }
+      const bool present = field >= 0 && static_cast<std::size_t>(field) < batch.record.fields.size();
+      batch.kept_values[k] = present ? batch.record.field(static_cast<std::size_t>(field)) : std::string_view("");
     }
     const std::string not_utf8 = read_kept_text(batch.kept_values, batch.encoding, batch.kept_text);
     if (!not_utf8.empty()) {

@@ -2,7 +2,6 @@
 #include "console/command_line/csv_rows.hpp"
 
 #include "console/numbers/measured_entry.hpp"
-#include "console/numbers/shortest_float.hpp"
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
 
@@ -122,13 +121,24 @@ RowLayout plain_layout(const RowNames& names, std::span<const bool> fixed) {
 RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNames& names, bool metric,
                    bool decimal_comma, bool entries_optional) {
   RowValues row;
+  read_row_into(row, record, layout, names, metric, decimal_comma, entries_optional);
+  return row;
+}
+
+void read_row_into(RowValues& row, const CsvRecord& record, const RowLayout& layout, const RowNames& names, bool metric,
+                   bool decimal_comma, bool entries_optional) {
+  row.values = {};
+  row.given = {};
+  row.refusal.clear();
+  row.overflow = false;
+  row.shortest = {};
   std::array<bool, most_values> present{};
   for (std::size_t i = 0; i < record.fields.size(); ++i) {
     const std::string_view text = record.field(i);
     if (i >= layout.columns.size()) {
       if (!text.empty()) {
         row.refusal = joined({"one entry too many: ", quote_typed_text(text)});
-        return row;
+        return;
       }
       continue;
     }
@@ -142,14 +152,15 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
       if (cost || entries_optional) continue;
       row.refusal = layout.headered ? joined({"not a number for the ", value.name, ": \"\""})
                                     : std::string("an empty entry between commas");
-      return row;
+      return;
     }
     if (value.whole_from_one) {
       row.refusal = refusal_of(value, text);
-      if (!row.refusal.empty()) return row;
-      row.values[column.entry] = parse_measured(text, {}).value;
+      if (!row.refusal.empty()) return;
+      const MeasuredEntry whole = parse_measured(text, {});
+      row.values[column.entry] = whole.value;
       row.given[column.entry] = true;
-      if (is_shortest_text(text)) row.shortest[column.entry] = text;
+      if (whole.shortest) row.shortest[column.entry] = text;
       continue;
     }
     EntryUnits units{value.quantity, Unit::grain, Unit::grain};
@@ -161,26 +172,25 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
     if (entry.status == MeasuredEntryStatus::not_a_number) {
       row.refusal = joined(
           {"not a number for the ", value.name, ": ", quote_typed_text(text), stray_hint(record.fields[i].stray)});
-      return row;
+      return;
     }
     if (entry.status == MeasuredEntryStatus::unknown_unit) {
       row.refusal = unknown_unit(value, entry.unit, text);
-      return row;
+      return;
     }
     row.overflow = row.overflow || entry.status == MeasuredEntryStatus::overflow;
     row.values[column.entry] = entry.value;
     row.given[column.entry] = true;
     // A plain number in the units wanted is read unconverted: the float nearest its text.
-    if (units.plain == units.wanted && is_shortest_text(text)) row.shortest[column.entry] = text;
+    if (units.plain == units.wanted && entry.shortest) row.shortest[column.entry] = text;
   }
   for (const HeaderColumn& column : layout.columns) {
     if (entries_optional) break;
     if (column.role == ColumnRole::entry && column.entry < names.entry_count && !present[column.entry]) {
       row.refusal = joined({"the ", names.values[column.entry].name, " is missing"});
-      return row;
+      return;
     }
   }
-  return row;
 }
 
 std::string no_column_message(const ValueRule& entry) {

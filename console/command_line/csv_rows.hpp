@@ -81,6 +81,10 @@ struct RowValues {
 RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNames& names, bool metric,
                    bool decimal_comma, bool entries_optional = false);
 
+// The same in `row`, where it stands: a batch's row, read again for each line.
+void read_row_into(RowValues& row, const CsvRecord& record, const RowLayout& layout, const RowNames& names, bool metric,
+                   bool decimal_comma, bool entries_optional = false);
+
 // The message of a file's header without a column for `entry`.
 std::string no_column_message(const ValueRule& entry);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "console/command_line/kept_text.hpp"
 
+#include <algorithm>
+
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
 #include "console/text/windows_1252.hpp"
@@ -8,8 +10,12 @@
 namespace console {
 
 std::string read_kept_text(std::span<const std::string_view> cells, Encoding encoding, KeptText& text) {
-  text.texts.assign(cells.begin(), cells.end());
-  text.converted.resize(cells.size());
+  // Sized once: a file's rows have the same cells.
+  if (text.texts.size() != cells.size()) {
+    text.texts.resize(cells.size());
+    text.converted.resize(cells.size());
+  }
+  std::copy(cells.begin(), cells.end(), text.texts.begin());
   text.guessed = false;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (encoding != Encoding::windows_1252 && is_utf8(cells[i])) continue;

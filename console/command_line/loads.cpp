@@ -267,6 +267,15 @@ XAxis x_axis_of(LoadStream& loads) {
   return {};
 }
 
+// Whether the load taken last has a limit: given as an option, saved, or in its row.
+bool any_limit_given(const LoadStream& loads) {
+  const ProgramOptions& program = *loads.program;
+  for (std::size_t i = 0; i < program.value_count; ++i) {
+    if (program.table[i].kind == OptionKind::limit && loads.given[i]) return true;
+  }
+  return false;
+}
+
 // The limits of the load taken last, by the columns they hold.
 RowLimits limits_of(const LoadStream& loads) {
   RowLimits limits;
@@ -376,18 +385,31 @@ void write_header(LoadStream& loads) {
 [[gnu::noinline]] void write_answer(LoadStream& loads, std::span<const float> row) {
   if (!loads.header_written) write_header(loads);
   if (row.size() != row_size(loads.table)) throw std::logic_error("a row of another table");
-  // The verdict on the row's limits, in its column.
   WriterState& state = loads.writer_state;
-  std::array<float, most_columns + most_counts> verdict_row{};
-  std::copy(row.begin(), row.end(), verdict_row.begin());
-  const std::span<float> values(verdict_row.data(), row.size());
-  state.limits = limits_of(loads);
-  const bool meets = meets_limits(state.limits, values.first(loads.table.columns.size()));
-  for (std::size_t place = 0; place < loads.table.columns.size(); ++place) {
-    if (loads.table.columns[place].role == Role::verdict) values[place] = meets ? 1.0F : 0.0F;
+  const bool pictured = holds_rows(loads.line->format);
+  // Only a row of a table with limits, or held for a picture or the
+  // closing line, needs its verdict, its x and its reach: any other goes
+  // out as it came.
+  const bool limited = loads.table.with_limits || any_limit_given(loads);
+  std::array<float, most_columns + most_counts> verdict_row;
+  std::span<const float> values = row;
+  if (limited || pictured || state.closing) {
+    // The verdict on the row's limits, in its column.
+    std::copy(row.begin(), row.end(), verdict_row.begin());
+    const std::span<float> judged(verdict_row.data(), row.size());
+    state.limits = limits_of(loads);
+    const bool meets = meets_limits(state.limits, judged.first(loads.table.columns.size()));
+    for (std::size_t place = 0; place < loads.table.columns.size(); ++place) {
+      if (loads.table.columns[place].role == Role::verdict) judged[place] = meets ? 1.0F : 0.0F;
+    }
+    state.row_x = x_of(state.x, judged, loads.batch.kept_values, state.reach.rows + 1);
+    note_reach(state.reach, state.row_x, meets);
+    values = judged;
+  } else {
+    // No limit and no verdict shown: the limits of the row before, if any, cleared.
+    if (state.limits.any) state.limits = RowLimits{};
+    ++state.reach.rows;
   }
-  state.row_x = x_of(state.x, values, loads.batch.kept_values, state.reach.rows + 1);
-  note_reach(state.reach, state.row_x, meets);
   const BatchFiles& batch = loads.batch;
   const std::size_t value_count = loads.line->mode == Mode::batch ? loads.program->value_count : 0;
   state.known = {std::span<const float>(batch.row.values.data(), value_count),

@@ -2,6 +2,9 @@
 #include "console/command_line/plain_record.hpp"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace console {
 namespace {
@@ -19,6 +22,35 @@ constexpr std::array<unsigned char, 256> byte_classes = [] {
   classes['\t'] = other_delimiter;
   return classes;
 }();
+
+// Sixteen bytes compared at once (GCC's and Clang's vector extensions,
+// which every target lowers to its own instructions, or to plain ones).
+using Block = unsigned char __attribute__((vector_size(16)));
+constexpr std::size_t block_size = sizeof(Block);
+
+// The place of the first byte in memory order of eight with their bits
+// all set or all clear, at least one set.
+int first_byte(std::uint64_t bytes) {
+  return (std::endian::native == std::endian::little ? std::countr_zero(bytes) : std::countl_zero(bytes)) / 8;
+}
+
+// The first byte from `at` that is not ordinary, or `end` where none is
+// before it: a block at a time, then byte by byte for the last few.
+[[gnu::always_inline]] inline const char* next_stop(const char* at, const char* end) {
+  while (static_cast<std::size_t>(end - at) >= block_size) {
+    Block block;
+    std::memcpy(&block, at, block_size);
+    const auto hits =
+        (block == '\n') | (block == '"') | (block == '\0') | (block == ',') | (block == ';') | (block == '\t');
+    std::array<std::uint64_t, 2> halves{};
+    std::memcpy(halves.data(), &hits, sizeof halves);
+    if (halves[0] != 0) return at + first_byte(halves[0]);
+    if (halves[1] != 0) return at + 8 + first_byte(halves[1]);
+    at += block_size;
+  }
+  while (at < end && byte_classes[static_cast<unsigned char>(*at)] == ordinary) ++at;
+  return at;
+}
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -69,7 +101,7 @@ std::size_t split_plain_record(std::string_view bytes, const Dialect& dialect, C
   const char* field_begin = line;
   const char* at = line;
   for (;; ++at) {
-    while (at < scan_end && byte_classes[static_cast<unsigned char>(*at)] == ordinary) ++at;
+    at = next_stop(at, scan_end);
     if (at == scan_end) return std::string_view::npos;
     const unsigned char kind = byte_classes[static_cast<unsigned char>(*at)];
     if (kind == line_end) break;

@@ -31,11 +31,12 @@ MeasuredEntry number_of(std::string_view number, bool decimal_comma) {
     std::string pointed(number);
     for (char& c : pointed) c = c == ',' ? '.' : c;
     entry = parse_number(pointed);
+    entry.shortest = false;  // the text has a comma
   } else {
     entry = parse_number(number);
   }
   switch (entry.status) {
-    case NumberEntryStatus::number: return {MeasuredEntryStatus::number, entry.value, {}};
+    case NumberEntryStatus::number: return {MeasuredEntryStatus::number, entry.value, {}, entry.shortest};
     case NumberEntryStatus::overflow: return {MeasuredEntryStatus::overflow, 0.0F, {}};
     case NumberEntryStatus::not_a_number: break;
   }
@@ -56,7 +57,11 @@ MeasuredEntry converted(float value, Unit from, Unit to) {
 MeasuredEntry parse_measured(std::string_view text, const EntryUnits& units, bool decimal_comma) {
   const MeasuredEntry whole = number_of(text, decimal_comma);
   if (!units.quantity) return whole;
-  if (whole.status == MeasuredEntryStatus::number) return converted(whole.value, units.plain, units.wanted);
+  if (whole.status == MeasuredEntryStatus::number) {
+    MeasuredEntry entry = converted(whole.value, units.plain, units.wanted);
+    entry.shortest = whole.shortest && entry.status == MeasuredEntryStatus::number;
+    return entry;
+  }
   if (whole.status == MeasuredEntryStatus::overflow) return whole;
   const std::size_t start = unit_start(text);
   if (start == text.size()) return whole;

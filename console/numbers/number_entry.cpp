@@ -123,6 +123,19 @@ std::optional<float> exact_short_entry(std::string_view text) {
   return single_from(rounded, negative);
 }
 
+// Of a plain decimal's digits, as one integer, and its length: whether it
+// has at most six significant digits and is no longer than their
+// scientific notation ("e+05" and a point after the first of several).
+// Zero is short as "0" alone.
+bool is_short_enough(std::uint64_t digits, std::size_t size) {
+  if (digits == 0) return size == 1;
+  while (digits % 10 == 0) digits /= 10;
+  if (digits >= 1'000'000) return false;
+  std::size_t significant = 1;
+  for (std::uint64_t bound = 10; digits >= bound; bound *= 10) ++significant;
+  return size <= significant + (significant > 1 ? 1 : 0) + 4;
+}
+
 // The powers of ten that are floats exactly, 10^0 to 10^10 (5^10 < 2^24).
 constexpr std::array<float, 11> float_powers_of_ten = {1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F,
                                                        1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
@@ -135,7 +148,12 @@ constexpr std::array<float, 11> float_powers_of_ten = {1e0F, 1e1F, 1e2F, 1e3F, 1
 // decimal rounded once (Clinger's fast path; with a wider evaluation of
 // floats the quotient is rounded twice, innocuously, as 64 >= 2 * 24 + 2).
 // Nothing for any other text, which the exact integer path takes.
-std::optional<float> typed_decimal(std::string_view text) {
+// `shortest`: the text is the value's shortest text (shortest_text.cpp's
+// rule, from what the scan counted): no sign, a whole part of 1 to 7
+// digits without a leading zero but a lone one, decimals ending in a digit
+// from 1, at most six significant digits, and no longer than the
+// scientific notation of them.
+std::optional<float> typed_decimal(std::string_view text, bool& shortest) {
   constexpr int most_digits = 18;
   constexpr std::uint64_t exact_below = std::uint64_t{1} << 24;
   const char* at = text.data();
@@ -161,15 +179,22 @@ std::optional<float> typed_decimal(std::string_view text) {
   const auto decimals = point != nullptr ? static_cast<std::size_t>(end - point - 1) : 0;
   if (decimals >= float_powers_of_ten.size()) return std::nullopt;
   const float value = static_cast<float>(digits) / float_powers_of_ten[decimals];
+  const auto whole_digits = static_cast<std::size_t>((point != nullptr ? point : end) - digits_begin);
+  shortest = !negative && whole_digits >= 1 && whole_digits <= 7 && (whole_digits == 1 || *digits_begin != '0') &&
+             (point == nullptr || (decimals > 0 && end[-1] != '0')) &&
+             is_short_enough(digits, static_cast<std::size_t>(characters));
   return negative ? -value : value;
 }
 
 }  // namespace
 
 NumberEntry parse_number(std::string_view text) {
-  if (const std::optional<float> value = typed_decimal(text)) return {NumberEntryStatus::number, *value};
-  if (!matches_grammar(text)) return {NumberEntryStatus::not_a_number, 0.0F};
-  if (const std::optional<float> value = exact_short_entry(text)) return {NumberEntryStatus::number, *value};
+  bool shortest = false;
+  if (const std::optional<float> value = typed_decimal(text, shortest)) {
+    return {NumberEntryStatus::number, *value, shortest};
+  }
+  if (!matches_grammar(text)) return {NumberEntryStatus::not_a_number, 0.0F, false};
+  if (const std::optional<float> value = exact_short_entry(text)) return {NumberEntryStatus::number, *value, false};
   // Longer entries and large exponents: strtof rounds correctly on every
   // library these programs build with, and reads the decimal point of the C
   // locale, which a program that never calls setlocale keeps. It needs a
@@ -178,8 +203,8 @@ NumberEntry parse_number(std::string_view text) {
   const float value = std::strtof(terminated.c_str(), nullptr);
   // Beyond the largest float strtof gives infinity; below the smallest
   // subnormal, a zero of the entry's sign.
-  if (std::isinf(value)) return {NumberEntryStatus::overflow, 0.0F};
-  return {NumberEntryStatus::number, value};
+  if (std::isinf(value)) return {NumberEntryStatus::overflow, 0.0F, false};
+  return {NumberEntryStatus::number, value, false};
 }
 
 }  // namespace console

@@ -154,3 +154,31 @@ TEST(ShortestText, EveryTakenDecimalIsItsShortest) {
   }
   EXPECT_GT(taken, 100'000);
 }
+
+// Number entry finds the same on its way (NumberEntry::shortest): every
+// decimal of up to six digits with a point anywhere or none, with a sign
+// or not, and a spread of seven and eight digits.
+TEST(ShortestText, NumberEntryFindsItOnItsWay) {
+  long agreed = 0;
+  for (int digits = 1; digits <= 8; ++digits) {
+    int limit = 1;
+    for (int i = 0; i < digits; ++i) limit *= 10;
+    const int step = digits == 8 ? 9973 : digits == 7 ? 97 : 1;
+    for (int number = 0; number < limit; number += step) {
+      std::string text = std::to_string(number);
+      text.insert(0, static_cast<std::size_t>(digits) - text.size(), '0');
+      for (std::size_t point = 0; point <= text.size() + 1; ++point) {
+        std::string pointed = text;
+        if (point <= text.size()) pointed.insert(point, ".");
+        for (const std::string& entry : {pointed, "-" + pointed, "+" + pointed, pointed + "e1"}) {
+          const console::NumberEntry read = console::parse_number(entry);
+          ASSERT_EQ(read.status == console::NumberEntryStatus::number && read.shortest,
+                    console::is_shortest_text(entry))
+              << entry;
+          ++agreed;
+        }
+      }
+    }
+  }
+  EXPECT_GT(agreed, 4'000'000);
+}
