@@ -192,6 +192,8 @@ std::string chart_at_terminal(const std::string& folder, unsigned short columns,
 }
 
 TEST_F(Pictures, ChartFillsTheTerminalItIsShownOn) {
+  // A Windows program under wine takes its window from wine's console, not the pseudo-terminal.
+  if (game_weight.ends_with(".exe")) GTEST_SKIP() << "the window is the Windows console's";
   for (const auto& [columns, rows] : {std::pair<unsigned short, unsigned short>{80, 25}, {120, 40}}) {
     SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
     const std::string all = chart_at_terminal(folder.string(), columns, rows);

@@ -1002,7 +1002,7 @@ TEST_P(AtShell, ThroughASlowReaderTheScreenIsTheScreenWithout) {
 // is drawn on it, the waits, the prompts and the entries, each pass below
 // the last and below the shell's command line. The file holds what a pipe
 // is given, byte for byte.
-TEST_P(AtShell, WithOutputToAFileTheCommandLineStays) {
+TEST_P(AtShell, WithOutputToAFileTheShellsLinesStay) {
   const auto two_passes = [this] {
     wait_for_last_line("                   Please press any key to continue...");
     press("k");
