@@ -33,7 +33,7 @@ MeasuredEntry number_of(std::string_view number, bool decimal_comma) {
     entry = parse_number(pointed);
     entry.shortest = false;  // the text has a comma
   } else {
-    entry = parse_number(number);
+    entry = parse_number_noting_shortest(number);
   }
   switch (entry.status) {
     case NumberEntryStatus::number: return {MeasuredEntryStatus::number, entry.value, {}, entry.shortest};
