@@ -191,13 +191,13 @@ std::optional<float> typed_decimal(std::string_view text, bool& shortest) {
 }
 
 template <bool find_shortest>
-NumberEntry parse_number_with(std::string_view text) {
+NotedNumberEntry parse_number_with(std::string_view text) {
   bool shortest = false;
   if (const std::optional<float> value = typed_decimal<find_shortest>(text, shortest)) {
-    return {NumberEntryStatus::number, *value, shortest};
+    return {{NumberEntryStatus::number, *value}, shortest};
   }
-  if (!matches_grammar(text)) return {NumberEntryStatus::not_a_number, 0.0F, false};
-  if (const std::optional<float> value = exact_short_entry(text)) return {NumberEntryStatus::number, *value, false};
+  if (!matches_grammar(text)) return {{NumberEntryStatus::not_a_number, 0.0F}};
+  if (const std::optional<float> value = exact_short_entry(text)) return {{NumberEntryStatus::number, *value}};
   // Longer entries and large exponents: strtof rounds correctly on every
   // library these programs build with, and reads the decimal point of the C
   // locale, which a program that never calls setlocale keeps. It needs a
@@ -206,14 +206,14 @@ NumberEntry parse_number_with(std::string_view text) {
   const float value = std::strtof(terminated.c_str(), nullptr);
   // Beyond the largest float strtof gives infinity; below the smallest
   // subnormal, a zero of the entry's sign.
-  if (std::isinf(value)) return {NumberEntryStatus::overflow, 0.0F, false};
-  return {NumberEntryStatus::number, value, false};
+  if (std::isinf(value)) return {{NumberEntryStatus::overflow, 0.0F}};
+  return {{NumberEntryStatus::number, value}};
 }
 
 }  // namespace
 
-NumberEntry parse_number(std::string_view text) { return parse_number_with<false>(text); }
+NumberEntry parse_number(std::string_view text) { return parse_number_with<false>(text).entry; }
 
-NumberEntry parse_number_noting_shortest(std::string_view text) { return parse_number_with<true>(text); }
+NotedNumberEntry parse_number_noting_shortest(std::string_view text) { return parse_number_with<true>(text); }
 
 }  // namespace console
