@@ -2,6 +2,7 @@
 #include "console/command_line/csv_rows.hpp"
 
 #include "console/numbers/measured_entry.hpp"
+#include "console/numbers/number_entry.hpp"
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
 
@@ -21,6 +22,21 @@ std::string stray_hint(char stray) {
   if (stray == ';') return "; for ';' between entries use --delimiter=';'";
   if (stray == '\t') return "; for a tab between entries use --delimiter=tab";
   return "";
+}
+
+// `text` read as an entry of `units`, as parse_measured reads it. A plain
+// number in the units wanted, nearly every entry, goes straight to number
+// entry: no units are looked for and nothing is converted.
+MeasuredEntry read_entry(std::string_view text, const EntryUnits& units, bool decimal_comma) {
+  if (units.plain == units.wanted && !decimal_comma) {
+    const NotedNumberEntry noted = parse_number_noting_shortest(text);
+    switch (noted.entry.status) {
+      case NumberEntryStatus::number: return {MeasuredEntryStatus::number, noted.entry.value, {}, noted.shortest};
+      case NumberEntryStatus::overflow: return {MeasuredEntryStatus::overflow, 0.0F, {}};
+      case NumberEntryStatus::not_a_number: break;
+    }
+  }
+  return parse_measured(text, units, decimal_comma);
 }
 
 }  // namespace
@@ -157,7 +173,7 @@ void read_row_into(RowValues& row, const CsvRecord& record, const RowLayout& lay
     if (value.whole_from_one) {
       row.refusal = refusal_of(value, text);
       if (!row.refusal.empty()) return;
-      const MeasuredEntry whole = parse_measured(text, {});
+      const MeasuredEntry whole = read_entry(text, {}, false);
       row.values[column.entry] = whole.value;
       row.given[column.entry] = true;
       if (whole.shortest) row.shortest[column.entry] = text;
@@ -168,7 +184,7 @@ void read_row_into(RowValues& row, const CsvRecord& record, const RowLayout& lay
       units.wanted = unit_of(*value.quantity, metric);
       units.plain = column.unit.value_or(units.wanted);
     }
-    const MeasuredEntry entry = parse_measured(text, units, decimal_comma);
+    const MeasuredEntry entry = read_entry(text, units, decimal_comma);
     if (entry.status == MeasuredEntryStatus::not_a_number) {
       row.refusal = joined(
           {"not a number for the ", value.name, ": ", quote_typed_text(text), stray_hint(record.fields[i].stray)});

@@ -183,9 +183,13 @@ std::optional<float> typed_decimal(std::string_view text, bool& shortest) {
   const float value = static_cast<float>(digits) / float_powers_of_ten[decimals];
   if constexpr (find_shortest) {
     const auto whole_digits = static_cast<std::size_t>((point != nullptr ? point : end) - digits_begin);
-    shortest = !negative && whole_digits >= 1 && whole_digits <= 7 && (whole_digits == 1 || *digits_begin != '0') &&
-               (point == nullptr || (decimals > 0 && end[-1] != '0')) &&
-               is_short_enough(digits, static_cast<std::size_t>(characters));
+    // Below 10^5 without a leading zero, as people type them, the digits are
+    // short enough already: a whole number of five digits at most, or one
+    // with decimals whose every digit is significant.
+    const bool short_at_once = digits < 100'000 && *digits_begin != '0';
+    shortest = !negative && whole_digits >= 1 && (point == nullptr || (decimals > 0 && end[-1] != '0')) &&
+               (short_at_once || (whole_digits <= 7 && (whole_digits == 1 || *digits_begin != '0') &&
+                                  is_short_enough(digits, static_cast<std::size_t>(characters))));
   }
   return negative ? -value : value;
 }
