@@ -11,6 +11,8 @@ namespace {
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 std::array<EntryColumn, most_values> entry_columns(const RowNames& names) {
   std::array<EntryColumn, most_values> columns{};
   for (std::size_t i = 0; i < names.values.size(); ++i) columns[i] = {names.values[i].name, names.values[i].quantity};
@@ -42,6 +44,11 @@ MeasuredEntry read_entry(std::string_view text, const EntryUnits& units, bool de
 }  // namespace
 
 RecordUse use_of(const CsvRecord& record, bool first, std::size_t header_fields) {
+  // A line led by a letter or a digit, nearly every one, has its first
+  // field's text there: no blank, comment, quote or delimiter to look past.
+  if (!record.raw.empty() && (is_letter(record.raw[0]) || is_digit(record.raw[0]))) {
+    return first && is_letter(record.raw[0]) ? RecordUse::header : RecordUse::row;
+  }
   // A loop, where find_first_not_of would look each byte up in the set with a call.
   std::size_t start = 0;
   while (start < record.raw.size() && (record.raw[start] == ' ' || record.raw[start] == '\t')) ++start;
