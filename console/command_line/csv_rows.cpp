@@ -2,6 +2,7 @@
 #include "console/command_line/csv_rows.hpp"
 
 #include "console/numbers/measured_entry.hpp"
+#include "console/numbers/number_entry.hpp"
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
 
@@ -9,6 +10,8 @@ namespace console {
 namespace {
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::array<EntryColumn, most_values> entry_columns(const RowNames& names) {
   std::array<EntryColumn, most_values> columns{};
@@ -23,9 +26,29 @@ std::string stray_hint(char stray) {
   return "";
 }
 
+// `text` read as an entry of `units`, as parse_measured reads it. A plain
+// number in the units wanted, nearly every entry, goes straight to number
+// entry: no units are looked for and nothing is converted.
+MeasuredEntry read_entry(std::string_view text, const EntryUnits& units, bool decimal_comma) {
+  if (units.plain == units.wanted && !decimal_comma) {
+    const NotedNumberEntry noted = parse_number_noting_shortest(text);
+    switch (noted.entry.status) {
+      case NumberEntryStatus::number: return {MeasuredEntryStatus::number, noted.entry.value, {}, noted.shortest};
+      case NumberEntryStatus::overflow: return {MeasuredEntryStatus::overflow, 0.0F, {}};
+      case NumberEntryStatus::not_a_number: break;
+    }
+  }
+  return parse_measured(text, units, decimal_comma);
+}
+
 }  // namespace
 
 RecordUse use_of(const CsvRecord& record, bool first, std::size_t header_fields) {
+  // A line led by a letter or a digit, nearly every one, has its first
+  // field's text there: no blank, comment, quote or delimiter to look past.
+  if (!record.raw.empty() && (is_letter(record.raw[0]) || is_digit(record.raw[0]))) {
+    return first && is_letter(record.raw[0]) ? RecordUse::header : RecordUse::row;
+  }
   // A loop, where find_first_not_of would look each byte up in the set with a call.
   std::size_t start = 0;
   while (start < record.raw.size() && (record.raw[start] == ' ' || record.raw[start] == '\t')) ++start;
@@ -157,7 +180,7 @@ void read_row_into(RowValues& row, const CsvRecord& record, const RowLayout& lay
     if (value.whole_from_one) {
       row.refusal = refusal_of(value, text);
       if (!row.refusal.empty()) return;
-      const MeasuredEntry whole = parse_measured(text, {});
+      const MeasuredEntry whole = read_entry(text, {}, false);
       row.values[column.entry] = whole.value;
       row.given[column.entry] = true;
       if (whole.shortest) row.shortest[column.entry] = text;
@@ -168,7 +191,7 @@ void read_row_into(RowValues& row, const CsvRecord& record, const RowLayout& lay
       units.wanted = unit_of(*value.quantity, metric);
       units.plain = column.unit.value_or(units.wanted);
     }
-    const MeasuredEntry entry = parse_measured(text, units, decimal_comma);
+    const MeasuredEntry entry = read_entry(text, units, decimal_comma);
     if (entry.status == MeasuredEntryStatus::not_a_number) {
       row.refusal = joined(
           {"not a number for the ", value.name, ": ", quote_typed_text(text), stray_hint(record.fields[i].stray)});

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "console/command_line/row_text.hpp"
@@ -19,15 +21,36 @@ constexpr std::array<unsigned char, 256> splits_field = [] {
   return splits;
 }();
 
+// Sixteen bytes compared at once (GCC's and Clang's vector extensions).
+using Block = unsigned char __attribute__((vector_size(16)));
+constexpr std::size_t block_size = sizeof(Block);
+
+// Whether a byte of `text` splits a field: a block at a time, the last one
+// overlapping the one before, and a text shorter than a block through the table.
+bool has_split(std::string_view text) {
+  if (text.size() < block_size) {
+    unsigned char splits = 0;
+    for (const char c : text) splits |= splits_field[static_cast<unsigned char>(c)];
+    return splits != 0;
+  }
+  const auto splits_in = [](const char* at) {
+    Block block;
+    std::memcpy(&block, at, block_size);
+    return (block == ',') | (block == '"') | (block == ';') | (block == '\t') | (block == '\r') | (block == '\n');
+  };
+  const char* const last = text.data() + text.size() - block_size;
+  auto found = splits_in(last);
+  for (const char* at = text.data(); at < last; at += block_size) found |= splits_in(at);
+  std::array<std::uint64_t, 2> halves{};
+  std::memcpy(halves.data(), &found, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
+}
+
 // A CSV field in quotes where it holds what would split or trim it, or
 // make its line a comment (a "#" first), when read back; a quote in it doubled.
 void write_csv_text(Output& output, std::string_view text) {
-  // A loop over the bytes through a table, where find_first_of would call
-  // memchr for each and a test of each byte would be six comparisons.
-  unsigned char splits = 0;
-  for (const char c : text) splits |= splits_field[static_cast<unsigned char>(c)];
   const bool plain =
-      splits == 0 && (text.empty() || (text.front() != ' ' && text.back() != ' ' && text.front() != '#'));
+      !has_split(text) && (text.empty() || (text.front() != ' ' && text.back() != ' ' && text.front() != '#'));
   if (plain) {
     write_output(output, text);
     return;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "console/command_line/kept_text.hpp"
 
-#include <algorithm>
-
 #include "console/text/joined.hpp"
 #include "console/text/utf8.hpp"
 #include "console/text/windows_1252.hpp"
@@ -15,7 +13,8 @@ std::string read_kept_text(std::span<const std::string_view> cells, Encoding enc
     text.texts.resize(cells.size());
     text.converted.resize(cells.size());
   }
-  std::copy(cells.begin(), cells.end(), text.texts.begin());
+  // A loop, where std::copy would call memmove for a cell or two.
+  for (std::size_t i = 0; i < cells.size(); ++i) text.texts[i] = cells[i];
   text.guessed = false;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (encoding != Encoding::windows_1252 && is_utf8(cells[i])) continue;

@@ -17,6 +17,17 @@
 
 namespace console {
 
+// `size` bytes, of one to two words, copied as a word at each end.
+template <typename Word>
+void copy_overlapping(char* to, const char* from, std::size_t size) {
+  Word head;
+  Word tail;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + size - sizeof tail, sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + size - sizeof tail, &tail, sizeof tail);
+}
+
 // A row's characters: the longest has 18 cells of at most 48 characters,
 // a name and their marks.
 struct RowText {
@@ -24,8 +35,18 @@ struct RowText {
   std::size_t used = 0;
 
   void add(std::string_view text) {
-    std::memcpy(chars.data() + used, text.data(), text.size());
-    used += text.size();
+    char* const to = chars.data() + used;
+    const std::size_t size = text.size();
+    // A value's text, of 16 bytes at most nearly always, in two overlapping
+    // copies of a word, where memcpy would be a call.
+    if (size >= 8 && size <= 16) {
+      copy_overlapping<std::uint64_t>(to, text.data(), size);
+    } else if (size >= 4 && size < 8) {
+      copy_overlapping<std::uint32_t>(to, text.data(), size);
+    } else {
+      std::memcpy(to, text.data(), size);
+    }
+    used += size;
   }
   // Marks one at a time: a store each, where memcpy would be a call.
   void add(char c) { chars[used++] = c; }

@@ -26,17 +26,17 @@ std::size_t unit_start(std::string_view text) {
 }
 
 MeasuredEntry number_of(std::string_view number, bool decimal_comma) {
-  NumberEntry entry{};
+  NotedNumberEntry noted{};
   if (decimal_comma && number.find(',') != std::string_view::npos) {
     std::string pointed(number);
     for (char& c : pointed) c = c == ',' ? '.' : c;
-    entry = parse_number(pointed);
-    entry.shortest = false;  // the text has a comma
+    noted.entry = parse_number(pointed);  // the text has a comma: not its shortest
   } else {
-    entry = parse_number(number);
+    noted = parse_number_noting_shortest(number);
   }
+  const NumberEntry& entry = noted.entry;
   switch (entry.status) {
-    case NumberEntryStatus::number: return {MeasuredEntryStatus::number, entry.value, {}, entry.shortest};
+    case NumberEntryStatus::number: return {MeasuredEntryStatus::number, entry.value, {}, noted.shortest};
     case NumberEntryStatus::overflow: return {MeasuredEntryStatus::overflow, 0.0F, {}};
     case NumberEntryStatus::not_a_number: break;
   }

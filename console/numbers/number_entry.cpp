@@ -152,7 +152,9 @@ constexpr std::array<float, 11> float_powers_of_ten = {1e0F, 1e1F, 1e2F, 1e3F, 1
 // rule, from what the scan counted): no sign, a whole part of 1 to 7
 // digits without a leading zero but a lone one, decimals ending in a digit
 // from 1, at most six significant digits, and no longer than the
-// scientific notation of them.
+// scientific notation of them; found only where asked, as only a batch
+// row writes its entries back.
+template <bool find_shortest>
 std::optional<float> typed_decimal(std::string_view text, bool& shortest) {
   constexpr int most_digits = 18;
   constexpr std::uint64_t exact_below = std::uint64_t{1} << 24;
@@ -179,22 +181,27 @@ std::optional<float> typed_decimal(std::string_view text, bool& shortest) {
   const auto decimals = point != nullptr ? static_cast<std::size_t>(end - point - 1) : 0;
   if (decimals >= float_powers_of_ten.size()) return std::nullopt;
   const float value = static_cast<float>(digits) / float_powers_of_ten[decimals];
-  const auto whole_digits = static_cast<std::size_t>((point != nullptr ? point : end) - digits_begin);
-  shortest = !negative && whole_digits >= 1 && whole_digits <= 7 && (whole_digits == 1 || *digits_begin != '0') &&
-             (point == nullptr || (decimals > 0 && end[-1] != '0')) &&
-             is_short_enough(digits, static_cast<std::size_t>(characters));
+  if constexpr (find_shortest) {
+    const auto whole_digits = static_cast<std::size_t>((point != nullptr ? point : end) - digits_begin);
+    // Below 10^5 without a leading zero, as people type them, the digits are
+    // short enough already: a whole number of five digits at most, or one
+    // with decimals whose every digit is significant.
+    const bool short_at_once = digits < 100'000 && *digits_begin != '0';
+    shortest = !negative && whole_digits >= 1 && (point == nullptr || (decimals > 0 && end[-1] != '0')) &&
+               (short_at_once || (whole_digits <= 7 && (whole_digits == 1 || *digits_begin != '0') &&
+                                  is_short_enough(digits, static_cast<std::size_t>(characters))));
+  }
   return negative ? -value : value;
 }
 
-}  // namespace
-
-NumberEntry parse_number(std::string_view text) {
+template <bool find_shortest>
+NotedNumberEntry parse_number_with(std::string_view text) {
   bool shortest = false;
-  if (const std::optional<float> value = typed_decimal(text, shortest)) {
-    return {NumberEntryStatus::number, *value, shortest};
+  if (const std::optional<float> value = typed_decimal<find_shortest>(text, shortest)) {
+    return {{NumberEntryStatus::number, *value}, shortest};
   }
-  if (!matches_grammar(text)) return {NumberEntryStatus::not_a_number, 0.0F, false};
-  if (const std::optional<float> value = exact_short_entry(text)) return {NumberEntryStatus::number, *value, false};
+  if (!matches_grammar(text)) return {{NumberEntryStatus::not_a_number, 0.0F}};
+  if (const std::optional<float> value = exact_short_entry(text)) return {{NumberEntryStatus::number, *value}};
   // Longer entries and large exponents: strtof rounds correctly on every
   // library these programs build with, and reads the decimal point of the C
   // locale, which a program that never calls setlocale keeps. It needs a
@@ -203,8 +210,14 @@ NumberEntry parse_number(std::string_view text) {
   const float value = std::strtof(terminated.c_str(), nullptr);
   // Beyond the largest float strtof gives infinity; below the smallest
   // subnormal, a zero of the entry's sign.
-  if (std::isinf(value)) return {NumberEntryStatus::overflow, 0.0F, false};
-  return {NumberEntryStatus::number, value, false};
+  if (std::isinf(value)) return {{NumberEntryStatus::overflow, 0.0F}};
+  return {{NumberEntryStatus::number, value}};
 }
+
+}  // namespace
+
+NumberEntry parse_number(std::string_view text) { return parse_number_with<false>(text).entry; }
+
+NotedNumberEntry parse_number_noting_shortest(std::string_view text) { return parse_number_with<true>(text); }
 
 }  // namespace console

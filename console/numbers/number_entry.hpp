@@ -27,11 +27,19 @@ enum class NumberEntryStatus { number, not_a_number, overflow };
 struct NumberEntry {
   NumberEntryStatus status;
   float value;  // meaningful for NumberEntryStatus::number only
-  // The text is already the value's shortest text (is_shortest_text in
-  // shortest_float.hpp), found on the way: it can be written back as it stands.
-  bool shortest = false;
 };
 
 NumberEntry parse_number(std::string_view text);
+
+// An entry and whether its text is already the value's shortest text
+// (is_shortest_text in shortest_float.hpp), found on the way: then it can be
+// written back as it stands. For an entry that is written back (a batch
+// row's); it costs a few instructions more than parse_number.
+struct NotedNumberEntry {
+  NumberEntry entry;
+  bool shortest = false;
+};
+
+NotedNumberEntry parse_number_noting_shortest(std::string_view text);
 
 }  // namespace console

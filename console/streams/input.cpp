@@ -283,7 +283,9 @@ KeyTake take_script_key(InputBuffer& input, ScriptKeyProgress& progress) {
     progress.step = Step::drop_rest;
   }
   if (progress.step == Step::drop_rest) {
-    const bool rest_to_drop = progress.taken.status == KeyTakeStatus::key && progress.taken.key.text() != "\n";
+    // A byte test, not a text comparison: this runs on every pass.
+    const Key& key = progress.taken.key;
+    const bool rest_to_drop = progress.taken.status == KeyTakeStatus::key && (key.size != 1 || key.bytes[0] != '\n');
     if (rest_to_drop && !drop_rest_of_line(input)) return {KeyTakeStatus::needs_more, {}};
     progress.step = Step::done;
   }

@@ -19,13 +19,21 @@ constexpr std::array<char16_t, 32> high_controls{0x20AC, 0x0081, 0x201A, 0x0192,
 }  // namespace
 
 bool is_utf8(std::string_view text) {
-  // Plain ASCII, nearly every text, eight bytes at a time.
-  std::size_t at = 0;
-  for (; at + 8 <= text.size(); at += 8) {
-    std::uint64_t block = 0;
-    std::memcpy(&block, text.data() + at, sizeof block);
-    if ((block & 0x8080808080808080U) != 0) break;
+  // Plain ASCII, nearly every text, eight bytes at a time, the last eight
+  // overlapping the ones before: no byte left over.
+  constexpr std::uint64_t high_bits = 0x8080808080808080U;
+  const auto word_at = [&text](std::size_t at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    return word;
+  };
+  if (text.size() >= 8) {
+    std::uint64_t bytes = word_at(text.size() - 8);
+    for (std::size_t at = 0; at + 8 < text.size(); at += 8) bytes |= word_at(at);
+    if ((bytes & high_bits) == 0) return true;
   }
+  std::size_t at = 0;
+  while (at + 8 <= text.size() && (word_at(at) & high_bits) == 0) at += 8;
   while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
   while (at < text.size()) {
     const std::size_t length = utf8_character_length(text.substr(at));

@@ -102,6 +102,41 @@ TEST_F(ShownCells, EachFormatWritesACellSafely) {
   }
 }
 
+// Cells long enough to be looked at a block of bytes at a time: a byte that
+// needs quotes, or one that is not ASCII, is found wherever it stands, in
+// the last block, which overlaps the one before, too.
+TEST_F(ShownCells, ALongCellIsSeenWhereverItsByteStands) {
+  std::string quoting = "note,weight,velocity\n";
+  std::string quoted_rows;
+  std::string not_utf8 = "note,weight,velocity\n";
+  int not_utf8_rows = 0;
+  for (const std::size_t size : {8U, 15U, 16U, 17U, 24U, 31U, 33U, 40U}) {
+    for (std::size_t at = 0; at < size; ++at) {
+      for (const char split : {',', ';', '"'}) {
+        std::string quoted(size, 'a');
+        quoted[at] = split;
+        if (split == '"') quoted.insert(at, "\"");
+        quoting += "\"" + quoted + "\",150,2800\n";
+        quoted_rows += "\"" + quoted + "\"," + results_csv;
+      }
+      std::string cell(size, 'a');
+      cell[at] = '\xe9';
+      not_utf8 += cell + ",150,2800\n";
+      ++not_utf8_rows;
+    }
+  }
+  write("quoting.csv", quoting);
+  const ProgramRun csv = in_folder({"--batch", "--format=csv", "quoting.csv"});
+  EXPECT_EQ(csv.out.substr(csv.out.find('\n') + 1), quoted_rows);
+  EXPECT_EQ(csv.err, "");
+  write("not_utf8.csv", not_utf8);
+  const ProgramRun strict = in_folder({"--batch", "--format=csv", "--encoding=utf-8", "not_utf8.csv"});
+  int refused = 0;
+  for (std::size_t at = 0; (at = strict.err.find(": not UTF-8: ", at)) != std::string::npos; ++at) ++refused;
+  EXPECT_EQ(refused, not_utf8_rows) << strict.err;
+  EXPECT_EQ(strict.out, "note,weight_gr,velocity_fps,ogw_varment_lb,ogw_large_game_lb,energy_ftlbf\n");
+}
+
 // "Müller Ö" takes 8 columns in 10 bytes: its row stays under its header.
 TEST_F(ShownCells, TheTableAlignsByDisplayColumns) {
   write("names.csv",

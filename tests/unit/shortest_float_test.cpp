@@ -155,7 +155,7 @@ TEST(ShortestText, EveryTakenDecimalIsItsShortest) {
   EXPECT_GT(taken, 100'000);
 }
 
-// Number entry finds the same on its way (NumberEntry::shortest): every
+// Number entry finds the same on its way where asked (NotedNumberEntry::shortest): every
 // decimal of up to six digits with a point anywhere or none, with a sign
 // or not, and a spread of seven and eight digits.
 TEST(ShortestText, NumberEntryFindsItOnItsWay) {
@@ -171,8 +171,8 @@ TEST(ShortestText, NumberEntryFindsItOnItsWay) {
         std::string pointed = text;
         if (point <= text.size()) pointed.insert(point, ".");
         for (const std::string& entry : {pointed, "-" + pointed, "+" + pointed, pointed + "e1"}) {
-          const console::NumberEntry read = console::parse_number(entry);
-          ASSERT_EQ(read.status == console::NumberEntryStatus::number && read.shortest,
+          const console::NotedNumberEntry read = console::parse_number_noting_shortest(entry);
+          ASSERT_EQ(read.entry.status == console::NumberEntryStatus::number && read.shortest,
                     console::is_shortest_text(entry))
               << entry;
           ++agreed;
