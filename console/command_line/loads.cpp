@@ -173,6 +173,7 @@ std::string combination_name(const LoadStream& loads) {
   BatchFiles& batch = loads.batch;
   loads.result_names = result_names(columns);
   batch.names = {program.values(), program.entry_count, loads.result_names};
+  if (line.output_delimiter != 0) loads.writer_state.csv_delimiter = line.output_delimiter;
   if (line.ladder) open_walk(loads.walk, std::span<const std::string_view>(line.values.data(), program.entry_count));
   if (!line.load_name.empty()) take_saved_load(loads);
   take_line_values(loads);
@@ -183,6 +184,8 @@ std::string combination_name(const LoadStream& loads) {
   batch.renamed = std::span<const ColumnName>(line.renamed.data(), line.renamed_count);
   for (std::size_t i = 0; i < program.entry_count; ++i) batch.fixed[i] = !line.values[i].empty();
   open_batch(batch, loads.output);
+  // The csv goes back in the first file's dialect, unless the command line names another.
+  if (line.output_delimiter == 0) loads.writer_state.csv_delimiter = batch.reader.dialect.delimiter;
 }
 
 [[gnu::noinline]] bool costs_shown(const LoadStream& loads) {

@@ -97,6 +97,13 @@ std::string take_delimiter(CommandLine& line, const ProgramOptions&, std::string
   return "";
 }
 
+std::string take_output_delimiter(CommandLine& line, const ProgramOptions&, std::string_view text) {
+  const std::optional<Dialect> dialect = dialect_named(text);
+  if (!dialect) return joined({"--output-delimiter is ',', ';' or tab, not ", quote_typed_text(text)});
+  line.output_delimiter = dialect->delimiter;
+  return "";
+}
+
 std::string take_column(CommandLine& line, const ProgramOptions& program, std::string_view text) {
   const std::size_t equals = text.find('=');
   const std::string_view entry = text.substr(0, equals);

@@ -59,6 +59,9 @@ struct CommandLine {
   // A batch: the files named, in turn (none: standard input; "-" is it too).
   std::vector<std::string_view> files;
   char delimiter = 0;  // --delimiter: ',', ';' or a tab; 0 where not given
+  // --output-delimiter: the csv written, ',', ';' or a tab; 0 where not given
+  // (the first file's delimiter, else ',').
+  char output_delimiter = 0;
   // --column=ENTRY=HEADER, the entry by its place in `values`: at most one for each.
   std::array<ColumnName, most_values> renamed{};
   std::size_t renamed_count = 0;
@@ -104,12 +107,13 @@ inline constexpr std::array<std::string_view, 2> units_words{"imperial", "metric
 void choose_format(CommandLine& line, std::size_t choice);
 void choose_units(CommandLine& line, std::size_t choice);
 std::string take_delimiter(CommandLine& line, const ProgramOptions& program, std::string_view text);
+std::string take_output_delimiter(CommandLine& line, const ProgramOptions& program, std::string_view text);
 std::string take_column(CommandLine& line, const ProgramOptions& program, std::string_view text);
 std::string take_load(CommandLine& line, const ProgramOptions& program, std::string_view text);
 std::string take_loads_file(CommandLine& line, const ProgramOptions& program, std::string_view text);
 
 // The options of both programs, after their own, in the order --help shows them.
-inline constexpr std::array<Option, 10> common_options{{
+inline constexpr std::array<Option, 11> common_options{{
     {.name = "batch", .kind = OptionKind::batch, .help = "read loads from the files named, or standard input"},
     {.name = "format",
      .kind = OptionKind::choice,
@@ -128,6 +132,11 @@ inline constexpr std::array<Option, 10> common_options{{
      .value_name = "SEP",
      .help = "a batch's fields separated by SEP alone: ',', ';' or tab",
      .take_text = take_delimiter},
+    {.name = "output-delimiter",
+     .kind = OptionKind::text,
+     .value_name = "SEP",
+     .help = "csv written with SEP: ',', ';' or tab (a batch's own)",
+     .take_text = take_output_delimiter},
     {.name = "column",
      .kind = OptionKind::text,
      .value_name = "ENTRY=HEADER",

@@ -17,6 +17,9 @@ namespace console {
 // What a writer keeps between its calls.
 struct WriterState {
   Screenful screenful;  // the aligned table's place on the screen
+  // The csv's delimiter, ',', ';' or a tab; with ';' or a tab its numbers
+  // have a decimal comma, as a file of that dialect is read.
+  char csv_delimiter = ',';
 };
 
 struct Writer {

@@ -97,23 +97,33 @@ TEST_F(CommandLineFiles, SemicolonsWithDecimalCommas) {
         "10,7;850;\n"
         "9,72 914\n");
   const ProgramRun run = in_folder(game_weight, {"--batch", "--format=csv", "--units=metric", "europe.csv"});
+  // The file comes back in its own dialect: ';' and decimal commas.
   EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
-            "Bemerkung,weight_g,velocity_mps,ogw_varment_kg,ogw_large_game_kg,energy_j\n");
-  const ProgramRun alone = in_folder(game_weight, {"--format=csv", "--units=metric", "9.72", "914.4"});
+            "Bemerkung;weight_g;velocity_mps;ogw_varment_kg;ogw_large_game_kg;energy_j\n");
+  const ProgramRun alone =
+      in_folder(game_weight, {"--format=csv", "--output-delimiter=;", "--units=metric", "9.72", "914.4"});
   const std::string row = alone.out.substr(alone.out.find('\n') + 1);
-  EXPECT_NE(run.out.find("\nJagd," + row), std::string::npos) << run.out;
+  EXPECT_EQ(row.substr(0, 10), "9,72;914,4");
+  EXPECT_NE(run.out.find("\nJagd;" + row), std::string::npos) << run.out;
   // Blanks do not separate where ';' does; a thousands separator is never taken.
   EXPECT_EQ(run.err, "game_weight: europe.csv:4: not a number for the weight: \"9,72 914\"\n");
   EXPECT_EQ(run.exit_code, 1);
   // Excel's first line "sep=;" says so too.
   write("excel.csv", "sep=;\r\nWeight;Velocity\r\n150,5;3000\r\n");
+  const std::string semicolon_header = "weight_gr;velocity_fps;ogw_varment_lb;ogw_large_game_lb;energy_ftlbf\n";
   EXPECT_EQ(in_folder(game_weight, {"--batch", "--format=csv", "excel.csv"}).out,
-            game_weight_header + "150.5,3000,305.78,917.34,3009.13\n");
+            semicolon_header + "150,5;3000;305,78;917,34;3009,13\n");
   // --delimiter says so for a file without a header, and its decimal commas go with it.
   write("plain.csv", "150,5;3000\n1.234,5;3000\n");
   const ProgramRun plain = in_folder(game_weight, {"--batch", "--format=csv", "--delimiter=;", "plain.csv"});
-  EXPECT_EQ(plain.out, game_weight_header + "150.5,3000,305.78,917.34,3009.13\n");
+  EXPECT_EQ(plain.out, semicolon_header + "150,5;3000;305,78;917,34;3009,13\n");
   EXPECT_EQ(plain.err, "game_weight: plain.csv:2: not a number for the weight: \"1.234,5\"\n");
+  // --output-delimiter writes another dialect: ',' with decimal points beside a kept "52,99".
+  write("kept.csv", "name;weight;velocity;price\n308;150;3000,5;52,99\n");
+  EXPECT_EQ(in_folder(game_weight, {"--batch", "--format=csv", "--output-delimiter=,", "kept.csv"}).out,
+            "name,price," + game_weight_header + "308,\"52,99\",150,3000.5,303.90,911.71,3000.13\n");
+  EXPECT_EQ(in_folder(game_weight, {"--batch", "--format=csv", "kept.csv"}).out,
+            "name;price;" + semicolon_header + "308;\"52,99\";150;3000,5;303,90;911,71;3000,13\n");
 }
 
 TEST_F(CommandLineFiles, RsWriteCsvAndATabSeparatedExport) {
@@ -123,8 +133,8 @@ TEST_F(CommandLineFiles, RsWriteCsvAndATabSeparatedExport) {
   EXPECT_EQ(r.err, "");
   write("tabs.tsv", "powder_lb\tprice\tcharge_gr\n1\t25\t45\n1\t29,99\t42\n");
   const ProgramRun tabs = in_folder(powder_charge, {"--batch", "--format=csv", "tabs.tsv"});
-  EXPECT_EQ(tabs.out, "powder_lb,price,charge_gr,bullets,cost_per_bullet\n1,25,45,155.56,0.161\n"
-                      "1,29.99,42,166.67,0.180\n");
+  EXPECT_EQ(tabs.out, "powder_lb\tprice\tcharge_gr\tbullets\tcost_per_bullet\n1\t25\t45\t155,56\t0,161\n"
+                      "1\t29,99\t42\t166,67\t0,180\n");
 }
 
 TEST_F(CommandLineFiles, ARangeTableWithTheWeightGivenAsAnOption) {

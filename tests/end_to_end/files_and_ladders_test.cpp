@@ -159,7 +159,7 @@ TEST_F(FilesAndLadders, EachRowIsTheLoadGivenAlone) {
        0},
       {"the new options by their prefixes",
        &powder_charge,
-       {"--ba", "--pe=50", "--form=csv", "--col=charge=Charge (gr)", "--delim=;", "--char=40,41", "semi.csv"},
+       {"--ba", "--pe=50", "--form=csv", "--col=charge=Charge (gr)", "--delim=;", "--char=40,41", "--output=,", "semi.csv"},
        "",
        {{"", {"--per=50", "1", "25.5", "40"}}, {"", {"--per=50", "1", "25.5", "41"}}},
        "",

@@ -267,6 +267,7 @@ TEST(Options, HelpAndVersionTexts) {
                       "  --format=FORMAT  text (the result block), csv, json or table (aligned)\n"
                       "  --units=UNITS    imperial (the default) or metric\n"
                       "  --delimiter=SEP  a batch's fields separated by SEP alone: ',', ';' or tab\n"
+                      "  --output-delimiter=SEP  csv written with SEP: ',', ';' or tab (a batch's own)\n"
                       "  --column=ENTRY=HEADER  the batch's column named HEADER is ENTRY's\n"
                       "  --load=NAME      the load named NAME in the loads file\n"
                       "  --loads-file=FILE  the loads file instead of the one in XDG_CONFIG_HOME\n"
