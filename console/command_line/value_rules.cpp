@@ -33,7 +33,10 @@ std::string refusal_of(const ValueRule& value, std::string_view text) {
   const Unit plain = value.quantity ? unit_of(*value.quantity, false) : Unit::grain;
   const MeasuredEntry entry = parse_measured(text, {value.quantity, plain, plain});
   if (entry.status == MeasuredEntryStatus::not_a_number) {
-    return joined({"not a number for the ", value.name, ": ", quote_typed_text(text)});
+    // A price over a count that is not a whole number from 1: its form said.
+    const bool box = !value.quantity && text.find('/') != std::string_view::npos;
+    return joined({"not a number for the ", value.name, ": ", quote_typed_text(text),
+                   box ? " (a box's price over its count: 42.99/100)" : ""});
   }
   if (entry.status == MeasuredEntryStatus::unknown_unit) return unknown_unit(value, entry.unit, text);
   return "";

@@ -25,14 +25,17 @@ std::size_t unit_start(std::string_view text) {
   return start;
 }
 
-MeasuredEntry number_of(std::string_view number, bool decimal_comma) {
+// `number` read by `parse` (a number, or a box's price over its count),
+// a comma its decimal point where `decimal_comma`.
+MeasuredEntry number_of(std::string_view number, bool decimal_comma,
+                        NumberEntry (*parse)(std::string_view) = parse_number) {
   NumberEntry entry{};
   if (decimal_comma && number.find(',') != std::string_view::npos) {
     std::string pointed(number);
     for (char& c : pointed) c = c == ',' ? '.' : c;
-    entry = parse_number(pointed);
+    entry = parse(pointed);
   } else {
-    entry = parse_number(number);
+    entry = parse(number);
   }
   switch (entry.status) {
     case NumberEntryStatus::number: return {MeasuredEntryStatus::number, entry.value, {}};
@@ -55,7 +58,11 @@ MeasuredEntry converted(float value, Unit from, Unit to) {
 
 MeasuredEntry parse_measured(std::string_view text, const EntryUnits& units, bool decimal_comma) {
   const MeasuredEntry whole = number_of(text, decimal_comma);
-  if (!units.quantity) return whole;
+  if (!units.quantity) {
+    // A price or a count: a box's price over its count too ("42.99/100").
+    if (whole.status != MeasuredEntryStatus::not_a_number || text.find('/') == std::string_view::npos) return whole;
+    return number_of(text, decimal_comma, parse_box_price);
+  }
   if (whole.status == MeasuredEntryStatus::number) return converted(whole.value, units.plain, units.wanted);
   if (whole.status == MeasuredEntryStatus::overflow) return whole;
   const std::size_t start = unit_start(text);

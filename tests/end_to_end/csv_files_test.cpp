@@ -272,6 +272,27 @@ TEST_F(CommandLineFiles, CostsPerRowOverTheOptions) {
                 alone({"--format=csv", "--bullet=0.25", "1", "25", "45"}));
 }
 
+// A box's price over its count is its quotient typed, wherever a cost is
+// written: an option, a cell (with the file's decimal comma) or a saved load.
+TEST_F(CommandLineFiles, PricesByTheBox) {
+  const std::string typed = row_alone(powder_charge, {"--bullet=0.4299", "--primer=0.08999", "1", "25", "45"});
+  EXPECT_EQ(typed, "1,25,45,155.56,0.161,0.4299,0.08999,0,1,0.681\n");
+  EXPECT_EQ(row_alone(powder_charge, {"--bullet=42.99/100", "--primer=89.99/1000", "1", "25", "45"}), typed);
+  write("boxes.csv", "powder;price;charge;bullet;primer\n1;25;45;42,99/100;89,99/1000\n");
+  EXPECT_EQ(in_folder(powder_charge, {"--batch", "--format=csv", "--output-delimiter=,", "boxes.csv"}).out,
+            "powder_lb,price,charge_gr,bullets,cost_per_bullet,bullet,primer,case,reloads,cost_per_round\n" + typed);
+  write("loads.csv", "name,powder,price,charge,bullet,primer\nboxed,1,25,45,42.99/100,89.99/1000\n");
+  const ProgramRun saved = in_folder(powder_charge, {"--loads-file=loads.csv", "--load=boxed", "--format=csv"});
+  EXPECT_EQ(saved.out.substr(saved.out.find('\n') + 1), typed);
+  // A count that is no whole number from 1 is refused with the form.
+  const ProgramRun zero = in_folder(powder_charge, {"--bullet=42.99/0", "1", "25", "45"});
+  EXPECT_EQ(zero.err,
+            "powder_charge: not a number for the bullet: \"42.99/0\" (a box's price over its count: 42.99/100)\n");
+  EXPECT_EQ(zero.exit_code, 2);
+  // An entry that measures something takes no box.
+  EXPECT_EQ(in_folder(powder_charge, {"1", "25", "450/10"}).exit_code, 2);
+}
+
 TEST_F(CommandLineFiles, UnitsOnEntriesAgainstUnits) {
   struct Case {
     std::vector<std::string> suffixed;
