@@ -95,8 +95,8 @@ constexpr bool text_fits_columns(std::string_view text, std::span<const Column> 
 // Columns of the cost of N of something (a box of rounds), one for each N
 // asked for, after the table's columns: named `name` and N, with two
 // decimals; in text a line below the block,
-// "`line_begin`N`line_middle`VALUE.", its value starting at column
-// `value_column`, where the block's lines have their "$".
+// "`line_begin`N`line_middle`$ VALUE.", its "$" at column `value_column`,
+// where the block's lines have theirs.
 struct CountColumns {
   std::span<const std::uint32_t> counts;
   std::string_view name;             // "cost_per_"

@@ -31,6 +31,7 @@ void write_count_lines(Output& output, const CountColumns& columns, std::span<co
     line.add(columns.line_begin);
     line.add(digits);
     line.add(middle);
+    line.add("$ ");
     FixedText fixed;
     line.add(write_fixed(values[i], 2, fixed));
     line.add(".\n");

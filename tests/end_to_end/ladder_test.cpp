@@ -245,8 +245,8 @@ TEST(CommandLineCostOfABox, NTimesTheCostOfARound) {
   const ProgramRun text = run_program(powder_charge + " --per=1,50 1 25 45", "");
   EXPECT_TRUE(text.out.ends_with(std::string(74, '=') +
                                  "\n"
-                                 "                        The cost of 1 round is 0.16.\n"
-                                 "                      The cost of 50 rounds is 8.04.\n"))
+                                 "                        The cost of 1 round is $ 0.16.\n"
+                                 "                      The cost of 50 rounds is $ 8.04.\n"))
       << text.out;
   const ProgramRun json = run_program(powder_charge + " --format=json --per=50 1 25 45", "");
   EXPECT_EQ(json.out,
