@@ -88,12 +88,13 @@ int answer_loads(const console::CommandLine& line) {
   console::open_loads(loads, powder_charge::options, line, powder_charge::columns);
   const bool round = console::costs_shown(loads);
   const std::span<const std::uint32_t> counts(line.counts.data(), line.count_count);
-  console::start_table(loads, powder_charge::table_of(line.units, round, counts));
-  return console::answer_each_load(loads, [&line, round, counts](const console::LoadStream& taken) {
+  const powder_charge::Loading loading = powder_charge::loading_of(line);
+  console::start_table(loads, powder_charge::table_of(line.units, round, counts, loading));
+  return console::answer_each_load(loads, [&line, round, counts, &loading](const console::LoadStream& taken) {
     const PowderEntries entries = console::record_of(powder_charge::entry_recipe, taken.values, taken.given);
     // The costs of a round: the load's, else the defaults.
     const powder_charge::RoundCosts costs = console::record_of(powder_charge::cost_recipe, taken.values, taken.given);
-    return powder_charge::row_of(entries, line.units, round ? &costs : nullptr, counts);
+    return powder_charge::row_of(entries, line.units, round ? &costs : nullptr, counts, loading);
   });
 }
 

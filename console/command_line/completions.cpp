@@ -15,7 +15,8 @@ Offered offered_after(const Option& option) {
   switch (option.kind) {
     case OptionKind::entry:
     case OptionKind::cost:
-    case OptionKind::counts: return Offered::number;
+    case OptionKind::counts:
+    case OptionKind::whole: return Offered::number;
     case OptionKind::choice: return Offered::words;
     case OptionKind::text:
       switch (option.text_kind) {

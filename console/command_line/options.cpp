@@ -90,18 +90,24 @@ std::string argument_refusal(const ValueRule& value, bool entry, std::string_vie
 
 }  // namespace
 
-std::string take_delimiter(CommandLine& line, const ProgramOptions&, std::string_view text) {
+namespace {
+
+// The delimiter a dialect's name names, into `delimiter`.
+std::string take_delimiter_named(char& delimiter, std::string_view option, std::string_view text) {
   const std::optional<Dialect> dialect = dialect_named(text);
-  if (!dialect) return joined({"--delimiter is ',', ';' or tab, not ", quote_typed_text(text)});
-  line.delimiter = dialect->delimiter;
+  if (!dialect) return joined({"--", option, " is ',', ';' or tab, not ", quote_typed_text(text)});
+  delimiter = dialect->delimiter;
   return "";
 }
 
+}  // namespace
+
+std::string take_delimiter(CommandLine& line, const ProgramOptions&, std::string_view text) {
+  return take_delimiter_named(line.delimiter, "delimiter", text);
+}
+
 std::string take_output_delimiter(CommandLine& line, const ProgramOptions&, std::string_view text) {
-  const std::optional<Dialect> dialect = dialect_named(text);
-  if (!dialect) return joined({"--output-delimiter is ',', ';' or tab, not ", quote_typed_text(text)});
-  line.output_delimiter = dialect->delimiter;
-  return "";
+  return take_delimiter_named(line.output_delimiter, "output-delimiter", text);
 }
 
 std::string take_column(CommandLine& line, const ProgramOptions& program, std::string_view text) {
@@ -133,6 +139,38 @@ std::string take_load(CommandLine& line, const ProgramOptions&, std::string_view
 
 std::string take_loads_file(CommandLine& line, const ProgramOptions&, std::string_view text) {
   return take_once(line.loads_file, "loads-file", text);
+}
+
+namespace {
+
+// A whole number from 1, or from 0 where `from_zero`, into `field`, given once.
+std::string take_whole(std::optional<std::uint32_t>& field, std::string_view name, bool from_zero,
+                       std::string_view text) {
+  if (field) return joined({"--", name, " is given twice"});
+  if (!is_whole_from_one(text) && !(from_zero && text == "0")) {
+    return joined({"--", name, " is a whole number from ", from_zero ? "0" : "1", " to ",
+                   grouped_digits(most_whole_number), ", not ", quote_typed_text(text)});
+  }
+  field = static_cast<std::uint32_t>(std::strtoul(std::string(text).c_str(), nullptr, 10));
+  return "";
+}
+
+}  // namespace
+
+std::string take_rounds(CommandLine& line, const ProgramOptions&, std::string_view text) {
+  return take_whole(line.rounds, "rounds", false, text);
+}
+
+std::string take_bullets_on_hand(CommandLine& line, const ProgramOptions&, std::string_view text) {
+  return take_whole(line.bullets_on_hand, "bullets-on-hand", true, text);
+}
+
+std::string take_primers_on_hand(CommandLine& line, const ProgramOptions&, std::string_view text) {
+  return take_whole(line.primers_on_hand, "primers-on-hand", true, text);
+}
+
+std::string take_cases_on_hand(CommandLine& line, const ProgramOptions&, std::string_view text) {
+  return take_whole(line.cases_on_hand, "cases-on-hand", true, text);
 }
 
 namespace {
@@ -283,7 +321,7 @@ struct Reader {
     }
     if (option->kind == OptionKind::choice) return take_choice(*option, value);
     if (option->kind == OptionKind::counts) return take_counts(*option, value);
-    if (option->kind == OptionKind::text) {
+    if (option->kind == OptionKind::text || option->kind == OptionKind::whole) {
       reading.error = option->take_text(reading.line, program, value);
       return reading.error.empty();
     }

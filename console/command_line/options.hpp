@@ -67,6 +67,12 @@ struct CommandLine {
   std::size_t renamed_count = 0;
   std::string_view load_name;   // --load=NAME
   std::string_view loads_file;  // --loads-file=FILE
+  // powder_charge's whole numbers: the rounds loaded of each row (--rounds),
+  // and the components on the shelf (--bullets-on-hand, ...); none where not given.
+  std::optional<std::uint32_t> rounds;
+  std::optional<std::uint32_t> bullets_on_hand;
+  std::optional<std::uint32_t> primers_on_hand;
+  std::optional<std::uint32_t> cases_on_hand;
 };
 
 struct ProgramOptions;
@@ -77,6 +83,7 @@ enum class OptionKind {
   cost,         // a number that applies to every load
   choice,       // one of the words of `choices`, handed to `choose`
   counts,       // whole numbers from 1, N[,N]..., into CommandLine::counts
+  whole,        // a whole number, handed to `take_text` (--rounds, --cases-on-hand)
   text,         // a text, handed to `take_text`
   batch,        // no value: the loads come from the files named, or standard input
   help,         // no value: answered at once, wherever it stands before "--"
@@ -98,6 +105,8 @@ struct Option {
   // Takes the text into the record; the usage error, or empty where it is taken.
   std::string (*take_text)(CommandLine& line, const ProgramOptions& program, std::string_view text) = nullptr;
   TextKind text_kind = TextKind::text;
+  std::optional<std::uint32_t> CommandLine::*whole = nullptr;  // the field of a whole number
+  bool whole_from_zero = false;                                // 0 is one too (none on hand)
 };
 
 // The words of --format and --units, in the order of Format and Units.
@@ -111,6 +120,11 @@ std::string take_output_delimiter(CommandLine& line, const ProgramOptions& progr
 std::string take_column(CommandLine& line, const ProgramOptions& program, std::string_view text);
 std::string take_load(CommandLine& line, const ProgramOptions& program, std::string_view text);
 std::string take_loads_file(CommandLine& line, const ProgramOptions& program, std::string_view text);
+// powder_charge's whole numbers: --rounds from 1, the components on hand from 0.
+std::string take_rounds(CommandLine& line, const ProgramOptions& program, std::string_view text);
+std::string take_bullets_on_hand(CommandLine& line, const ProgramOptions& program, std::string_view text);
+std::string take_primers_on_hand(CommandLine& line, const ProgramOptions& program, std::string_view text);
+std::string take_cases_on_hand(CommandLine& line, const ProgramOptions& program, std::string_view text);
 
 // The options of both programs, after their own, in the order --help shows them.
 inline constexpr std::array<Option, 11> common_options{{
@@ -163,7 +177,7 @@ inline constexpr std::array<Option, 11> common_options{{
 }};
 
 // The options of a program beyond those of its columns (powder_charge's --per).
-inline constexpr std::size_t most_own_options = 2;
+inline constexpr std::size_t most_own_options = 5;
 
 inline constexpr std::size_t most_options = most_values + most_own_options + common_options.size();
 

@@ -61,6 +61,8 @@ struct Column {
   Shown shown;
   ColumnOption option = {};  // for an entry or a cost
   bool costs_only = false;   // a result shown only with the costs (the cost of a round)
+  bool rounds_only = false;  // a result shown only with the rounds loaded (--rounds), never in a text block
+  bool shelf_only = false;   // a result shown only with what is on hand (--cases-on-hand), never in a text block
 };
 
 // The place of the column called `imperial_name`; no such column is a
@@ -72,9 +74,11 @@ constexpr std::size_t column_named(std::span<const Column> columns, std::string_
   throw "no column of that name";
 }
 
-// Costs, and the results of the costs, show only with the costs.
-constexpr bool is_shown(const Column& column, bool with_costs) {
-  return with_costs || (column.role != Role::cost && !column.costs_only);
+// Costs, and the results of the costs, show only with the costs; the
+// results of the rounds and of the shelf only with them.
+constexpr bool is_shown(const Column& column, bool with_costs, bool with_rounds = false, bool with_shelf = false) {
+  return (with_costs || (column.role != Role::cost && !column.costs_only)) && (with_rounds || !column.rounds_only) &&
+         (with_shelf || !column.shelf_only);
 }
 
 // True where the "%.2f" and "%.3f" fields of `text` are the results shown,
@@ -106,6 +110,39 @@ struct CountColumns {
   std::size_t value_column = 0;
 };
 
+// A ladder test's totals (--rounds), after the last row of text and of the
+// aligned table: the rounds, the powder they use in the charge's unit and
+// in the supply's (grains and pounds, grams and kilograms), and with the
+// costs their cost. Each is the sum of a column, found by its name.
+struct RoundTotals {
+  std::size_t rounds_column = 0;
+  std::size_t powder_column = 0;
+  std::size_t cost_column = 0;  // shown with the costs
+};
+
+// A component on the shelf: its name ("cases") and how many are on hand.
+struct OnHand {
+  std::string_view name;
+  std::optional<std::uint32_t> count;
+};
+
+// What the shelf allows (--bullets-on-hand, ...): the column of the rounds
+// that can be loaded now, the column of the bullets the powder loads, and
+// each component's count; in text a line below the block, "You can load 50
+// rounds; the cases run out first."
+struct Shelf {
+  std::size_t rounds_column = 0;
+  std::size_t powder_column = 0;
+  std::array<OnHand, 3> on_hand{};
+
+  bool any_on_hand() const {
+    for (const OnHand& component : on_hand) {
+      if (component.count) return true;
+    }
+    return false;
+  }
+};
+
 struct Table {
   std::span<const Column> columns;
   Units units = Units::imperial;
@@ -114,7 +151,15 @@ struct Table {
   // the columns' order.
   std::string_view text;
   CountColumns count_columns = {};
+  // With --rounds, and with a component on hand: kept by the program for the run.
+  const RoundTotals* totals = nullptr;
+  const Shelf* shelf = nullptr;
 };
+
+// Whether `column` is one of the table's.
+constexpr bool is_shown(const Column& column, const Table& table) {
+  return is_shown(column, table.with_costs, table.totals != nullptr, table.shelf != nullptr);
+}
 
 // The most results a text block has fields for.
 inline constexpr std::size_t most_results = 8;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The aligned table for people (table.hpp): a header line of the column
 // names, again at the top of every screenful at a terminal, then a line a
-// row; a batch's kept fields left-aligned in front. No end.
+// row; a batch's kept fields left-aligned in front. The rounds' columns
+// stay out of its rows: their totals come at the end (round_totals.hpp).
 
 #include <algorithm>
 #include <string>
@@ -13,6 +14,13 @@ namespace console {
 namespace {
 
 std::size_t width_of(std::size_t name_size) { return std::max(name_size, narrowest_cell); }
+
+// The table's columns in these rows: those of the rounds left to the totals.
+Table row_columns(const Table& table) {
+  Table shown = table;
+  shown.totals = nullptr;
+  return shown;
+}
 
 // A cell: `text` right-aligned in `width`, after the gap.
 void add_cell(RowText& row, std::string_view text, std::size_t width, bool first) {
@@ -44,7 +52,7 @@ void write_kept_cells(Output& output, const KeptFields& kept, bool header) {
   write_kept_cells(output, kept, true);
   RowText row;
   bool first = true;
-  for_each_name(table, [&row, &first](std::string_view name) {
+  for_each_name(row_columns(table), [&row, &first](std::string_view name) {
     add_cell(row, name, width_of(name.size()), first);
     first = false;
   });
@@ -63,17 +71,22 @@ void write_table_row(Output& output, const Table& table, std::span<const float> 
   RowText row;
   ValueRoom room;
   bool first = true;
-  for_each_value(table, values, room, [&row, &first](std::string_view name, std::string_view text) {
+  for_each_value(row_columns(table), values, room, [&row, &first](std::string_view name, std::string_view text) {
     add_cell(row, text, width_of(name.size()), first);
     first = false;
   });
   row.add('\n');
   write_output(output, row.text());
+  add_to_totals(state.sums, table, values);
   end_row(output);
+}
+
+void write_table_end(Output& output, const Table& table, WriterState& state) {
+  write_totals(output, table, state.sums);
 }
 
 }  // namespace
 
-extern const Writer table_writer{write_table_header, write_table_row, write_no_end};
+extern const Writer table_writer{write_table_header, write_table_row, write_table_end};
 
 }  // namespace console

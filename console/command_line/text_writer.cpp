@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Text: the program's result block a row, as the conversation writes it; a
 // batch's kept fields on one line above it ("name: 308 Win; range_yd:
-// 100"), the count columns' lines below. No header, no end.
+// 100"), the count columns' lines and what the shelf allows below. No
+// header; at the end the totals of the rounds (round_totals.hpp).
 
 #include "console/command_line/row_text.hpp"
+#include "console/command_line/shelf_line.hpp"
 #include "console/command_line/writer.hpp"
 
 namespace console {
@@ -39,17 +41,21 @@ void write_count_lines(Output& output, const CountColumns& columns, std::span<co
   }
 }
 
-void write_text_row(Output& output, const Table& table, std::span<const float> values, WriterState&,
+void write_text_row(Output& output, const Table& table, std::span<const float> values, WriterState& state,
                     const KeptFields& kept) {
   if (!kept.names.empty()) write_kept_line(output, kept);
   render_text(table.text, shown_results(table, values).shown(),
               [&output](std::string_view piece) { write_output(output, piece); });
   write_count_lines(output, table.count_columns, values.subspan(table.columns.size()));
+  write_shelf_line(output, table, values);
+  add_to_totals(state.sums, table, values);
   end_row(output);
 }
 
+void write_text_end(Output& output, const Table& table, WriterState& state) { write_totals(output, table, state.sums); }
+
 }  // namespace
 
-extern const Writer text_writer{write_no_header, write_text_row, write_no_end};
+extern const Writer text_writer{write_no_header, write_text_row, write_text_end};
 
 }  // namespace console

@@ -25,6 +25,9 @@ struct ValueRule {
   std::optional<Quantity> quantity = std::nullopt;  // what an entry measures: the units it takes
 };
 
+// The largest whole number an option takes (--reloads, --rounds, ...).
+inline constexpr unsigned long most_whole_number = 16'777'216;
+
 // Whether `text` is a whole number from 1 to 16,777,216 (every one exact in
 // single precision), as --reloads is.
 bool is_whole_from_one(std::string_view text);

@@ -9,6 +9,7 @@
 
 #include <span>
 
+#include "console/command_line/round_totals.hpp"
 #include "console/command_line/table.hpp"
 #include "console/streams/output.hpp"
 
@@ -20,6 +21,7 @@ struct WriterState {
   // The csv's delimiter, ',', ';' or a tab; with ';' or a tab its numbers
   // have a decimal comma, as a file of that dialect is read.
   char csv_delimiter = ',';
+  RoundSums sums;  // the totals of text and of the aligned table, where the table has them
 };
 
 struct Writer {

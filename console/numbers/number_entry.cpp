@@ -145,18 +145,18 @@ std::optional<std::uint32_t> count_of(std::string_view text) {
 
 }  // namespace
 
-NumberEntry parse_box_price(std::string_view text) {
+// Off the conversation's path: compiled for size (cold).
+[[gnu::cold]] NumberEntry parse_box_price(std::string_view text) {
   const std::size_t slash = text.find('/');
   if (slash == std::string_view::npos) return {NumberEntryStatus::not_a_number, 0.0F};
   const std::string_view price = text.substr(0, slash);
   const std::optional<std::uint32_t> count = count_of(text.substr(slash + 1));
   if (!count || !matches_grammar(price)) return {NumberEntryStatus::not_a_number, 0.0F};
+  if (*count == 1) return parse_number(price);
   if (const std::optional<float> value = exact_short_entry(price, *count)) return {NumberEntryStatus::number, *value};
-  // More digits than are divided exactly, or beyond single precision: the
-  // price as typed must be a number, and the quotient one too.
-  const NumberEntry whole = parse_number(price);
-  if (whole.status != NumberEntryStatus::number || *count == 1) return whole;
-  return {NumberEntryStatus::not_a_number, 0.0F};
+  // More digits than are divided exactly: beyond single precision, or no number here.
+  const bool overflow = parse_number(price).status == NumberEntryStatus::overflow;
+  return {overflow ? NumberEntryStatus::overflow : NumberEntryStatus::not_a_number, 0.0F};
 }
 
 NumberEntry parse_number(std::string_view text) {

@@ -257,7 +257,7 @@ TEST(CommandLineUsage, EachErrorIsOneLineWithStatusTwo) {
       // A prefix is its option; an ambiguous one names them all.
       Case{&game_weight, "150 3000 --form", "option '--format' needs a value"},
       Case{&game_weight, "--v=3000 150", "ambiguous option \"--v=3000\": --velocity or --version"},
-      Case{&powder_charge, "--pr=1 1 25 45", "ambiguous option \"--pr=1\": --price or --primer"},
+      Case{&powder_charge, "--pr=1 1 25 45", "ambiguous option \"--pr=1\": --price, --primer or --primers-on-hand"},
       Case{&game_weight, "--help=foo", "option '--help' takes no value"},
       Case{&game_weight, "--version=2", "option '--version' takes no value"},
       Case{&powder_charge, "--reloads=16777217 1 25 45",

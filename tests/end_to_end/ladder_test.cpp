@@ -2,8 +2,9 @@
 // Ladders of entries, the aligned table and the cost of a box, end to end:
 // the rows of every combination in order and in decimal, faults per row,
 // the table's alignment and width, its header again every screenful at a
-// terminal and once through a pipe, a million rows in flat memory, and
-// --per beside the cost of a round.
+// terminal and once through a pipe, a million rows in flat memory,
+// --per beside the cost of a round, a ladder test's totals (--rounds) and
+// what the shelf allows (--cases-on-hand, ...).
 
 #include <sys/wait.h>
 
@@ -255,6 +256,77 @@ TEST(CommandLineCostOfABox, NTimesTheCostOfARound) {
   // In a batch, on every row.
   const ProgramRun batch = run_program(powder_charge + " --batch --format=csv --per=50", "1 25 45\n1 25 40\n");
   EXPECT_EQ(leading_fields(batch.out, 6), (std::vector<std::string>{"1,25,45,155.56,0.161,8.04", "1,25,40,175.00,0.143,7.14"}));
+}
+
+TEST(CommandLineRounds, TheTotalsOfALadderTest) {
+  // Five rounds of each of five charges: 5 × (44 + 44.5 + 45 + 45.5 + 46) grains.
+  const ProgramRun table = run_program(powder_charge + " --rounds=5 1 25 44:46:0.5", "");
+  EXPECT_EQ(table.exit_code, 0);
+  const std::vector<std::string> lines = lines_of(table.out);
+  ASSERT_EQ(lines.size(), 8U) << table.out;
+  // The rounds' columns stay out of the table's rows, for its width.
+  EXPECT_EQ(lines[0], " powder_lb       price   charge_gr     bullets  cost_per_bullet");
+  EXPECT_EQ(lines[6], "Rounds: 25");
+  EXPECT_EQ(lines[7], "Powder: 1,125 grains (0.161 pounds)");
+  // csv and json carry each row's rounds, its powder and, with the costs, their cost.
+  const ProgramRun csv = run_program(powder_charge + " --rounds=5 --bullet=0.25 --format=csv 1 25 44:45:1", "");
+  EXPECT_EQ(csv.out,
+            "powder_lb,price,charge_gr,bullets,cost_per_bullet,bullet,primer,case,reloads,cost_per_round,rounds,"
+            "powder_used_gr,rounds_cost\n"
+            "1,25,44,159.09,0.157,0.25,0,0,1,0.407,5,220.00,2.04\n"
+            "1,25,45,155.56,0.161,0.25,0,0,1,0.411,5,225.00,2.05\n");
+  const ProgramRun json = run_program(powder_charge + " --rounds=3 --format=json 1 25 45", "");
+  EXPECT_EQ(json.out,
+            "{\"powder_lb\":1,\"price\":25,\"charge_gr\":45,\"bullets\":155.56,\"cost_per_bullet\":0.161,"
+            "\"rounds\":3,\"powder_used_gr\":135.00}\n");
+  // Text: the totals after the last block, the whole cost from each row's unrounded cost.
+  const ProgramRun text = run_program(powder_charge + " --rounds=5 --bullet=0.25 --format=text 1 25 44:46:0.5", "");
+  EXPECT_TRUE(text.out.ends_with("The cost per round is $ 0.414.\n"
+                                 "Rounds: 25\n"
+                                 "Powder: 1,125 grains (0.161 pounds)\n"
+                                 "Cost: $ 10.27\n"))
+      << text.out;
+  // Metric: grams and kilograms.
+  EXPECT_TRUE(run_program(powder_charge + " --units=metric --rounds=10 1 25 3:4:1", "")
+                  .out.ends_with("Rounds: 20\nPowder: 70 grams (0.070 kilograms)\n"));
+  // A batch's row that faults adds nothing.
+  const ProgramRun batch = run_program(powder_charge + " --rounds=5 --batch", "1 25 44\n1 25 1e39\n1 25 45\n");
+  EXPECT_TRUE(batch.out.ends_with("Rounds: 10\nPowder: 445 grains (0.064 pounds)\n")) << batch.out;
+  EXPECT_EQ(batch.exit_code, 3);
+}
+
+TEST(CommandLineShelf, WhatRunsOutFirst) {
+  struct Case {
+    std::string options;
+    std::string line;
+  };
+  // A pound of powder loads 159 charges of 44 grains.
+  for (const Case& c : std::vector<Case>{
+           {"--bullets-on-hand=100 --primers-on-hand=100 --cases-on-hand=50",
+            "You can load 50 rounds; the cases run out first."},
+           {"--bullets-on-hand=50 --cases-on-hand=50", "You can load 50 rounds; the bullets and the cases run out first."},
+           {"--cases-on-hand=500", "You can load 159 rounds; the powder runs out first."},
+           {"--bullets-on-hand=159 --primers-on-hand=159 --cases-on-hand=159",
+            "You can load 159 rounds; the powder, the bullets, the primers and the cases run out first."},
+           {"--primers-on-hand=0", "You can load 0 rounds; the primers run out first."},
+           {"--primers-on-hand=1", "You can load 1 round; the primers run out first."},
+       }) {
+    SCOPED_TRACE(c.options);
+    const ProgramRun run = run_program(powder_charge + " " + c.options + " 1 25 44", "");
+    EXPECT_TRUE(run.out.ends_with(std::string(74, '=') + "\n" + c.line + "\n")) << run.out;
+  }
+  const ProgramRun csv = run_program(powder_charge + " --format=csv --cases-on-hand=50 1 25 44", "");
+  EXPECT_EQ(csv.out, "powder_lb,price,charge_gr,bullets,cost_per_bullet,can_load\n1,25,44,159.09,0.157,50\n");
+  // Each row's own powder.
+  const ProgramRun ladder = run_program(powder_charge + " --format=csv --cases-on-hand=158 1 25 44:45:1", "");
+  EXPECT_EQ(leading_fields(ladder.out, 6),
+            (std::vector<std::string>{"1,25,44,159.09,0.157,158", "1,25,45,155.56,0.161,155"}));
+  for (const std::string bad : {"--rounds=0", "--cases-on-hand=-1", "--rounds=5 --rounds=6", "--bullets-on-hand=1.5"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(run_program(powder_charge + " " + bad + " 1 25 44", "").exit_code, 2);
+  }
+  EXPECT_EQ(run_program(powder_charge + " --rounds=0 1 25 44", "").err,
+            "powder_charge: --rounds is a whole number from 1 to 16,777,216, not \"0\"\n");
 }
 
 }  // namespace

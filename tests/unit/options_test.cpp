@@ -183,7 +183,7 @@ TEST(Options, UsageErrors) {
       Case{{"--batch", "--col=speed=MV"}, "--column is ENTRY=HEADER, ENTRY named as its option, not \"speed=MV\""},
       Case{{"--loads=a", "--loads-f=b"}, "--loads-file is given twice"},
       Case{{"--lo=a"}, "ambiguous option \"--lo=a\": --load or --loads-file"},
-      Case{{"--load=a", "--batch", "--b=1"}, "ambiguous option \"--b=1\": --bullet or --batch"},
+      Case{{"--load=a", "--batch", "--b=1"}, "ambiguous option \"--b=1\": --bullet, --bullets-on-hand or --batch"},
       Case{{"1", "2", "-1:1:1"}, "unknown option \"-1:1:1\"; put -- before an entry that starts with -"},
       Case{{"1", "2", "-1,1"}, "unknown option \"-1,1\"; put -- before an entry that starts with -"},
       // A lone "-" is an entry, not an option.
@@ -196,9 +196,9 @@ TEST(Options, UsageErrors) {
       Case{{"--rlds=2"}, "unknown option \"--rlds=2\"; try 'powder_charge --help'"},
       // A prefix names the one option it begins; several are named.
       Case{{"--form"}, "option '--format' needs a value"},
-      Case{{"--pr=1", "1", "2", "3"}, "ambiguous option \"--pr=1\": --price or --primer"},
-      Case{{"--p", "1"}, "ambiguous option \"--p\": --powder, --price, --primer or --per"},
-      Case{{"--c=1"}, "ambiguous option \"--c=1\": --charge, --case or --column"},
+      Case{{"--pr=1", "1", "2", "3"}, "ambiguous option \"--pr=1\": --price, --primer or --primers-on-hand"},
+      Case{{"--p", "1"}, "ambiguous option \"--p\": --powder, --price, --primer, --per or --primers-on-hand"},
+      Case{{"--c=1"}, "ambiguous option \"--c=1\": --charge, --case, --cases-on-hand or --column"},
       Case{{"--=1"}, "unknown option \"--=1\"; try 'powder_charge --help'"},
       // Options without a value say so, --help and --version too.
       Case{{"--help=foo"}, "option '--help' takes no value"},
@@ -263,6 +263,10 @@ TEST(Options, HelpAndVersionTexts) {
                       "  --case=COST      the cost of a case (0 by default)\n"
                       "  --reloads=N      the times a case is loaded, from 1 (1 by default)\n"
                       "  --per=N[,N]...   the cost of N rounds too, for each N (a box of 50: --per=50)\n"
+                      "  --rounds=N       N rounds of each load: their powder, cost and totals\n"
+                      "  --bullets-on-hand=N  N bullets on the shelf: the rounds you can load now\n"
+                      "  --primers-on-hand=N  N primers on the shelf: the rounds you can load now\n"
+                      "  --cases-on-hand=N  N cases on the shelf: the rounds you can load now\n"
                       "  --batch          read loads from the files named, or standard input\n"
                       "  --format=FORMAT  text (the result block), csv, json or table (aligned)\n"
                       "  --units=UNITS    imperial (the default) or metric\n"
