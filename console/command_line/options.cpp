@@ -64,6 +64,8 @@ std::string ladder_refusal(std::string_view name, const LadderReading& reading) 
     case LadderFault::zero_step: return joined({ladder, " has a step of 0"});
     case LadderFault::step_away: return joined({ladder, " steps away from its STOP"});
     case LadderFault::too_many_digits: return joined({ladder, " has more digits than it can step exactly"});
+    case LadderFault::units_differ:
+      return joined({ladder, " has ", quote_typed_text(reading.bad_part), ": each part takes the unit of START"});
   }
   return "";
 }
@@ -76,6 +78,13 @@ std::string argument_refusal(const ValueRule& value, bool entry, std::string_vie
   const LadderReading ladder = read_ladder(text);
   if (ladder.ladder.kind == LadderKind::single) return refusal_of(value, text);
   if (ladder.fault != LadderFault::none) return ladder_refusal(value.name, ladder);
+  if (!ladder.ladder.unit.empty()) {
+    // Its unit is the entry's: START with it is refused as any entry is.
+    LadderCursor cursor{};
+    std::string_view start;
+    next_ladder_value(ladder.ladder, cursor, start);
+    return refusal_of(value, start);
+  }
   if (ladder.ladder.kind == LadderKind::list) {
     LadderCursor cursor{};
     for (std::string_view item; next_ladder_value(ladder.ladder, cursor, item);) {

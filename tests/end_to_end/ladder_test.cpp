@@ -69,6 +69,22 @@ TEST(CommandLineLadders, StepInDecimalFromTheText) {
   }
 }
 
+TEST(CommandLineLadders, ValuesWithTheirUnits) {
+  // A ladder in units reads as the same ladder in the entries' own units.
+  EXPECT_EQ(run_program(game_weight + " --format=csv 150gr:160gr:5gr 2400fps:2800fps:200fps", "").out,
+            run_program(game_weight + " --format=csv 150:160:5 2400:2800:200", "").out);
+  EXPECT_EQ(run_program(game_weight + " --format=csv 9.72g:10.04g:0.32g 3000", "").out,
+            run_program(game_weight + " --format=csv 9.72g,10.04g 3000", "").out);
+  const ProgramRun mixed = run_program(game_weight + " 150gr:10g:1gr 3000", "");
+  EXPECT_EQ(mixed.err,
+            "game_weight: the ladder \"150gr:10g:1gr\" for the weight has \"10g\": each part takes the unit of START\n");
+  EXPECT_EQ(mixed.exit_code, 2);
+  const ProgramRun unknown = run_program(game_weight + " 150gr:160gr:5gr 2400mph:2800mph:100mph", "");
+  EXPECT_EQ(unknown.err,
+            "game_weight: unknown unit \"mph\" for the velocity: \"2400mph\" (it takes fps, ft/s, mps, m/s)\n");
+  EXPECT_EQ(unknown.exit_code, 2);
+}
+
 TEST(CommandLineLadders, EveryCombinationWithTheFirstEntrySlowest) {
   const ProgramRun run = run_program(powder_charge + " --format=csv 1,2 25 40:41:0.5", "");
   EXPECT_EQ(run.exit_code, 0);
