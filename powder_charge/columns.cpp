@@ -85,11 +85,15 @@ constexpr std::size_t dollar_column = [] {
 Loading loading_of(const console::CommandLine& line) {
   constexpr std::size_t rounds_column = console::column_named(columns, "can_load");
   constexpr std::size_t powder_column = console::column_named(columns, "bullets");
-  return {line.rounds,
+  const auto whole = [&line](console::WholeNumber number) {
+    return line.whole_numbers[static_cast<std::size_t>(number)];
+  };
+  return {whole(console::WholeNumber::rounds),
           {.rounds_column = rounds_column,
            .powder_column = powder_column,
-           .on_hand = {
-               {{"bullets", line.bullets_on_hand}, {"primers", line.primers_on_hand}, {"cases", line.cases_on_hand}}}}};
+           .on_hand = {{{"bullets", whole(console::WholeNumber::bullets_on_hand)},
+                        {"primers", whole(console::WholeNumber::primers_on_hand)},
+                        {"cases", whole(console::WholeNumber::cases_on_hand)}}}}};
 }
 
 [[gnu::noinline]] console::Table table_of(console::Units units, bool round_costs, std::span<const std::uint32_t> counts,

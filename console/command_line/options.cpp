@@ -152,38 +152,6 @@ std::string take_loads_file(CommandLine& line, const ProgramOptions&, std::strin
 
 namespace {
 
-// A whole number from 1, or from 0 where `from_zero`, into `field`, given once.
-std::string take_whole(std::optional<std::uint32_t>& field, std::string_view name, bool from_zero,
-                       std::string_view text) {
-  if (field) return joined({"--", name, " is given twice"});
-  if (!is_whole_from_one(text) && !(from_zero && text == "0")) {
-    return joined({"--", name, " is a whole number from ", from_zero ? "0" : "1", " to ",
-                   grouped_digits(most_whole_number), ", not ", quote_typed_text(text)});
-  }
-  field = static_cast<std::uint32_t>(std::strtoul(std::string(text).c_str(), nullptr, 10));
-  return "";
-}
-
-}  // namespace
-
-std::string take_rounds(CommandLine& line, const ProgramOptions&, std::string_view text) {
-  return take_whole(line.rounds, "rounds", false, text);
-}
-
-std::string take_bullets_on_hand(CommandLine& line, const ProgramOptions&, std::string_view text) {
-  return take_whole(line.bullets_on_hand, "bullets-on-hand", true, text);
-}
-
-std::string take_primers_on_hand(CommandLine& line, const ProgramOptions&, std::string_view text) {
-  return take_whole(line.primers_on_hand, "primers-on-hand", true, text);
-}
-
-std::string take_cases_on_hand(CommandLine& line, const ProgramOptions&, std::string_view text) {
-  return take_whole(line.cases_on_hand, "cases-on-hand", true, text);
-}
-
-namespace {
-
 // What a long option names: the option of that name, or the one option
 // whose name it begins (an unambiguous prefix, as getopt_long takes it:
 // --velo=3000); none, or where several begin so, the usage error naming
@@ -287,6 +255,20 @@ struct Reader {
     }
   }
 
+  // A whole number from 1, or from 0, given once.
+  bool take_whole(const Option& option, std::string_view text) {
+    std::optional<std::uint32_t>& field = reading.line.whole_numbers[static_cast<std::size_t>(option.whole)];
+    if (field) {
+      reading.error = joined({"--", option.name, " is given twice"});
+    } else if (!is_whole_from_one(text) && !(option.whole_from_zero && text == "0")) {
+      reading.error = joined({"--", option.name, " is a whole number from ", option.whole_from_zero ? "0" : "1", " to ",
+                              grouped_digits(most_whole_number), ", not ", quote_typed_text(text)});
+    } else {
+      field = static_cast<std::uint32_t>(std::strtoul(std::string(text).c_str(), nullptr, 10));
+    }
+    return reading.error.empty();
+  }
+
   // One option, with the arguments after it for a value given apart.
   bool take_option(std::span<const std::string_view> arguments, std::size_t& at) {
     const std::string_view argument = arguments[at];
@@ -330,7 +312,8 @@ struct Reader {
     }
     if (option->kind == OptionKind::choice) return take_choice(*option, value);
     if (option->kind == OptionKind::counts) return take_counts(*option, value);
-    if (option->kind == OptionKind::text || option->kind == OptionKind::whole) {
+    if (option->kind == OptionKind::whole) return take_whole(*option, value);
+    if (option->kind == OptionKind::text) {
       reading.error = option->take_text(reading.line, program, value);
       return reading.error.empty();
     }

@@ -42,6 +42,11 @@ enum class Mode { conversation, help, version, one_load, batch };
 // (most_values) and entries of a load are value_rules.hpp's.
 inline constexpr std::size_t most_counts = 8;
 
+// What a whole-number option counts: the rounds loaded of each row
+// (--rounds, from 1), the components on the shelf (--bullets-on-hand, ...,
+// from 0).
+enum class WholeNumber : unsigned char { rounds, bullets_on_hand, primers_on_hand, cases_on_hand };
+
 struct CommandLine {
   Mode mode = Mode::conversation;
   Format format = Format::text;
@@ -67,12 +72,8 @@ struct CommandLine {
   std::size_t renamed_count = 0;
   std::string_view load_name;   // --load=NAME
   std::string_view loads_file;  // --loads-file=FILE
-  // powder_charge's whole numbers: the rounds loaded of each row (--rounds),
-  // and the components on the shelf (--bullets-on-hand, ...); none where not given.
-  std::optional<std::uint32_t> rounds;
-  std::optional<std::uint32_t> bullets_on_hand;
-  std::optional<std::uint32_t> primers_on_hand;
-  std::optional<std::uint32_t> cases_on_hand;
+  // The whole numbers of powder_charge's options, by WholeNumber; none where not given.
+  std::array<std::optional<std::uint32_t>, 4> whole_numbers{};
 };
 
 struct ProgramOptions;
@@ -83,7 +84,7 @@ enum class OptionKind {
   cost,         // a number that applies to every load
   choice,       // one of the words of `choices`, handed to `choose`
   counts,       // whole numbers from 1, N[,N]..., into CommandLine::counts
-  whole,        // a whole number, handed to `take_text` (--rounds, --cases-on-hand)
+  whole,        // a whole number, into CommandLine::whole_numbers by `whole`
   text,         // a text, handed to `take_text`
   batch,        // no value: the loads come from the files named, or standard input
   help,         // no value: answered at once, wherever it stands before "--"
@@ -97,16 +98,16 @@ enum class TextKind { text, file, load_name };
 struct Option {
   std::string_view name = {};  // without "--"
   OptionKind kind = OptionKind::batch;
-  std::string_view value_name = {};  // what its help line shows after "=", where it takes a value
-  std::string_view help = {};        // its help line's text
-  char short_name = 0;               // the letter of its short form (-h), where it has one
+  std::string_view value_name = {};         // what its help line shows after "=", where it takes a value
+  std::string_view help = {};               // its help line's text
+  char short_name = 0;                      // the letter of its short form (-h), where it has one
+  WholeNumber whole = WholeNumber::rounds;  // what a whole number counts
+  bool whole_from_zero = false;             // a whole number: 0 is one too (none on hand)
   std::span<const std::string_view> choices = {};
   void (*choose)(CommandLine& line, std::size_t choice) = nullptr;
   // Takes the text into the record; the usage error, or empty where it is taken.
   std::string (*take_text)(CommandLine& line, const ProgramOptions& program, std::string_view text) = nullptr;
   TextKind text_kind = TextKind::text;
-  std::optional<std::uint32_t> CommandLine::*whole = nullptr;  // the field of a whole number
-  bool whole_from_zero = false;                                // 0 is one too (none on hand)
 };
 
 // The words of --format and --units, in the order of Format and Units.
@@ -120,11 +121,6 @@ std::string take_output_delimiter(CommandLine& line, const ProgramOptions& progr
 std::string take_column(CommandLine& line, const ProgramOptions& program, std::string_view text);
 std::string take_load(CommandLine& line, const ProgramOptions& program, std::string_view text);
 std::string take_loads_file(CommandLine& line, const ProgramOptions& program, std::string_view text);
-// powder_charge's whole numbers: --rounds from 1, the components on hand from 0.
-std::string take_rounds(CommandLine& line, const ProgramOptions& program, std::string_view text);
-std::string take_bullets_on_hand(CommandLine& line, const ProgramOptions& program, std::string_view text);
-std::string take_primers_on_hand(CommandLine& line, const ProgramOptions& program, std::string_view text);
-std::string take_cases_on_hand(CommandLine& line, const ProgramOptions& program, std::string_view text);
 
 // The options of both programs, after their own, in the order --help shows them.
 inline constexpr std::array<Option, 11> common_options{{
