@@ -19,13 +19,6 @@ constexpr std::string_view round_cost_block =
     "                         The cost per round is $ %.3f.\n";
 static_assert(console::text_fits_columns(round_cost_block, columns, true));
 
-constexpr std::array<console::Table, 4> tables{{
-    {columns, console::Units::imperial, false, result_block},
-    {columns, console::Units::metric, false, result_block},
-    {columns, console::Units::imperial, true, round_cost_block},
-    {columns, console::Units::metric, true, round_cost_block},
-}};
-
 // A load's entries, costs and results; the cost of a round 0 where no cost is given.
 struct Values {
   PowderEntries entries{};
@@ -98,7 +91,7 @@ Loading loading_of(const console::CommandLine& line) {
 
 [[gnu::noinline]] console::Table table_of(console::Units units, bool round_costs, std::span<const std::uint32_t> counts,
                                           const Loading& loading) {
-  console::Table table = tables[(round_costs ? 2U : 0U) + (units == console::Units::metric ? 1U : 0U)];
+  console::Table table{columns, units, round_costs, round_costs ? round_cost_block : result_block};
   table.count_columns = {counts, "cost_per_", "The cost of ", " rounds is ", " round is ", dollar_column};
   if (loading.rounds) table.totals = &round_totals;
   if (loading.shelf.any_on_hand()) table.shelf = &loading.shelf;

@@ -198,6 +198,7 @@ std::string combination_name(const LoadStream& loads) {
 
 [[gnu::noinline]] void start_table(LoadStream& loads, const Table& table) {
   loads.table = table;
+  loads.table.entries_named = loads.line->ladder;
   if (loads.line->mode == Mode::batch || loads.line->ladder) {
     loads.writer->header(loads.output, table, loads.writer_state, {loads.batch.kept_names, {}});
     loads.header_written = true;

@@ -151,6 +151,8 @@ struct Table {
   // the columns' order.
   std::string_view text;
   CountColumns count_columns = {};
+  // Text names each block's entries above it (over a ladder, where blocks differ by them).
+  bool entries_named = false;
   // With --rounds, and with a component on hand: kept by the program for the run.
   const RoundTotals* totals = nullptr;
   const Shelf* shelf = nullptr;

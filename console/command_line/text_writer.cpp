@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Text: the program's result block a row, as the conversation writes it; a
 // batch's kept fields on one line above it ("name: 308 Win; range_yd:
-// 100"), the count columns' lines and what the shelf allows below. No
+// 100"), over a ladder with the entries ("weight_gr: 150; velocity_fps:
+// 2400"), the count columns' lines and what the shelf allows below. No
 // header; at the end the totals of the rounds (round_totals.hpp).
 
 #include "console/command_line/row_text.hpp"
@@ -11,12 +12,22 @@
 namespace console {
 namespace {
 
-void write_kept_line(Output& output, const KeptFields& kept) {
+// The kept fields, then over a ladder the entries ("weight_gr: 150"), on one line.
+void write_kept_line(Output& output, const Table& table, std::span<const float> values, const KeptFields& kept) {
   for (std::size_t i = 0; i < kept.names.size(); ++i) {
     write_output(output, i > 0 ? "; " : "");
     write_output(output, kept.names[i]);
     write_output(output, ": ");
     write_output(output, kept.values[i]);
+  }
+  for (std::size_t i = 0; table.entries_named && i < table.columns.size(); ++i) {
+    const Column& column = table.columns[i];
+    if (column.role != Role::entry) continue;
+    ValueRoom room;
+    write_output(output, i > 0 || !kept.names.empty() ? "; " : "");
+    write_output(output, name_of(column, table.units));
+    write_output(output, ": ");
+    write_output(output, value_text(column.shown, values[i], room));
   }
   write_output(output, "\n");
 }
@@ -43,7 +54,7 @@ void write_count_lines(Output& output, const CountColumns& columns, std::span<co
 
 void write_text_row(Output& output, const Table& table, std::span<const float> values, WriterState& state,
                     const KeptFields& kept) {
-  if (!kept.names.empty()) write_kept_line(output, kept);
+  if (!kept.names.empty() || table.entries_named) write_kept_line(output, table, values, kept);
   render_text(table.text, shown_results(table, values).shown(),
               [&output](std::string_view piece) { write_output(output, piece); });
   write_count_lines(output, table.count_columns, values.subspan(table.columns.size()));

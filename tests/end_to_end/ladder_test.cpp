@@ -85,6 +85,20 @@ TEST(CommandLineLadders, ValuesWithTheirUnits) {
   EXPECT_EQ(unknown.exit_code, 2);
 }
 
+TEST(CommandLineLadders, TextNamesEachBlocksEntries) {
+  const ProgramRun text = run_program(game_weight + " --format=text 150 2400,2600", "");
+  const std::vector<std::string> lines = lines_of(text.out);
+  ASSERT_EQ(lines.size(), 12U) << text.out;
+  EXPECT_EQ(lines[0], "weight_gr: 150; velocity_fps: 2400");
+  EXPECT_EQ(lines[6], "weight_gr: 150; velocity_fps: 2600");
+  // After a batch's kept fields, in the units of the run.
+  const ProgramRun batch =
+      run_program(powder_charge + " --batch --format=text --units=metric --charge=3,4", "name,powder,price\nA,1,25\n");
+  EXPECT_TRUE(batch.out.starts_with("name: A; powder_kg: 1; price: 25; charge_g: 3\n")) << batch.out;
+  // One load's block has no such line.
+  EXPECT_TRUE(run_program(game_weight + " 150 2400", "").out.starts_with(std::string(74, '=')));
+}
+
 TEST(CommandLineLadders, EveryCombinationWithTheFirstEntrySlowest) {
   const ProgramRun run = run_program(powder_charge + " --format=csv 1,2 25 40:41:0.5", "");
   EXPECT_EQ(run.exit_code, 0);
