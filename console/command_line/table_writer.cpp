@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The aligned table for people (table.hpp): a header line of the column
 // names, again at the top of every screenful at a terminal, then a line a
-// row; a batch's kept fields left-aligned in front. The rounds' columns
+// row; a batch's kept fields left-aligned in front, at a terminal cut to
+// their columns with an ellipsis. The rounds' columns
 // stay out of its rows: their totals come at the end (round_totals.hpp).
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 
 #include "console/command_line/row_text.hpp"
 #include "console/command_line/writer.hpp"
+#include "console/text/display_width.hpp"
+#include "console/text/grapheme.hpp"
 
 namespace console {
 namespace {
@@ -29,27 +32,52 @@ void add_cell(RowText& row, std::string_view text, std::size_t width, bool first
   row.add(text);
 }
 
+// A kept field's text cut to `width` columns, its last one an ellipsis
+// ("A long lo…"), where it is wider; its columns in `shown`.
+std::string_view cut_to_width(std::string_view text, std::size_t width, std::size_t& shown) {
+  shown = text_columns(text);
+  if (shown <= width) return text;
+  std::size_t at = 0;
+  shown = 1;
+  for (std::size_t end = 0; at < text.size(); at = end) {
+    end = cluster_end(text, at);
+    const auto columns = static_cast<std::size_t>(cluster_columns(text.substr(at, end - at)));
+    if (shown + columns > width) break;
+    shown += columns;
+  }
+  return text.substr(0, at);
+}
+
 // A kept field's cell: its text left-aligned in the width of its name, the
-// gap after it. It goes out as it is, of any length.
-void write_kept_cell(Output& output, std::string_view text, std::size_t width) {
+// gap after it. It goes out as it is, of any length; at a terminal, cut to
+// its column with an ellipsis, so that a row keeps the header's columns.
+void write_kept_cell(Output& output, std::string_view text, std::size_t width, bool at_terminal) {
   constexpr std::string_view blanks = "                ";
-  write_output(output, text);
-  for (std::size_t left = (text.size() < width ? width - text.size() : 0) + cell_gap; left > 0;) {
+  std::size_t shown = text.size();
+  if (at_terminal) {
+    const std::string_view cut = cut_to_width(text, width, shown);
+    write_output(output, cut);
+    if (cut.size() < text.size()) write_output(output, "\u2026");
+  } else {
+    write_output(output, text);
+  }
+  for (std::size_t left = (shown < width ? width - shown : 0) + cell_gap; left > 0;) {
     const std::size_t some = std::min(left, blanks.size());
     write_output(output, blanks.substr(0, some));
     left -= some;
   }
 }
 
-void write_kept_cells(Output& output, const KeptFields& kept, bool header) {
+void write_kept_cells(Output& output, const KeptFields& kept, bool header, bool at_terminal) {
   for (std::size_t i = 0; i < kept.names.size(); ++i) {
-    write_kept_cell(output, header ? std::string_view(kept.names[i]) : kept.values[i], width_of(kept.names[i].size()));
+    write_kept_cell(output, header ? std::string_view(kept.names[i]) : kept.values[i], width_of(kept.names[i].size()),
+                    at_terminal && !header);
   }
 }
 
 // Headers come once, or once a screenful: kept small ([[gnu::cold]]).
 [[gnu::cold]] void write_table_header(Output& output, const Table& table, WriterState& state, const KeptFields& kept) {
-  write_kept_cells(output, kept, true);
+  write_kept_cells(output, kept, true, false);
   RowText row;
   bool first = true;
   for_each_name(row_columns(table), [&row, &first](std::string_view name) {
@@ -67,7 +95,7 @@ void write_table_row(Output& output, const Table& table, std::span<const float> 
   Screenful& screenful = state.screenful;
   if (screenful.rows > 1 && screenful.lines >= screenful.rows) write_table_header(output, table, state, kept);
   ++screenful.lines;
-  write_kept_cells(output, kept, false);
+  write_kept_cells(output, kept, false, screenful.rows > 0);
   RowText row;
   ValueRoom room;
   bool first = true;

@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -235,6 +239,30 @@ TEST(CommandLineTable, OneHeaderThroughAPipe) {
             "       150          3000          303.75             911.25       2999.13\n"
             "        55          3200           49.56             148.68       1251.19\n");
   EXPECT_EQ(batch.exit_code, 0);
+}
+
+TEST(TableAtTerminal, AKeptCellWiderThanItsColumnIsCut) {
+  // The batch in a file of the test's own, removed however the test ends.
+  struct File {
+    std::string path = testing::TempDir() + "kept_cells_XXXXXX";
+    File() { ::close(::mkstemp(path.data())); }
+    ~File() { std::remove(path.c_str()); }
+  } file;
+  std::ofstream(file.path) << "name,weight,velocity\nA long load name,150,3000\n\u00e9t\u00e9,150,3000\n";
+  test_support::TerminalSession session =
+      test_support::start_on_terminal(game_weight + " --batch --format=table " + file.path, {});
+  const int status = test_support::wait_for_exit(session);
+  const std::string shown = session.screen_bytes;
+  test_support::close_session(session);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::vector<std::string> lines = lines_of(shown);
+  ASSERT_EQ(lines.size(), 3U) << shown;
+  // Ten columns, the last an ellipsis; a shorter one padded by its columns, not its bytes.
+  EXPECT_TRUE(lines[1].starts_with("A long lo\u2026         150")) << lines[1];
+  EXPECT_TRUE(lines[2].starts_with("\u00e9t\u00e9" + std::string(16, ' ') + "150")) << lines[2];
+  // Through a pipe the cell is whole, and widens its own row alone.
+  EXPECT_NE(run_program(game_weight + " --batch --format=table " + file.path, "").out.find("A long load name  "),
+            std::string::npos);
 }
 
 TEST(TableAtTerminal, HeaderAgainEveryScreenful) {
