@@ -78,6 +78,15 @@ void take_saved_load(LoadStream& loads) {
   std::exit(saved.status);
 }
 
+// The loads file's names, one a line (--list-loads); the run ends.
+[[noreturn]] void list_saved_loads(LoadStream& loads) {
+  const CommandLine& line = *loads.line;
+  if (line.delimiter != 0) loads.batch.dialect = {line.delimiter, false};
+  const int status = write_load_names(loads.batch, loads.output, loads_file_path(line.loads_file));
+  flush_output(loads.output);
+  std::exit(status);
+}
+
 bool next_batch_load(LoadStream& loads) {
   BatchFiles& batch = loads.batch;
   while (next_batch_row(batch, loads.output)) {
@@ -173,6 +182,7 @@ std::string combination_name(const LoadStream& loads) {
   BatchFiles& batch = loads.batch;
   loads.result_names = result_names(columns);
   batch.names = {program.values(), program.entry_count, loads.result_names};
+  if (line.mode == Mode::list_loads) list_saved_loads(loads);
   if (line.output_delimiter != 0) loads.writer_state.csv_delimiter = line.output_delimiter;
   if (line.ladder) open_walk(loads.walk, std::span<const std::string_view>(line.values.data(), program.entry_count));
   if (!line.load_name.empty()) take_saved_load(loads);

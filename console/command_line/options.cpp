@@ -210,6 +210,7 @@ struct Reader {
   std::string_view first_option;  // for the message of a conversation with options
   bool other_than_units = false;  // an option other than --units was given
   bool batch = false;
+  bool list_loads = false;
 
   // A value by its index; false with the error set where it is refused.
   bool take_value(std::size_t index, std::string_view text) {
@@ -290,15 +291,15 @@ struct Reader {
       return false;
     }
     if (option->name != "units") other_than_units = true;
-    const bool takes_value =
-        option->kind != OptionKind::batch && option->kind != OptionKind::help && option->kind != OptionKind::version;
+    const bool takes_value = option->kind != OptionKind::batch && option->kind != OptionKind::list_loads &&
+                             option->kind != OptionKind::help && option->kind != OptionKind::version;
     if (!takes_value) {
       // --help and --version without a value were answered before (read_command_line).
-      if (attached || option->kind != OptionKind::batch) {
+      if (attached || (option->kind != OptionKind::batch && option->kind != OptionKind::list_loads)) {
         reading.error = joined({"option '--", option->name, "' takes no value"});
         return false;
       }
-      batch = true;
+      (option->kind == OptionKind::batch ? batch : list_loads) = true;
       return true;
     }
     std::string_view value;
@@ -370,7 +371,13 @@ struct Reader {
         missing = i;
       }
     }
-    if (batch) {
+    if (list_loads) {
+      if (given > 0 || batch || !reading.line.load_name.empty()) {
+        reading.error = "--list-loads takes no entries, --batch or --load: it lists the loads file's names";
+      } else {
+        reading.line.mode = Mode::list_loads;
+      }
+    } else if (batch) {
       if (!reading.line.load_name.empty()) {
         reading.error = "--load and --batch do not go together: a batch's loads are its rows";
       } else {
@@ -455,7 +462,7 @@ void choose_format(CommandLine& line, std::size_t choice) {
 void choose_units(CommandLine& line, std::size_t choice) { line.units = static_cast<Units>(choice); }
 
 CommandLineReading read_command_line(std::span<const std::string_view> arguments, const ProgramOptions& program) {
-  Reader reader{program, {}, {}, 0, {}, false, false};
+  Reader reader{program, {}, {}, 0, {}, false, false, false};
   if (arguments.empty()) return reader.reading;
   // The options answered at once, in the table's order: the first given wins.
   const auto options_end = std::find(arguments.begin(), arguments.end(), "--");

@@ -36,7 +36,7 @@
 
 namespace console {
 
-enum class Mode { conversation, help, version, one_load, batch };
+enum class Mode { conversation, help, version, one_load, batch, list_loads };
 
 // The most counts of a counts option (--per); the most entries and costs
 // (most_values) and entries of a load are value_rules.hpp's.
@@ -87,6 +87,7 @@ enum class OptionKind {
   whole,        // a whole number, into CommandLine::whole_numbers by `whole`
   text,         // a text, handed to `take_text`
   batch,        // no value: the loads come from the files named, or standard input
+  list_loads,   // no value: the loads file's names are written, one a line
   help,         // no value: answered at once, wherever it stands before "--"
   version,      // the same, where --help is not given
   options_end,  // "--" itself: what follows are entries
@@ -123,7 +124,7 @@ std::string take_load(CommandLine& line, const ProgramOptions& program, std::str
 std::string take_loads_file(CommandLine& line, const ProgramOptions& program, std::string_view text);
 
 // The options of both programs, after their own, in the order --help shows them.
-inline constexpr std::array<Option, 11> common_options{{
+inline constexpr std::array<Option, 12> common_options{{
     {.name = "batch", .kind = OptionKind::batch, .help = "read loads from the files named, or standard input"},
     {.name = "format",
      .kind = OptionKind::choice,
@@ -164,6 +165,7 @@ inline constexpr std::array<Option, 11> common_options{{
      .help = "the loads file instead of the one in XDG_CONFIG_HOME",
      .take_text = take_loads_file,
      .text_kind = TextKind::file},
+    {.name = "list-loads", .kind = OptionKind::list_loads, .help = "write the loads file's names, one a line"},
     {.name = "", .kind = OptionKind::options_end, .help = "end the options: what follows are entries, -5 too"},
     {.name = "help", .kind = OptionKind::help, .help = "show this text and exit", .short_name = 'h'},
     {.name = "version",

@@ -2,6 +2,7 @@
 #include "console/command_line/saved_loads.hpp"
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "console/text/edit_distance.hpp"
@@ -47,6 +48,32 @@ std::string nearest_names(std::string_view name, const std::vector<std::string>&
   return listed;
 }
 
+// The loads file at `path` opened as `file`, up to its first row: the
+// place of its name column among the kept columns, or none with `error` set
+// where it was not reported already.
+std::optional<std::size_t> open_loads_file(BatchFiles& file, Output& output, const std::string& path,
+                                           std::string& error) {
+  if (path.empty()) {
+    error = "no loads file: give --loads-file, or set XDG_CONFIG_HOME or HOME";
+    return std::nullopt;
+  }
+  const std::array<std::string_view, 1> files{path};
+  file.files = files;
+  file.entries_optional = true;
+  open_batch(file, output);
+  file.files = {};
+  std::size_t name_column = 0;
+  while (name_column < file.kept_names.size() && !same_header_name(file.kept_names[name_column], load_name_column)) {
+    ++name_column;
+  }
+  if (file.any_refused) return std::nullopt;  // reported: the file could not be opened, or a header not read
+  if (name_column == file.kept_names.size()) {
+    error = joined({where_in_batch(file), "no column for the name of a load"});
+    return std::nullopt;
+  }
+  return name_column;
+}
+
 }  // namespace
 
 std::string loads_file_path(std::string_view given) {
@@ -60,26 +87,11 @@ std::string loads_file_path(std::string_view given) {
 
 SavedLoad read_saved_load(BatchFiles& file, Output& output, const std::string& path, std::string_view name) {
   SavedLoad saved;
-  if (path.empty()) {
-    saved.error = "no loads file: give --loads-file, or set XDG_CONFIG_HOME or HOME";
-    return saved;
-  }
-  const std::array<std::string_view, 1> files{path};
-  file.files = files;
-  file.entries_optional = true;
-  open_batch(file, output);
-  std::size_t name_column = 0;
-  while (name_column < file.kept_names.size() && !same_header_name(file.kept_names[name_column], load_name_column)) {
-    ++name_column;
-  }
-  if (file.any_refused) return saved;  // reported: the file could not be opened, or a header not read
-  if (name_column == file.kept_names.size()) {
-    saved.error = joined({where_in_batch(file), "no column for the name of a load"});
-    return saved;
-  }
+  const std::optional<std::size_t> name_column = open_loads_file(file, output, path, saved.error);
+  if (!name_column) return saved;
   std::vector<std::string> known;
   while (next_batch_row(file, output)) {
-    const std::string_view row_name = file.kept_values[name_column];
+    const std::string_view row_name = file.kept_values[*name_column];
     if (!saved.found && same_header_name(row_name, name)) {
       saved.row = file.row;
       saved.found = true;
@@ -96,6 +108,23 @@ SavedLoad read_saved_load(BatchFiles& file, Output& output, const std::string& p
         joined({"no load named ", quote_typed_text(name), " in ", path, "; the nearest: ", nearest_names(name, known)});
   }
   return saved;
+}
+
+int write_load_names(BatchFiles& file, Output& output, const std::string& path) {
+  std::string error;
+  const std::optional<std::size_t> name_column = open_loads_file(file, output, path, error);
+  if (!name_column) {
+    if (!error.empty()) report(output, error);
+    return 1;
+  }
+  while (next_batch_row(file, output)) {
+    const std::string_view name = file.kept_values[*name_column];
+    if (name.empty() || name.find_first_of("\r\n") != std::string_view::npos) continue;
+    write_output(output, name);
+    write_output(output, "\n");
+    end_row(output);
+  }
+  return file.any_refused ? 1 : 0;
 }
 
 }  // namespace console

@@ -355,6 +355,18 @@ TEST_F(CommandLineFiles, LoadsKeptByName) {
   const ProgramRun incomplete = in_folder(powder_charge, {"--load=30-06 Springfield"}, "", {xdg});
   EXPECT_EQ(incomplete.err, "powder_charge: the powder is missing: the load \"30-06 Springfield\" has none\n");
   EXPECT_EQ(incomplete.exit_code, 2);
+  // --list-loads: the names, one a line, from the same file.
+  const ProgramRun listed = in_folder(powder_charge, {"--list-loads"}, "", {xdg});
+  EXPECT_EQ(listed.out, "308 Win\n30-06 Springfield\n6.5 Creedmoor\n");
+  EXPECT_EQ(listed.exit_code, 0);
+  EXPECT_EQ(in_folder(game_weight, {"--list-loads", "--loads-file=mine.csv"}).out, listed.out);
+  // A note over two lines is no load; a name with a line end is left out.
+  write("notes.csv", "name,weight,notes\nA,150,\"first\nsecond line\"\n\"B\nC\",150,\nD,150,\n");
+  EXPECT_EQ(in_folder(game_weight, {"--list-loads", "--loads-file=notes.csv"}).out, "A\nD\n");
+  const ProgramRun list_none = in_folder(game_weight, {"--list-loads", "--loads-file=none.csv"});
+  EXPECT_EQ(list_none.out, "");
+  EXPECT_EQ(list_none.exit_code, 1);
+  EXPECT_EQ(in_folder(game_weight, {"--list-loads", "150", "3000"}).exit_code, 2);
   const ProgramRun missing = in_folder(game_weight, {"--load=x", "--loads-file=none.csv"});
   EXPECT_EQ(missing.err, "game_weight: cannot open none.csv: No such file or directory\n");
   EXPECT_EQ(missing.exit_code, 1);

@@ -275,6 +275,7 @@ TEST(Options, HelpAndVersionTexts) {
                       "  --column=ENTRY=HEADER  the batch's column named HEADER is ENTRY's\n"
                       "  --load=NAME      the load named NAME in the loads file\n"
                       "  --loads-file=FILE  the loads file instead of the one in XDG_CONFIG_HOME\n"
+                      "  --list-loads     write the loads file's names, one a line\n"
                       "  --               end the options: what follows are entries, -5 too\n"
                       "  -h, --help       show this text and exit\n"
                       "  -V, --version    show the program's name and version and exit\n"
