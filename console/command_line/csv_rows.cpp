@@ -159,8 +159,15 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
   return row;
 }
 
-std::string no_column_message(const ValueRule& entry) {
-  return joined({"no column for the ", entry.name, " (", names_taken({entry.name, entry.quantity}), ")"});
+std::string no_column_message(const ValueRule& entry, char other_delimiter) {
+  const std::string_view named = other_delimiter == '\t' ? "tab" : std::string_view(&other_delimiter, 1);
+  const std::string delimiter = other_delimiter == 0
+                                    ? ""
+                                    : joined({", or split the header at ", delimiter_name(other_delimiter),
+                                              " with --delimiter=", other_delimiter == '\t' ? "" : "'", named,
+                                              other_delimiter == '\t' ? "" : "'"});
+  return joined({"no column for the ", entry.name, " (", names_taken({entry.name, entry.quantity}),
+                 "); name its column with --column=", entry.name, "=HEADER", delimiter});
 }
 
 }  // namespace console

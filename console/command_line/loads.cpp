@@ -209,7 +209,9 @@ std::string combination_name(const LoadStream& loads) {
 [[gnu::noinline]] void start_table(LoadStream& loads, const Table& table) {
   loads.table = table;
   loads.table.entries_named = loads.line->ladder;
-  if (loads.line->mode == Mode::batch || loads.line->ladder) {
+  // Where a file was refused before the first row, nothing goes to standard
+  // output before a row: a batch of that file alone writes nothing there.
+  if ((loads.line->mode == Mode::batch || loads.line->ladder) && !loads.batch.any_refused) {
     loads.writer->header(loads.output, table, loads.writer_state, {loads.batch.kept_names, {}});
     loads.header_written = true;
   }
@@ -231,7 +233,7 @@ std::string combination_name(const LoadStream& loads) {
 
 [[gnu::noinline]] void write_answer(LoadStream& loads, std::span<const float> row) {
   if (!loads.header_written) {
-    loads.writer->header(loads.output, loads.table, loads.writer_state, {});
+    loads.writer->header(loads.output, loads.table, loads.writer_state, {loads.batch.kept_names, {}});
     loads.header_written = true;
   }
   if (row.size() != row_size(loads.table)) throw std::logic_error("a row of another table");

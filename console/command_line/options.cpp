@@ -191,10 +191,22 @@ NamedOption option_named(const ProgramOptions& program, std::string_view argumen
   return {nullptr, joined({"ambiguous option ", quote_typed_text(argument), ": ", candidates})};
 }
 
+// Whether `argument` is short options alone, bundled as getopt takes them
+// (-h, -hV): a "-" and letters that are each an option's short form.
+bool is_short_options(const ProgramOptions& program, std::string_view argument) {
+  if (argument.size() < 2 || argument[0] != '-' || argument[1] == '-') return false;
+  for (const char letter : argument.substr(1)) {
+    const auto is_its = [letter](const Option& option) { return option.short_name == letter; };
+    if (std::none_of(program.options().begin(), program.options().end(), is_its)) return false;
+  }
+  return true;
+}
+
 // Whether `argument` is the option `option` given alone: its short form
 // (-h), its name or an unambiguous prefix of it, with no value.
 bool is_given_alone(const ProgramOptions& program, const Option& option, std::string_view argument) {
-  if (argument.size() == 2 && argument[0] == '-' && option.short_name != 0 && argument[1] == option.short_name) {
+  if (is_short_options(program, argument) && option.short_name != 0 &&
+      argument.find(option.short_name) != std::string_view::npos) {
     return true;
   }
   return argument.find('=') == std::string_view::npos && option_named(program, argument).option == &option;

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "console/command_line/saved_loads.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -13,6 +17,8 @@ namespace console {
 namespace {
 
 constexpr std::size_t nearest_shown = 3;
+
+constexpr std::string_view how_to_make_one = "a csv file with a name column and the entries' columns, a load a row";
 // An environment variable's value where it is an absolute path.
 std::string absolute_path_in(std::string_view variable) {
   const char* value = std::getenv(std::string(variable).c_str());
@@ -54,9 +60,17 @@ std::string nearest_names(std::string_view name, const std::vector<std::string>&
 std::optional<std::size_t> open_loads_file(BatchFiles& file, Output& output, const std::string& path,
                                            std::string& error) {
   if (path.empty()) {
-    error = "no loads file: give --loads-file, or set XDG_CONFIG_HOME or HOME";
+    error = joined({"no loads file: give --loads-file=FILE, or set XDG_CONFIG_HOME or HOME for ", loads_file_in_folder,
+                    " there (", how_to_make_one, ")"});
     return std::nullopt;
   }
+  // A file that is not there yet: how to make one.
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0 && errno == ENOENT) {
+    error = joined({"no loads file at ", path, ": make one (", how_to_make_one, "), or give --loads-file=FILE"});
+    return std::nullopt;
+  }
+  if (fd >= 0) ::close(fd);
   const std::array<std::string_view, 1> files{path};
   file.files = files;
   file.entries_optional = true;

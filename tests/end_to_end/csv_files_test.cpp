@@ -199,7 +199,7 @@ TEST_F(CommandLineFiles, FilesInTurnUnderOneHeader) {
             "game_weight: cannot open missing.csv: No such file or directory\n"
             "game_weight: c.csv:3: not a number for the velocity: \"x\"\n"
             "game_weight: d.csv:1: no column for the velocity (velocity, velocity_fps, velocity_mps, "
-            "\"Velocity (ft/s)\", ...)\n");
+            "\"Velocity (ft/s)\", ...); name its column with --column=velocity=HEADER\n");
   EXPECT_EQ(run.exit_code, 1);
   // --column names it; the bracketed unit is the column's.
   const ProgramRun named = in_folder(game_weight, {"--batch", "--format=csv", "--column=velocity=MV (fps)", "d.csv"});
@@ -207,10 +207,18 @@ TEST_F(CommandLineFiles, FilesInTurnUnderOneHeader) {
   // A first line that starts with a letter but names no entry is the same error.
   write("words.csv", "hello there\n150 3000\n");
   const ProgramRun words = in_folder(game_weight, {"--batch", "words.csv"});
-  EXPECT_EQ(words.err,
-            "game_weight: words.csv:1: no column for the weight (weight, weight_gr, weight_g, \"Weight (gr)\", ...)\n");
+  EXPECT_EQ(words.err, "game_weight: words.csv:1: no column for the weight (weight, weight_gr, weight_g, "
+                       "\"Weight (gr)\", ...); name its column with --column=weight=HEADER\n");
   EXPECT_EQ(words.out, "");
   EXPECT_EQ(words.exit_code, 1);
+  // Nothing on standard output before such a refusal, in any format: no header of a table without rows.
+  for (const std::string format : {"--format=csv", "--format=table", "--format=json"}) {
+    EXPECT_EQ(in_folder(game_weight, {"--batch", format, "words.csv"}).out, "") << format;
+  }
+  // A header another delimiter would split says so.
+  write("semicolons.csv", "weight;velocity\n150;3000\n");
+  EXPECT_TRUE(in_folder(game_weight, {"--batch", "--delimiter=,", "semicolons.csv"})
+                  .err.ends_with("--column=weight=HEADER, or split the header at ';' with --delimiter=';'\n"));
 }
 
 TEST_F(CommandLineFiles, TheProgramsOwnCsvReadsBackAsTheSameTable) {
@@ -368,7 +376,11 @@ TEST_F(CommandLineFiles, LoadsKeptByName) {
   EXPECT_EQ(list_none.exit_code, 1);
   EXPECT_EQ(in_folder(game_weight, {"--list-loads", "150", "3000"}).exit_code, 2);
   const ProgramRun missing = in_folder(game_weight, {"--load=x", "--loads-file=none.csv"});
-  EXPECT_EQ(missing.err, "game_weight: cannot open none.csv: No such file or directory\n");
+  // A loads file not there yet: how to make one, or to name another.
+  EXPECT_EQ(missing.err,
+            "game_weight: no loads file at none.csv: make one (a csv file with a name column and the entries' "
+            "columns, a load a row), or give --loads-file=FILE\n");
+  EXPECT_EQ(missing.out, "");
   EXPECT_EQ(missing.exit_code, 1);
 }
 

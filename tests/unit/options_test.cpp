@@ -54,6 +54,11 @@ TEST(Options, HelpAnywhereWinsThenVersion) {
   EXPECT_EQ(read({"-V", "--help"}).line.mode, Mode::help);
   EXPECT_EQ(read({"--units=si", "--version"}).line.mode, Mode::version);
   EXPECT_EQ(read({"-V"}).line.mode, Mode::version);
+  // Short options bundled as getopt takes them, --help first.
+  EXPECT_EQ(read({"-hV"}).line.mode, Mode::help);
+  EXPECT_EQ(read({"-Vh"}).line.mode, Mode::help);
+  EXPECT_EQ(read({"-VV"}).line.mode, Mode::version);
+  EXPECT_EQ(read({"-Vx"}).error, "unknown option \"-Vx\"; try 'powder_charge --help'");
   // After -- it is an entry, and not a number.
   EXPECT_EQ(read({"1", "2", "--", "--help"}).error, "not a number for the charge: \"--help\"");
 }
