@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
@@ -94,7 +95,12 @@ std::string loads_file_path(std::string_view given) {
   if (!given.empty()) return std::string(given);
   for (const LoadsFilePlace& place : loads_file_places) {
     const std::string folder = absolute_path_in(place.variable);
-    if (!folder.empty()) return joined({folder, "/", place.below, loads_file_in_folder});
+    if (folder.empty()) continue;
+    // One kind of separator in the path: the folder's own (C:\Users\...\AppData\Roaming on Windows).
+    std::string path = joined({folder, "/", place.below, loads_file_in_folder});
+    if (folder.find('\\') != std::string::npos)
+      std::replace(path.begin() + static_cast<std::ptrdiff_t>(folder.size()), path.end(), '/', '\\');
+    return path;
   }
   return {};
 }

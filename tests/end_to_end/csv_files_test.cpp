@@ -396,6 +396,12 @@ TEST_F(CommandLineFiles, LoadsFileUnderHomeWithoutXdgConfigHome) {
                       {"XDG_CONFIG_HOME=config", home})
                 .out,
             in_folder(game_weight, {"--format=csv", "--units=metric", "9.72", "914"}).out);
+  // Where neither is set, APPDATA's folder, with its own kind of separator all along the path.
+  const ProgramRun windows = in_folder(game_weight, {"--load=metric"}, "",
+                                       {"XDG_CONFIG_HOME=", "HOME=", "APPDATA=C:\\Users\\me\\AppData\\Roaming"});
+  EXPECT_TRUE(windows.err.starts_with(
+      "game_weight: no loads file at C:\\Users\\me\\AppData\\Roaming\\reloading-calculators\\loads.csv: make one"))
+      << windows.err;
 }
 
 }  // namespace
