@@ -145,6 +145,10 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
       row.refusal = unknown_unit(value, entry.unit, text);
       return row;
     }
+    if (entry.status == MeasuredEntryStatus::number && entry.value < 0.0F) {
+      row.refusal = negative_refusal(value, text);
+      return row;
+    }
     row.overflow = row.overflow || entry.status == MeasuredEntryStatus::overflow;
     row.values[column.entry] = entry.value;
     row.given[column.entry] = true;

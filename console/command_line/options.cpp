@@ -41,7 +41,7 @@ std::string unknown_option(std::string_view argument, const ProgramOptions& prog
   const LadderReading ladder = read_ladder(argument);
   const bool ladder_of_numbers = ladder.ladder.kind != LadderKind::single && ladder.fault == LadderFault::none;
   if (parse_number(argument).status != NumberEntryStatus::not_a_number || ladder_of_numbers) {
-    return joined({"unknown option ", named, "; put -- before an entry that starts with -"});
+    return joined({"unknown option ", named, "; an entry is never negative"});
   }
   if (!nearest.empty()) return joined({"unknown option ", named, "; did you mean --", nearest, "?"});
   return joined({"unknown option ", named, "; try '", program.program_name, " --help'"});
@@ -78,6 +78,9 @@ std::string argument_refusal(const ValueRule& value, bool entry, std::string_vie
   const LadderReading ladder = read_ladder(text);
   if (ladder.ladder.kind == LadderKind::single) return refusal_of(value, text);
   if (ladder.fault != LadderFault::none) return ladder_refusal(value.name, ladder);
+  if (ladder.ladder.kind == LadderKind::steps && (ladder.ladder.start < 0 || ladder.ladder.stop < 0)) {
+    return joined({"the ladder ", quote_typed_text(text), " for the ", value.name, " has a negative value"});
+  }
   if (!ladder.ladder.unit.empty()) {
     // Its unit is the entry's: START with it is refused as any entry is.
     LadderCursor cursor{};
@@ -89,8 +92,10 @@ std::string argument_refusal(const ValueRule& value, bool entry, std::string_vie
     LadderCursor cursor{};
     for (std::string_view item; next_ladder_value(ladder.ladder, cursor, item);) {
       if (!refusal_of(value, item).empty()) {
+        const std::string refusal = refusal_of(value, item);
+        const bool negative = refusal.find(" cannot be negative: ") != std::string::npos;
         return joined({"the ladder ", quote_typed_text(text), " for the ", value.name, " has ", quote_typed_text(item),
-                       ", not a number"});
+                       negative ? ", a negative value" : ", not a number"});
       }
     }
   }

@@ -10,7 +10,8 @@
 //   name is that option (--velo=3000), as getopt_long takes it, and an
 //   ambiguous one a usage error naming every option it begins;
 // - --help anywhere (before `--`) wins over the rest, then --version;
-// - `--` ends the options: what follows is entries, so that -5 can be one;
+// - `--` ends the options: what follows is entries (none is negative: a
+//   negative entry or cost is refused, in batches and saved loads too);
 // - anything else that starts with "-" is an unknown option, named with the
 //   nearest known one where one is close (edit distance);
 // - the other arguments are the entries not named (--weight=150), in the
@@ -166,7 +167,7 @@ inline constexpr std::array<Option, 12> common_options{{
      .take_text = take_loads_file,
      .text_kind = TextKind::file},
     {.name = "list-loads", .kind = OptionKind::list_loads, .help = "write the loads file's names, one a line"},
-    {.name = "", .kind = OptionKind::options_end, .help = "end the options: what follows are entries, -5 too"},
+    {.name = "", .kind = OptionKind::options_end, .help = "end the options: what follows are entries"},
     {.name = "help", .kind = OptionKind::help, .help = "show this text and exit", .short_name = 'h'},
     {.name = "version",
      .kind = OptionKind::version,

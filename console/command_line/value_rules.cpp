@@ -32,7 +32,12 @@ std::string refusal_of(const ValueRule& value, std::string_view text) {
                    box ? " (a box's price over its count: 42.99/100)" : ""});
   }
   if (entry.status == MeasuredEntryStatus::unknown_unit) return unknown_unit(value, entry.unit, text);
+  if (entry.status == MeasuredEntryStatus::number && entry.value < 0.0F) return negative_refusal(value, text);
   return "";
+}
+
+std::string negative_refusal(const ValueRule& value, std::string_view text) {
+  return joined({"the ", value.name, " cannot be negative: ", quote_typed_text(text)});
 }
 
 std::string unknown_unit(const ValueRule& value, std::string_view unit, std::string_view text) {

@@ -69,7 +69,9 @@ TEST(CsvRows, ARowCheckedWholeWithoutAHeader) {
            Case{"1,25,45", "", {1, 25, 45}},
            Case{" 1 , 25,\t45 ", "", {1, 25, 45}},
            Case{"1\t\t25  45", "", {1, 25, 45}},
-           Case{"-1e3,+.5,5.", "", {-1000, 0.5, 5}},
+           Case{"1e3,+.5,5.", "", {1000, 0.5, 5}},
+           Case{"-1e3,+.5,5.", "the powder cannot be negative: \"-1e3\"", {}},
+           Case{"-0,+.5,5.", "", {-0.0F, 0.5, 5}},
            Case{"1,25,45,", "", {1, 25, 45}},  // a trailing empty column
            Case{"16oz 25 45gr", "", {1, 25, 45}},
            Case{"1,,45", "an empty entry between commas", {}},

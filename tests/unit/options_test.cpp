@@ -33,20 +33,33 @@ TEST(Options, NoArgumentIsTheConversation) {
 }
 
 TEST(Options, EntriesByPlaceByNameAndAfterTheEndOfOptions) {
-  for (const std::vector<std::string_view>& arguments : {std::vector<std::string_view>{"1", "25", "--", "-45"},
-                                                         {"--powder=1", "--price", "25", "--charge=-45"},
-                                                         {"--charge", "-45", "1", "25"},
-                                                         {"--price=25", "1", "--", "-45"},
-                                                         {"--format=csv", "--", "1", "25", "-45"},
-                                                         {"1", "--price=25", "--", "-45"}}) {
+  for (const std::vector<std::string_view>& arguments : {std::vector<std::string_view>{"1", "25", "--", "45"},
+                                                         {"--powder=1", "--price", "25", "--charge=45"},
+                                                         {"--charge", "45", "1", "25"},
+                                                         {"--price=25", "1", "--", "45"},
+                                                         {"--format=csv", "--", "1", "25", "45"},
+                                                         {"1", "--price=25", "--", "45"}}) {
     const console::CommandLineReading reading = read(arguments);
     ASSERT_EQ(reading.error, "") << testing::PrintToString(arguments);
     EXPECT_EQ(reading.line.mode, Mode::one_load);
     EXPECT_EQ(reading.line.values[0], "1");
     EXPECT_EQ(reading.line.values[1], "25");
-    EXPECT_EQ(reading.line.values[2], "-45");
+    EXPECT_EQ(reading.line.values[2], "45");
     EXPECT_FALSE(reading.line.any_cost);
   }
+  // No entry or cost is negative, however it is given; -0 is no negative number.
+  for (const std::vector<std::string_view>& arguments : {std::vector<std::string_view>{"1", "25", "--", "-45"},
+                                                         {"--charge=-45", "1", "25"},
+                                                         {"--charge", "-45", "1", "25"},
+                                                         {"--format=csv", "--", "1", "25", "-45"}}) {
+    EXPECT_EQ(read(arguments).error, "the charge cannot be negative: \"-45\"") << testing::PrintToString(arguments);
+  }
+  EXPECT_EQ(read({"--bullet=-0.25", "1", "25", "45"}).error, "the bullet cannot be negative: \"-0.25\"");
+  EXPECT_EQ(read({"--bullet=-1/10", "1", "25", "45"}).error, "the bullet cannot be negative: \"-1/10\"");
+  EXPECT_EQ(read({"1", "25", "--", "-0"}).error, "");
+  EXPECT_EQ(read({"1", "25", "--", "-10:10:5"}).error, "the ladder \"-10:10:5\" for the charge has a negative value");
+  EXPECT_EQ(read({"1", "25", "10:-10:-5"}).error, "the ladder \"10:-10:-5\" for the charge has a negative value");
+  EXPECT_EQ(read({"1", "25", "--", "40,-41"}).error, "the ladder \"40,-41\" for the charge has \"-41\", a negative value");
 }
 
 TEST(Options, HelpAnywhereWinsThenVersion) {
@@ -141,7 +154,7 @@ TEST(Options, UsageErrors) {
       Case{{"-x"}, "unknown option \"-x\"; try 'powder_charge --help'"},
       Case{{"---"}, "unknown option \"---\"; try 'powder_charge --help'"},
       Case{{"---=1"}, "unknown option \"---=1\"; try 'powder_charge --help'"},
-      Case{{"1", "2", "-5"}, "unknown option \"-5\"; put -- before an entry that starts with -"},
+      Case{{"1", "2", "-5"}, "unknown option \"-5\"; an entry is never negative"},
       Case{{"1", "abc", "3"}, "not a number for the price: \"abc\""},
       Case{{"--charge="}, "not a number for the charge: \"\""},
       Case{{"1", "2", "3", "4"}, "one entry too many: \"4\""},
@@ -189,8 +202,8 @@ TEST(Options, UsageErrors) {
       Case{{"--loads=a", "--loads-f=b"}, "--loads-file is given twice"},
       Case{{"--lo=a"}, "ambiguous option \"--lo=a\": --load or --loads-file"},
       Case{{"--load=a", "--batch", "--b=1"}, "ambiguous option \"--b=1\": --bullet, --bullets-on-hand or --batch"},
-      Case{{"1", "2", "-1:1:1"}, "unknown option \"-1:1:1\"; put -- before an entry that starts with -"},
-      Case{{"1", "2", "-1,1"}, "unknown option \"-1,1\"; put -- before an entry that starts with -"},
+      Case{{"1", "2", "-1:1:1"}, "unknown option \"-1:1:1\"; an entry is never negative"},
+      Case{{"1", "2", "-1,1"}, "unknown option \"-1,1\"; an entry is never negative"},
       // A lone "-" is an entry, not an option.
       Case{{"1", "2", "-"}, "not a number for the charge: \"-\""},
       // The suggestion within one edit of a short name, two of a longer
@@ -281,7 +294,7 @@ TEST(Options, HelpAndVersionTexts) {
                       "  --load=NAME      the load named NAME in the loads file\n"
                       "  --loads-file=FILE  the loads file instead of the one in XDG_CONFIG_HOME\n"
                       "  --list-loads     write the loads file's names, one a line\n"
-                      "  --               end the options: what follows are entries, -5 too\n"
+                      "  --               end the options: what follows are entries\n"
                       "  -h, --help       show this text and exit\n"
                       "  -V, --version    show the program's name and version and exit\n"
                       "\n"
