@@ -4,11 +4,15 @@
 // the same pipes; as many loads as a batch (--batch, in text and csv) the
 // same way, beside the passes; a ladder of a million rows in csv, beside
 // the batch per row; a line of 50 MB of garbage the same way; a single run
-// beside a plain C program; and, where valgrind is installed, the
-// instructions of one pass. Not a test: it prints figures and asserts
-// nothing.
+// beside a plain C program; a spreadsheet's csv (a name column beside the
+// entries, a million rows) beside a plain C program (spreadsheet_baseline.c)
+// and mawk; and, where valgrind is installed, the instructions of a pass and
+// of a csv row with a name column. The loads are random, seeded, with 0 to 3
+// decimals, as people type them. Not a test: it prints figures and asserts
+// nothing; its last lines are the summary table docs/performance.md shows
+// (tools/write_performance_doc.py).
 //
-//   pipe_benchmark [passes, default 100000] [rounds, default 21]
+//   pipe_benchmark [passes, default 100000] [rounds, default 21] [spreadsheet rows, default 1000000]
 //
 // Each program runs with standard input and output on pipes to this
 // process, which writes the answers a block at a time as it goes and reads
@@ -31,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -43,13 +48,6 @@ struct Figures {
   long long output_bytes = 0;
   int status = 0;
 };
-
-// The script of `passes` passes: the entries of each, y after each but the last, then n.
-std::string script_of(const std::string& pass, long passes) {
-  std::string script;
-  for (long i = 1; i <= passes; ++i) script += pass + (i == passes ? "n\n" : "y\n");
-  return script;
-}
 
 // Runs `argv` with `input` written to its standard input and its standard
 // output read (and kept in `kept` where asked), both through pipes, and its
@@ -195,20 +193,80 @@ BesideCat beside_cat(const std::vector<std::string>& command, const std::string&
 
 int exit_status(const Figures& figures) { return WIFEXITED(figures.status) ? WEXITSTATUS(figures.status) : -1; }
 
+struct EntryRange {
+  double low, high;
+};
+
 struct Program {
   const char* name;
   const char* path;
-  std::string pass;                           // the entries of one pass
-  std::string load;                           // the same entries as a line of a batch
+  std::string pass;                           // the entries of one pass, for the single run
   std::array<std::string, 3> ladder_entries;  // ladders of a million rows in all; the last empty for two entries
   std::vector<std::string> one_row_ladder;    // the same with one row
+  std::vector<EntryRange> ranges;             // of each entry, in the prompts' order
+  std::string csv_header;                     // a name column, then the entries'
 };
 
-// The batch of `loads` loads.
-std::string batch_of(const std::string& load, long loads) {
+// `count` random loads, each a line of entries with 0 to 3 decimals, the
+// same for a seed.
+std::vector<std::vector<std::string>> random_loads(const Program& program, long count, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<std::vector<std::string>> loads;
+  for (long i = 0; i < count; ++i) {
+    std::vector<std::string> load;
+    for (const EntryRange& range : program.ranges) {
+      const double value = std::uniform_real_distribution<double>(range.low, range.high)(random);
+      const int decimals = std::uniform_int_distribution<int>(0, 3)(random);
+      char text[32];
+      std::snprintf(text, sizeof text, "%.*f", decimals, value);
+      load.emplace_back(text);
+    }
+    loads.push_back(std::move(load));
+  }
+  return loads;
+}
+
+// The script of scripted passes of `loads`: the entries of each, y after each but the last, then n.
+std::string script_of(const std::vector<std::vector<std::string>>& loads) {
+  std::string script;
+  for (std::size_t i = 0; i < loads.size(); ++i) {
+    for (const std::string& entry : loads[i]) script += entry + "\n";
+    script += i + 1 == loads.size() ? "n\n" : "y\n";
+  }
+  return script;
+}
+
+// The same loads as a batch: blanks between the entries, or a csv with a
+// name column before them.
+std::string batch_of(const std::vector<std::vector<std::string>>& loads) {
   std::string batch;
-  for (long i = 0; i < loads; ++i) batch += load;
+  for (const std::vector<std::string>& load : loads) {
+    for (std::size_t i = 0; i < load.size(); ++i) batch += (i == 0 ? "" : " ") + load[i];
+    batch += "\n";
+  }
   return batch;
+}
+
+std::string named_csv_of(const Program& program, const std::vector<std::vector<std::string>>& loads) {
+  std::string csv = program.csv_header + "\n";
+  for (std::size_t row = 0; row < loads.size(); ++row) {
+    csv += "Load " + std::to_string(row % 1000) + " of the bench";
+    for (const std::string& entry : loads[row]) csv += "," + entry;
+    csv += "\n";
+  }
+  return csv;
+}
+
+// The instructions a further unit costs: of `program` on the input of 1001
+// units less that of 1, over 1000.
+long long instructions_each(const std::string& program, const std::string& one, const std::string& many) {
+  const std::string one_path = temporary_file("one", one);
+  const std::string many_path = temporary_file("many", many);
+  const long long first = instructions(program, one_path);
+  const long long more = instructions(program, many_path);
+  std::remove(one_path.c_str());
+  std::remove(many_path.c_str());
+  return first < 0 || more < 0 ? -1 : (more - first) / 1000;
 }
 
 }  // namespace
@@ -216,25 +274,37 @@ std::string batch_of(const std::string& load, long loads) {
 int main(int argc, char** argv) {
   const long passes = argc > 1 ? std::atol(argv[1]) : 100'000;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 21;
+  const long spreadsheet_rows = argc > 3 ? std::atol(argv[3]) : 1'000'000;
   std::signal(SIGPIPE, SIG_IGN);
   const std::vector<Program> programs{{"game_weight",
                                        GAME_WEIGHT_PATH,
                                        "150\n3000\n",
-                                       "150 3000\n",
                                        {"100:199.9:0.1", "2000:3998:2", ""},
-                                       {GAME_WEIGHT_PATH, "--format=csv", "150", "2000:2000:1"}},
+                                       {GAME_WEIGHT_PATH, "--format=csv", "150", "2000:2000:1"},
+                                       {{40, 300}, {1000, 4000}},
+                                       "name,weight,velocity"},
                                       {"powder_charge",
                                        POWDER_CHARGE_PATH,
                                        "1\n25\n45\n",
-                                       "1,25,45\n",
                                        {"0.5:50:0.5", "20:29.9:0.1", "40:49.9:0.1"},
-                                       {POWDER_CHARGE_PATH, "--format=csv", "1", "25", "40:40:1"}}};
+                                       {POWDER_CHARGE_PATH, "--format=csv", "1", "25", "40:40:1"},
+                                       {{1, 16}, {10, 80}, {5, 90}},
+                                       "name,powder,price,charge"}};
+  constexpr unsigned seed = 2024;
+  struct Summary {
+    double pass_ratio = 0, baseline_over_ours = 0, mawk_over_ours = 0;
+    long long pass_instructions = -1, row_instructions = -1;
+  };
+  std::vector<Summary> summary(programs.size());
 
-  std::printf("%ld passes through pipes, %d interleaved rounds (min / median):\n", passes, rounds);
-  for (const Program& program : programs) {
-    const std::string script = script_of(program.pass, passes);
+  std::printf("%ld passes of random loads through pipes, %d interleaved rounds (min / median):\n", passes, rounds);
+  for (std::size_t p = 0; p < programs.size(); ++p) {
+    const Program& program = programs[p];
+    const auto loads = random_loads(program, passes, seed);
+    const std::string script = script_of(loads);
     const BesideCat figures = beside_cat({program.path}, script, rounds);
-    const long peak_one = peak_memory({program.path}, script_of(program.pass, 1));
+    summary[p].pass_ratio = figures.ratio.median;
+    const long peak_one = peak_memory({program.path}, script_of(random_loads(program, 1, seed)));
     const long peak_all = peak_memory({program.path}, script);
     std::printf(
         "  %-14s %.3f / %.3f s, cat %.3f / %.3f s: %.2f / %.2f times cat; %.1f MB out, exit %d; "
@@ -247,7 +317,9 @@ int main(int argc, char** argv) {
   // The same loads as a batch, in text and in csv, beside the passes above.
   std::printf("%ld loads as a batch through pipes (min / median):\n", passes);
   for (const Program& program : programs) {
-    const std::string batch = batch_of(program.load, passes);
+    const auto loads = random_loads(program, passes, seed);
+    const std::string batch = batch_of(loads);
+    const std::string one_load = batch_of(random_loads(program, 1, seed));
     for (const char* format : {"--format=text", "--format=csv"}) {
       const std::vector<std::string> command{program.path, "--batch", format};
       const BesideCat figures = beside_cat(command, batch, rounds);
@@ -256,7 +328,7 @@ int main(int argc, char** argv) {
           "peak %ld KiB (1 load: %ld KiB)\n",
           program.name, format, figures.mine.min, figures.mine.median, figures.theirs.min, figures.theirs.median,
           figures.ratio.min, figures.ratio.median, static_cast<double>(figures.first.output_bytes) / 1e6,
-          exit_status(figures.first), peak_memory(command, batch), peak_memory(command, program.load));
+          exit_status(figures.first), peak_memory(command, batch), peak_memory(command, one_load));
     }
   }
 
@@ -271,7 +343,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> command(ladder.begin(), ladder.end() - (program.ladder_entries[2].empty() ? 1 : 0));
     const BesideCat figures = beside_cat(command, "", rounds);
     const std::vector<std::string> batch_command{program.path, "--batch", "--format=csv"};
-    const BesideCat batch = beside_cat(batch_command, batch_of(program.load, passes), rounds);
+    const BesideCat batch = beside_cat(batch_command, batch_of(random_loads(program, passes, seed)), rounds);
     const double ladder_row = figures.mine.median / static_cast<double>(ladder_rows) * 1e9;
     const double batch_load = batch.mine.median / static_cast<double>(passes) * 1e9;
     std::printf(
@@ -281,6 +353,45 @@ int main(int argc, char** argv) {
         figures.ratio.min, figures.ratio.median, static_cast<double>(figures.first.output_bytes) / 1e6,
         exit_status(figures.first), ladder_row, batch_load, peak_memory(command, ""),
         peak_memory(program.one_row_ladder, ""));
+  }
+
+  // A spreadsheet's csv, a name column beside the entries, beside the plain
+  // C program a user could write and mawk, interleaved; fewer rounds, as
+  // each moves tens of megabytes.
+  const int spreadsheet_rounds = rounds < 7 ? rounds : 7;
+  const bool have_mawk = std::system("mawk -W version > /dev/null 2>&1") == 0;
+  std::printf(
+      "A spreadsheet's csv of %ld rows with a name column through pipes, %d interleaved rounds (min / median):\n",
+      spreadsheet_rows, spreadsheet_rounds);
+  for (std::size_t p = 0; p < programs.size(); ++p) {
+    const Program& program = programs[p];
+    const std::string csv = named_csv_of(program, random_loads(program, spreadsheet_rows, seed));
+    const bool game = p == 0;
+    const std::string awk_program =
+        game ? "NR == 1 { print \"name,weight_gr,velocity_fps,ogw_varment_lb,ogw_large_game_lb,energy_ftlbf\"; next }"
+               " { w = $2; v = $3; g = v * v * v * w * w;"
+               " printf \"%s,%s,%s,%.2f,%.2f,%.2f\\n\", $1, $2, $3, g * 5e-13, g * 1.5e-12, v * v * w / 450130.33 }"
+             : "NR == 1 { print \"name,powder_lb,price,charge_gr,bullets,cost_per_bullet\"; next }"
+               " { n = $2 * 7000 / $4; printf \"%s,%s,%s,%s,%.2f,%.3f\\n\", $1, $2, $3, $4, n, $3 / n }";
+    const std::vector<std::vector<std::string>> commands{{program.path, "--batch", "--format=csv"},
+                                                         {SPREADSHEET_BASELINE_PATH, program.name},
+                                                         {"mawk", "-F,", awk_program}};
+    const std::size_t compared = have_mawk ? 3 : 2;
+    std::vector<std::vector<double>> seconds(compared);
+    for (int round = 0; round < spreadsheet_rounds; ++round) {
+      for (std::size_t c = 0; c < compared; ++c) seconds[c].push_back(run(commands[c], csv).seconds);
+    }
+    const Spread ours = spread_of(seconds[0]);
+    const Spread baseline = spread_of(seconds[1]);
+    summary[p].baseline_over_ours = baseline.median / ours.median;
+    std::printf("  %-14s %.3f / %.3f s; C program %.3f / %.3f s (its time over ours %.2f)", program.name, ours.min,
+                ours.median, baseline.min, baseline.median, summary[p].baseline_over_ours);
+    if (have_mawk) {
+      const Spread awk = spread_of(seconds[2]);
+      summary[p].mawk_over_ours = awk.median / ours.median;
+      std::printf("; mawk %.3f / %.3f s (its time over ours %.2f)", awk.min, awk.median, summary[p].mawk_over_ours);
+    }
+    std::printf("\n");
   }
 
   // A line of 50 MB that is not a number, refused, then one pass: the
@@ -299,7 +410,7 @@ int main(int argc, char** argv) {
   constexpr int single_runs = 201;
   std::printf("A single run, %d times (min / median), beside a plain C program:\n", single_runs);
   std::vector<const Program*> single{&programs[0], &programs[1]};
-  const Program baseline{"stdio baseline", STDIO_BASELINE_PATH, "150\n3000\n", "", {}, {}};
+  const Program baseline{"stdio baseline", STDIO_BASELINE_PATH, "150\n3000\n", {}, {}, {}, {}};
   single.insert(single.begin(), &baseline);
   std::vector<std::vector<double>> seconds(single.size());
   std::vector<long> peaks(single.size(), 0);
@@ -317,18 +428,39 @@ int main(int argc, char** argv) {
                 static_cast<double>(peaks[p]) / static_cast<double>(peaks[0]));
   }
 
-  // Instructions: one pass, and a thousand and one, the difference per pass.
+  // Instructions, which the machine's load does not change: a single run,
+  // and each further pass and csv row of random loads (1001 less 1, over 1000).
   if (std::system("valgrind --version > /dev/null 2>&1") == 0) {
-    std::printf("Instructions (valgrind):\n");
-    for (const Program& program : programs) {
-      const std::string one = temporary_file("one", script_of(program.pass, 1));
-      const std::string many = temporary_file("many", script_of(program.pass, 1001));
-      const long long first = instructions(program.path, one);
-      const long long more = instructions(program.path, many);
-      std::printf("  %-14s a single run %lld, each further pass %lld\n", program.name, first, (more - first) / 1000);
-      std::remove(one.c_str());
-      std::remove(many.c_str());
+    std::printf("Instructions (valgrind's callgrind), random loads:\n");
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+      const Program& program = programs[p];
+      const auto loads = random_loads(program, 1001, seed);
+      const std::vector<std::vector<std::string>> first_load(loads.begin(), loads.begin() + 1);
+      const std::string path = program.path;
+      const std::string single_path = temporary_file("single", script_of(first_load));
+      const long long single_run = instructions(path, single_path);
+      std::remove(single_path.c_str());
+      summary[p].pass_instructions = instructions_each(path, script_of(first_load), script_of(loads));
+      summary[p].row_instructions = instructions_each(path + " --batch --format=csv", named_csv_of(program, first_load),
+                                                      named_csv_of(program, loads));
+      std::printf("  %-14s a single run %lld, each further pass %lld, each csv row with a name column %lld\n",
+                  program.name, single_run, summary[p].pass_instructions, summary[p].row_instructions);
     }
+  }
+
+  std::printf("Summary:\n");
+  std::printf("| | %s | %s | goal |\n|---|---|---|---|\n", programs[0].name, programs[1].name);
+  std::printf("| a csv row with a name column, instructions | %lld | %lld | no more than a pass |\n",
+              summary[0].row_instructions, summary[1].row_instructions);
+  std::printf("| a scripted pass, instructions | %lld | %lld | |\n", summary[0].pass_instructions,
+              summary[1].pass_instructions);
+  std::printf("| a pass through pipes against `cat`, median | %.2f times | %.2f times | at most 1.5 |\n",
+              summary[0].pass_ratio, summary[1].pass_ratio);
+  std::printf("| a spreadsheet csv: the C program's time over ours | %.2f | %.2f | above 1 |\n",
+              summary[0].baseline_over_ours, summary[1].baseline_over_ours);
+  if (have_mawk) {
+    std::printf("| the same with mawk | %.2f | %.2f | above 1 |\n", summary[0].mawk_over_ours,
+                summary[1].mawk_over_ours);
   }
   return 0;
 }

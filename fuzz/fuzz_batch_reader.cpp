@@ -25,14 +25,11 @@
 #include "console/command_line/batch_files.hpp"
 #include "console/command_line/options.hpp"
 #include "console/streams/output.hpp"
+#include "fuzz/fuzzer_flags.hpp"
 #include "game_weight/columns.hpp"
 #include "powder_charge/columns.hpp"
 
 namespace {
-
-// Longer inputs than libFuzzer's default, so that a record can be longer
-// than the longest entry.
-std::string longer_inputs = "-max_len=" + std::to_string(console::longest_entry + 4096);
 
 constexpr std::array<console::ProgramOptions, 2> programs{
     game_weight::options,
@@ -63,16 +60,7 @@ void as_standard_input(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  for (int i = 1; i < *argc; ++i) {
-    if (std::string_view((*argv)[i]).starts_with("-max_len=")) return 0;
-  }
-  // The flags are read after this returns: one more is added unless given.
-  static char** with_max_len = new char*[static_cast<std::size_t>(*argc) + 2];
-  for (int i = 0; i < *argc; ++i) with_max_len[i] = (*argv)[i];
-  with_max_len[*argc] = longer_inputs.data();
-  with_max_len[*argc + 1] = nullptr;
-  ++*argc;
-  *argv = with_max_len;
+  fuzzing::add_flags_not_given(argc, argv, {fuzzing::longer_than_an_entry, fuzzing::quiet_program});
   return 0;
 }
 

@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "console/command_line/options.hpp"
-#include "console/streams/input.hpp"
 #include "console/numbers/ladder.hpp"
+#include "console/streams/input.hpp"
+#include "fuzz/fuzzer_flags.hpp"
 #include "game_weight/columns.hpp"
 #include "powder_charge/columns.hpp"
 
@@ -38,7 +39,7 @@ void check(const console::ProgramOptions& program, const console::CommandLineRea
   for (std::size_t i = 0; i < program.value_count; ++i) {
     const std::string_view value = line.values[i];
     if (value.empty()) continue;
-    if (value.size() > console::longest_entry) std::abort();
+    if (console::longer_than_an_entry(value)) std::abort();
     const console::LadderReading ladder = console::read_ladder(value);
     if (i < program.entry_count && ladder.ladder.kind != console::LadderKind::single) {
       if (ladder.fault != console::LadderFault::none) std::abort();
@@ -60,6 +61,11 @@ void check(const console::ProgramOptions& program, const console::CommandLineRea
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzzing::add_flags_not_given(argc, argv, {fuzzing::quiet_program});
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::vector<std::string_view> arguments;
@@ -69,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (end == std::string_view::npos) break;
     at = end + 1;
   }
-  for (const console::ProgramOptions& program : programs) check(program, console::read_command_line(arguments, program));
+  for (const console::ProgramOptions& program : programs)
+    check(program, console::read_command_line(arguments, program));
   return 0;
 }

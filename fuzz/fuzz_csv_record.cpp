@@ -16,6 +16,7 @@
 #include "console/command_line/csv_reader.hpp"
 #include "console/command_line/csv_rows.hpp"
 #include "console/command_line/options.hpp"
+#include "fuzz/fuzzer_flags.hpp"
 #include "powder_charge/columns.hpp"
 
 namespace {
@@ -36,12 +37,17 @@ std::string quoted(std::string_view field) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzzing::add_flags_not_given(argc, argv, {fuzzing::quiet_program});
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view raw(reinterpret_cast<const char*>(data), size);
   const std::array<std::string_view, 0> no_results{};
   const console::RowNames names{program.values(), program.entry_count, no_results};
-  for (const console::Dialect dialect : {console::Dialect{}, console::Dialect{',', false},
-                                         console::Dialect{';', false}, console::Dialect{'\t', false}}) {
+  for (const console::Dialect dialect : {console::Dialect{}, console::Dialect{',', false}, console::Dialect{';', false},
+                                         console::Dialect{'\t', false}}) {
     console::CsvRecord record;
     console::split_record(raw, dialect, record);
     if (record.text.size() > raw.size()) std::abort();

@@ -11,6 +11,12 @@
 
 #include "console/numbers/ladder.hpp"
 #include "console/numbers/number_entry.hpp"
+#include "fuzz/fuzzer_flags.hpp"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzzing::add_flags_not_given(argc, argv, {fuzzing::quiet_program});
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -28,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (steps && entry.status == console::NumberEntryStatus::not_a_number) std::abort();
     // Rounded once each, stepped values never go back.
     if (entry.status == console::NumberEntryStatus::number) {
-      if (steps && any_number &&
-          (up ? entry.value < previous : entry.value > previous)) {
+      if (steps && any_number && (up ? entry.value < previous : entry.value > previous)) {
         std::abort();
       }
       previous = entry.value;

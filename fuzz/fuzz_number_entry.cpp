@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "console/numbers/number_entry.hpp"
+#include "fuzz/fuzzer_flags.hpp"
 
 namespace {
 
@@ -44,6 +45,11 @@ bool accepted(std::string_view text) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzzing::add_flags_not_given(argc, argv, {fuzzing::quiet_program});
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -20,14 +20,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/streams/input.hpp"
 #include "console/numbers/number_entry.hpp"
+#include "console/streams/input.hpp"
+#include "fuzz/fuzzer_flags.hpp"
 
 namespace {
-
-// Longer inputs than libFuzzer's default, so that a run can hold an entry
-// beyond the longest one read as a whole.
-std::string longer_inputs = "-max_len=" + std::to_string(console::longest_entry + 4096);
 
 // The input as a writer of packets gives it (a socket of packets: one read
 // takes one packet), `piece` bytes a packet. As many packets as the socket
@@ -67,16 +64,7 @@ auto take_with_more(console::InputBuffer& input, Feed& feed, Take take) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  for (int i = 1; i < *argc; ++i) {
-    if (std::strncmp((*argv)[i], "-max_len=", 9) == 0) return 0;
-  }
-  // The flags are read after this returns: one more is added unless given.
-  static char** with_max_len = new char*[static_cast<std::size_t>(*argc) + 2];
-  for (int i = 0; i < *argc; ++i) with_max_len[i] = (*argv)[i];
-  with_max_len[*argc] = longer_inputs.data();
-  with_max_len[*argc + 1] = nullptr;
-  ++*argc;
-  *argv = with_max_len;
+  fuzzing::add_flags_not_given(argc, argv, {fuzzing::longer_than_an_entry, fuzzing::quiet_program});
   return 0;
 }
 
@@ -114,7 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // anew each time would be most of the fuzzer's work.
   static console::InputBuffer input;
   std::unique_ptr<char[]> block = std::move(input.bytes);
+  const std::size_t capacity = input.capacity;
   input = console::InputBuffer{};
+  input.capacity = block ? capacity : console::input_block_size;
   input.bytes = block ? std::move(block) : std::unique_ptr<char[]>(new char[console::input_block_size]);
   // Alternately two entries and an answer, as game_weight asks for them.
   for (int turn = 0;; ++turn) {
@@ -126,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (next.status == console::NextEntryStatus::end_of_input) break;
       bool refused = true;
       if (next.status == console::NextEntryStatus::entry) {
-        if (next.text.empty() || next.text.size() > console::longest_entry) std::abort();
+        if (next.text.empty() || console::longer_than_an_entry(next.text)) std::abort();
         refused = console::parse_number(next.text).status != console::NumberEntryStatus::number;
       } else {
         take_with_more(input, feed, [](console::InputBuffer& in) { return std::pair{0, !console::skip_run(in)}; });
@@ -146,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (take.status == console::KeyTakeStatus::none) break;
       if (take.key.size == 0 || take.key.size > 4) std::abort();
     }
-    if (input.begin > input.end || input.end > console::input_block_size) std::abort();
+    if (input.begin > input.end || input.end > input.capacity) std::abort();
   }
   ::close(feed.read_end);
   if (feed.write_end >= 0) ::close(feed.write_end);

@@ -21,7 +21,10 @@ using console::Shown;
 
 inline constexpr std::string_view program_name = "game_weight";
 
-inline constexpr std::array<console::Column, 5> columns{{
+// Both bullets' game weights share a panel of a picture.
+inline constexpr console::AxisNames game_weight_axis{.imperial = "Game weight (lb)", .metric = "Game weight (kg)"};
+
+inline constexpr std::array<console::Column, 6> columns{{
     {.role = Role::entry,
      .imperial_name = "weight_gr",
      .metric_name = "weight_g",
@@ -37,16 +40,45 @@ inline constexpr std::array<console::Column, 5> columns{{
      .option = {.name = "velocity",
                 .value_name = "FPS",
                 .help = "the bullet's velocity (metres a second with --units=metric)",
-                .quantity = console::Quantity::velocity}},
+                .quantity = console::Quantity::velocity},
+     .limit = {.option = {.name = "min-velocity",
+                          .value_name = "FPS",
+                          .help = "the least velocity a row meets (m/s with --units=metric)",
+                          .quantity = console::Quantity::velocity},
+               .imperial_unit = "fps",
+               .metric_unit = "m/s"},
+     .axis = {.imperial = "Velocity (fps)", .metric = "Velocity (m/s)"}},
     {.role = Role::result,
      .imperial_name = "ogw_varment_lb",
      .metric_name = "ogw_varment_kg",
-     .shown = Shown::two_decimals},
+     .shown = Shown::two_decimals,
+     .limit = {.option = {.name = "varment-game",
+                          .value_name = "LB",
+                          .help = "the animal's weight for the varment bullet (kg if metric)"},
+               .imperial_unit = "lb varment game",
+               .metric_unit = "kg varment game"},
+     .axis = game_weight_axis},
     {.role = Role::result,
      .imperial_name = "ogw_large_game_lb",
      .metric_name = "ogw_large_game_kg",
-     .shown = Shown::two_decimals},
-    {.role = Role::result, .imperial_name = "energy_ftlbf", .metric_name = "energy_j", .shown = Shown::two_decimals},
+     .shown = Shown::two_decimals,
+     .limit = {.option = {.name = "game",
+                          .value_name = "LB",
+                          .help = "the animal's weight for the large game bullet (kg if metric)"},
+               .imperial_unit = "lb game",
+               .metric_unit = "kg game"},
+     .axis = game_weight_axis},
+    {.role = Role::result,
+     .imperial_name = "energy_ftlbf",
+     .metric_name = "energy_j",
+     .shown = Shown::two_decimals,
+     .limit = {.option = {.name = "min-energy",
+                          .value_name = "FTLBF",
+                          .help = "the least energy a row meets (joules with --units=metric)"},
+               .imperial_unit = "ft-lbf",
+               .metric_unit = "J"},
+     .axis = {.imperial = "Energy (ft-lbf)", .metric = "Energy (J)"}},
+    {.role = Role::verdict, .imperial_name = "meets_limits", .metric_name = "meets_limits", .shown = Shown::verdict},
 }};
 
 // The program's options, from its columns: built once, for the program, its

@@ -7,11 +7,11 @@
 #include <array>
 #include <string_view>
 
-#include "console/command_line/loads.hpp"
 #include "console/command_line/options.hpp"
 #include "console/conversation/console.hpp"
 #include "console/conversation/conversation.hpp"
 #include "console/streams/out_of_memory.hpp"
+#include "game_weight/answer_loads.hpp"
 #include "game_weight/columns.hpp"
 #include "game_weight/formulas.hpp"
 
@@ -95,16 +95,6 @@ void run_pass(console::Console& screen, const console::Units& units) {
   console::write_text(screen, table.text, console::shown_results(table, game_weight::row_of(entries, units)).shown());
 }
 
-// The load of the command line, or a batch of them: a row each, no conversation.
-int answer_loads(const console::CommandLine& line) {
-  console::LoadStream loads;
-  console::open_loads(loads, game_weight::options, line, game_weight::columns);
-  console::start_table(loads, game_weight::table_of(line.units));
-  return console::answer_each_load(loads, [&line](const console::LoadStream& taken) {
-    return game_weight::row_of(console::record_of(game_weight::entry_recipe, taken.values, taken.given), line.units);
-  });
-}
-
 constexpr console::Conversation<console::Units> conversation{.program_name = game_weight::program_name,
                                                              .introduction = write_introduction,
                                                              .clear_after_introduction = true,
@@ -115,7 +105,7 @@ constexpr console::Conversation<console::Units> conversation{.program_name = gam
 int main(int argc, char** argv) {
   console::stop_on_out_of_memory(game_weight::program_name);
   const console::CommandLine line = console::read_arguments(argc, argv, game_weight::options, usage);
-  if (line.mode != console::Mode::conversation) return answer_loads(line);
+  if (line.mode != console::Mode::conversation) return game_weight::answer_loads(line);
   // The conversation, in the units of --units (imperial with no argument).
   return console::run_conversation(conversation, line.units);
 }

@@ -9,11 +9,11 @@
 #include <span>
 #include <string_view>
 
-#include "console/command_line/loads.hpp"
 #include "console/command_line/options.hpp"
 #include "console/conversation/console.hpp"
 #include "console/conversation/conversation.hpp"
 #include "console/streams/out_of_memory.hpp"
+#include "powder_charge/answer_loads.hpp"
 #include "powder_charge/columns.hpp"
 #include "powder_charge/formulas.hpp"
 
@@ -82,22 +82,6 @@ void run_pass(console::Console& screen, const console::Units& units) {
   console::write_text(screen, table.text, console::shown_results(table, row).shown());
 }
 
-// The load of the command line, or a batch of them: a row each, no conversation.
-int answer_loads(const console::CommandLine& line) {
-  console::LoadStream loads;
-  console::open_loads(loads, powder_charge::options, line, powder_charge::columns);
-  const bool round = console::costs_shown(loads);
-  const std::span<const std::uint32_t> counts(line.counts.data(), line.count_count);
-  const powder_charge::Loading loading = powder_charge::loading_of(line);
-  console::start_table(loads, powder_charge::table_of(line.units, round, counts, loading));
-  return console::answer_each_load(loads, [&line, round, counts, &loading](const console::LoadStream& taken) {
-    const PowderEntries entries = console::record_of(powder_charge::entry_recipe, taken.values, taken.given);
-    // The costs of a round: the load's, else the defaults.
-    const powder_charge::RoundCosts costs = console::record_of(powder_charge::cost_recipe, taken.values, taken.given);
-    return powder_charge::row_of(entries, line.units, round ? &costs : nullptr, counts, loading);
-  });
-}
-
 constexpr console::Conversation<console::Units> conversation{
     .program_name = powder_charge::program_name,
     .introduction = write_introduction,
@@ -110,6 +94,6 @@ constexpr console::Conversation<console::Units> conversation{
 int main(int argc, char** argv) {
   console::stop_on_out_of_memory(powder_charge::program_name);
   const console::CommandLine line = console::read_arguments(argc, argv, powder_charge::options, usage);
-  if (line.mode != console::Mode::conversation) return answer_loads(line);
+  if (line.mode != console::Mode::conversation) return powder_charge::answer_loads(line);
   return console::run_conversation(conversation, line.units);
 }

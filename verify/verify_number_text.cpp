@@ -8,7 +8,7 @@
 //   wrong rounding shows, and on decimals drawn at random.
 // Prints the counts and exits 1 on any mismatch.
 //
-//   verify_number_text [entry draws, default 10000000] [--entries-only | --shortest-only]
+//   verify_number_text [entry draws, default 10000000] [--entries-only | --shortest-only | --typed-only]
 
 #include <atomic>
 #include <bit>
@@ -46,8 +46,10 @@ std::uint64_t check_every_float(int decimals) {
         const int length = std::snprintf(expected, sizeof expected, "%.*f", decimals, static_cast<double>(value));
         const std::string shown = test_support::format_fixed(value, decimals);
         ++local_checked;
-        if (shown.size() != static_cast<std::size_t>(length) || std::memcmp(shown.data(), expected, shown.size()) != 0) {
-          if (mismatches.fetch_add(1) < 10) std::fprintf(stderr, "%.*f: %s\n", decimals, static_cast<double>(value), shown.c_str());
+        if (shown.size() != static_cast<std::size_t>(length) ||
+            std::memcmp(shown.data(), expected, shown.size()) != 0) {
+          if (mismatches.fetch_add(1) < 10)
+            std::fprintf(stderr, "%.*f: %s\n", decimals, static_cast<double>(value), shown.c_str());
         }
       }
       checked.fetch_add(local_checked);
@@ -155,12 +157,61 @@ std::uint64_t check_entries(std::uint64_t count) {
   return mismatches.load();
 }
 
+// `digits` with `decimals` of them after a point ("0.0150" for 150 and 4),
+// with a minus sign where asked.
+std::string decimal_text(std::uint32_t digits, int decimals, bool negative) {
+  std::string text = std::to_string(digits);
+  if (decimals > 0) {
+    if (text.size() <= static_cast<std::size_t>(decimals))
+      text.insert(0, static_cast<std::size_t>(decimals) + 1 - text.size(), '0');
+    text.insert(text.size() - static_cast<std::size_t>(decimals), 1, '.');
+  }
+  return negative ? "-" + text : text;
+}
+
+// Every decimal whose value the typed fast path computes: its value depends
+// on the integer of its digits and the count of its decimals alone, and
+// every pair below 2^24 and up to 10 decimals is checked, past both bounds
+// by one to the exact integer path; the sign alternating.
+std::uint64_t check_typed_decimals() {
+  constexpr std::uint32_t past_exact = (1U << 24) + 16;
+  constexpr int most_decimals = 11;
+  std::atomic<std::uint64_t> mismatches{0}, checked{0};
+  const unsigned threads = thread_count();
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) {
+    workers.emplace_back([&, t] {
+      std::uint64_t local_checked = 0;
+      for (std::uint32_t digits = t; digits < past_exact; digits += threads) {
+        for (int decimals = 0; decimals <= most_decimals; ++decimals) {
+          const std::string text =
+              decimal_text(digits, decimals, (digits + static_cast<std::uint32_t>(decimals)) % 2 != 0);
+          float expected = 0;
+          const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), expected);
+          const console::NumberEntry entry = console::parse_number(text);
+          ++local_checked;
+          const bool same = error == std::errc{} && end == text.data() + text.size() &&
+                            entry.status == console::NumberEntryStatus::number &&
+                            std::bit_cast<std::uint32_t>(entry.value) == std::bit_cast<std::uint32_t>(expected);
+          if (!same && mismatches.fetch_add(1) < 10) std::fprintf(stderr, "typed %s\n", text.c_str());
+        }
+      }
+      checked.fetch_add(local_checked);
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  std::printf("typed       %12" PRIu64 " decimals, %" PRIu64 " mismatches\n", checked.load(), mismatches.load());
+  return mismatches.load();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::uint64_t entries = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 10'000'000ULL;
   if (argc > 2 && std::string(argv[2]) == "--shortest-only") return check_every_float_shortest() == 0 ? 0 : 1;
-  std::uint64_t mismatches = check_entries(entries);
+  if (argc > 2 && std::string(argv[2]) == "--typed-only") return check_typed_decimals() == 0 ? 0 : 1;
+  std::uint64_t mismatches = check_typed_decimals();
+  mismatches += check_entries(entries);
   if (argc > 2 && std::string(argv[2]) == "--entries-only") return mismatches == 0 ? 0 : 1;
   mismatches += check_every_float(2);
   mismatches += check_every_float(3);

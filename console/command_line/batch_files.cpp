@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "console/text/joined.hpp"
+#include "console/text/utf8.hpp"
 
 namespace console {
 namespace {
@@ -21,6 +22,11 @@ constexpr int read_as_bytes = O_RDONLY;
 
 constexpr std::string_view standard_input_name = "standard input";
 
+// A file's name in a message, quoted where it would not show as it is; standard input by its name.
+std::string shown_file(std::string_view name) {
+  return name == standard_input_name ? std::string(name) : shown_name(name);
+}
+
 void refuse(BatchFiles& batch, Output& output, std::string_view reason) {
   batch.any_refused = true;
   report(output, joined({where_in_batch(batch), reason}));
@@ -33,13 +39,17 @@ bool open_next_file(BatchFiles& batch, Output& output) {
     if (batch.files.empty() && batch.next_file == 0) {
       batch.fd = STDIN_FILENO;
       batch.name = {};
+      batch.from_standard_input = true;
     } else if (batch.next_file < batch.files.size()) {
       const std::string_view file = batch.files[batch.next_file];
       batch.name = file == "-" ? standard_input_name : file;
+      batch.from_standard_input = file == "-";
+      // With standard input closed a file opened takes its descriptor:
+      // it is closed after, and "-" then finds standard input closed.
       batch.fd = file == "-" ? STDIN_FILENO : ::open(std::string(file).c_str(), read_as_bytes);
       if (batch.fd < 0) {
         batch.any_refused = true;
-        report(output, joined({"cannot open ", file, ": ", std::strerror(errno)}));
+        report(output, joined({"cannot open ", shown_name(file), ": ", std::strerror(errno)}));
         ++batch.next_file;
         continue;
       }
@@ -61,10 +71,10 @@ void close_file(BatchFiles& batch, Output& output) {
   const int error = batch.reader.lines.input.read_error;
   if (error != 0) {
     batch.any_refused = true;
-    const std::string_view shown = batch.name.empty() ? standard_input_name : batch.name;
-    report(output, joined({"cannot read ", shown, ": ", std::strerror(error)}));
+    const std::string_view name = batch.name.empty() ? standard_input_name : batch.name;
+    report(output, joined({"cannot read ", shown_file(name), ": ", std::strerror(error)}));
   }
-  if (batch.fd != STDIN_FILENO) ::close(batch.fd);
+  if (!batch.from_standard_input) ::close(batch.fd);
   batch.fd = -1;
 }
 
@@ -73,7 +83,6 @@ void close_file(BatchFiles& batch, Output& output) {
 // has no column, which is an error of the whole file.
 bool take_header(BatchFiles& batch, Output& output, bool first_file) {
   CsvRecord& header = batch.record;
-  take_header_dialect(batch.reader, header);
   std::size_t missing = 0;
   batch.layout = header_layout(header, batch.names, batch.renamed, batch.fixed, missing);
   if (missing < batch.names.entry_count && !batch.entries_optional) {
@@ -115,13 +124,20 @@ bool next_row_record(BatchFiles& batch, Output& output, bool first_file) {
       close_file(batch, output);
       continue;
     }
-    if (status == RecordStatus::too_long) {
+    if (status == RecordStatus::not_text) {
+      refuse(batch, output, "a NUL byte: not text (a file in UTF-16? save it as UTF-8); not read further");
+      close_file(batch, output);
+      continue;
+    }
+    if (status == RecordStatus::too_long || status == RecordStatus::unclosed_quote) {
       batch.first = false;
       refuse(batch, output, batch.record.refusal);
       continue;
     }
     if (batch.first && take_declared_delimiter(batch.reader, batch.record)) continue;
-    const RecordUse use = use_of(batch.record, batch.first);
+    if (batch.first) take_header_dialect(batch.reader, batch.record);
+    const std::size_t header_fields = batch.layout.headered ? batch.layout.columns.size() : 0;
+    const RecordUse use = use_of(batch.record, batch.first, header_fields);
     if (use == RecordUse::skipped) continue;
     const bool was_first = batch.first;
     batch.first = false;
@@ -139,7 +155,7 @@ bool next_row_record(BatchFiles& batch, Output& output, bool first_file) {
 
 std::string where_in_batch(const BatchFiles& batch) {
   const std::string line = std::to_string(batch.record.line_number);
-  return batch.name.empty() ? joined({"line ", line, ": "}) : joined({batch.name, ":", line, ": "});
+  return batch.name.empty() ? joined({"line ", line, ": "}) : joined({shown_file(batch.name), ":", line, ": "});
 }
 
 void open_batch(BatchFiles& batch, Output& output) {
@@ -152,18 +168,27 @@ bool next_batch_row(BatchFiles& batch, Output& output) {
     if (!batch.pending && !next_row_record(batch, output, false)) return false;
     batch.pending = false;
     const bool decimal_comma = takes_decimal_comma(batch.reader.dialect);
-    batch.row = read_row(batch.record, batch.layout, batch.names, batch.metric, decimal_comma, batch.entries_optional);
-    if (!batch.row.refusal.empty()) {
+    read_row_into(batch.row, batch.record, batch.layout, batch.names, batch.metric, decimal_comma,
+                  batch.entries_optional);
+    if (!batch.row.refusal.empty() && !batch.refused_rows_returned) {
       refuse(batch, output, batch.row.refusal);
       continue;
     }
     // Empty, but never a null view: an empty field is written as nothing.
-    batch.kept_values.assign(batch.kept_names.size(), std::string_view(""));
+    batch.kept_values.resize(batch.kept_names.size());
     for (std::size_t k = 0; k < batch.kept_fields.size(); ++k) {
       const std::ptrdiff_t field = batch.kept_fields[k];
-      if (field >= 0 && static_cast<std::size_t>(field) < batch.record.fields.size()) {
-        batch.kept_values[k] = batch.record.field(static_cast<std::size_t>(field));
-      }
+      const bool present = field >= 0 && static_cast<std::size_t>(field) < batch.record.fields.size();
+      batch.kept_values[k] = present ? batch.record.field(static_cast<std::size_t>(field)) : std::string_view("");
+    }
+    const std::string not_utf8 = read_kept_text(batch.kept_values, batch.encoding, batch.kept_text);
+    if (!not_utf8.empty()) {
+      refuse(batch, output, not_utf8);
+      continue;
+    }
+    if (batch.kept_text.guessed && !batch.kept_text.noted) {
+      batch.kept_text.noted = true;
+      report(output, joined({where_in_batch(batch), guessed_note}));
     }
     return true;
   }

@@ -19,6 +19,7 @@
 
 #include "console/command_line/csv_reader.hpp"
 #include "console/command_line/csv_rows.hpp"
+#include "console/command_line/kept_text.hpp"
 #include "console/streams/output.hpp"
 
 namespace console {
@@ -32,12 +33,15 @@ struct BatchFiles {
   std::span<const ColumnName> renamed;
   std::array<bool, most_values> fixed{};  // the entries given as options
   bool entries_optional = false;          // a loads file: a column or field of an entry may be missing
+  bool refused_rows_returned = false;     // a loads file: a refused row is the caller's, its refusal in `row`
+  Encoding encoding = Encoding::guessed;  // how a kept cell's text is read
 
   // Where it stands.
   std::size_t next_file = 0;
   bool reading = false;  // a file is open
   int fd = -1;
-  std::string_view name;  // the file's, for messages; empty for standard input alone
+  bool from_standard_input = false;  // fd is standard input's, never closed here
+  std::string_view name;             // the file's, for messages; empty for standard input alone
   CsvReader reader;
   CsvRecord record;
   bool first = true;     // no record of this file but skipped ones came yet
@@ -48,7 +52,8 @@ struct BatchFiles {
   // What the rows give.
   std::vector<std::string> kept_names;        // the kept columns, from the first file's header
   bool cost_columns = false;                  // the first file's header has a cost column
-  std::vector<std::string_view> kept_values;  // of the row taken last; valid until the next
+  std::vector<std::string_view> kept_values;  // of the row taken last, as read; valid until the next
+  KeptText kept_text;                         // of the row taken last, in UTF-8
   RowValues row;                              // of the row taken last
   bool any_refused = false;                   // a line refused, or a file that failed
 };
@@ -57,8 +62,11 @@ struct BatchFiles {
 // cost columns are known before anything is written.
 void open_batch(BatchFiles& batch, Output& output);
 
-// The next row in `batch.row` and `batch.kept_values`; false at the end of
-// the last file. Refused lines and failed files are reported on the way.
+// The next row in `batch.row`, `batch.kept_values` and `batch.kept_text`;
+// false at the end of the last file. Refused lines and failed files are
+// reported on the way, and once a kept cell read as Windows-1252; but for a
+// refused row where `refused_rows_returned`, which is returned with its
+// refusal.
 bool next_batch_row(BatchFiles& batch, Output& output);
 
 // "log.csv:7: " or "line 7: ", for a message about the row taken last.

@@ -2,7 +2,7 @@
 // A batch's standard input, a line at a time, read through the input buffer
 // a script's conversation reads through (input.hpp): memory stays flat
 // however long the input, and the line ends are the script's (LF, CR LF,
-// CR NUL or a lone CR). A line longer than longest_entry is refused as a
+// CR NUL or a lone CR). A line longer than longest_entry characters is refused as a
 // whole and skipped, but for a comment or a blank line, which is skipped
 // whatever its length. A UTF-8 byte-order mark at the start of the input is
 // dropped. What the lines hold is csv_reader.hpp's.
@@ -22,7 +22,10 @@ struct LineReader {
 
 void open_line_reader(LineReader& reader);
 
-enum class BatchLineStatus { line, too_long, end };
+// not_text: the line holds a NUL byte, which no text has (a file of
+// UTF-16, or no text at all, as /dev/zero); nothing more of the input is
+// then worth reading.
+enum class BatchLineStatus { line, too_long, not_text, end };
 
 struct Line {
   BatchLineStatus status;
@@ -30,7 +33,10 @@ struct Line {
   std::string refusal;    // for too_long: why
 };
 
-// The next line of `fd`.
-Line next_line(LineReader& reader, int fd);
+// The next line of `fd`. Given `long_line`, a line longer than
+// longest_entry that is no comment or blank line is taken whole into it, up
+// to `most` characters (its blanks in front dropped), and refused as too
+// long only beyond that.
+Line next_line(LineReader& reader, int fd, std::string* long_line = nullptr, std::size_t most = 0);
 
 }  // namespace console

@@ -15,6 +15,7 @@ Offered offered_after(const Option& option) {
   switch (option.kind) {
     case OptionKind::entry:
     case OptionKind::cost:
+    case OptionKind::limit:
     case OptionKind::counts:
     case OptionKind::whole: return Offered::number;
     case OptionKind::choice: return Offered::words;

@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+#include "console/command_line/plain_record.hpp"
+#include "console/text/joined.hpp"
+#include "console/text/utf8.hpp"
+
 namespace console {
 namespace {
 
@@ -78,7 +82,7 @@ struct Splitter {
   bool is_stray(char c) const { return (c == ';' || c == '\t') && c != dialect_delimiter; }
 
   void begin_field(std::size_t at) {
-    field = CsvField{record.text.size(), 0, false, 0};
+    field = CsvField{record.text.size(), 0, false, 0, false};
     field_raw_begin = at;
     as_is = false;
   }
@@ -89,6 +93,7 @@ struct Splitter {
       while (text.size() > field.begin && separation.trimmed(text.back())) text.pop_back();
     }
     field.size = text.size() - field.begin;
+    field.as_written = as_is;
     // A stray delimiter of the text kept, outside quotes.
     for (std::size_t at = field.begin; !field.quoted && !as_is && at < text.size() && field.stray == 0; ++at) {
       if (is_stray(text[at])) field.stray = text[at];
@@ -187,11 +192,14 @@ struct Splitter {
 // `raw` split, with what its scan found outside quotes in `notes`.
 void split_scanned(std::string_view raw, const Dialect& dialect, const CsvRecord& notes, CsvRecord& record) {
   record.raw = raw;
+  record.fields_in_raw = false;
   record.text.clear();
   record.fields.clear();
   record.comma_outside_quotes = notes.comma_outside_quotes;
   record.other_delimiter_outside_quotes = notes.other_delimiter_outside_quotes;
-  Splitter splitter{raw, separation_of(dialect, record.comma_outside_quotes), dialect.delimiter, record};
+  const Separation separation = separation_of(dialect, record.comma_outside_quotes);
+  record.split_at_blanks = separation.blanks;
+  Splitter splitter{raw, separation, dialect.delimiter, record};
   for (std::size_t at = 0; at < raw.size(); ++at) splitter.step(at);
   splitter.finish();
 }
@@ -221,12 +229,77 @@ void open_csv_reader(CsvReader& reader, const Dialect& dialect) {
   open_line_reader(reader.lines);
   reader.dialect = dialect;
   reader.joined.clear();
+  reader.replay.clear();
+  reader.replay_at = 0;
+  reader.line_number = 0;
 }
 
+namespace {
+
+// The next line: one to be read again first, else the next of `fd`.
+Line take_line(CsvReader& reader, int fd) {
+  if (reader.replay_at < reader.replay.size()) {
+    const std::size_t end = reader.replay.find('\n', reader.replay_at);
+    const std::string_view text(reader.replay.data() + reader.replay_at, end - reader.replay_at);
+    reader.replay_at = end + 1;
+    reader.line_number = reader.replay_line++;
+    return {BatchLineStatus::line, text, {}};
+  }
+  Line line = next_line(reader.lines, fd, &reader.long_line, longest_record);
+  reader.line_number = reader.lines.line_number;
+  return line;
+}
+
+// The lines of `joined` after its first, each with its LF, to be read
+// again from `first_line` + 1; false where there are none.
+bool read_again_after_first(CsvReader& reader, long first_line) {
+  const std::size_t first_end = reader.joined.find('\n');
+  std::string rest;
+  if (first_end != std::string::npos) {
+    rest = reader.joined.substr(first_end + 1);
+    rest.push_back('\n');
+  }
+  const bool any = !rest.empty();
+  // Lines of the old replay not taken yet come after these.
+  rest.append(reader.replay, reader.replay_at);
+  reader.replay = std::move(rest);
+  reader.replay_at = 0;
+  reader.replay_line = first_line + 1;
+  reader.joined.clear();
+  return any;
+}
+
+// A record with a field longer than an entry is refused, by the field's opening.
+RecordStatus checked_fields(CsvRecord& record) {
+  for (std::size_t i = 0; i < record.fields.size(); ++i) {
+    if (!longer_than_an_entry(record.field(i))) continue;
+    record.refusal = too_long_reason(record.field(i));
+    return RecordStatus::too_long;
+  }
+  return RecordStatus::record;
+}
+
+}  // namespace
+
 RecordStatus next_record(CsvReader& reader, int fd, CsvRecord& record) {
-  const Line first = next_line(reader.lines, fd);
+  // A whole line without quotes in the buffer, and none to be read again:
+  // split where it lies.
+  InputBuffer& input = reader.lines.input;
+  if (reader.replay_at == reader.replay.size()) {
+    const std::string_view rest = unread_bytes(input, input.bytes.get());
+    const std::size_t length = split_plain_record(rest, reader.dialect, record);
+    if (length != std::string_view::npos) {
+      input.begin += length + 1;
+      input.mid_line = false;
+      reader.line_number = ++reader.lines.line_number;
+      record.line_number = reader.line_number;
+      return RecordStatus::record;
+    }
+  }
+  const Line first = take_line(reader, fd);
   if (first.status == BatchLineStatus::end) return RecordStatus::end;
-  record.line_number = reader.lines.line_number;
+  record.line_number = reader.line_number;
+  if (first.status == BatchLineStatus::not_text) return RecordStatus::not_text;
   if (first.status == BatchLineStatus::too_long) {
     record.refusal = first.refusal;
     return RecordStatus::too_long;
@@ -238,35 +311,65 @@ RecordStatus next_record(CsvReader& reader, int fd, CsvRecord& record) {
   State state = scanned(State::field_start, first.text, reader.dialect, notes);
   if (state != State::quoted) {
     split_scanned(first.text, reader.dialect, notes, record);
-    return RecordStatus::record;
+    return checked_fields(record);
   }
   // Quotes open at the line end: the record goes on over the next lines,
   // which are scanned for where the quotes close even once it is too long.
   reader.joined.assign(first.text);
+  std::size_t joined_characters = character_count(first.text);
+  const std::string opening = quote_typed_text(first.text, shown_characters);
   bool too_long = false;
   while (state == State::quoted) {
-    const Line line = next_line(reader.lines, fd);
+    const Line line = take_line(reader, fd);
     if (line.status == BatchLineStatus::end) break;
+    if (line.status == BatchLineStatus::not_text) {
+      record.line_number = reader.line_number;
+      return RecordStatus::not_text;
+    }
     if (line.status == BatchLineStatus::too_long) {
       if (!too_long) record.refusal = too_long_reason(reader.joined);
       too_long = true;
       continue;
     }
     state = scanned(scanned(state, '\n', reader.dialect, notes), line.text, reader.dialect, notes);
-    if (!too_long && reader.joined.size() + 1 + line.text.size() > longest_entry) {
+    if (too_long) continue;
+    const std::size_t line_characters = character_count(line.text);
+    if (joined_characters + 1 + line_characters > longest_record) {
       record.refusal = too_long_reason(reader.joined);
       too_long = true;
+      continue;
     }
-    if (too_long) continue;
+    joined_characters += 1 + line_characters;
     reader.joined.push_back('\n');
     reader.joined.append(line.text);
+  }
+  if (state == State::quoted) {
+    // The end came in quotes: a quote opened on the first line by mistake.
+    if (too_long) {
+      record.refusal =
+          joined({"a quote opens and never closes: ", opening, "; the lines after it are too long to be read again"});
+      reader.joined.clear();
+      return RecordStatus::unclosed_quote;
+    }
+    record.refusal = joined({"a quote opens and never closes: ", opening});
+    if (read_again_after_first(reader, record.line_number)) record.refusal += "; the lines after it are read again";
+    return RecordStatus::unclosed_quote;
   }
   if (too_long) {
     reader.joined.clear();
     return RecordStatus::too_long;
   }
   split_scanned(reader.joined, reader.dialect, notes, record);
-  return RecordStatus::record;
+  // Quotes that close over a line end with more of the field after them
+  // ("b,160 ... "d,180) opened by mistake too.
+  for (const CsvField& field : record.fields) {
+    if (!field.as_written || record.text.find('\n', field.begin) >= field.begin + field.size) continue;
+    record.refusal = joined({"a quote opens and closes only inside a field on a later line: ", opening});
+    read_again_after_first(reader, record.line_number);
+    record.refusal += "; the lines after it are read again";
+    return RecordStatus::unclosed_quote;
+  }
+  return checked_fields(record);
 }
 
 }  // namespace console

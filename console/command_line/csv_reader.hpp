@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Csv as spreadsheets write it (RFC 4180, and what LibreOffice, Excel and R
-// export), read as a state machine over the bytes of a record: a field in
+// export). A line without quotes, nearly every one, is split where it lies
+// in the input buffer (plain_record.hpp); any other record is read as a
+// state machine over its bytes: a field in
 // quotes may hold the delimiter, blanks and line ends, and "" in it is one
 // quote. Records are taken a line at a time through the batch's line reader
 // (batch_reader.hpp), so memory stays flat and every line end is the
-// script's (LF, CR LF, a lone CR); a record longer than longest_entry, its
-// lines together, is refused as a whole and skipped.
+// script's (LF, CR LF, a lone CR). The limit of an entry is a field's: a
+// record with a field longer than longest_entry characters is refused as a
+// whole and skipped, as is one longer than longest_record, its lines
+// together. A quote that opens and
+// never closes is refused on its own line, and the lines it took are read
+// again, so that one stray quote costs one row.
 //
 // How fields are separated is the dialect's. By default, a comma or blanks,
 // never both in one record: where a comma stands outside quotes the commas
@@ -26,6 +32,10 @@
 
 namespace console {
 
+// The longest record, its lines together, that is read (983,040
+// characters): eight fields of the longest.
+inline constexpr std::size_t longest_record = 8 * longest_entry;
+
 struct Dialect {
   char delimiter = ',';         // ',', ';' or '\t'
   bool blanks_separate = true;  // with ',': a record without a comma outside quotes is split at blanks
@@ -44,10 +54,11 @@ inline bool takes_decimal_comma(const Dialect& dialect) { return dialect.delimit
 std::string_view delimiter_name(char delimiter);
 
 struct CsvField {
-  std::size_t begin = 0;  // in CsvRecord::text
+  std::size_t begin = 0;  // in CsvRecord::text, or raw where fields_in_raw
   std::size_t size = 0;
-  bool quoted = false;  // the whole field stood in quotes
-  char stray = 0;       // a ';' or tab outside quotes that did not separate, or 0
+  bool quoted = false;      // the whole field stood in quotes
+  char stray = 0;           // a ';' or tab outside quotes that did not separate, or 0
+  bool as_written = false;  // text after its closing quotes: the field as written, quotes and all
 };
 
 struct CsvRecord {
@@ -58,9 +69,13 @@ struct CsvRecord {
   // Outside quotes, before splitting: a comma, and a ';' or tab.
   bool comma_outside_quotes = false;
   char other_delimiter_outside_quotes = 0;
-  std::string refusal;  // for a record too long: why, from its opening
+  bool split_at_blanks = false;  // runs of blanks separated its fields, not a delimiter
+  std::string refusal;           // for a record too long: why, from its opening
+  bool fields_in_raw = false;    // the fields are views into raw (a line without quotes), text unused
 
-  std::string_view field(std::size_t index) const { return {text.data() + fields[index].begin, fields[index].size}; }
+  std::string_view field(std::size_t index) const {
+    return {(fields_in_raw ? raw.data() : text.data()) + fields[index].begin, fields[index].size};
+  }
 };
 
 // `raw`, one record, split into `record`'s fields by `dialect`.
@@ -71,11 +86,23 @@ struct CsvReader {
   Dialect dialect;
   std::string joined;  // the lines of a record that spans several
   CsvRecord notes;     // what the scan of a record finds outside its quotes
+  // After a quote that never closed: the lines it took, each with its LF,
+  // to be read again, the first of them line replay_line.
+  std::string replay;
+  std::size_t replay_at = 0;
+  long replay_line = 0;
+  long line_number = 0;   // of the last line taken
+  std::string long_line;  // a line longer than the input's buffer
 };
 
 void open_csv_reader(CsvReader& reader, const Dialect& dialect);
 
-enum class RecordStatus { record, too_long, end };
+// too_long: a record with a field longer than longest_entry, or longer
+// than longest_record, skipped. unclosed_quote: a
+// quote opened on the record's first line and never closed; the lines after
+// that one are read again as records. not_text: a NUL byte, and the input
+// read no further. Each has its `refusal`, but for not_text.
+enum class RecordStatus { record, too_long, unclosed_quote, not_text, end };
 
 // The next record of `fd` in `record`, split by the reader's dialect.
 RecordStatus next_record(CsvReader& reader, int fd, CsvRecord& record);

@@ -25,15 +25,29 @@ std::string stray_hint(char stray) {
 
 }  // namespace
 
-RecordUse use_of(const CsvRecord& record, bool first) {
-  const std::size_t start = record.raw.find_first_not_of(" \t");
-  if (start == std::string_view::npos || record.raw[start] == '#') return RecordUse::skipped;
+RecordUse use_of(const CsvRecord& record, bool first, std::size_t header_fields) {
+  // A loop, where find_first_not_of would look each byte up in the set with a call.
+  std::size_t start = 0;
+  while (start < record.raw.size() && (record.raw[start] == ' ' || record.raw[start] == '\t')) ++start;
+  if (start == record.raw.size()) return RecordUse::skipped;
+  if (record.raw[start] == '#') {
+    // Spreadsheets leave a leading # unquoted: under a header, a line that
+    // splits at the delimiter into the header's fields is a row ("#2
+    // Sierra,150,3000"); any other is a comment ("# a note").
+    const bool row = header_fields >= 2 && !record.split_at_blanks && record.fields.size() == header_fields;
+    return row ? RecordUse::row : RecordUse::skipped;
+  }
   for (std::size_t i = 0; i < record.fields.size(); ++i) {
-    const std::string_view field = record.field(i);
-    if (field.empty()) continue;
+    std::string_view field = record.field(i);
     // A field as written, quotes and all ("Load";"Weight (gr)" split at
-    // blanks), starts with a letter after its opening quote.
-    const std::size_t first_character = field.front() == '"' && field.size() > 1 ? 1 : 0;
+    // blanks), starts with a letter after its opening quote; a name in
+    // quotes may have blanks before it (" weight").
+    if (!record.fields[i].quoted && field.starts_with('"')) field.remove_prefix(1);
+    std::size_t first_character = 0;
+    while (first_character < field.size() && (field[first_character] == ' ' || field[first_character] == '\t')) {
+      ++first_character;
+    }
+    if (first_character == field.size()) continue;
     return first && is_letter(field[first_character]) ? RecordUse::header : RecordUse::row;
   }
   return RecordUse::skipped;  // fields without text alone, as ",,," is
@@ -48,15 +62,21 @@ bool take_declared_delimiter(CsvReader& reader, const CsvRecord& record) {
   return true;
 }
 
-void take_header_dialect(CsvReader& reader, CsvRecord& header) {
-  if (!reader.dialect.blanks_separate || header.comma_outside_quotes || header.other_delimiter_outside_quotes == 0) {
+void take_header_dialect(CsvReader& reader, CsvRecord& first) {
+  if (!reader.dialect.blanks_separate || first.comma_outside_quotes || first.other_delimiter_outside_quotes == 0) {
     return;
   }
-  reader.dialect = {header.other_delimiter_outside_quotes, false};
-  // Split again from the reader's own copy, which lives until the next record.
-  std::string raw(header.raw);
+  const Dialect dialect{first.other_delimiter_outside_quotes, false};
+  // Split again from the reader's own copy, which lives until the next
+  // record; a line that is no header so split stays as it was (a row of
+  // "150;3000" is refused with the hint of --delimiter).
+  CsvRecord trial;
+  split_record(first.raw, dialect, trial);
+  if (use_of(trial, true) != RecordUse::header) return;
+  reader.dialect = dialect;
+  std::string raw(first.raw);
   reader.joined = std::move(raw);
-  split_record(reader.joined, reader.dialect, header);
+  split_record(reader.joined, reader.dialect, first);
 }
 
 RowLayout header_layout(const CsvRecord& header, const RowNames& names, std::span<const ColumnName> renamed,
@@ -101,13 +121,24 @@ RowLayout plain_layout(const RowNames& names, std::span<const bool> fixed) {
 RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNames& names, bool metric,
                    bool decimal_comma, bool entries_optional) {
   RowValues row;
+  read_row_into(row, record, layout, names, metric, decimal_comma, entries_optional);
+  return row;
+}
+
+void read_row_into(RowValues& row, const CsvRecord& record, const RowLayout& layout, const RowNames& names, bool metric,
+                   bool decimal_comma, bool entries_optional) {
+  row.values = {};
+  row.given = {};
+  row.refusal.clear();
+  row.overflow = false;
+  row.shortest = {};
   std::array<bool, most_values> present{};
   for (std::size_t i = 0; i < record.fields.size(); ++i) {
     const std::string_view text = record.field(i);
     if (i >= layout.columns.size()) {
       if (!text.empty()) {
         row.refusal = joined({"one entry too many: ", quote_typed_text(text)});
-        return row;
+        return;
       }
       continue;
     }
@@ -121,13 +152,15 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
       if (cost || entries_optional) continue;
       row.refusal = layout.headered ? joined({"not a number for the ", value.name, ": \"\""})
                                     : std::string("an empty entry between commas");
-      return row;
+      return;
     }
     if (value.whole_from_one) {
       row.refusal = refusal_of(value, text);
-      if (!row.refusal.empty()) return row;
-      row.values[column.entry] = parse_measured(text, {}).value;
+      if (!row.refusal.empty()) return;
+      const MeasuredEntry whole = parse_measured(text, {});
+      row.values[column.entry] = whole.value;
       row.given[column.entry] = true;
+      if (whole.shortest) row.shortest[column.entry] = text;
       continue;
     }
     EntryUnits units{value.quantity, Unit::grain, Unit::grain};
@@ -139,28 +172,29 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
     if (entry.status == MeasuredEntryStatus::not_a_number) {
       row.refusal = joined(
           {"not a number for the ", value.name, ": ", quote_typed_text(text), stray_hint(record.fields[i].stray)});
-      return row;
+      return;
     }
     if (entry.status == MeasuredEntryStatus::unknown_unit) {
       row.refusal = unknown_unit(value, entry.unit, text);
-      return row;
+      return;
     }
     if (entry.status == MeasuredEntryStatus::number && entry.value < 0.0F) {
       row.refusal = negative_refusal(value, text);
-      return row;
+      return;
     }
     row.overflow = row.overflow || entry.status == MeasuredEntryStatus::overflow;
     row.values[column.entry] = entry.value;
     row.given[column.entry] = true;
+    // A plain number in the units wanted is read unconverted: the float nearest its text.
+    if (units.plain == units.wanted && entry.shortest) row.shortest[column.entry] = text;
   }
   for (const HeaderColumn& column : layout.columns) {
     if (entries_optional) break;
     if (column.role == ColumnRole::entry && column.entry < names.entry_count && !present[column.entry]) {
       row.refusal = joined({"the ", names.values[column.entry].name, " is missing"});
-      return row;
+      return;
     }
   }
-  return row;
 }
 
 std::string no_column_message(const ValueRule& entry, char other_delimiter) {

@@ -34,16 +34,21 @@ enum class RecordUse { skipped, header, row };
 
 // Whether `record` is blank or a comment, or else a header or a row; a
 // header only where `first` (no record but skipped ones came before it).
-RecordUse use_of(const CsvRecord& record, bool first);
+// A line starting with # is a comment, but under a header of
+// `header_fields` fields (two or more) where it splits at the delimiter
+// into that many fields: then it is a row.
+RecordUse use_of(const CsvRecord& record, bool first, std::size_t header_fields = 0);
 
 // Where the reader's dialect is the default: a first line "sep=;" (as Excel
 // writes it; "sep=," and a tab too) sets the delimiter; true where
 // `record` is such a line, which is then no header.
 bool take_declared_delimiter(CsvReader& reader, const CsvRecord& record);
 
-// Where the reader's dialect is the default: a header that holds a ';' or a
-// tab outside quotes and no comma sets it, and is split again by it.
-void take_header_dialect(CsvReader& reader, CsvRecord& header);
+// Where the reader's dialect is the default: a file's first record that
+// holds a ';' or a tab outside quotes and no comma, and split by it is a
+// header (R's write.csv2: "";"weight";"velocity"), sets it, and is split
+// again by it.
+void take_header_dialect(CsvReader& reader, CsvRecord& first);
 
 // What each field of one file is.
 struct RowLayout {
@@ -64,6 +69,9 @@ struct RowValues {
   std::array<bool, most_values> given{};  // the row gave it: a field with text
   std::string refusal;                    // why the row is refused; empty where it is not
   bool overflow = false;                  // a value beyond single precision
+  // A given value's field where it is already the value's shortest text
+  // (is_shortest_text), to be written back as it stands; empty otherwise.
+  std::array<std::string_view, most_values> shortest{};
 };
 
 // The values of a row; `metric`: plain numbers are in metric units, and so
@@ -71,6 +79,10 @@ struct RowValues {
 // keeps for both programs) an entry's field may be empty or missing, and the
 // value is then not given.
 RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNames& names, bool metric,
+                   bool decimal_comma, bool entries_optional = false);
+
+// The same in `row`, where it stands: a batch's row, read again for each line.
+void read_row_into(RowValues& row, const CsvRecord& record, const RowLayout& layout, const RowNames& names, bool metric,
                    bool decimal_comma, bool entries_optional = false);
 
 // The message of a file's header without a column for `entry`.

@@ -5,6 +5,7 @@
 // so that the file comes back in the dialect it was read in.
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "console/command_line/csv_reader.hpp"
@@ -14,11 +15,22 @@
 namespace console {
 namespace {
 
+// The bytes that make a CSV field need quotes wherever they stand.
+constexpr std::array<unsigned char, 256> splits_field = [] {
+  std::array<unsigned char, 256> splits{};
+  for (const char c : std::string_view(",\";\t\r\n")) splits[static_cast<unsigned char>(c)] = 1;
+  return splits;
+}();
+
 // A CSV field in quotes where it holds what would split or trim it, or
 // make its line a comment (a "#" first), when read back; a quote in it doubled.
 void write_csv_text(Output& output, std::string_view text) {
-  const bool plain = text.find_first_of(",\";\t\r\n") == std::string_view::npos &&
-                     (text.empty() || (text.front() != ' ' && text.back() != ' ' && text.front() != '#'));
+  // A loop over the bytes through a table, where find_first_of would call
+  // memchr for each and a test of each byte would be six comparisons.
+  unsigned char splits = 0;
+  for (const char c : text) splits |= splits_field[static_cast<unsigned char>(c)];
+  const bool plain =
+      splits == 0 && (text.empty() || (text.front() != ' ' && text.back() != ' ' && text.front() != '#'));
   if (plain) {
     write_output(output, text);
     return;
@@ -72,6 +84,7 @@ void write_csv_row(Output& output, const Table& table, std::span<const float> va
   const bool decimal_comma = takes_decimal_comma({delimiter, false});
   RowText row;
   ValueRoom room;
+  room.known = state.known;
   bool first = true;
   for_each_value(table, values, room,
                  [&row, &first, delimiter, decimal_comma](std::string_view, std::string_view text) {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/command_line/row_text.hpp"
 #include "console/numbers/measured_entry.hpp"
 #include "console/streams/fault_stop.hpp"
 #include "console/streams/out_of_memory.hpp"
@@ -62,10 +63,22 @@ void take_saved_load(LoadStream& loads) {
   BatchFiles& file = loads.batch;
   if (line.delimiter != 0) file.dialect = {line.delimiter, false};
   file.metric = line.units == Units::metric;
+  file.encoding = line.encoding;
   SavedLoad& saved = loads.saved;
   const std::string path = loads_file_path(line.loads_file);
   saved = read_saved_load(file, loads.output, path, line.load_name);
   file.kept_names.clear();  // the file's other columns are not the load's
+  if (saved.found && line.mode != Mode::batch) {
+    // Its name, in its file's column, as a batch keeps a column.
+    file.kept_names.push_back(saved.name_column);
+    loads.saved_name = saved.name;
+    file.kept_values.assign(1, loads.saved_name);
+    const std::string not_utf8 = read_kept_text(file.kept_values, line.encoding, file.kept_text);
+    if (!not_utf8.empty()) {
+      saved.error = joined({"the load ", quote_typed_text(line.load_name), ": its name is ", not_utf8});
+      saved.status = 1;
+    }
+  }
   for (std::size_t i = 0; saved.found && i < loads.program->entry_count; ++i) {
     if (!line.values[i].empty() || saved.row.given[i]) continue;
     saved.error = joined({"the ", loads.program->table[i].name, " is missing: the load ",
@@ -163,12 +176,135 @@ std::string combination_name(const LoadStream& loads) {
   return name;
 }
 
+// The combinations of the ladders, counted up to `most` + 1 (then "more").
+std::size_t combinations_up_to(const LoadStream& loads, std::size_t most) {
+  std::size_t product = 1;
+  for (std::size_t i = 0; i < loads.program->entry_count; ++i) {
+    if (!is_laddered(loads.walk, i)) continue;
+    LadderCursor cursor{};
+    std::size_t values = 0;
+    for (std::string_view value; values <= most && next_ladder_value(loads.walk.ladders[i], cursor, value);) ++values;
+    product = std::min(product * values, most + 1);
+  }
+  return product;
+}
+
+// A usage error of the run, before any row: its line and status 2.
+[[noreturn]] void refuse_run(LoadStream& loads, std::string_view error) {
+  report(loads.output, error);
+  std::exit(2);
+}
+
+// A picture takes at most most_held_rows: a ladder of more is refused before any row is computed.
+void check_picture_rows(LoadStream& loads) {
+  if (!holds_rows(loads.line->format) || !loads.line->ladder) return;
+  const std::size_t combinations = combinations_up_to(loads, most_held_rows);
+  if (combinations <= most_held_rows) return;
+  const std::string most = std::to_string(most_held_rows);
+  refuse_run(loads, joined({"--format=", format_words[static_cast<std::size_t>(loads.line->format)], " takes at most ",
+                            most, " rows; the ladders give more: use csv, or a wider step"}));
+}
+
+// Whether a limit is given: as an option, in the saved load, or as a column of a batch's first file.
+bool limits_shown(const LoadStream& loads) {
+  const ProgramOptions& program = *loads.program;
+  bool given = loads.line->any_limit;
+  for (std::size_t i = 0; i < program.value_count; ++i) {
+    if (program.table[i].kind != OptionKind::limit) continue;
+    given = given || loads.saved.row.given[i];
+    for (const HeaderColumn& column : loads.batch.layout.columns) {
+      given = given || (column.role == ColumnRole::entry && column.entry == i);
+    }
+  }
+  return given;
+}
+
+// The place of the column of the load's entry `entry`.
+std::size_t entry_column(const Table& table, std::size_t entry) {
+  std::size_t seen = 0;
+  for (std::size_t place = 0; place < table.columns.size(); ++place) {
+    if (table.columns[place].role != Role::entry) continue;
+    if (seen++ == entry) return place;
+  }
+  return 0;
+}
+
+std::string axis_name(const Column& column, Units units) {
+  const std::string_view axis = units == Units::metric ? column.axis.metric : column.axis.imperial;
+  return std::string(axis.empty() ? (units == Units::metric ? column.metric_name : column.imperial_name) : axis);
+}
+
+XAxis column_axis(const Table& table, std::size_t place) {
+  XAxis x{XSource::column, place, axis_name(table.columns[place], table.units), {}};
+  x.unit = std::string(unit_in_name(x.name));
+  return x;
+}
+
+XAxis kept_axis(const LoadStream& loads, std::size_t place) {
+  const std::string& name = loads.batch.kept_names[place];
+  return {XSource::kept, place, name, std::string(unit_in_name(name))};
+}
+
+// The rows' x: the column --x names, else the ladder's first varying
+// entry, else a batch's range column, else the row's number.
+XAxis x_axis_of(LoadStream& loads) {
+  const Table& table = loads.table;
+  const std::string_view named = loads.line->x_name;
+  const std::vector<std::string>& kept = loads.batch.kept_names;
+  if (!named.empty()) {
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      if (same_header_name(kept[i], named)) return kept_axis(loads, i);
+    }
+    std::string names;
+    for (const std::string& name : kept) names += joined({names.empty() ? "" : ", ", name});
+    for (std::size_t place = 0; place < table.columns.size(); ++place) {
+      const Column& column = table.columns[place];
+      if (column.role == Role::verdict || !is_shown(column, table.with_costs)) continue;
+      if (column.imperial_name == named || column.metric_name == named) return column_axis(table, place);
+      names += joined({names.empty() ? "" : ", ", name_of(column, table.units)});
+    }
+    refuse_run(loads, joined({"--x names no column: ", quote_typed_text(named), " (the columns: ", names, ")"}));
+  }
+  if (loads.line->ladder) {
+    for (std::size_t i = 0; i < loads.program->entry_count; ++i) {
+      if (is_laddered(loads.walk, i)) return column_axis(table, entry_column(table, i));
+    }
+  }
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (names_a_range(kept[i])) return kept_axis(loads, i);
+  }
+  return {};
+}
+
+// Whether the load taken last has a limit: given as an option, saved, or in its row.
+bool any_limit_given(const LoadStream& loads) {
+  const ProgramOptions& program = *loads.program;
+  for (std::size_t i = 0; i < program.value_count; ++i) {
+    if (program.table[i].kind == OptionKind::limit && loads.given[i]) return true;
+  }
+  return false;
+}
+
+// The limits of the load taken last, by the columns they hold.
+RowLimits limits_of(const LoadStream& loads) {
+  RowLimits limits;
+  const ProgramOptions& program = *loads.program;
+  for (std::size_t i = 0; i < program.value_count; ++i) {
+    if (program.table[i].kind != OptionKind::limit || !loads.given[i]) continue;
+    const std::size_t place = program.limited_column[i];
+    limits.least[place] = loads.values[i];
+    limits.given[place] = true;
+    limits.any = true;
+  }
+  return limits;
+}
+
 }  // namespace
 
 // The loads' functions stay out of line, compiled for size, rather than
 // inlined into a main compiled for speed: they are off the conversation's path.
-[[gnu::noinline]] void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandLine& line,
-                                  std::span<const Column> columns) {
+[[gnu::noinline, gnu::cold]] void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandLine& line,
+                                             std::span<const Column> columns) {
   loads.line = &line;
   loads.program = &program;
   watch_output_for_out_of_memory(loads.output);
@@ -178,6 +314,7 @@ std::string combination_name(const LoadStream& loads) {
   if (line.format == Format::table && loads.output.unbuffered) {
     loads.writer_state.screenful.rows = window_rows(STDOUT_FILENO);
   }
+  if (holds_rows(line.format)) loads.writer_state.room = chart_room(loads.output.unbuffered);
   write_in_rows(loads.output);
   BatchFiles& batch = loads.batch;
   loads.result_names = result_names(columns);
@@ -185,12 +322,14 @@ std::string combination_name(const LoadStream& loads) {
   if (line.mode == Mode::list_loads) list_saved_loads(loads);
   if (line.output_delimiter != 0) loads.writer_state.csv_delimiter = line.output_delimiter;
   if (line.ladder) open_walk(loads.walk, std::span<const std::string_view>(line.values.data(), program.entry_count));
+  check_picture_rows(loads);
   if (!line.load_name.empty()) take_saved_load(loads);
   take_line_values(loads);
   if (line.mode != Mode::batch) return;
   batch.files = line.files;
   if (line.delimiter != 0) batch.dialect = {line.delimiter, false};
   batch.metric = line.units == Units::metric;
+  batch.encoding = line.encoding;
   batch.renamed = std::span<const ColumnName>(line.renamed.data(), line.renamed_count);
   for (std::size_t i = 0; i < program.entry_count; ++i) batch.fixed[i] = !line.values[i].empty();
   open_batch(batch, loads.output);
@@ -206,18 +345,46 @@ std::string combination_name(const LoadStream& loads) {
   return loads.line->any_cost || loads.batch.cost_columns || saved_cost;
 }
 
-[[gnu::noinline]] void start_table(LoadStream& loads, const Table& table) {
+namespace {
+
+[[gnu::cold]] void write_header(LoadStream& loads) {
+  loads.kept_shown_names.clear();
+  for (const std::string& name : loads.batch.kept_names) {
+    loads.kept_shown_names.push_back(utf8_text(name, loads.line->encoding));
+  }
+  loads.writer->header(loads.output, loads.table, loads.writer_state,
+                       {loads.batch.kept_names, {}, loads.kept_shown_names, {}});
+  loads.header_written = true;
+}
+
+}  // namespace
+
+[[gnu::noinline, gnu::cold]] void start_table(LoadStream& loads, const Table& table) {
   loads.table = table;
   loads.table.entries_named = loads.line->ladder;
+  loads.table.with_limits = limits_shown(loads);
+  WriterState& state = loads.writer_state;
+  state.x = x_axis_of(loads);
+  const bool many_rows = loads.line->mode == Mode::batch || loads.line->ladder;
+  state.closing = many_rows && loads.table.with_limits;
+  if (holds_rows(loads.line->format)) {
+    // The limits named on the command line or by the saved load, for --plot's default.
+    RowLimits limits;
+    for (std::size_t i = 0; i < loads.program->value_count; ++i) {
+      if (loads.program->table[i].kind == OptionKind::limit && loads.line_values.given[i]) {
+        limits.given[loads.program->limited_column[i]] = true;
+      }
+    }
+    const std::string error = plotted_columns(loads.table, loads.line->plot_names, limits, state.x, state.plotted);
+    if (!error.empty()) refuse_run(loads, error);
+  }
   // Where a file was refused before the first row, nothing goes to standard
   // output before a row: a batch of that file alone writes nothing there.
-  if ((loads.line->mode == Mode::batch || loads.line->ladder) && !loads.batch.any_refused) {
-    loads.writer->header(loads.output, table, loads.writer_state, {loads.batch.kept_names, {}});
-    loads.header_written = true;
-  }
+  if (many_rows && !loads.batch.any_refused) write_header(loads);
 }
 
 [[gnu::noinline]] bool next_load(LoadStream& loads) {
+  if (loads.writer_state.full) return false;
   if (!loads.line->ladder) return next_base_load(loads);
   // Every combination of the ladders over each load walked.
   for (;;) {
@@ -232,13 +399,39 @@ std::string combination_name(const LoadStream& loads) {
 }
 
 [[gnu::noinline]] void write_answer(LoadStream& loads, std::span<const float> row) {
-  if (!loads.header_written) {
-    loads.writer->header(loads.output, loads.table, loads.writer_state, {loads.batch.kept_names, {}});
-    loads.header_written = true;
-  }
+  if (!loads.header_written) write_header(loads);
   if (row.size() != row_size(loads.table)) throw std::logic_error("a row of another table");
-  loads.writer->row(loads.output, loads.table, row, loads.writer_state,
-                    {loads.batch.kept_names, loads.batch.kept_values});
+  WriterState& state = loads.writer_state;
+  const bool pictured = holds_rows(loads.line->format);
+  // Only a row of a table with limits, or held for a picture or the
+  // closing line, needs its verdict, its x and its reach: any other goes
+  // out as it came.
+  const bool limited = loads.table.with_limits || any_limit_given(loads);
+  std::array<float, most_columns + most_counts> verdict_row;
+  std::span<const float> values = row;
+  if (limited || pictured || state.closing) {
+    // The verdict on the row's limits, in its column.
+    std::copy(row.begin(), row.end(), verdict_row.begin());
+    const std::span<float> judged(verdict_row.data(), row.size());
+    state.limits = limits_of(loads);
+    const bool meets = meets_limits(state.limits, judged.first(loads.table.columns.size()));
+    for (std::size_t place = 0; place < loads.table.columns.size(); ++place) {
+      if (loads.table.columns[place].role == Role::verdict) judged[place] = meets ? 1.0F : 0.0F;
+    }
+    state.row_x = x_of(state.x, judged, loads.batch.kept_values, state.reach.rows + 1);
+    note_reach(state.reach, state.row_x, meets);
+    values = judged;
+  } else {
+    // No limit and no verdict shown: the limits of the row before, if any, cleared.
+    if (state.limits.any) state.limits = RowLimits{};
+    ++state.reach.rows;
+  }
+  const BatchFiles& batch = loads.batch;
+  const std::size_t value_count = loads.line->mode == Mode::batch ? loads.program->value_count : 0;
+  state.known = {std::span<const float>(batch.row.values.data(), value_count),
+                 std::span<const std::string_view>(batch.row.shortest.data(), value_count)};
+  loads.writer->row(loads.output, loads.table, values, state,
+                    {batch.kept_names, batch.kept_values, loads.kept_shown_names, batch.kept_text.texts});
 }
 
 [[gnu::noinline]] void load_faulted(LoadStream& loads, FaultKind kind) {
@@ -252,6 +445,14 @@ std::string combination_name(const LoadStream& loads) {
 }
 
 [[gnu::noinline]] int close_loads(LoadStream& loads) {
+  if (loads.writer_state.full) {
+    // A picture of a batch past its rows: nothing of a half picture, and the status of a refused line.
+    const std::string most = std::to_string(most_held_rows);
+    report(loads.output, joined({"--format=", format_words[static_cast<std::size_t>(loads.line->format)],
+                                 " takes at most ", most, " rows: the batch stops there; use csv for more"}));
+    flush_output(loads.output);
+    return 1;
+  }
   loads.writer->end(loads.output, loads.table, loads.writer_state);
   flush_output(loads.output);
   if (loads.any_fault) return 3;

@@ -26,7 +26,12 @@ std::string unknown_option(std::string_view argument, const ProgramOptions& prog
   std::string_view name = dashes == std::string_view::npos ? std::string_view() : argument.substr(dashes);
   name = name.substr(0, name.find('='));
   std::string_view nearest;
-  std::size_t nearest_distance = name.size() > longest_compared_name ? 0 : name.size() <= 4 ? 2 : 3;
+  // An empty name ("--=1") is near no name, and a letter only to itself:
+  // every letter is within an edit of a one-letter name (--x).
+  std::size_t nearest_distance = name.empty() || name.size() > longest_compared_name ? 0
+                                 : name.size() == 1                                  ? 1
+                                 : name.size() <= 4                                  ? 2
+                                                                                     : 3;
   const auto consider = [&](std::string_view known) {
     const std::size_t distance = edit_distance(name, known);
     if (distance < nearest_distance) {
@@ -39,7 +44,8 @@ std::string unknown_option(std::string_view argument, const ProgramOptions& prog
   }
   const std::string named = quote_typed_text(argument);
   const LadderReading ladder = read_ladder(argument);
-  const bool ladder_of_numbers = ladder.ladder.kind != LadderKind::single && ladder.fault == LadderFault::none;
+  const bool ladder_of_numbers = ladder.ladder.kind != LadderKind::single &&
+                                 (ladder.fault == LadderFault::none || ladder.fault == LadderFault::decimal_comma);
   if (parse_number(argument).status != NumberEntryStatus::not_a_number || ladder_of_numbers) {
     return joined({"unknown option ", named, "; an entry is never negative"});
   }
@@ -61,7 +67,16 @@ std::string ladder_refusal(std::string_view name, const LadderReading& reading) 
     case LadderFault::grouped_digits:
       return joined(
           {ladder, " has ", quote_typed_text(reading.bad_part), ": a number is written without a thousands separator"});
+    case LadderFault::decimal_comma: {
+      const std::string_view text = reading.ladder.text;
+      const std::string_view whole = text.substr(0, text.size() - reading.bad_part.size() - 1);
+      const std::string decimal = joined({whole, ".", reading.bad_part});
+      return joined({ladder, " reads as ", decimal, " or as ", whole, " and ", reading.bad_part, ": write ", decimal,
+                     " for the one value, ", text, ".0 for the two"});
+    }
     case LadderFault::zero_step: return joined({ladder, " has a step of 0"});
+    case LadderFault::step_too_fine:
+      return joined({ladder, " has a step too fine for single precision: its values would repeat"});
     case LadderFault::step_away: return joined({ladder, " steps away from its STOP"});
     case LadderFault::too_many_digits: return joined({ladder, " has more digits than it can step exactly"});
     case LadderFault::units_differ:
@@ -155,6 +170,15 @@ std::string take_loads_file(CommandLine& line, const ProgramOptions&, std::strin
   return take_once(line.loads_file, "loads-file", text);
 }
 
+// The column names are checked where the columns are known (a batch's header): loads.cpp.
+std::string take_x(CommandLine& line, const ProgramOptions&, std::string_view text) {
+  return take_once(line.x_name, "x", text);
+}
+
+std::string take_plot(CommandLine& line, const ProgramOptions&, std::string_view text) {
+  return take_once(line.plot_names, "plot", text);
+}
+
 namespace {
 
 // What a long option names: the option of that name, or the one option
@@ -241,6 +265,7 @@ struct Reader {
     if (!reading.error.empty()) return false;
     reading.line.values[index] = text;
     if (value.kind == OptionKind::cost) reading.line.any_cost = true;
+    if (value.kind == OptionKind::limit) reading.line.any_limit = true;
     if (value.kind == OptionKind::entry && read_ladder(text).ladder.kind != LadderKind::single) {
       reading.line.ladder = true;
     }
@@ -477,6 +502,7 @@ void choose_format(CommandLine& line, std::size_t choice) {
   line.format_given = true;
 }
 void choose_units(CommandLine& line, std::size_t choice) { line.units = static_cast<Units>(choice); }
+void choose_encoding(CommandLine& line, std::size_t choice) { line.encoding = static_cast<Encoding>(choice); }
 
 CommandLineReading read_command_line(std::span<const std::string_view> arguments, const ProgramOptions& program) {
   Reader reader{program, {}, {}, 0, {}, false, false, false};

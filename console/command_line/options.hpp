@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "console/command_line/header_match.hpp"
+#include "console/command_line/kept_text.hpp"
 #include "console/command_line/table.hpp"
 #include "console/command_line/value_rules.hpp"
 
@@ -57,8 +58,11 @@ struct CommandLine {
   // program's options; empty where not given. Entries are numbers of the
   // entries' grammar (an overflow is for the load to find: it is a fault).
   std::array<std::string_view, most_values> values{};
-  bool any_cost = false;  // a cost was given
-  bool ladder = false;    // an entry is a ladder of more than its own text
+  bool any_cost = false;        // a cost was given
+  bool any_limit = false;       // a limit was given (--min-energy)
+  std::string_view x_name;      // --x=COLUMN: the pictures' x axis
+  std::string_view plot_names;  // --plot=COLUMN[,COLUMN]...: the results a picture draws
+  bool ladder = false;          // an entry is a ladder of more than its own text
   // The counts of the counts option (--per=20,50), in the order given.
   std::array<std::uint32_t, most_counts> counts{};
   std::size_t count_count = 0;
@@ -68,6 +72,7 @@ struct CommandLine {
   // --output-delimiter: the csv written, ',', ';' or a tab; 0 where not given
   // (the first file's delimiter, else ',').
   char output_delimiter = 0;
+  Encoding encoding = Encoding::guessed;  // --encoding: how a file's text is read
   // --column=ENTRY=HEADER, the entry by its place in `values`: at most one for each.
   std::array<ColumnName, most_values> renamed{};
   std::size_t renamed_count = 0;
@@ -83,6 +88,7 @@ struct ProgramOptions;
 enum class OptionKind {
   entry,        // a number, one of the load's entries
   cost,         // a number that applies to every load
+  limit,        // a least value a row's column is held to (--min-energy), given as a cost is
   choice,       // one of the words of `choices`, handed to `choose`
   counts,       // whole numbers from 1, N[,N]..., into CommandLine::counts
   whole,        // a whole number, into CommandLine::whole_numbers by `whole`
@@ -113,24 +119,27 @@ struct Option {
 };
 
 // The words of --format and --units, in the order of Format and Units.
-inline constexpr std::array<std::string_view, 4> format_words{"text", "csv", "json", "table"};
+inline constexpr std::array<std::string_view, 6> format_words{"text", "csv", "json", "table", "svg", "chart"};
 inline constexpr std::array<std::string_view, 2> units_words{"imperial", "metric"};
 
 void choose_format(CommandLine& line, std::size_t choice);
 void choose_units(CommandLine& line, std::size_t choice);
+void choose_encoding(CommandLine& line, std::size_t choice);
 std::string take_delimiter(CommandLine& line, const ProgramOptions& program, std::string_view text);
 std::string take_output_delimiter(CommandLine& line, const ProgramOptions& program, std::string_view text);
 std::string take_column(CommandLine& line, const ProgramOptions& program, std::string_view text);
 std::string take_load(CommandLine& line, const ProgramOptions& program, std::string_view text);
 std::string take_loads_file(CommandLine& line, const ProgramOptions& program, std::string_view text);
+std::string take_x(CommandLine& line, const ProgramOptions& program, std::string_view text);
+std::string take_plot(CommandLine& line, const ProgramOptions& program, std::string_view text);
 
 // The options of both programs, after their own, in the order --help shows them.
-inline constexpr std::array<Option, 12> common_options{{
+inline constexpr std::array<Option, 15> common_options{{
     {.name = "batch", .kind = OptionKind::batch, .help = "read loads from the files named, or standard input"},
     {.name = "format",
      .kind = OptionKind::choice,
      .value_name = "FORMAT",
-     .help = "text (the result block), csv, json or table (aligned)",
+     .help = "text (the result block), csv, json, table, svg or chart",
      .choices = format_words,
      .choose = choose_format},
     {.name = "units",
@@ -149,6 +158,12 @@ inline constexpr std::array<Option, 12> common_options{{
      .value_name = "SEP",
      .help = "csv written with SEP: ',', ';' or tab (a batch's own)",
      .take_text = take_output_delimiter},
+    {.name = "encoding",
+     .kind = OptionKind::choice,
+     .value_name = "ENC",
+     .help = "a file's text is utf-8 or windows-1252, not guessed",
+     .choices = encoding_words,
+     .choose = choose_encoding},
     {.name = "column",
      .kind = OptionKind::text,
      .value_name = "ENTRY=HEADER",
@@ -166,6 +181,16 @@ inline constexpr std::array<Option, 12> common_options{{
      .help = "the loads file instead of the one in XDG_CONFIG_HOME",
      .take_text = take_loads_file,
      .text_kind = TextKind::file},
+    {.name = "x",
+     .kind = OptionKind::text,
+     .value_name = "COLUMN",
+     .help = "a picture's x axis is COLUMN (svg, chart)",
+     .take_text = take_x},
+    {.name = "plot",
+     .kind = OptionKind::text,
+     .value_name = "COLUMNS",
+     .help = "a picture draws these results, COLUMN[,COLUMN]...",
+     .take_text = take_plot},
     {.name = "list-loads", .kind = OptionKind::list_loads, .help = "write the loads file's names, one a line"},
     {.name = "", .kind = OptionKind::options_end, .help = "end the options: what follows are entries"},
     {.name = "help", .kind = OptionKind::help, .help = "show this text and exit", .short_name = 'h'},
@@ -189,7 +214,9 @@ struct ProgramOptions {
   std::array<ValueRule, most_values> rules{};  // the entries' and the costs', in the order of CommandLine::values
   std::size_t size = 0;
   std::size_t entry_count = 0;  // the entries are the first options
-  std::size_t value_count = 0;  // the entries and the costs, in the order of CommandLine::values
+  std::size_t value_count = 0;  // the entries, the costs and the limits, in the order of CommandLine::values
+  // For each limit among the values, the place of the column it holds.
+  std::array<std::size_t, most_values> limited_column{};
 
   constexpr std::span<const Option> options() const { return {table.data(), size}; }
   constexpr std::span<const Option> entries() const { return {table.data(), entry_count}; }
@@ -213,13 +240,27 @@ constexpr ProgramOptions program_options(std::string_view program_name, std::spa
       if (column.role != role) continue;
       if (program.size == most_values) throw "more entries and costs than a command line carries";
       const bool entry = role == Role::entry;
-      program.rules[program.size] = {column.option.name, column.option.whole_from_one, column.option.quantity};
+      program.rules[program.size] = {.name = column.option.name,
+                                     .whole_from_one = column.option.whole_from_one,
+                                     .quantity = column.option.quantity};
       program.table[program.size++] = {.name = column.option.name,
                                        .kind = entry ? OptionKind::entry : OptionKind::cost,
                                        .value_name = column.option.value_name,
                                        .help = column.option.help};
       if (entry) ++program.entry_count;
     }
+  }
+  // The limits, after the costs: each column's, in the columns' order.
+  for (std::size_t place = 0; place < columns.size(); ++place) {
+    const ColumnLimit& limit = columns[place].limit;
+    if (limit.option.name.empty()) continue;
+    if (program.size == most_values) throw "more entries, costs and limits than a command line carries";
+    program.limited_column[program.size] = place;
+    program.rules[program.size] = {.name = limit.option.name, .above_zero = true, .quantity = limit.option.quantity};
+    program.table[program.size++] = {.name = limit.option.name,
+                                     .kind = OptionKind::limit,
+                                     .value_name = limit.option.value_name,
+                                     .help = limit.option.help};
   }
   if (program.entry_count > most_load_entries) throw "more entries than a load holds";
   program.value_count = program.size;

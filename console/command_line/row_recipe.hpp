@@ -2,7 +2,8 @@
 // A program's row built by its columns' names, and its records of entries
 // and costs taken by their options' names, never by a place in a row.
 //
-// A row recipe holds one cell for each column, named after the column, with
+// A row recipe holds one cell for each column (but the verdict on the
+// limits, which the loads fill in), named after the column, with
 // the function that gets its value. A column without its cell, a cell of no
 // column, or a column with two cells stops the build where the recipe is
 // made (a constant expression): no value can land in another column's place.
@@ -52,6 +53,11 @@ consteval RowRecipe<Values, N> row_recipe(std::span<const Column> columns, const
   }
   for (std::size_t column = 0; column < columns.size(); ++column) {
     const std::size_t named = times_named(recipe.places, column);
+    // The verdict is the loads' to fill in, from the limits.
+    if (columns[column].role == Role::verdict) {
+      if (named != 0) throw "the verdict has a cell in its program's row recipe: the loads fill it in";
+      continue;
+    }
     if (named == 0) throw "a column has no cell in its program's row recipe (columns.cpp)";
     if (named > 1) throw "a column has two cells in its program's row recipe";
   }

@@ -40,10 +40,19 @@ inline std::string_view name_of(const Column& column, Units units) {
   return units == Units::metric ? column.metric_name : column.imperial_name;
 }
 
-// Room for one value's text, in either form.
+// Values whose shortest text is known, each beside its text (empty where
+// it is not): a batch row's fields that already are it, written back as
+// they stand. Found by the value, wherever a column shows it.
+struct KnownTexts {
+  std::span<const float> values;
+  std::span<const std::string_view> texts;
+};
+
+// Room for one value's text, in either form, and the texts known.
 struct ValueRoom {
   ShortestText shortest;
   FixedText fixed;
+  KnownTexts known{};
 };
 
 std::string_view value_text(Shown shown, float value, ValueRoom& room);

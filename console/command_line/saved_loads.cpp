@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "console/text/edit_distance.hpp"
@@ -107,25 +108,46 @@ std::string loads_file_path(std::string_view given) {
 
 SavedLoad read_saved_load(BatchFiles& file, Output& output, const std::string& path, std::string_view name) {
   SavedLoad saved;
+  // Each row judged alone: a refused row is the load's fault where it
+  // holds the name asked for, and no other's.
+  file.refused_rows_returned = true;
   const std::optional<std::size_t> name_column = open_loads_file(file, output, path, saved.error);
   if (!name_column) return saved;
   std::vector<std::string> known;
+  long named_line = 0;
   while (next_batch_row(file, output)) {
     const std::string_view row_name = file.kept_values[*name_column];
-    if (!saved.found && same_header_name(row_name, name)) {
-      saved.row = file.row;
-      saved.found = true;
-    } else if (!row_name.empty()) {
-      known.emplace_back(row_name);
+    if (!same_header_name(row_name, name)) {
+      if (!row_name.empty()) known.emplace_back(row_name);
+      continue;
     }
+    const long line = file.record.line_number;
+    if (named_line != 0) {
+      saved.found = false;
+      saved.status = 2;
+      const std::string shown_path = shown_name(path);
+      saved.error = joined({"two loads are named ", quote_typed_text(name), ": ", shown_path, ":",
+                            std::to_string(named_line), " and ", shown_path, ":", std::to_string(line)});
+      return saved;
+    }
+    named_line = line;
+    if (!file.row.refusal.empty()) {
+      saved.error = joined({where_in_batch(file), "the load ", quote_typed_text(row_name), ": ", file.row.refusal});
+      continue;
+    }
+    saved.row = file.row;
+    saved.found = true;
+    saved.name_column = file.kept_names[*name_column];
+    saved.name = row_name;
   }
+  if (!saved.error.empty()) return saved;
   if (saved.found) return saved;
   saved.status = 2;
   if (known.empty()) {
-    saved.error = joined({"no load named ", quote_typed_text(name), " in ", path, ", which holds none"});
+    saved.error = joined({"no load named ", quote_typed_text(name), " in ", shown_name(path), ", which holds none"});
   } else {
-    saved.error =
-        joined({"no load named ", quote_typed_text(name), " in ", path, "; the nearest: ", nearest_names(name, known)});
+    saved.error = joined({"no load named ", quote_typed_text(name), " in ", shown_name(path),
+                          "; the nearest: ", nearest_names(name, known)});
   }
   return saved;
 }

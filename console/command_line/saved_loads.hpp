@@ -46,16 +46,21 @@ std::string loads_file_path(std::string_view given);
 
 struct SavedLoad {
   bool found = false;
-  RowValues row;      // its values, in the units asked for
+  RowValues row;            // its values, in the units asked for
+  std::string name_column;  // the header of the names' column, and the load's name there, as the file has them
+  std::string name;
   std::string error;  // why it cannot be had, where not reported already
   int status = 1;     // where it cannot be had: 2 for a name not in the file, else 1
 };
 
 // The load named `name`, matched ignoring case and the blanks around it,
 // from the file at `path`, read as `file` (its names, dialect and units set)
-// reads a batch, each entry's column optional; a file that cannot be read,
-// and a refused row, are reported on the way. A row found has its values
-// in `row`; where none is, an unknown name's error lists the nearest names.
+// reads a batch, each entry's column optional; a file that cannot be read
+// is reported on the way. Each row is judged alone: the named load's row
+// refused is its error, another row refused is no fault of it, and a name
+// two rows hold is a usage error naming both lines. A row found has its
+// values in `row`; where none is, an unknown name's error lists the nearest
+// names.
 SavedLoad read_saved_load(BatchFiles& file, Output& output, const std::string& path, std::string_view name);
 
 // The names of the loads in the file at `path`, read as read_saved_load

@@ -34,16 +34,18 @@
 
 namespace console {
 
-enum class Format { text, csv, json, table };
+enum class Format { text, csv, json, table, svg, chart };
 enum class Units { imperial, metric };
 
-// How a value is written: as an entry (the fewest characters that read back)
-// or with a result's decimals.
-enum class Shown { entry, two_decimals, three_decimals };
+// How a value is written: as an entry (the fewest characters that read back),
+// with a result's decimals, or as true or false (a verdict).
+enum class Shown { entry, two_decimals, three_decimals, verdict };
 
-// What a column holds: an entry of the load, a result, or a cost of a round
-// (given on the command line, by a saved load or by a batch's column).
-enum class Role { entry, result, cost };
+// What a column holds: an entry of the load, a result, a cost of a round
+// (given on the command line, by a saved load or by a batch's column), or
+// the verdict on the limits given (meets_limits: true where the row meets
+// every one), which the loads fill in, shown only where a limit is given.
+enum class Role { entry, result, cost, verdict };
 
 // The option of an entry or a cost.
 struct ColumnOption {
@@ -52,6 +54,21 @@ struct ColumnOption {
   std::string_view help;        // its help line's text
   bool whole_from_one = false;  // a whole number from 1 (--reloads), not a number of the entries' grammar
   std::optional<Quantity> quantity = std::nullopt;  // what an entry measures: the units it takes
+};
+
+// A limit on a column's value (--min-energy on the energy): its option,
+// given like a cost, and the units its closing line names.
+struct ColumnLimit {
+  ColumnOption option = {};
+  std::string_view imperial_unit = {};  // "ft-lbf"
+  std::string_view metric_unit = {};    // "J"
+};
+
+// A column's axis on a picture, with its unit: results of the same axis
+// share a panel.
+struct AxisNames {
+  std::string_view imperial = {};  // "Energy (ft-lbf)"
+  std::string_view metric = {};
 };
 
 struct Column {
@@ -63,7 +80,11 @@ struct Column {
   bool costs_only = false;   // a result shown only with the costs (the cost of a round)
   bool rounds_only = false;  // a result shown only with the rounds loaded (--rounds), never in a text block
   bool shelf_only = false;   // a result shown only with what is on hand (--cases-on-hand), never in a text block
+  ColumnLimit limit = {};    // where a row may be held to a least value (its option's name not empty)
+  AxisNames axis = {};       // where a picture draws it
 };
+
+constexpr bool has_limit(const Column& column) { return !column.limit.option.name.empty(); }
 
 // The place of the column called `imperial_name`; no such column is a
 // compile error where it is asked in a constant expression.
@@ -75,8 +96,11 @@ constexpr std::size_t column_named(std::span<const Column> columns, std::string_
 }
 
 // Costs, and the results of the costs, show only with the costs; the
-// results of the rounds and of the shelf only with them.
-constexpr bool is_shown(const Column& column, bool with_costs, bool with_rounds = false, bool with_shelf = false) {
+// verdict only with a limit, the results of the rounds and of the shelf
+// only with them.
+constexpr bool is_shown(const Column& column, bool with_costs, bool with_limits = false, bool with_rounds = false,
+                        bool with_shelf = false) {
+  if (column.role == Role::verdict) return with_limits;
   return (with_costs || (column.role != Role::cost && !column.costs_only)) && (with_rounds || !column.rounds_only) &&
          (with_shelf || !column.shelf_only);
 }
@@ -151,6 +175,7 @@ struct Table {
   // the columns' order.
   std::string_view text;
   CountColumns count_columns = {};
+  bool with_limits = false;  // a limit is given: the verdict is shown
   // Text names each block's entries above it (over a ladder, where blocks differ by them).
   bool entries_named = false;
   // With --rounds, and with a component on hand: kept by the program for the run.
@@ -160,7 +185,7 @@ struct Table {
 
 // Whether `column` is one of the table's.
 constexpr bool is_shown(const Column& column, const Table& table) {
-  return is_shown(column, table.with_costs, table.totals != nullptr, table.shelf != nullptr);
+  return is_shown(column, table.with_costs, table.with_limits, table.totals != nullptr, table.shelf != nullptr);
 }
 
 // The most results a text block has fields for.
@@ -191,13 +216,17 @@ struct Screenful {
 };
 
 // The columns a batch's file brings beside the program's (a load's name,
-// the range, notes), written as they were read in front of the entries:
-// quoted where needed in CSV, as strings in JSON, left-aligned in the
-// aligned table, and in text on one line above the block ("name: 308 Win;
-// range_yd: 100").
+// the range, notes), or a saved load's name, in front of the entries: in
+// CSV the bytes as they were read, quoted where needed; in JSON strings in
+// UTF-8, each key once; in the aligned table left-aligned by display
+// columns, and in text on one line above the block ("name: 308 Win;
+// range_yd: 100"), both escaped as a message escapes typed text, so that
+// no cell can move the cursor, write to the terminal or break its line.
 struct KeptFields {
-  std::span<const std::string> names;
-  std::span<const std::string_view> values;  // one for each name, or none for the header
+  std::span<const std::string> names;        // as the file's header has them
+  std::span<const std::string_view> values;  // as read, one for each name, or none for the header
+  std::span<const std::string> shown_names;  // the same in UTF-8 (kept_text.hpp), for the formats that show text
+  std::span<const std::string_view> shown_values;
 };
 
 }  // namespace console

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The aligned table for people (table.hpp): a header line of the column
 // names, again at the top of every screenful at a terminal, then a line a
-// row; a batch's kept fields left-aligned in front, at a terminal cut to
-// their columns with an ellipsis. The rounds' columns
-// stay out of its rows: their totals come at the end (round_totals.hpp).
+// row; a batch's kept fields left-aligned in front, escaped as typed text
+// and aligned by the columns they take on the screen, at a terminal cut to
+// their columns with an ellipsis. The rounds' columns stay out of its rows:
+// their totals come at the end (round_totals.hpp), then the closing line on
+// the limits, for a batch or a ladder held to them.
 
 #include <algorithm>
 #include <string>
@@ -12,6 +14,7 @@
 #include "console/command_line/writer.hpp"
 #include "console/text/display_width.hpp"
 #include "console/text/grapheme.hpp"
+#include "console/text/utf8.hpp"
 
 namespace console {
 namespace {
@@ -48,20 +51,23 @@ std::string_view cut_to_width(std::string_view text, std::size_t width, std::siz
   return text.substr(0, at);
 }
 
-// A kept field's cell: its text left-aligned in the width of its name, the
-// gap after it. It goes out as it is, of any length; at a terminal, cut to
-// its column with an ellipsis, so that a row keeps the header's columns.
+// A kept field's cell: its text escaped and left-aligned in the columns of
+// its name, the gap after it. It goes out whole, of any length; at a
+// terminal, cut to its column with an ellipsis, so that a row keeps the
+// header's columns.
 void write_kept_cell(Output& output, std::string_view text, std::size_t width, bool at_terminal) {
   constexpr std::string_view blanks = "                ";
-  std::size_t shown = text.size();
+  const std::string escaped = escape_typed_text(text);
+  std::size_t columns = 0;
   if (at_terminal) {
-    const std::string_view cut = cut_to_width(text, width, shown);
+    const std::string_view cut = cut_to_width(escaped, width, columns);
     write_output(output, cut);
-    if (cut.size() < text.size()) write_output(output, "\u2026");
+    if (cut.size() < escaped.size()) write_output(output, "\u2026");
   } else {
-    write_output(output, text);
+    columns = text_columns(escaped);
+    write_output(output, escaped);
   }
-  for (std::size_t left = (shown < width ? width - shown : 0) + cell_gap; left > 0;) {
+  for (std::size_t left = (columns < width ? width - columns : 0) + cell_gap; left > 0;) {
     const std::size_t some = std::min(left, blanks.size());
     write_output(output, blanks.substr(0, some));
     left -= some;
@@ -69,9 +75,10 @@ void write_kept_cell(Output& output, std::string_view text, std::size_t width, b
 }
 
 void write_kept_cells(Output& output, const KeptFields& kept, bool header, bool at_terminal) {
-  for (std::size_t i = 0; i < kept.names.size(); ++i) {
-    write_kept_cell(output, header ? std::string_view(kept.names[i]) : kept.values[i], width_of(kept.names[i].size()),
-                    at_terminal && !header);
+  for (std::size_t i = 0; i < kept.shown_names.size(); ++i) {
+    const std::string_view name = kept.shown_names[i];
+    const std::size_t width = width_of(text_columns(escape_typed_text(name)));
+    write_kept_cell(output, header ? name : kept.shown_values[i], width, at_terminal && !header);
   }
 }
 
@@ -98,6 +105,7 @@ void write_table_row(Output& output, const Table& table, std::span<const float> 
   write_kept_cells(output, kept, false, screenful.rows > 0);
   RowText row;
   ValueRoom room;
+  room.known = state.known;
   bool first = true;
   for_each_value(row_columns(table), values, room, [&row, &first](std::string_view name, std::string_view text) {
     add_cell(row, text, width_of(name.size()), first);
@@ -111,6 +119,7 @@ void write_table_row(Output& output, const Table& table, std::span<const float> 
 
 void write_table_end(Output& output, const Table& table, WriterState& state) {
   write_totals(output, table, state.sums);
+  write_closing_line(output, table, state);
 }
 
 }  // namespace

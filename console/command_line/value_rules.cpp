@@ -16,7 +16,7 @@ bool is_whole_from_one(std::string_view text) {
 }
 
 std::string refusal_of(const ValueRule& value, std::string_view text) {
-  if (text.size() > longest_entry) return joined({"the ", value.name, " is ", too_long_reason(text)});
+  if (longer_than_an_entry(text)) return joined({"the ", value.name, " is ", too_long_reason(text)});
   if (value.whole_from_one) {
     return is_whole_from_one(text) ? ""
                                    : joined({"--", value.name, " is a whole number from 1 to ",
@@ -32,6 +32,9 @@ std::string refusal_of(const ValueRule& value, std::string_view text) {
                    box ? " (a box's price over its count: 42.99/100)" : ""});
   }
   if (entry.status == MeasuredEntryStatus::unknown_unit) return unknown_unit(value, entry.unit, text);
+  if (value.above_zero && !(entry.value > 0.0F)) {
+    return joined({"--", value.name, " is a number above 0, not ", quote_typed_text(text)});
+  }
   if (entry.status == MeasuredEntryStatus::number && entry.value < 0.0F) return negative_refusal(value, text);
   return "";
 }

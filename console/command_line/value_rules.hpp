@@ -22,6 +22,7 @@ inline constexpr std::size_t most_load_entries = 4;
 struct ValueRule {
   std::string_view name = {};                       // its option's name, and the messages' word ("the weight")
   bool whole_from_one = false;                      // a whole number from 1 (--reloads)
+  bool above_zero = false;                          // a number above 0 (a limit: --min-energy)
   std::optional<Quantity> quantity = std::nullopt;  // what an entry measures: the units it takes
 };
 

@@ -11,8 +11,27 @@ const Writer& writer_of(Format format) {
     case Format::csv: return csv_writer;
     case Format::json: return json_writer;
     case Format::table: return table_writer;
+    case Format::svg: return svg_writer;
+    case Format::chart: return chart_writer;
   }
   throw std::logic_error("a format without its writer");
+}
+
+void hold_row(const Table& table, std::span<const float> values, WriterState& state) {
+  HeldRows& held = state.held;
+  if (held.xs.size() == most_held_rows) {
+    state.full = true;
+    return;
+  }
+  held.width = row_size(table);
+  held.xs.push_back(state.row_x);
+  held.values.insert(held.values.end(), values.begin(), values.end());
+}
+
+void write_closing_line(Output& output, const Table& table, const WriterState& state) {
+  if (!state.closing) return;
+  write_output(output, closing_line(table, state.limits, state.x, state.reach));
+  end_row(output);
 }
 
 void write_no_header(Output&, const Table&, WriterState&, const KeptFields&) {}

@@ -2,18 +2,36 @@
 // A writer for each output format, chosen once by its Format: each format's
 // header, row (with a batch's kept cells) and end in one place, one file a
 // format (text_writer.cpp, csv_writer.cpp, json_writer.cpp,
-// table_writer.cpp). Every writer today writes a row as it comes; a writer
-// that needs the whole table (a chart) would keep its rows in its
-// WriterState and write them at the end (docs/output_formats.md).
+// table_writer.cpp, svg_writer.cpp, chart_writer.cpp). The text, csv,
+// json and table writers write a row as it comes; the pictures (svg, chart)
+// hold their rows in their WriterState, up to most_held_rows, and write the
+// whole at the end (docs/output_formats.md).
 #pragma once
 
 #include <span>
+#include <string>
+#include <vector>
 
+#include "console/command_line/limits.hpp"
+#include "console/command_line/picture.hpp"
 #include "console/command_line/round_totals.hpp"
+#include "console/command_line/row_text.hpp"
 #include "console/command_line/table.hpp"
 #include "console/streams/output.hpp"
 
 namespace console {
+
+// The chart's room at the terminal: the window's, or 80 by 24 through a
+// pipe; in UTF-8 (braille) or ASCII, in colour at a terminal.
+struct ChartRoom {
+  int columns = 80;
+  int rows = 24;
+  bool utf8 = false;
+  bool colour = false;
+};
+
+// The chart's room on standard output (`at_terminal`: it is a terminal).
+ChartRoom chart_room(bool at_terminal);
 
 // What a writer keeps between its calls.
 struct WriterState {
@@ -21,7 +39,19 @@ struct WriterState {
   // The csv's delimiter, ',', ';' or a tab; with ';' or a tab its numbers
   // have a decimal comma, as a file of that dialect is read.
   char csv_delimiter = ',';
-  RoundSums sums;  // the totals of text and of the aligned table, where the table has them
+  RoundSums sums;                      // the totals of text and of the aligned table, where the table has them
+  std::vector<std::string> json_keys;  // the kept columns' keys in JSON, each once
+  RowLimits limits;                    // the limits of the row written last (the loads set them before it)
+  XAxis x;                             // each row's x: a range, the ladder's entry, --x, or the row's number
+  float row_x = 0;                     // the x of the row written last
+  Reach reach;                         // how far the rows met the limits, for the closing line
+  bool closing = false;                // a batch or a ladder held to limits: the closing line at the end
+  // A picture's: its rows, the columns it draws, the chart's room.
+  HeldRows held;
+  std::vector<std::size_t> plotted;
+  ChartRoom room;
+  bool full = false;  // a row came beyond most_held_rows: nothing is drawn
+  KnownTexts known;   // of the row written next (the loads set them before it)
 };
 
 struct Writer {
@@ -40,6 +70,17 @@ extern const Writer text_writer;
 extern const Writer csv_writer;
 extern const Writer json_writer;
 extern const Writer table_writer;
+extern const Writer svg_writer;
+extern const Writer chart_writer;
+
+// Whether the format's writer holds its rows to the end (a picture).
+constexpr bool holds_rows(Format format) { return format == Format::svg || format == Format::chart; }
+
+// A picture's row held, or `state.full` where most_held_rows are held already.
+void hold_row(const Table& table, std::span<const float> values, WriterState& state);
+
+// The closing line, where the rows are held to limits.
+void write_closing_line(Output& output, const Table& table, const WriterState& state);
 
 // The writer of `format`: a Format without its writer does not compile (-Wswitch).
 const Writer& writer_of(Format format);

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -31,6 +32,7 @@ struct TerminalSide {
   Terminal terminal;
   TypedBytes typed;
   PromptHistories histories;
+  ClusterWidths cluster_widths;        // the columns the terminal was seen to draw clusters in
   bool prompt_shown_by_output = true;  // standard output is the terminal, or a pipe whose reader shows it
   bool output_is_a_pipe = false;       // its reader (tee) writes on the terminal after the program has
   bool row_drawn_here = false;         // a key's wait drew the written row on the terminal: its line end is due
@@ -38,8 +40,16 @@ struct TerminalSide {
   bool cleared = false;                // the screen was cleared: its cursor went to the top left
   bool written_since_clear = false;    // and standard output wrote text since
   bool last_line_pasted = false;       // the last line handed over ended with a pasted Enter
-  std::string row;                     // what standard output wrote on the screen's row so far
-  std::string last_line;               // the line before it, for a row still empty
+  // A pipe's reader was seen to draw what it read just as written (tee, a
+  // slow filter), so that the cursor tells when it has: false once it was
+  // not seen to within the wait's bound (grep, sed, or a reader that shows nothing).
+  bool reader_draws_as_written = true;
+  // The text standard output wrote since the screen was cleared, while the
+  // cursor's row is known from it alone: no entry has been typed since.
+  std::string since_clear;
+  bool since_clear_known = false;
+  std::string row;        // what standard output wrote on the screen's row so far
+  std::string last_line;  // the line before it, for a row still empty
 };
 
 Console::Console() = default;
@@ -58,18 +68,65 @@ std::size_t room_for_quoted(const Console& console, std::string_view frame) {
   return taken < line_columns ? line_columns - taken : 1;
 }
 
+// Where the cursor stands once the terminal has drawn `row` from the
+// row's start, in a window `width` columns wide: a row that fills the
+// window leaves it on the last column, until the next character.
+std::size_t column_after(std::string_view row, std::size_t width) {
+  const std::size_t columns = text_columns(row);
+  if (columns == 0) return 1;
+  return columns % width == 0 ? width : columns % width + 1;
+}
+
+// The rows that `text` takes from the top left of a cleared window, the
+// cursor's row included; `window_rows` at the most, as the window scrolls.
+std::size_t row_after(std::string_view text, std::size_t width, std::size_t window_rows) {
+  std::size_t row = 1;
+  for (std::size_t line_end = text.find('\n'); line_end != std::string_view::npos; line_end = text.find('\n')) {
+    const std::size_t columns = text_columns(text.substr(0, line_end));
+    row += columns == 0 ? 1 : (columns + width - 1) / width;
+    text.remove_prefix(line_end + 1);
+  }
+  const std::size_t columns = text_columns(text);
+  if (columns > width) row += (columns - 1) / width;
+  return window_rows > 0 ? std::min(row, window_rows) : row;
+}
+
+// Whether the terminal's cursor stands where the pipe's reader leaves it
+// once it has drawn what standard output wrote: on the row's column, and
+// after a clear on the row the text takes. A terminal that does not answer
+// tells nothing: the wait ends.
+bool reader_has_drawn(void* context) {
+  TerminalSide& side = *static_cast<TerminalSide*>(context);
+  if (!side.cluster_widths.terminal_answers) return true;
+  const CursorPlace place = ask_cursor_place(side.typed, side.terminal);
+  if (place.row == 0) {
+    side.cluster_widths.terminal_answers = false;
+    return true;
+  }
+  const auto width = static_cast<std::size_t>(screen_width(side.terminal));
+  if (place.column != column_after(side.row, width)) return false;
+  if (!side.since_clear_known) return true;
+  const auto rows = static_cast<std::size_t>(window_rows(side.terminal.screen_fd));
+  return place.row == row_after(side.since_clear, width, rows);
+}
+
 // Standard output flushed; where it is a pipe whose reader writes on the
-// terminal (tee), a wait until the reader has taken it all, so that what
-// the program writes on the terminal itself (an echo, a drawn row, the
-// cleared screen) lands after it, as it would without the pipe. The wait is
-// in keystroke mode where the program has the terminal, so that keys typed
-// meanwhile wait for the next entry unechoed, as they do at every other
-// moment of a run.
+// terminal (tee), a wait until the reader has taken it all and drawn it, so
+// that what the program writes on the terminal itself (an echo, a drawn
+// row, the cleared screen) lands after it, as it would without the pipe.
+// The wait is in keystroke mode where the program has the terminal, so that
+// keys typed meanwhile wait for the next entry unechoed, as they do at
+// every other moment of a run.
 void flush_for_screen(Console& console) {
   const bool wrote = console.output.used > 0;
   flush_output(console.output);
   if (console.terminal == nullptr || !console.terminal->output_is_a_pipe) return;
-  wait_for_pipe_reader(console.terminal->terminal, STDOUT_FILENO, wrote, console.reading == EntryReading::edited_line);
+  TerminalSide& side = *console.terminal;
+  const bool look = side.prompt_shown_by_output && side.reader_draws_as_written && !side.terminal.dumb;
+  const bool drawn =
+      wait_for_pipe_reader(side.terminal, STDOUT_FILENO, wrote, console.reading == EntryReading::edited_line,
+                           look ? reader_has_drawn : nullptr, &side);
+  side.reader_draws_as_written = side.reader_draws_as_written && drawn;
 }
 
 // Everything for standard output goes out before the screen is written.
@@ -83,6 +140,7 @@ void to_screen(Console& console, std::string_view text) {
 void note_written(Console& console, std::string_view text) {
   TerminalSide& side = *console.terminal;
   side.written_since_clear = side.written_since_clear || (side.cleared && !text.empty());
+  if (side.since_clear_known) side.since_clear += text;
   const std::size_t last_end = text.rfind('\n');
   if (last_end == std::string_view::npos) {
     side.row += text;
@@ -167,7 +225,8 @@ void more_from_edited_line(Console& console, std::string_view prompt) {
   find_out_whether_reader_shows(console);
   // After a stop for the foreground the prompt is drawn again with the line.
   const bool prompt_shown = side.prompt_shown_by_output && !side.terminal.stopped_for_foreground;
-  const EditedLine edited = edit_line(side.terminal, side.typed, side.histories, prompt, prompt_shown);
+  const EditedLine edited =
+      edit_line(side.terminal, side.typed, side.histories, side.cluster_widths, prompt, prompt_shown);
   leave_keystroke_mode(side.terminal);
   if (edited.status == EditedLineStatus::end_of_input) {
     console.input.at_end = true;
@@ -178,6 +237,8 @@ void more_from_edited_line(Console& console, std::string_view prompt) {
   // The entry's line end began a new row on the screen.
   side.last_line.clear();
   side.row.clear();
+  side.since_clear_known = false;
+  side.since_clear.clear();
 }
 
 // More input for whatever is being taken, standard output flushed first
@@ -220,15 +281,22 @@ bool is_blank_key(const Keystroke& keystroke) { return keystroke.name == KeyName
 // is dropped. After a stop the row is drawn again.
 Key next_key_typed(Console& console) {
   TerminalSide& side = *console.terminal;
+  LineEditor row = written_row(side.terminal, side.row);  // drawn again at a new width
   for (;;) {
-    const NextKeystroke next = next_keystroke(side.typed, side.terminal);
+    NextKeystroke next = next_keystroke(side.typed, side.terminal);
     if (next.status == KeystrokeStatus::closed) return {};
-    if (next.status == KeystrokeStatus::resumed) redraw_written_row(console);
+    if (next.status == KeystrokeStatus::resumed) {
+      redraw_written_row(console);
+      row = written_row(side.terminal, side.row);
+    }
+    if (next.status == KeystrokeStatus::resized && !side.row.empty()) redraw_at_new_width(row, side.terminal);
     if (next.status != KeystrokeStatus::key) continue;
     const KeyName name = next.keystroke.name;
     // The markers of a paste, and a cursor report that came too late, are no keys.
     if (name == KeyName::paste_begin || name == KeyName::paste_end || name == KeyName::cursor_report) continue;
     if (next.pasted && is_blank_key(next.keystroke)) continue;
+    // The key is the grapheme cluster typed: y with an accent is no y.
+    if (name == KeyName::character) take_rest_of_cluster(side.typed, next.keystroke.key);
     if (next.pasted && name != KeyName::enter) drop_rest_of_pasted_line(side.typed, side.terminal);
     return next.keystroke.key;
   }
@@ -299,14 +367,22 @@ void open_console(Console& console, std::string_view program_name) {
   console.terminal = std::move(side);
 }
 
+// The terminal is cleared only where standard output shows on it. With
+// standard output a file (or $(...), once found out) the terminal holds
+// only what is drawn there, the prompts, entries and waits: each pass goes
+// on below the last, and the shell's command line stays.
 void clear_screen(Console& console) {
   if (console.reading == EntryReading::script) return;
   flush_for_screen(console);
-  clear_terminal(console.terminal->terminal);
-  console.terminal->row.clear();
-  console.terminal->last_line.clear();
-  console.terminal->cleared = true;
-  console.terminal->written_since_clear = false;
+  TerminalSide& side = *console.terminal;
+  side.row.clear();
+  side.last_line.clear();
+  if (!side.prompt_shown_by_output) return;
+  clear_terminal(side.terminal);
+  side.cleared = true;
+  side.written_since_clear = false;
+  side.since_clear_known = true;
+  side.since_clear.clear();
 }
 
 Key wait_key(Console& console) {
@@ -323,7 +399,8 @@ Key read_key_echo(Console& console) {
   if (console.reading != EntryReading::script) {
     if (enter) {
       to_screen(console, "\r");
-    } else if (shows_alone(typed)) {
+    } else if (shows_alone(typed.substr(0, std::max<std::size_t>(1, utf8_character_length(typed))))) {
+      // A cluster shows where its first character would show alone.
       to_screen(console, typed);
     }
   } else if (!enter && shows_alone(typed)) {

@@ -2,6 +2,7 @@
 #include "console/numbers/ladder.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -99,6 +100,35 @@ std::string_view take_unit(std::string_view& part) {
   return unit;
 }
 
+bool all_digits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "45,5", "-1,5", "150,25": two items that read as a decimal with a comma
+// as well as a list; the second, the fraction it would be, of one or two
+// digits.
+bool reads_as_decimal_comma(std::string_view text) {
+  const std::size_t comma = text.find(',');
+  std::string_view whole = text.substr(0, comma);
+  const std::string_view fraction = text.substr(comma + 1);
+  if (!whole.empty() && (whole[0] == '-' || whole[0] == '+')) whole.remove_prefix(1);
+  return all_digits(whole) && all_digits(fraction) && fraction.size() <= 2;
+}
+
+// Whether `step` is larger than the spacing of single-precision values
+// just below `largest`, the ladder's largest value in size: then any two
+// values a step apart round to different ones. Both are read as entries
+// are; a largest value beyond single precision is the rows' overflow, not
+// the step's fault.
+bool step_changes_entries(std::string_view largest, std::string_view step) {
+  const NumberEntry top = parse_number(largest);
+  if (top.status != NumberEntryStatus::number) return true;
+  const float magnitude = std::fabs(top.value);
+  if (magnitude == 0) return true;
+  const float spacing = magnitude - std::nextafter(magnitude, 0.0F);
+  return std::fabs(parse_number(step).value) > spacing;
+}
+
 LadderReading read_list(std::string_view text) {
   LadderReading reading;
   reading.ladder.kind = LadderKind::list;
@@ -116,9 +146,14 @@ LadderReading read_list(std::string_view text) {
       reading.fault = LadderFault::grouped_digits;
       reading.bad_part = item;
     }
-    if (end == std::string_view::npos) return reading;
+    if (end == std::string_view::npos) break;
     begin = end + 1;
   }
+  if (reading.fault == LadderFault::none && reads_as_decimal_comma(text)) {
+    reading.fault = LadderFault::decimal_comma;
+    reading.bad_part = text.substr(text.find(',') + 1);
+  }
+  return reading;
 }
 
 LadderReading read_steps(std::string_view text) {
@@ -181,7 +216,11 @@ LadderReading read_steps(std::string_view text) {
   }
   if ((ladder.step > 0 && ladder.stop < ladder.start) || (ladder.step < 0 && ladder.stop > ladder.start)) {
     reading.fault = LadderFault::step_away;
+    return reading;
   }
+  const auto magnitude = [](int128 value) { return value < 0 ? -value : value; };
+  const std::string_view largest = magnitude(ladder.start) > magnitude(ladder.stop) ? parts[0] : parts[1];
+  if (!step_changes_entries(largest, parts[2])) reading.fault = LadderFault::step_too_fine;
   return reading;
 }
 

@@ -9,7 +9,16 @@
 //   carry one unit, the same on each (150gr:160gr:5gr), which each value's
 //   text carries too ("155gr") for the entry to read.
 // - `A,B,C`: those texts, in that order, each an entry for the caller to
-//   read (and to refuse) like any other.
+//   read (and to refuse) like any other. Two items that are both digits
+//   alone (the first may have a sign) with one or two digits in the second
+//   (`45,5`, `0,5`, `150,25`) read as a decimal written with a comma too, and
+//   are refused as such: `45.5` is the decimal, `45,5.0` the list. A second
+//   item of three digits is a list (`2400,2800`, `150,165`), as a thousands
+//   separator would write it only with a leading 0, refused as grouped.
+// - A STEP no larger than the spacing of single-precision values at the
+//   larger of START and STOP in size is refused: two values of the ladder
+//   could then enter as the same number (`150:151:1e-30`, or
+//   `1:2e7:1` beyond 2^24).
 // - Anything else: the text itself, the one value.
 //
 // A ladder is never stored as its values: a cursor holds where it stands, so
@@ -34,7 +43,11 @@ enum class LadderFault {
   not_a_number,     // a part of START:STOP:STEP outside the entries' grammar; `bad_part` names it
   grouped_digits,   // "3,000": a list value after the first that starts with 0 and a digit,
                     // as a thousands separator writes it; `Ladder::bad_part` names it
+  decimal_comma,    // "45,5": two plain numbers, the second of one or two digits, which read as
+                    // a decimal with a comma as well as a list; `bad_part` is the second
   zero_step,        // "1:2:0"
+  step_too_fine,    // "150:151:1e-30": the step does not exceed the spacing of single-precision
+                    // values at the larger of START and STOP, so two values may enter alike
   step_away,        // "1:2:-1": the step leads away from STOP
   too_many_digits,  // START, STOP and STEP on one decimal scale need more than 126 bits
   units_differ,     // "150gr:10g:1gr": a part without the unit of START, or with another; `bad_part` names it

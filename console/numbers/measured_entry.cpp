@@ -34,11 +34,12 @@ MeasuredEntry number_of(std::string_view number, bool decimal_comma,
     std::string pointed(number);
     for (char& c : pointed) c = c == ',' ? '.' : c;
     entry = parse(pointed);
+    entry.shortest = false;  // the text has a comma
   } else {
     entry = parse(number);
   }
   switch (entry.status) {
-    case NumberEntryStatus::number: return {MeasuredEntryStatus::number, entry.value, {}};
+    case NumberEntryStatus::number: return {MeasuredEntryStatus::number, entry.value, {}, entry.shortest};
     case NumberEntryStatus::overflow: return {MeasuredEntryStatus::overflow, 0.0F, {}};
     case NumberEntryStatus::not_a_number: break;
   }
@@ -63,7 +64,11 @@ MeasuredEntry parse_measured(std::string_view text, const EntryUnits& units, boo
     if (whole.status != MeasuredEntryStatus::not_a_number || text.find('/') == std::string_view::npos) return whole;
     return number_of(text, decimal_comma, parse_box_price);
   }
-  if (whole.status == MeasuredEntryStatus::number) return converted(whole.value, units.plain, units.wanted);
+  if (whole.status == MeasuredEntryStatus::number) {
+    MeasuredEntry entry = converted(whole.value, units.plain, units.wanted);
+    entry.shortest = whole.shortest && entry.status == MeasuredEntryStatus::number;
+    return entry;
+  }
   if (whole.status == MeasuredEntryStatus::overflow) return whole;
   const std::size_t start = unit_start(text);
   if (start == text.size()) return whole;

@@ -35,6 +35,7 @@ struct MeasuredEntry {
   MeasuredEntryStatus status;
   float value;            // for a number
   std::string_view unit;  // for an unknown unit: its text
+  bool shortest = false;  // the whole text is a plain number in its shortest text (NumberEntry's)
 };
 
 // `text` read as an entry of `units`. A comma is taken as the decimal point

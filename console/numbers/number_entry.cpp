@@ -2,6 +2,7 @@
 #include "console/numbers/number_entry.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -143,6 +144,69 @@ std::optional<std::uint32_t> count_of(std::string_view text) {
   return count;
 }
 
+// Of a plain decimal's digits, as one integer, and its length: whether it
+// has at most six significant digits and is no longer than their
+// scientific notation ("e+05" and a point after the first of several).
+// Zero is short as "0" alone.
+bool is_short_enough(std::uint64_t digits, std::size_t size) {
+  if (digits == 0) return size == 1;
+  while (digits % 10 == 0) digits /= 10;
+  if (digits >= 1'000'000) return false;
+  std::size_t significant = 1;
+  for (std::uint64_t bound = 10; digits >= bound; bound *= 10) ++significant;
+  return size <= significant + (significant > 1 ? 1 : 0) + 4;
+}
+
+// The powers of ten that are floats exactly, 10^0 to 10^10 (5^10 < 2^24).
+constexpr std::array<float, 11> float_powers_of_ten = {1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F,
+                                                       1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
+
+// The decimals people type ("150", "42.5", "-0.308"): a minus sign or none,
+// digits with a point among or after them, at most 18 digits in all, whose
+// integer is below 2^24 and with at most 10 decimals. That integer and
+// 10^decimals are both floats exactly, so their quotient in single
+// precision, which IEEE 754 rounds once to nearest with ties to even, is the
+// decimal rounded once (Clinger's fast path; with a wider evaluation of
+// floats the quotient is rounded twice, innocuously, as 64 >= 2 * 24 + 2).
+// Nothing for any other text, which the exact integer path takes.
+// `shortest`: the text is the value's shortest text (shortest_text.cpp's
+// rule, from what the scan counted): no sign, a whole part of 1 to 7
+// digits without a leading zero but a lone one, decimals ending in a digit
+// from 1, at most six significant digits, and no longer than the
+// scientific notation of them.
+std::optional<float> typed_decimal(std::string_view text, bool& shortest) {
+  constexpr int most_digits = 18;
+  constexpr std::uint64_t exact_below = std::uint64_t{1} << 24;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const bool negative = at < end && *at == '-';
+  if (negative) ++at;
+  const char* const digits_begin = at;
+  std::uint64_t digits = 0;
+  const char* point = nullptr;
+  for (; at < end; ++at) {
+    const auto digit = static_cast<unsigned>(*at - '0');
+    if (digit < 10) {
+      digits = digits * 10 + digit;
+    } else if (*at == '.' && point == nullptr) {
+      point = at;
+    } else {
+      return std::nullopt;
+    }
+  }
+  const auto characters = end - digits_begin;
+  const int digit_count = static_cast<int>(characters) - (point != nullptr ? 1 : 0);
+  if (digit_count == 0 || digit_count > most_digits || digits >= exact_below) return std::nullopt;
+  const auto decimals = point != nullptr ? static_cast<std::size_t>(end - point - 1) : 0;
+  if (decimals >= float_powers_of_ten.size()) return std::nullopt;
+  const float value = static_cast<float>(digits) / float_powers_of_ten[decimals];
+  const auto whole_digits = static_cast<std::size_t>((point != nullptr ? point : end) - digits_begin);
+  shortest = !negative && whole_digits >= 1 && whole_digits <= 7 && (whole_digits == 1 || *digits_begin != '0') &&
+             (point == nullptr || (decimals > 0 && end[-1] != '0')) &&
+             is_short_enough(digits, static_cast<std::size_t>(characters));
+  return negative ? -value : value;
+}
+
 }  // namespace
 
 // Off the conversation's path: compiled for size (cold).
@@ -152,7 +216,11 @@ std::optional<std::uint32_t> count_of(std::string_view text) {
   const std::string_view price = text.substr(0, slash);
   const std::optional<std::uint32_t> count = count_of(text.substr(slash + 1));
   if (!count || !matches_grammar(price)) return {NumberEntryStatus::not_a_number, 0.0F};
-  if (*count == 1) return parse_number(price);
+  if (*count == 1) {
+    NumberEntry entry = parse_number(price);
+    entry.shortest = false;  // the text has its count
+    return entry;
+  }
   if (const std::optional<float> value = exact_short_entry(price, *count)) return {NumberEntryStatus::number, *value};
   // More digits than are divided exactly: beyond single precision, or no number here.
   const bool overflow = parse_number(price).status == NumberEntryStatus::overflow;
@@ -160,8 +228,12 @@ std::optional<std::uint32_t> count_of(std::string_view text) {
 }
 
 NumberEntry parse_number(std::string_view text) {
-  if (!matches_grammar(text)) return {NumberEntryStatus::not_a_number, 0.0F};
-  if (const std::optional<float> value = exact_short_entry(text)) return {NumberEntryStatus::number, *value};
+  bool shortest = false;
+  if (const std::optional<float> value = typed_decimal(text, shortest)) {
+    return {NumberEntryStatus::number, *value, shortest};
+  }
+  if (!matches_grammar(text)) return {NumberEntryStatus::not_a_number, 0.0F, false};
+  if (const std::optional<float> value = exact_short_entry(text)) return {NumberEntryStatus::number, *value, false};
   // Longer entries and large exponents: strtof rounds correctly on every
   // library these programs build with, and reads the decimal point of the C
   // locale, which a program that never calls setlocale keeps. It needs a
@@ -170,8 +242,8 @@ NumberEntry parse_number(std::string_view text) {
   const float value = std::strtof(terminated.c_str(), nullptr);
   // Beyond the largest float strtof gives infinity; below the smallest
   // subnormal, a zero of the entry's sign.
-  if (std::isinf(value)) return {NumberEntryStatus::overflow, 0.0F};
-  return {NumberEntryStatus::number, value};
+  if (std::isinf(value)) return {NumberEntryStatus::overflow, 0.0F, false};
+  return {NumberEntryStatus::number, value, false};
 }
 
 }  // namespace console

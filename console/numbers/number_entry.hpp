@@ -27,6 +27,9 @@ enum class NumberEntryStatus { number, not_a_number, overflow };
 struct NumberEntry {
   NumberEntryStatus status;
   float value;  // meaningful for NumberEntryStatus::number only
+  // The text is already the value's shortest text (is_shortest_text in
+  // shortest_float.hpp), found on the way: it can be written back as it stands.
+  bool shortest = false;
 };
 
 NumberEntry parse_number(std::string_view text);

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "console/numbers/bit_cast.hpp"
 #include "console/numbers/decimal_digits.hpp"
 #include "console/numbers/powers_of_ten.hpp"
 #include "console/numbers/working.hpp"
@@ -20,7 +21,7 @@ struct ExactFloat {
 };
 
 ExactFloat exact_value(float value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const auto bits = bit_cast<std::uint32_t>(value);
   const auto field = static_cast<int>((bits >> 23) & 0xFF);
   const std::uint32_t fraction = bits & 0x7FFFFF;
   if (field == 0) return {(bits >> 31) != 0, fraction, -149};

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "console/numbers/bit_cast.hpp"
 #include "console/numbers/decimal_digits.hpp"
 #include "console/numbers/powers_of_ten.hpp"
 #include "console/numbers/working.hpp"
@@ -226,7 +227,7 @@ char* write_whole(char* at, uint128 whole) {
 }  // namespace
 
 std::string_view write_shortest(float value, ShortestText& text) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const auto bits = bit_cast<std::uint32_t>(value);
   char* at = text.data();
   if ((bits >> 31) != 0) *at++ = '-';
   const auto field = static_cast<int>((bits >> 23) & 0xFF);

@@ -26,4 +26,13 @@ using ShortestText = std::array<char, 48>;
 // `value` (finite) written into `text`; the characters as they stand in it.
 std::string_view write_shortest(float value, ShortestText& text);
 
+// Whether `text` is what write_shortest writes for the float nearest it,
+// so that a value read from it can be written back as it stands: digits
+// with at most one point, no sign, no leading zero but the one before a
+// point, no trailing zero after one, below 10^7, with at most six
+// significant digits (single precision keeps every two such decimals
+// apart, so no shorter one reads back to the same float), and no longer
+// than the same in scientific notation.
+bool is_shortest_text(std::string_view text);
+
 }  // namespace console

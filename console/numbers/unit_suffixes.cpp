@@ -2,12 +2,11 @@
 #include "console/numbers/unit_suffixes.hpp"
 
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <numeric>
 #include <vector>
 
-#include "console/numbers/arithmetic.hpp"
+#include "console/numbers/unit_definitions.hpp"
+#include "console/numbers/units.hpp"
 
 namespace console {
 namespace {
@@ -34,14 +33,30 @@ struct UnitSize {
   std::uint64_t size;  // in nanograms, or tenths of a millimetre a second
 };
 
+// A whole number of units times a definition, which must come out whole.
+constexpr std::uint64_t whole_times(std::uint64_t whole, const WholeRatio& ratio) {
+  return whole / ratio.denominator * ratio.numerator;
+}
+
+constexpr std::uint64_t nanograms_a_gram = 1'000'000'000;
+constexpr std::uint64_t nanograms_a_kilogram = 1'000 * nanograms_a_gram;
+constexpr std::uint64_t nanograms_a_pound = whole_times(nanograms_a_kilogram, kilograms_per_pound);
+constexpr std::uint64_t metre_a_second = 10'000;  // tenths of a millimetre
+constexpr std::uint64_t foot_a_second = whole_times(metre_a_second, metres_per_foot);
+static_assert(nanograms_a_kilogram % kilograms_per_pound.denominator == 0 &&
+                  metre_a_second % metres_per_foot.denominator == 0,
+              "the pound and the foot are whole smallest units");
+static_assert(nanograms_a_pound % grains_per_pound == 0 && nanograms_a_pound % ounces_per_pound == 0,
+              "the grain and the ounce are whole nanograms");
+
 // In the order of Unit. A gram is measured as a bullet's weight and as powder's.
-constexpr std::array<UnitSize, 7> sizes{{{Quantity::bullet_weight, 64'798'910},
-                                         {Quantity::bullet_weight, 1'000'000'000},
-                                         {Quantity::powder_weight, 1'000'000'000'000},
-                                         {Quantity::powder_weight, 453'592'370'000},
-                                         {Quantity::powder_weight, 28'349'523'125},
-                                         {Quantity::velocity, 3'048},
-                                         {Quantity::velocity, 10'000}}};
+constexpr std::array<UnitSize, 7> sizes{{{Quantity::bullet_weight, nanograms_a_pound / grains_per_pound},
+                                         {Quantity::bullet_weight, nanograms_a_gram},
+                                         {Quantity::powder_weight, nanograms_a_kilogram},
+                                         {Quantity::powder_weight, nanograms_a_pound},
+                                         {Quantity::powder_weight, nanograms_a_pound / ounces_per_pound},
+                                         {Quantity::velocity, foot_a_second},
+                                         {Quantity::velocity, metre_a_second}}};
 
 constexpr UnitSize size_of(Unit unit) { return sizes[static_cast<std::size_t>(unit)]; }
 
@@ -53,15 +68,6 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
     if (lower(a[i]) != lower(b[i])) return false;
   }
   return true;
-}
-
-// A whole number as a working value, exactly.
-working exactly(std::uint64_t whole) {
-  working value;
-  const int shift = std::countl_zero(whole);
-  value.significand = whole << shift;
-  value.exponent = 63 - shift;
-  return value;
 }
 
 }  // namespace
@@ -105,10 +111,7 @@ std::uint64_t unit_size(Unit unit) { return size_of(unit).size; }
 
 float convert_unit(float value, Unit from, Unit to) {
   if (from == to) return value;
-  const std::uint64_t from_size = unit_size(from);
-  const std::uint64_t to_size = unit_size(to);
-  const std::uint64_t common = std::gcd(from_size, to_size);
-  return store_single(divide(multiply(value, exactly(from_size / common)), exactly(to_size / common)));
+  return multiplied_by(value, reduced({unit_size(from), unit_size(to)}));
 }
 
 }  // namespace console

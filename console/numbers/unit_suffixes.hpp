@@ -4,8 +4,9 @@
 // conversions between the units of one quantity.
 //
 // Each unit is a whole number of the quantity's smallest unit here (a
-// nanogram, a tenth of a millimetre a second), from the exact definitions:
-// 1 gr = 64.79891 mg, 1 lb = 453.59237 g, 1 oz = 1/16 lb, 1 ft = 0.3048 m.
+// nanogram, a tenth of a millimetre a second), from the exact definitions
+// (unit_definitions.hpp): 1 gr = 64.79891 mg, 1 lb = 453.59237 g,
+// 1 oz = 1/16 lb, 1 ft = 0.3048 m.
 // A conversion multiplies by the ratio of the two, reduced to lowest terms,
 // in the working precision (a float times a numerator below 2^40 is exact),
 // divides once, and stores the result in single precision; a result beyond

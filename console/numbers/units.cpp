@@ -18,20 +18,18 @@ constexpr working exactly(std::uint64_t whole) {
   return value;
 }
 
-float times(float value, const WholeRatio& ratio) {
-  return store_single(divide(multiply(value, exactly(ratio.numerator)), exactly(ratio.denominator)));
-}
-
-float divided_by(float value, const WholeRatio& ratio) {
-  return store_single(divide(multiply(value, exactly(ratio.denominator)), exactly(ratio.numerator)));
-}
+WholeRatio inverse(const WholeRatio& ratio) { return {ratio.denominator, ratio.numerator}; }
 
 }  // namespace
 
-float grams_to_grains(float grams) { return divided_by(grams, grams_per_grain); }
-float metres_to_feet(float metres) { return divided_by(metres, metres_per_foot); }
-float kilograms_to_pounds(float kilograms) { return divided_by(kilograms, kilograms_per_pound); }
-float pounds_to_kilograms(float pounds) { return times(pounds, kilograms_per_pound); }
-float foot_pounds_to_joules(float foot_pounds) { return times(foot_pounds, joules_per_foot_pound); }
+float multiplied_by(float value, const WholeRatio& ratio) {
+  return store_single(divide(multiply(value, exactly(ratio.numerator)), exactly(ratio.denominator)));
+}
+
+float grams_to_grains(float grams) { return multiplied_by(grams, inverse(grams_per_grain)); }
+float metres_to_feet(float metres) { return multiplied_by(metres, inverse(metres_per_foot)); }
+float kilograms_to_pounds(float kilograms) { return multiplied_by(kilograms, inverse(kilograms_per_pound)); }
+float pounds_to_kilograms(float pounds) { return multiplied_by(pounds, kilograms_per_pound); }
+float foot_pounds_to_joules(float foot_pounds) { return multiplied_by(foot_pounds, joules_per_foot_pound); }
 
 }  // namespace console

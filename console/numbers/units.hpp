@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Metric units to and from the imperial units of the formulas, with the
-// exact definitions: 1 grain = 0.06479891 g, 1 ft = 0.3048 m,
-// 1 lb = 0.45359237 kg, 1 ft·lbf = 1.3558179483314004 J.
+// factors of the exact definitions (unit_definitions.hpp): 1 grain =
+// 0.06479891 g, 1 ft = 0.3048 m, 1 lb = 0.45359237 kg, 1 ft·lbf =
+// 1.3558179483314004 J.
 //
 // Each factor is a ratio of whole numbers, and a conversion multiplies by
 // the numerator and divides by the denominator in the working precision,
@@ -12,23 +13,20 @@
 // precision is the "Overflow" fault.
 #pragma once
 
-#include <cstdint>
+#include "console/numbers/unit_definitions.hpp"
 
 namespace console {
 
-// A factor as a ratio of whole numbers: a value times the factor is the
-// value times the numerator, divided by the denominator.
-struct WholeRatio {
-  std::uint64_t numerator;
-  std::uint64_t denominator;
-};
+// The factors beside the definitions themselves (metres_per_foot,
+// kilograms_per_pound); the joules of a foot-pound are 1 ft × 1 lb ×
+// standard gravity, 1.3558179483314004 = 3389544870828501 / 2.5e15.
+inline constexpr WholeRatio grams_per_grain = times(kilograms_per_pound, {1'000, grains_per_pound});
+inline constexpr WholeRatio joules_per_foot_pound =
+    times(times(metres_per_foot, kilograms_per_pound), standard_gravity);
 
-// The factors of the definitions above; the joules of a foot-pound are
-// 1.3558179483314004 = 3389544870828501 / 2.5e15.
-inline constexpr WholeRatio grams_per_grain{6'479'891, 100'000'000};
-inline constexpr WholeRatio metres_per_foot{3'048, 10'000};
-inline constexpr WholeRatio kilograms_per_pound{45'359'237, 100'000'000};
-inline constexpr WholeRatio joules_per_foot_pound{3'389'544'870'828'501, 2'500'000'000'000'000};
+// `value` times `ratio`: times the numerator, divided by the denominator,
+// both in the working precision, and stored in single precision.
+float multiplied_by(float value, const WholeRatio& ratio);
 
 float grams_to_grains(float grams);
 float metres_to_feet(float metres);

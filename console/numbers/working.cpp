@@ -20,7 +20,7 @@ float single_from(const Rounded& rounded, bool negative) {
   // subnormal's last digit is at 2^-149 and its exponent field 0.
   const auto field = static_cast<std::uint32_t>(rounded.last_exponent + 149) << 23;
   const std::uint32_t sign = negative ? 0x80000000U : 0U;
-  return std::bit_cast<float>(sign | (field + static_cast<std::uint32_t>(rounded.digits)));
+  return bit_cast<float>(sign | (field + static_cast<std::uint32_t>(rounded.digits)));
 }
 
 }  // namespace console

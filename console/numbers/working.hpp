@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "console/numbers/bit_cast.hpp"
+
 namespace console {
 
 static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<float>::digits == 24,
@@ -72,13 +74,13 @@ constexpr working working_from_fields(bool negative, std::int32_t field, std::ui
 }
 
 constexpr working::working(float value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const auto bits = bit_cast<std::uint32_t>(value);
   *this = working_from_fields((bits >> 31) != 0, static_cast<std::int32_t>((bits >> 23) & 0xFF), bits & 0x7FFFFF, 23,
                               127, 0xFF);
 }
 
 constexpr working::working(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto bits = bit_cast<std::uint64_t>(value);
   *this = working_from_fields((bits >> 63) != 0, static_cast<std::int32_t>((bits >> 52) & 0x7FF),
                               bits & 0xFFFFFFFFFFFFFull, 52, 1023, 0x7FF);
 }
@@ -112,8 +114,10 @@ inline int bit_length(uint128 value) {
 // `format`, to nearest with ties to even, keeping fewer digits below the
 // smallest normal value (gradual underflow). `magnitude` is not zero.
 // Defined here, inline, so that each operation gets it specialised for its
-// constant format: the rounding is most of every operation's work.
-inline Rounded round_to(BinaryFormat format, uint128 magnitude, std::int32_t scale, bool sticky) {
+// constant format: the rounding is most of every operation's work. Always inlined:
+// left to the heuristics, link-time optimisation may call it out of line.
+[[gnu::always_inline]] inline Rounded round_to(BinaryFormat format, uint128 magnitude, std::int32_t scale,
+                                               bool sticky) {
   // The magnitude moved up to bit 127, so that what is kept is the top of
   // its high half and the rest lies below at fixed places.
   const int shift = 128 - bit_length(magnitude);

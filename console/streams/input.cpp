@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/text/joined.hpp"
-#include "console/text/utf8.hpp"
 #include "console/streams/streams_door.hpp"
 #include "console/streams/waiting_io.hpp"
+#include "console/text/joined.hpp"
+#include "console/text/utf8.hpp"
 
 namespace console {
 namespace {
@@ -64,8 +64,36 @@ std::size_t run_length(std::string_view bytes) {
   return length;
 }
 
-// Moves the unread bytes to the front, making room behind them.
-void compact(InputBuffer& input) { move_to_front(input, input.bytes.get()); }
+// Moves the unread bytes to the front, making room behind them for
+// `wanted` more where the block allows: in the read block while they fit
+// it, else in the long line's.
+void make_room(InputBuffer& input, std::size_t wanted) {
+  move_to_front(input, input.bytes.get());
+  const std::size_t capacity = input.end + wanted <= input_block_size ? input_block_size : long_line_block_size;
+  if (capacity == input.capacity) return;
+  std::unique_ptr<char[]> block(new char[capacity]);
+  std::memcpy(block.get(), input.bytes.get(), input.end);
+  input.bytes = std::move(block);
+  input.capacity = capacity;
+}
+
+// Whether a run or a line of `bytes` is longer than an entry, in
+// characters. Of one not yet `whole`, a character cut short at its end
+// counts as one, the fewest it can come to.
+bool longer_than_an_entry_so_far(std::string_view bytes, bool whole) {
+  if (bytes.size() <= longest_entry) return false;
+  if (!whole) {
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+      const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+      if (is_utf8_continuation(byte)) continue;
+      if (utf8_sequence_length(byte) > back) {
+        return more_characters_than(bytes.substr(0, bytes.size() - back), longest_entry - 1);
+      }
+      break;
+    }
+  }
+  return longer_than_an_entry(bytes);
+}
 
 // The character at the front: a whole UTF-8 character, or one byte where
 // the bytes there are not one; needs_more where it may be cut short.
@@ -118,10 +146,10 @@ void open_input(InputBuffer& input) {
 
 bool read_more(InputBuffer& input, int fd) {
   if (input.at_end) return false;
-  compact(input);
-  if (input.end == input_block_size) return false;
+  make_room(input, 1);
+  if (input.end == input.capacity) return false;
   for (;;) {
-    const long count = read_waiting(fd, input.bytes.get() + input.end, input_block_size - input.end);
+    const long count = read_waiting(fd, input.bytes.get() + input.end, input.capacity - input.end);
     if (count <= 0) {
       if (count < 0) input.read_error = errno;
       input.at_end = true;
@@ -142,9 +170,9 @@ bool read_more(InputBuffer& input, int fd) {
 }
 
 void append_bytes(InputBuffer& input, std::string_view bytes) {
-  compact(input);
+  make_room(input, bytes.size());
   // Bytes beyond the buffer are dropped: a line that long cannot be an entry.
-  const std::size_t room = input_block_size - input.end;
+  const std::size_t room = input.capacity - input.end;
   const std::size_t kept = bytes.size() < room ? bytes.size() : room;
   std::memcpy(input.bytes.get() + input.end, bytes.data(), kept);
   const std::size_t from = input.end;
@@ -153,8 +181,8 @@ void append_bytes(InputBuffer& input, std::string_view bytes) {
 }
 
 void append_line(InputBuffer& input, std::string_view line) {
-  compact(input);
-  const std::size_t room = input_block_size - input.end - 1;  // the line end's byte kept free
+  make_room(input, line.size() + 1);
+  const std::size_t room = input.capacity - input.end - 1;  // the line end's byte kept free
   while (line.size() > room && is_entry_space(line.front())) line.remove_prefix(1);
   if (line.size() > room) {
     // Back to the start of the run that the room ends in.
@@ -171,7 +199,8 @@ NextEntry take_entry(InputBuffer& input) {
   if (unread_count(input) == 0) return {input.at_end ? NextEntryStatus::end_of_input : NextEntryStatus::needs_more, {}};
   const std::string_view rest = unread_bytes(input);
   const std::size_t length = run_length(rest);
-  if (length > longest_entry) {
+  if (length > longest_entry &&
+      longer_than_an_entry_so_far(rest.substr(0, length), length < rest.size() || input.at_end)) {
     // How many bytes of a too-long entry its message may show.
     constexpr std::size_t opening = 256;
     return {NextEntryStatus::too_long, rest.substr(0, opening)};
@@ -203,7 +232,10 @@ NextLine take_line(InputBuffer& input) {
   const std::string_view rest = unread_bytes(input);
   const std::size_t line_end = rest.find('\n');
   const std::size_t length = line_end == std::string_view::npos ? rest.size() : line_end;
-  if (length > longest_entry) return {NextLineStatus::too_long, rest.substr(0, length)};
+  if (length > longest_entry &&
+      longer_than_an_entry_so_far(rest.substr(0, length), line_end != std::string_view::npos || input.at_end)) {
+    return {NextLineStatus::too_long, rest.substr(0, length)};
+  }
   if (line_end == std::string_view::npos) {
     if (!input.at_end) return {NextLineStatus::needs_more, {}};
     if (rest.empty()) return {NextLineStatus::end_of_input, {}};

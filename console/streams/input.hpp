@@ -21,28 +21,42 @@
 namespace console {
 
 // The longest entry that is still read as a whole (122,880 characters); a
-// longer one is refused as too long.
+// longer one is refused as too long. A character is one to four bytes: the
+// longest entry is up to four times as many bytes.
 inline constexpr std::size_t longest_entry = 120 * 1024;
+inline constexpr std::size_t longest_entry_bytes = 4 * longest_entry;
+
+// Whether `text` is longer than an entry, in characters.
+inline bool longer_than_an_entry(std::string_view text) { return more_characters_than(text, longest_entry); }
 
 // Why an entry or a line longer than longest_entry is refused, from its
 // opening: too long: "<its opening, quoted>"... (at most 122,880 characters),
 // the opening cut to `most_shown` display columns.
 std::string too_long_reason(std::string_view opening, std::size_t most_shown = shown_characters);
 
-// The block holds the longest entry, one byte more to tell a longer one
-// from it, and a line end. Below 128 KiB, from which glibc's malloc maps a
-// block of its own with mmap(): on the Linux machine this was measured on,
-// read() filled such a block three times slower than one on the heap, which
-// kept a 50 MB line of garbage from going at the pipe's speed.
+// The block read into holds the longest entry of one-byte characters, one
+// byte more to tell a longer one from it, and a line end. Below 128 KiB,
+// from which glibc's malloc maps a block of its own with mmap(): on the
+// Linux machine this was measured on, read() filled such a block three
+// times slower than one on the heap, which kept a 50 MB line of garbage
+// from going at the pipe's speed.
 inline constexpr std::size_t input_block_size = longest_entry + 2;
+
+// Where a run or a line fills that block and may still be an entry (its
+// characters of several bytes), it grows into one that holds the longest
+// entry in bytes, one byte more and a line end; and goes back to the read
+// block once what is unread fits in that again.
+inline constexpr std::size_t long_line_block_size = longest_entry_bytes + 2;
 
 // The queue's unread bytes lie in `bytes`; its after_cr tells that the last
 // byte read was a CR, made a LF already, whose LF or NUL may begin the next
 // read.
 struct InputBuffer : ByteQueue {
-  // One block for the life of the process, left uninitialised: only what
-  // was read into it is ever looked at.
+  // The block, left uninitialised: only what was read into it is ever
+  // looked at. Of input_block_size bytes, or long_line_block_size while a
+  // long line needs it.
   std::unique_ptr<char[]> bytes;
+  std::size_t capacity = input_block_size;
   bool at_end = false;    // nothing more will come
   bool mid_line = false;  // the last byte taken was not a line end
   bool started = false;   // something was read (a byte-order mark is looked for once)
@@ -61,8 +75,8 @@ bool read_more(InputBuffer& input, int fd);
 // line too long for the buffer, what is kept ends at white space, so that
 // no entry is cut short, and the rest is dropped; where the first entry
 // alone fills the room, what fits of it, which is refused as too long (the
-// room is longest_entry + 1 bytes: the buffer is empty whenever a line is
-// appended).
+// room is longest_entry_bytes + 1 bytes: the buffer is empty whenever a line
+// is appended).
 void append_bytes(InputBuffer& input, std::string_view bytes);
 void append_line(InputBuffer& input, std::string_view line);
 
@@ -75,7 +89,8 @@ struct NextEntry {
 
 // Skips white space (space, tab, CR, LF, VT and FF, so empty lines too) and
 // takes the next run of characters without white space; text after it stays
-// unread. A run longer than longest_entry is too_long and stays in place.
+// unread. A run longer than longest_entry characters is too_long and stays
+// in place.
 NextEntry take_entry(InputBuffer& input);
 
 // Drops the run of characters without white space at the front, the rest of
@@ -94,7 +109,7 @@ struct NextLine {
 };
 
 // Takes the next whole line, or at the end of input what is left of it. A
-// line longer than longest_entry is too_long and stays in place, for
+// line longer than longest_entry characters is too_long and stays in place, for
 // drop_rest_of_line.
 NextLine take_line(InputBuffer& input);
 

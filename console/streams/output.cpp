@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -69,13 +70,57 @@ std::string_view decimal(long long count, std::array<char, 24>& digits) {
 // counted as written whole; a regular file is taken back to the last of them.
 void count_rows_written(Output& output, std::size_t written, bool failed) {
   std::size_t last_end = 0;
+  bool ended = false;
   for (std::size_t i = 0; i < output.ends_held; ++i) {
     const std::size_t end = output.row_ends[i] >> 1;
     if (end > written) break;
     last_end = end;
+    ended = true;
     output.rows_written += output.row_ends[i] & 1;
   }
-  if (failed) take_back(STDOUT_FILENO, written - last_end);
+  // Past the last end: the row begun, with what of it went out before.
+  output.begun_written = (ended ? 0 : output.begun_written) + written - last_end;
+  if (failed) take_back(STDOUT_FILENO, output.begun_written);
+}
+
+// A table's `size` bytes from `bytes` to a pipe or a terminal, in pieces,
+// each ending at the last of the row ends (`ends`, in `bytes`) within it
+// where there is one. A pipe that takes all of a piece without waiting (an
+// empty one) takes it with the ending signals held; else a piece of at most
+// piece_size bytes, which a pipe takes whole or not at all, so that a signal
+// that ends the run leaves whole pieces. Elsewhere (a socket, a terminal)
+// each is written with the ending signals held, after a wait with them let
+// through. A row longer than a piece can be cut. The bytes written; `error`
+// is set where not all of them could be.
+std::size_t write_in_pieces(const Output& output, const char* bytes, std::size_t size, const std::uint32_t* ends,
+                            std::size_t end_count, int& error) {
+  std::size_t done = 0;
+  std::size_t next_end = 0;  // the first of `ends` not yet reached
+  while (done < size && error == 0) {
+    const std::size_t room = output.pieces_whole_or_nothing ? room_to_write(STDOUT_FILENO) : 0;
+    const std::size_t most = std::min(size, done + std::max(room, output.piece_size));
+    std::size_t piece_end = most;
+    if (next_end < end_count && (ends[next_end] >> 1) <= most) {
+      while (next_end + 1 < end_count && (ends[next_end + 1] >> 1) <= most) ++next_end;
+      piece_end = ends[next_end++] >> 1;
+    }
+    const auto write_piece = [&] { done += write_all(STDOUT_FILENO, bytes + done, piece_end - done, error); };
+    if (room > output.piece_size) {
+      hold_signals_while(HeldSignals::ending_too, [&] { write_piece(); });
+    } else if (output.pieces_whole_or_nothing) {
+      write_piece();
+    } else {
+      wait_until_writable(STDOUT_FILENO);
+      hold_signals_while(HeldSignals::ending_too, [&] { write_piece(); });
+    }
+  }
+  return done;
+}
+
+bool in_pieces(const Output& output) { return output.in_rows && output.piece_size > 0; }
+
+HeldSignals held_while_written(const Output& output) {
+  return output.in_rows ? HeldSignals::ending_too : HeldSignals::file_size_limit;
 }
 
 enum class OnFailure { exit, go_on };
@@ -84,8 +129,12 @@ enum class OnFailure { exit, go_on };
 // errno of a failure, else 0.
 int write_front(Output& output, std::size_t size, OnFailure on_failure) {
   int error = 0;
-  hold_signals_while(output.in_rows ? HeldSignals::ending_too : HeldSignals::file_size_limit, [&] {
-    const std::size_t written = write_all(STDOUT_FILENO, output.block.get(), size, error);
+  std::size_t written = 0;
+  if (in_pieces(output)) {
+    written = write_in_pieces(output, output.block.get(), size, output.row_ends.get(), output.ends_held, error);
+  }
+  hold_signals_while(held_while_written(output), [&] {
+    if (!in_pieces(output)) written = write_all(STDOUT_FILENO, output.block.get(), size, error);
     if (output.in_rows) count_rows_written(output, written, error != 0);
     if (error != 0 && on_failure == OnFailure::exit) exit_as_output_failed(output, error);
   });
@@ -115,6 +164,9 @@ void open_output(Output& output, std::string_view program_name) {
 void write_in_rows(Output& output) {
   output.in_rows = true;
   output.row_at_a_time = output.unbuffered;
+  const WaitingWrites waiting = waiting_writes(STDOUT_FILENO);
+  output.piece_size = waiting.piece_size;
+  output.pieces_whole_or_nothing = waiting.whole_or_nothing;
   output.unbuffered = false;
   output.row_ends.reset(new std::uint32_t[most_row_ends]);
 }
@@ -130,10 +182,14 @@ void write_output_through(Output& output, std::string_view text) {
   }
   if (output.used + text.size() > output_block_size) flush_output(output);
   if (text.size() >= output_block_size) {
-    // Larger than the block: straight through.
-    hold_signals_while(HeldSignals::file_size_limit, [&] {
-      int error = 0;
-      write_all(STDOUT_FILENO, text.data(), text.size(), error);
+    // Larger than the block: straight through, a piece of the row begun.
+    int error = 0;
+    std::size_t written = 0;
+    if (in_pieces(output)) written = write_in_pieces(output, text.data(), text.size(), nullptr, 0, error);
+    hold_signals_while(held_while_written(output), [&] {
+      if (!in_pieces(output)) written = write_all(STDOUT_FILENO, text.data(), text.size(), error);
+      output.begun_written += written;
+      if (error != 0 && output.in_rows) take_back(STDOUT_FILENO, output.begun_written);
       if (error != 0) exit_as_output_failed(output, error);
     });
     return;

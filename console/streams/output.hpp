@@ -12,10 +12,16 @@
 // is written up to the end of its last whole row and the rest stays for the
 // next write; at a terminal a row is written when it is whole. While a
 // block is written, the signals that would end the run wait, so that a run
-// ended by one (TERM, INT, QUIT, HUP...) leaves whole rows behind it. A
-// write that fails part-way (a full disk, a file size limit) takes a
-// regular file back to its last whole row, and the message says how many
-// rows were written.
+// ended by one (TERM, INT, QUIT, HUP...) leaves whole rows behind it. To a
+// pipe, a socket or a terminal, where a write may wait as long as the
+// reader does, the block goes out in pieces of at most PIPE_BUF bytes, each
+// ending at a row's end where one is within it, and between two pieces the
+// signals are let through, so that one ends the run at once, between rows,
+// even while the reader takes nothing. A row longer than PIPE_BUF takes
+// several pieces there, and a signal between them leaves it cut. A write
+// that fails part-way (a full disk, a file size limit) takes a regular file
+// back to its last whole row, and the message says how many rows were
+// written.
 //
 // Where a run ends. No name marks it: read_arguments, every function that
 // is handed the console, an Output, a load stream or the terminal, and the
@@ -44,10 +50,15 @@ struct Output {
   // A table's rows (write_in_rows).
   bool in_rows = false;
   bool row_at_a_time = false;                 // a terminal: each row written when it is whole
+  std::size_t piece_size = 0;                 // a pipe or a terminal: the most a write takes, else 0
+  bool pieces_whole_or_nothing = false;       // a pipe: a piece is written with no signal held
   std::size_t whole_end = 0;                  // the block's bytes up to the end of its last whole row
   std::unique_ptr<std::uint32_t[]> row_ends;  // in the block: each end × 2, + 1 for a row (not a header)
   std::size_t ends_held = 0;
   long long rows_written = 0;  // rows written whole so far
+  // The bytes of the row begun that are written already: a row longer than
+  // the block goes out in pieces, and a failure takes a file back over them too.
+  std::size_t begun_written = 0;
 };
 
 inline constexpr std::size_t output_block_size = 64 * 1024;

@@ -28,7 +28,7 @@ long read_waiting(int fd, char* into, std::size_t room) {
 
 long write_waiting(int fd, const char* bytes, std::size_t size) {
   for (;;) {
-    const auto written = ::write(fd, bytes, call_size(size));
+    const auto written = write_some(fd, bytes, call_size(size));
     if (written >= 0 || !worth_again(fd, Readiness::writable)) return static_cast<long>(written);
   }
 }

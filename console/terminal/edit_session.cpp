@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "console/terminal/edit_session.hpp"
 
+#include "console/text/display_width.hpp"
+
 namespace console {
 namespace {
 
@@ -25,12 +27,31 @@ EditOutcome apply_keystrokes(LineEditor& editor, NextKeystroke& next, TypedBytes
   }
 }
 
+// The columns the terminal draws each new cluster of the line in whose width
+// is in doubt: the cluster written at the row's start, then the cursor's
+// place. Where the terminal does not tell, or the window is too narrow to
+// tell, the most the cluster may take stands (line_columns). The row is
+// drawn whole after.
+void learn_cluster_widths(LineEditor& editor, ClusterWidths& widths, TypedBytes& typed, Terminal& terminal) {
+  for (const std::string& cluster : clusters_to_learn(editor)) {
+    const int widest = widest_cluster_columns(cluster);
+    if (!widths.terminal_answers || widest >= editor.width) continue;
+    write_screen(terminal, "\r" + cluster);
+    const CursorPlace place = ask_cursor_place(typed, terminal);
+    editor.drawn.only_appended = false;
+    if (place.row == 0) widths.terminal_answers = false;
+    const bool told = place.column > 1 && place.column - 1 <= static_cast<std::size_t>(widest);
+    widths.learned.emplace(cluster, told ? static_cast<int>(place.column - 1) : widest);
+  }
+}
+
 }  // namespace
 
-EditedLine edit_line(Terminal& terminal, TypedBytes& typed, PromptHistories& histories, std::string_view prompt,
-                     bool prompt_shown) {
+EditedLine edit_line(Terminal& terminal, TypedBytes& typed, PromptHistories& histories, ClusterWidths& widths,
+                     std::string_view prompt, bool prompt_shown) {
   LineEditor editor;
   editor.prompt = prompt;
+  editor.widths = &widths;
   editor.width = screen_width(terminal);
   editor.history = &history_of(histories, prompt);
   std::string screen;
@@ -60,6 +81,7 @@ EditedLine edit_line(Terminal& terminal, TypedBytes& typed, PromptHistories& his
       editor.line.clear();
       editor.cursor = 0;
     }
+    learn_cluster_widths(editor, widths, typed, terminal);
     draw_row(editor, screen);
     if (outcome.status == EditStatus::entered && !editor.line.empty()) {
       screen += '\n';
@@ -78,6 +100,21 @@ EditedLine edit_line(Terminal& terminal, TypedBytes& typed, PromptHistories& his
       write_screen(terminal, screen);
     }
   }
+}
+
+LineEditor written_row(const Terminal& terminal, std::string_view text) {
+  LineEditor row;
+  row.prompt = text;
+  row.width = screen_width(terminal);
+  note_prompt_shown(row);
+  return row;
+}
+
+void redraw_at_new_width(LineEditor& row, const Terminal& terminal) {
+  row.width = screen_width(terminal);
+  std::string screen;
+  redraw_row(row, screen);
+  write_screen(terminal, screen);
 }
 
 }  // namespace console

@@ -24,14 +24,16 @@ struct Key {
   // not UTF-8 (a control character included). Empty for a key sent as an
   // escape sequence (an arrow or function key) and at the end of input.
   // Enter is "\r" at a terminal, "\n" from a script; upper and lower case
-  // are different characters.
-  std::array<char, 4> bytes{};
+  // are different characters. A key read at a terminal holds the whole
+  // grapheme cluster typed (a letter with its accent, a flag), as much of
+  // it as there is room for here.
+  std::array<char, 32> bytes{};
   std::size_t size = 0;
 
   std::string_view text() const { return {bytes.data(), size}; }
 };
 
-// The key for `character` (at most its first four bytes are kept).
+// The key for `character` (at most its first 32 bytes are kept).
 Key key_of(std::string_view character);
 
 // Every key a terminal sends, each named once.

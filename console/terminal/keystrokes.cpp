@@ -2,6 +2,9 @@
 #include "console/terminal/keystrokes.hpp"
 
 #include <chrono>
+#include <string>
+
+#include "console/text/grapheme.hpp"
 
 #include "console/terminal/terminal_sequences.hpp"
 
@@ -19,10 +22,9 @@ constexpr int paste_silence_ms = 2000;
 std::string_view unread(const TypedBytes& typed) { return unread_bytes(typed, typed.bytes.data()); }
 
 // Whether the byte at `at`, right behind a CR that ended a line, belongs to
-// that line end; in a paste CR CR too, into which terminals turn a pasted
-// CR LF.
+// that line end. In a paste too, CR CR is two line ends, as in a script.
 bool completes_cr(const TypedBytes& typed, std::size_t at) {
-  return completes_queued_cr(typed, typed.bytes.data(), at, typed.in_paste);
+  return completes_queued_cr(typed, typed.bytes.data(), at);
 }
 
 // Where the next keystroke begins: past the second half of a line end
@@ -32,7 +34,7 @@ std::size_t keystroke_start(const TypedBytes& typed) {
 }
 
 void drop_second_half_of_line_end(TypedBytes& typed) {
-  typed.begin = past_cr_line_end(typed, typed.bytes.data(), typed.begin, typed.in_paste);
+  typed.begin = past_cr_line_end(typed, typed.bytes.data(), typed.begin);
 }
 
 // Reads what the terminal has behind the typed bytes, within `timeout_ms`.
@@ -98,6 +100,23 @@ bool keystroke_waiting(const TypedBytes& typed) {
   const std::size_t start = keystroke_start(typed);
   if (start == typed.end) return false;
   return decode_keystroke({typed.bytes.data() + start, typed.end - start}, true).length > 0;
+}
+
+void take_rest_of_cluster(TypedBytes& typed, Key& key) {
+  if (key.size == 0) return;
+  std::string cluster(key.text());
+  for (;;) {
+    const std::size_t start = keystroke_start(typed);
+    if (start == typed.end || typed.bytes[start] == '\x1b') return;
+    const DecodedKeystroke next = decode_keystroke({typed.bytes.data() + start, typed.end - start}, true);
+    if (next.length == 0) return;
+    const std::string joined = cluster + std::string(typed.bytes.data() + start, next.length);
+    if (cluster_end(joined, 0) != joined.size()) return;  // the next cluster's start
+    typed.begin = start + next.length;
+    typed.after_cr = false;
+    cluster = joined;
+    if (joined.size() <= key.bytes.size()) key = key_of(joined);
+  }
 }
 
 void drop_rest_of_pasted_line(TypedBytes& typed, Terminal& terminal) {

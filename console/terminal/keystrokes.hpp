@@ -8,9 +8,9 @@
 // same read, or in a later one within the 100 ms a key's bytes may lag, and
 // is a key of its own (Ctrl-J, Ctrl-@) where it came later. Pastes: between
 // ESC [ 200 ~ and ESC [ 201 ~ (bracketed paste, where the terminal offers
-// it) every keystroke is marked as pasted, and there CR CR, into which
-// terminals turn a pasted CR LF, is one Enter as well; a paste whose end
-// marker does not come ends when no byte has come for two seconds.
+// it) every keystroke is marked as pasted, and its line ends are a script's
+// (CR CR, as a terminal sends a pasted empty line, is two); a paste whose
+// end marker does not come ends when no byte has come for two seconds.
 #pragma once
 
 #include <array>
@@ -49,6 +49,13 @@ NextKeystroke next_keystroke(TypedBytes& typed, Terminal& terminal);
 // Whether a whole keystroke is already in the buffer, so that the next one
 // can be taken without a wait.
 bool keystroke_waiting(const TypedBytes& typed);
+
+// Adds to a character's key the characters typed right behind it that
+// belong to its grapheme cluster (combining marks, a flag's second half,
+// the rest of an emoji sequence), taken from the buffer; only those already
+// read. Characters of the cluster beyond the key's room are taken too, and
+// left out of the key.
+void take_rest_of_cluster(TypedBytes& typed, Key& key);
 
 // Drops the pasted keystrokes up to and including the pasted line's end, as
 // a key from a script drops the rest of its line; stops where the paste

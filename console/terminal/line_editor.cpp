@@ -145,8 +145,19 @@ struct RowLayout {
 constexpr char hidden_before_mark = '<';
 constexpr char hidden_after_mark = '>';
 
+// The columns a cluster of the line takes on the row.
+int columns_on_row(const LineEditor& editor, std::string_view cluster) {
+  if (!cluster_width_in_doubt(cluster)) return cluster_columns(cluster);
+  if (editor.widths != nullptr) {
+    const auto learned = editor.widths->learned.find(cluster);
+    if (learned != editor.widths->learned.end()) return learned->second;
+  }
+  return widest_cluster_columns(cluster);
+}
+
 // The columns the row may use: all but the last, so that it never wraps.
-std::size_t usable_columns(int width) { return static_cast<std::size_t>(width > 1 ? width : 80) - 1; }
+// A width the terminal does not know is 80 columns.
+std::size_t usable_columns(int width) { return static_cast<std::size_t>(width > 0 ? width : 80) - 1; }
 
 std::string_view prompt_end(std::string_view prompt, std::size_t columns) {
   std::size_t begin = 0;
@@ -165,12 +176,12 @@ void lay_out_line(const LineEditor& editor, std::size_t room, RowLayout& row, st
   const std::size_t at_cursor =
       editor.cursor < line.size()
           ? std::max<std::size_t>(
-                1, text_columns(line.substr(editor.cursor, cluster_end(line, editor.cursor) - editor.cursor)))
+                1, line_columns(editor, line.substr(editor.cursor, cluster_end(line, editor.cursor) - editor.cursor)))
           : 1;
   before = 0;
   while (row.line_begin > 0) {
     const std::size_t start = cluster_start_before(line, row.line_begin);
-    const std::size_t columns = text_columns(line.substr(start, row.line_begin - start));
+    const std::size_t columns = line_columns(editor, line.substr(start, row.line_begin - start));
     if (before + columns + at_cursor > room) break;
     before += columns;
     row.line_begin = start;
@@ -178,7 +189,7 @@ void lay_out_line(const LineEditor& editor, std::size_t room, RowLayout& row, st
   std::size_t shown = before;
   while (row.line_end < line.size()) {
     const std::size_t end = cluster_end(line, row.line_end);
-    const std::size_t columns = text_columns(line.substr(row.line_end, end - row.line_end));
+    const std::size_t columns = line_columns(editor, line.substr(row.line_end, end - row.line_end));
     if (shown + columns > room) break;
     shown += columns;
     row.line_end = end;
@@ -312,16 +323,13 @@ void draw_row(LineEditor& editor, std::string& screen) {
   DrawnRow& drawn = editor.drawn;
   const bool appended = drawn.valid && drawn.only_appended && drawn.width == editor.width &&
                         editor.cursor == editor.line.size() && editor.line.size() >= drawn.line_size;
-  if (appended) {
-    const std::string_view line = editor.line;
-    const std::string_view added = line.substr(drawn.line_size);
-    // What is added may join the cluster the row ended with (U+FE0F makes
-    // the character before it an emoji two columns wide): that cluster is
-    // counted again with it.
-    const std::size_t last_start =
-        drawn.line_size > 0 ? cluster_start_before(line.substr(0, drawn.line_size), drawn.line_size) : 0;
-    const std::string_view last = line.substr(last_start, drawn.line_size - last_start);
-    const std::size_t cursor_column = drawn.cursor_column - text_columns(last) + text_columns(line.substr(last_start));
+  // What was drawn ends at a cluster's end still: nothing typed joined the last cluster drawn.
+  const auto ends_a_cluster = [&editor](std::size_t at) {
+    return at == editor.line.size() || cluster_start_before(editor.line, cluster_end(editor.line, at)) == at;
+  };
+  if (appended && ends_a_cluster(drawn.line_size)) {
+    const std::string_view added = std::string_view(editor.line).substr(drawn.line_size);
+    const std::size_t cursor_column = drawn.cursor_column + line_columns(editor, added);
     // The cursor stays short of the last column, so the row never wraps.
     if (cursor_column < usable_columns(editor.width)) {
       screen += added;
@@ -353,6 +361,32 @@ void redraw_row(LineEditor& editor, std::string& screen) {
   screen += '\r';
   if (row.cursor_column > 0) screen += cursor_right(row.cursor_column);
   editor.drawn = {true, editor.cursor == editor.line.size(), editor.line.size(), row.cursor_column, editor.width, 0};
+}
+
+std::size_t line_columns(const LineEditor& editor, std::string_view text) {
+  std::size_t columns = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = cluster_end(text, at);
+    columns += static_cast<std::size_t>(columns_on_row(editor, text.substr(at, end - at)));
+    at = end;
+  }
+  return columns;
+}
+
+std::vector<std::string> clusters_to_learn(const LineEditor& editor) {
+  std::vector<std::string> clusters;
+  if (editor.widths == nullptr || !editor.widths->terminal_answers) return clusters;
+  const std::string_view line = editor.line;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t end = cluster_end(line, at);
+    const std::string_view cluster = line.substr(at, end - at);
+    if (cluster_width_in_doubt(cluster) && !editor.widths->learned.contains(cluster) &&
+        std::find(clusters.begin(), clusters.end(), cluster) == clusters.end()) {
+      clusters.emplace_back(cluster);
+    }
+    at = end;
+  }
+  return clusters;
 }
 
 void remember_line(PromptHistory& history, const std::string& line) {

@@ -26,7 +26,10 @@
 // The cursor and the row count display columns: a wide character takes
 // two, a combining mark none, and a character with the combining marks
 // after it is one cluster that the cursor keys and the deletions take whole.
-// The row never wraps: its last column stays free; a line longer than the
+// A cluster whose columns terminals disagree on (an emoji sequence, a flag)
+// takes the columns the terminal was seen to draw it in (ClusterWidths),
+// else the most it may take, so that the row cannot wrap whatever the
+// terminal draws. The row never wraps: its last column stays free; a line longer than the
 // row scrolls sideways so that the cursor shows, a < at the line's left
 // edge and a > at its right edge where text is hidden there, and where the
 // prompt leaves too little room only its end is shown.
@@ -44,8 +47,11 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/terminal/key.hpp"
 #include "console/terminal/special_keys.hpp"
@@ -71,6 +77,13 @@ struct DrawnRow {
   std::size_t rows_above = 0;     // rows of the row above the cursor's: a prompt that wrapped as written
 };
 
+// The columns the terminal drew each cluster in whose width is in doubt,
+// learned from the cursor's place after it, once a run.
+struct ClusterWidths {
+  std::map<std::string, int, std::less<>> learned;
+  bool terminal_answers = true;  // false once the terminal did not tell its cursor's place
+};
+
 struct LineEditor {
   std::string_view prompt;
   int width = 80;  // of the terminal's row, in columns; the caller keeps it current
@@ -81,6 +94,7 @@ struct LineEditor {
   std::string typed;         // the line being typed, kept while an earlier one is shown
   bool pasting = false;      // between the markers of a bracketed paste
   DrawnRow drawn;
+  const ClusterWidths* widths = nullptr;  // none: a cluster in doubt takes the most it may
 };
 
 // What one keystroke does to the line.
@@ -152,6 +166,14 @@ void redraw_row(LineEditor& editor, std::string& screen);
 // The screen no longer shows the row where the cursor is (the shell wrote
 // while the process was stopped): the next draw starts a row there.
 void forget_drawn_row(LineEditor& editor);
+
+// The columns the row gives `text`, a part of the line: as text_columns,
+// but a cluster whose width is in doubt as the editor's widths know it, else
+// at the most it may take.
+std::size_t line_columns(const LineEditor& editor, std::string_view text);
+
+// The clusters of the line whose width is in doubt and not yet learned, each once.
+std::vector<std::string> clusters_to_learn(const LineEditor& editor);
 
 // Adds a line to its prompt's history, unless it is empty or the newest already.
 void remember_line(PromptHistory& history, const std::string& line);

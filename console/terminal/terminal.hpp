@@ -116,17 +116,25 @@ int screen_width(const Terminal& terminal);
 bool output_is_a_pipe(int output_fd);
 
 // Where `output_fd` is such a pipe, just written to or not (`wrote`): a
-// wait until its reader has taken all of it (a second at the most), then a
-// moment for the reader to write what it read, so that what the program
-// writes on the terminal itself lands after it, as it would without the
-// pipe. The wait is in keystroke mode where `keystroke_mode_allowed` and
-// the program has the terminal, so that keys typed meanwhile wait
-// unechoed. No wait on Windows.
-void wait_for_pipe_reader(Terminal& terminal, int output_fd, bool wrote, bool keystroke_mode_allowed);
+// wait until its reader has taken all of it, then until it has written
+// what it read, so that what the program writes on the terminal itself
+// lands after it, as it would without the pipe. That second wait asks
+// `reader_has_drawn` with `context` (which may ask the terminal where its cursor is) every
+// few milliseconds, where it is given, text was written and keystroke mode
+// is on; else it is a moment. A second at the most in all: false where the
+// second ran out before `reader_has_drawn` said yes. The wait is in
+// keystroke mode where `keystroke_mode_allowed` and the program has the
+// terminal, so that keys typed meanwhile wait unechoed. No wait on Windows.
+using ReaderHasDrawn = bool (*)(void* context);
+bool wait_for_pipe_reader(Terminal& terminal, int output_fd, bool wrote, bool keystroke_mode_allowed,
+                          ReaderHasDrawn reader_has_drawn, void* context);
 
 // The rows of the window of the terminal that descriptor `fd` writes to,
 // without opening the door; 0 where `fd` is not a terminal or the rows are
 // not known.
 int window_rows(int fd);
+
+// The columns of that window, the same way; 0 where not known.
+int window_columns(int fd);
 
 }  // namespace console

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -395,6 +396,12 @@ int window_rows(int fd) {
   return size.ws_row;
 }
 
+int window_columns(int fd) {
+  winsize size{};
+  if (::isatty(fd) == 0 || ::ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
+
 void TerminalStateRelease::operator()(TerminalState* state) const { delete state; }
 
 TerminalStateHeld new_terminal_state() { return TerminalStateHeld(new TerminalState{}); }
@@ -410,26 +417,37 @@ bool output_is_a_pipe(int output_fd) {
 
 namespace {
 
-// How long a pipe's reader may take to empty the pipe before the screen is
-// written all the same, and the moment then left for it to write what it read.
-constexpr int reader_limit_ms = 1000;
-constexpr int reader_write_ms = 5;
+// How long a pipe's reader may take to empty the pipe and draw what it read
+// before the screen is written all the same; the moment left for it to draw
+// where the program cannot tell, and between two looks where it can.
+constexpr auto reader_limit = std::chrono::milliseconds(1000);
+constexpr timespec reader_write_moment{0, 5'000'000};
+constexpr timespec between_looks{0, 2'000'000};
 
 }  // namespace
 
-void wait_for_pipe_reader(Terminal& terminal, int output_fd, bool wrote, bool keystroke_mode_allowed) {
+bool wait_for_pipe_reader(Terminal& terminal, int output_fd, bool wrote, bool keystroke_mode_allowed,
+                          ReaderHasDrawn reader_has_drawn, void* context) {
   const bool entered = keystroke_mode_allowed && !terminal.state->keystroke_mode &&
                        ::tcgetpgrp(terminal.input_fd) == ::getpgrp() && enter_keystroke_mode(terminal);
+  const auto deadline = std::chrono::steady_clock::now() + reader_limit;
   constexpr timespec a_millisecond{0, 1'000'000};
-  int waited = 0;
-  for (int unread = 0; waited < reader_limit_ms && ::ioctl(output_fd, FIONREAD, &unread) == 0 && unread > 0; ++waited) {
+  bool waited = false;
+  for (int unread = 0; ::ioctl(output_fd, FIONREAD, &unread) == 0 && unread > 0;) {
+    if (std::chrono::steady_clock::now() >= deadline) break;
     ::nanosleep(&a_millisecond, nullptr);
+    waited = true;
   }
-  if (wrote || waited > 0) {
-    constexpr timespec a_moment{0, reader_write_ms * 1'000'000L};
-    ::nanosleep(&a_moment, nullptr);
+  bool drawn = true;
+  if (wrote && reader_has_drawn != nullptr && terminal.state->keystroke_mode) {
+    while (!(drawn = reader_has_drawn(context)) && std::chrono::steady_clock::now() < deadline) {
+      ::nanosleep(&between_looks, nullptr);
+    }
+  } else if (wrote || waited) {
+    ::nanosleep(&reader_write_moment, nullptr);
   }
   if (entered) leave_keystroke_mode(terminal);
+  return drawn;
 }
 
 }  // namespace console

@@ -220,6 +220,13 @@ int window_rows(int fd) {
   return info.srWindow.Bottom - info.srWindow.Top + 1;
 }
 
+int window_columns(int fd) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (handle == INVALID_HANDLE_VALUE || GetConsoleScreenBufferInfo(handle, &info) == 0) return 0;
+  return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
 void TerminalStateRelease::operator()(TerminalState* state) const { delete state; }
 
 TerminalStateHeld new_terminal_state() { return TerminalStateHeld(new TerminalState{}); }
@@ -231,6 +238,6 @@ bool output_is_a_pipe(int output_fd) {
 }
 
 // A pipe's reader is not waited for here.
-void wait_for_pipe_reader(Terminal&, int, bool, bool) {}
+bool wait_for_pipe_reader(Terminal&, int, bool, bool, ReaderHasDrawn, void*) { return true; }
 
 }  // namespace console

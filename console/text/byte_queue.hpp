@@ -47,18 +47,17 @@ inline void cut_out(ByteQueue& queue, char* block, std::size_t at, std::size_t c
 }
 
 // Whether the byte at `at`, the first behind a CR that ended a line, is the
-// rest of that line end: LF or NUL, and with `cr_too` (a paste, into which
-// terminals turn a CR LF as CR CR) a second CR.
-inline bool completes_queued_cr(const ByteQueue& queue, const char* block, std::size_t at, bool cr_too = false) {
-  return queue.after_cr && at < queue.end && (completes_cr_line_end(block[at]) || (cr_too && block[at] == '\r'));
+// rest of that line end: LF or NUL.
+inline bool completes_queued_cr(const ByteQueue& queue, const char* block, std::size_t at) {
+  return queue.after_cr && at < queue.end && completes_cr_line_end(block[at]);
 }
 
 // Where the bytes after a CR's line end begin, from `at`: past the byte there
 // where it completes the line end. Once a byte is there the CR is done with,
 // whichever it was.
-inline std::size_t past_cr_line_end(ByteQueue& queue, const char* block, std::size_t at, bool cr_too = false) {
+inline std::size_t past_cr_line_end(ByteQueue& queue, const char* block, std::size_t at) {
   if (at == queue.end) return at;
-  const bool completes = completes_queued_cr(queue, block, at, cr_too);
+  const bool completes = completes_queued_cr(queue, block, at);
   queue.after_cr = false;
   return completes ? at + 1 : at;
 }

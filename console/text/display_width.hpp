@@ -18,9 +18,19 @@ namespace console {
 int character_columns(char32_t code_point);
 
 // The columns of one grapheme cluster: those of its first character, or two
-// for an emoji presentation sequence (a character, then U+FE0F), as
-// terminals draw them.
+// for an emoji presentation sequence (a character, then U+FE0F) and for a
+// flag (two regional indicators), as most terminals draw them.
 int cluster_columns(std::string_view cluster);
+
+// Whether terminals disagree on the columns of a cluster: an emoji sequence
+// (with a skin-tone modifier, a ZERO WIDTH JOINER, U+FE0F, a keycap or tag
+// characters) or regional indicators. tmux 3.3 draws an emoji with a
+// skin-tone modifier in four columns, xterm in two.
+bool cluster_width_in_doubt(std::string_view cluster);
+
+// The most columns a terminal may draw a cluster in: two for each of its
+// characters that takes a column.
+int widest_cluster_columns(std::string_view cluster);
 
 // The columns of UTF-8 text, cluster by cluster; a byte outside UTF-8 takes one.
 std::size_t text_columns(std::string_view text);

@@ -38,6 +38,25 @@ std::size_t utf8_character_length(std::string_view text) {
   return length;
 }
 
+std::size_t character_count(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size(); ++count) {
+    // ASCII, nearly every byte, without a closer look.
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    const std::size_t length = utf8_character_length(text.substr(at));
+    at += length == 0 ? 1 : length;
+  }
+  return count;
+}
+
+bool more_characters_than(std::string_view text, std::size_t most) {
+  if (text.size() <= most) return false;
+  return text.size() > 4 * most || character_count(text) > most;
+}
+
 bool is_printable_character(std::string_view character) {
   if (character.empty()) return false;
   const auto lead = static_cast<unsigned char>(character[0]);
@@ -114,59 +133,100 @@ void append_utf16(std::string& bytes, char16_t unit, char16_t& high_surrogate) {
   append_utf8(bytes, unit);
 }
 
-std::string quote_typed_text(std::string_view text, std::size_t most_shown) {
-  static constexpr std::array<char, 16> hex_digits{'0', '1', '2', '3', '4', '5', '6', '7',
-                                                   '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
-  std::string quoted = "\"";
-  std::size_t shown = 0;
+namespace {
+
+constexpr std::array<char, 16> hex_digits{'0', '1', '2', '3', '4', '5', '6', '7',
+                                          '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+
+// One character of typed text as a message shows it, in `piece`; true where
+// it is written as it is. `base_before`: the character before was, so that a
+// combining mark has a visible base. `quote`: the text stands between double
+// quotes, which a quote in it would end.
+bool escaped_piece(std::string_view character, std::size_t length, bool base_before, bool quote, std::string& piece) {
+  piece.clear();
+  if ((quote && character == "\"") || character == "\\") {
+    piece = {'\\', character[0]};
+  } else if (character == "\t") {
+    piece = "\\t";
+  } else if (character == "\r") {
+    piece = "\\r";
+  } else if (character == "\n") {
+    piece = "\\n";
+  } else if (length != 0 && is_shown_raw(character) && (base_before || !is_mark(code_point_of(character)))) {
+    piece = character;
+    return true;
+  } else if (length > 1) {
+    // A character of several bytes once, by its code point.
+    piece = "\\u{";
+    const char32_t code_point = code_point_of(character);
+    bool leading = true;
+    for (int shift = 20; shift >= 0; shift -= 4) {
+      const unsigned digit = (code_point >> shift) & 0xF;
+      if (leading && digit == 0 && shift > 0) continue;
+      leading = false;
+      piece += static_cast<char>(hex_digits[digit] - (digit >= 10 ? 'a' - 'A' : 0));
+    }
+    piece += '}';
+  } else {
+    const auto byte = static_cast<unsigned char>(character[0]);
+    piece = {'\\', 'x', hex_digits[byte >> 4], hex_digits[byte & 0x0F]};
+  }
+  return false;
+}
+
+// Each character of `text` escaped, while `take(piece, columns, raw)` says
+// it fits (`raw`: the character is written as it is); the bytes of `text` taken.
+template <typename Take>
+std::size_t escape_each(std::string_view text, bool quote, Take&& take) {
   std::size_t at = 0;
-  // The character before was written as it is: a combining mark after it
-  // has a visible base.
   bool base_before = false;
   std::string piece;
   while (at < text.size()) {
     const std::size_t length = utf8_character_length(text.substr(at));
     const std::string_view character = text.substr(at, length == 0 ? 1 : length);
-    piece.clear();
-    bool raw = false;
-    if (character == "\"" || character == "\\") {
-      piece = {'\\', character[0]};
-    } else if (character == "\t") {
-      piece = "\\t";
-    } else if (character == "\r") {
-      piece = "\\r";
-    } else if (character == "\n") {
-      piece = "\\n";
-    } else if (length != 0 && is_shown_raw(character) && (base_before || !is_mark(code_point_of(character)))) {
-      piece = character;
-      raw = true;
-    } else if (length > 1) {
-      // A character of several bytes once, by its code point.
-      piece = "\\u{";
-      const char32_t code_point = code_point_of(character);
-      bool leading = true;
-      for (int shift = 20; shift >= 0; shift -= 4) {
-        const unsigned digit = (code_point >> shift) & 0xF;
-        if (leading && digit == 0 && shift > 0) continue;
-        leading = false;
-        piece += static_cast<char>(hex_digits[digit] - (digit >= 10 ? 'a' - 'A' : 0));
-      }
-      piece += '}';
-    } else {
-      const auto byte = static_cast<unsigned char>(character[0]);
-      piece = {'\\', 'x', hex_digits[byte >> 4], hex_digits[byte & 0x0F]};
-    }
+    const bool raw = escaped_piece(character, length, base_before, quote, piece);
     const std::size_t columns =
         raw ? static_cast<std::size_t>(character_columns(code_point_of(character))) : piece.size();
-    if (shown + columns > most_shown) break;
-    quoted += piece;
-    shown += columns;
+    if (!take(std::string_view(piece), columns, raw || character == "\\")) break;
     base_before = raw;
     at += character.size();
   }
+  return at;
+}
+
+}  // namespace
+
+std::string quote_typed_text(std::string_view text, std::size_t most_shown) {
+  std::string quoted = "\"";
+  std::size_t shown = 0;
+  const std::size_t taken = escape_each(text, true, [&](std::string_view piece, std::size_t columns, bool) {
+    if (shown + columns > most_shown) return false;
+    quoted += piece;
+    shown += columns;
+    return true;
+  });
   quoted += '"';
-  if (at < text.size()) quoted += "...";
+  if (taken < text.size()) quoted += "...";
   return quoted;
+}
+
+std::string escape_typed_text(std::string_view text) {
+  std::string escaped;
+  escape_each(text, false, [&escaped](std::string_view piece, std::size_t, bool) {
+    escaped += piece;
+    return true;
+  });
+  return escaped;
+}
+
+std::string shown_name(std::string_view name) {
+  // A backslash stands as it is in a bare name, which holds no escapes: a Windows path reads as typed.
+  bool bare = !name.empty() && name.find_first_of("\" ") == std::string_view::npos;
+  escape_each(name, false, [&bare](std::string_view, std::size_t, bool raw) {
+    bare = bare && raw;
+    return bare;
+  });
+  return bare ? std::string(name) : quote_typed_text(name, static_cast<std::size_t>(-1));
 }
 
 }  // namespace console

@@ -19,6 +19,15 @@ bool is_utf8_continuation(unsigned char byte);
 // the bytes there are not one (an invalid, overlong or cut-short sequence).
 std::size_t utf8_character_length(std::string_view text);
 
+// How many characters `text` holds: each valid UTF-8 character one, and
+// each byte outside UTF-8 (an invalid or cut-short sequence, a stray
+// continuation byte) one.
+std::size_t character_count(std::string_view text);
+
+// Whether `text` holds more than `most` characters; counted only where its
+// bytes are more, as a character is one to four bytes.
+bool more_characters_than(std::string_view text, std::size_t most);
+
 // Whether one character (a valid UTF-8 sequence or a single byte) shows as a
 // glyph: not a C0 or C1 control, not DEL, not a byte outside UTF-8.
 bool is_printable_character(std::string_view character);
@@ -50,6 +59,16 @@ inline constexpr std::size_t shown_characters = 40;
 // columns between the quotes (an escape counts its own length), cut before
 // the first character that would go past them, and then "..." follows.
 std::string quote_typed_text(std::string_view text, std::size_t most_shown = shown_characters);
+
+// `text` escaped as quote_typed_text escapes it, all of it and without the
+// quotes around it (a quote stands as it is): for a cell of a file shown on
+// a screen, which can then neither move the cursor nor break its line.
+std::string escape_typed_text(std::string_view text);
+
+// A file's name for a message: as it is where every character shows as it
+// is (a backslash too) and none is a blank or a quote, else quoted as
+// typed text, whole.
+std::string shown_name(std::string_view name);
 
 // Appends the code point `c` (not a surrogate, at most U+10FFFF) as UTF-8.
 void append_utf8(std::string& bytes, char32_t c);

@@ -8,13 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
@@ -22,6 +19,7 @@
 
 #include "support/fault_stop.hpp"
 #include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace {
 
@@ -246,7 +244,7 @@ TEST(CommandLineUsage, EachErrorIsOneLineWithStatusTwo) {
       Case{&game_weight, "150 3000 7", "one entry too many: \"7\""},
       Case{&game_weight, "--weight=150 --weight=160 3000", "the weight is given twice"},
       Case{&game_weight, "150 3000 --format", "option '--format' needs a value"},
-      Case{&game_weight, "--format=xml 150 3000", "--format is text, csv, json or table, not \"xml\""},
+      Case{&game_weight, "--format=xml 150 3000", "--format is text, csv, json, table, svg or chart, not \"xml\""},
       Case{&game_weight, "--units=si 150 3000", "--units is imperial or metric, not \"si\""},
       Case{&game_weight, "--format=csv", "the conversation takes no option: \"--format=csv\" needs entries or --batch"},
       Case{&game_weight, "--", "the conversation takes no option: \"--\" needs entries or --batch"},
@@ -267,7 +265,7 @@ TEST(CommandLineUsage, EachErrorIsOneLineWithStatusTwo) {
       Case{&game_weight, "--csv 150 3000", "unknown option \"--csv\"; try 'game_weight --help'"},
       // A prefix is its option; an ambiguous one names them all.
       Case{&game_weight, "150 3000 --form", "option '--format' needs a value"},
-      Case{&game_weight, "--v=3000 150", "ambiguous option \"--v=3000\": --velocity or --version"},
+      Case{&game_weight, "--v=3000 150", "ambiguous option \"--v=3000\": --velocity, --varment-game or --version"},
       Case{&powder_charge, "--pr=1 1 25 45", "ambiguous option \"--pr=1\": --price, --primer or --primers-on-hand"},
       Case{&game_weight, "--help=foo", "option '--help' takes no value"},
       Case{&game_weight, "--version=2", "option '--version' takes no value"},
@@ -319,7 +317,8 @@ TEST(CommandLineBatch, EveryLineEndGivesTheLoadsOfLf) {
             joined(game_weight.columns, ",") + "\n150,3000,303.75,911.25,2999.13\n150,3000,303.75,911.25,2999.13\n");
   EXPECT_EQ(lf.err,
             "game_weight: line 4: not a number for the velocity: \"x\"\n"
-            "game_weight: line 5: too long: \"" + std::string(40, '9') + "\"... (at most 122,880 characters)\n");
+            "game_weight: line 5: too long: \"" +
+                std::string(40, '9') + "\"... (at most 122,880 characters)\n");
   EXPECT_EQ(lf.exit_code, 1);
   for (const std::string_view end : {"\r\n"sv, "\r\0"sv, "\r"sv}) {
     SCOPED_TRACE(testing::PrintToString(std::string(end)));
@@ -365,28 +364,26 @@ TEST(CommandLineBatch, AFailedWriteIsStatusOne) {
   EXPECT_EQ(run.exit_code, 1);
 }
 
-// A file of `count` loads, removed when it goes.
-struct LoadFile {
-  std::string path;
-  LoadFile(const std::string& name, long count) : path(testing::TempDir() + name + std::to_string(::getpid())) {
-    std::ofstream file(path, std::ios::binary);
-    const std::string block = [] {
-      std::string lines;
-      for (int i = 0; i < 1000; ++i) lines += "150," + std::to_string(2000 + i) + "\n";
-      return lines;
-    }();
-    for (long i = 0; i < count / 1000; ++i) file << block;
-  }
-  ~LoadFile() { std::remove(path.c_str()); }
-};
+// A file of the folder with `count` loads, written a thousand at a time so
+// that this process stays small; returns its path.
+std::string write_loads(const test_support::TemporaryFolder& folder, const std::string& name, long count) {
+  const std::string path = folder.file(name);
+  std::ofstream file(path, std::ios::binary);
+  const std::string block = [] {
+    std::string lines;
+    for (int i = 0; i < 1000; ++i) lines += "150," + std::to_string(2000 + i) + "\n";
+    return lines;
+  }();
+  for (long i = 0; i < count / 1000; ++i) file << block;
+  return path;
+}
 
 TEST(CommandLineBatch, AMillionLoadsInFlatMemory) {
-  const LoadFile thousand("thousand_loads_", 1000);
-  const LoadFile million("million_loads_", 1'000'000);
+  const test_support::TemporaryFolder folder{"million_loads"};
   test_support::RunOptions options;
-  options.input_file = thousand.path;
+  options.input_file = write_loads(folder, "thousand", 1000);
   const ProgramRun small = run_program(game_weight.command + " --batch --format=csv", "", options);
-  options.input_file = million.path;
+  options.input_file = write_loads(folder, "million", 1'000'000);
   const ProgramRun large = run_program(game_weight.command + " --batch --format=csv", "", options);
   EXPECT_EQ(small.exit_code, 0);
   EXPECT_EQ(large.exit_code, 0);
@@ -398,16 +395,6 @@ TEST(CommandLineBatch, AMillionLoadsInFlatMemory) {
   EXPECT_LT(large.peak_memory_kib - small.peak_memory_kib, 4 * 1024)
       << small.peak_memory_kib << " KiB for a thousand loads, " << large.peak_memory_kib << " KiB for a million";
 }
-
-// A file with `text`, removed when it goes.
-struct TextFile {
-  std::string path;
-  TextFile(const std::string& name, const std::string& text)
-      : path(testing::TempDir() + name + std::to_string(::getpid())) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  ~TextFile() { std::remove(path.c_str()); }
-};
 
 // Reads the csv with csv.DictReader and the json lines with json.loads,
 // checks that they hold the same numbers under the same names (JSON
@@ -430,16 +417,16 @@ for row, obj in zip(rows, objects):
 TEST(CommandLineReadBack, CsvAndJsonByPythonsOwnModules) {
   if (run_program("python3 -c pass", "").exit_code != 0) GTEST_SKIP() << "python3 is not installed";
   const std::string input = "150 3000\n300 2500\n1 1\n0.5 42.5\n";
-  const TextFile csv("read_back_csv_", run_program(game_weight.command + " --batch --format=csv", input).out);
-  const TextFile json("read_back_json_", run_program(game_weight.command + " --batch --format=json", input).out);
-  const TextFile script("read_back_py_", read_back_script);
-  const TextFile rows("read_back_rows_", "");
+  const test_support::TemporaryFolder folder{"read_back"};
+  const std::string csv =
+      folder.write("rows.csv", run_program(game_weight.command + " --batch --format=csv", input).out);
+  const std::string json =
+      folder.write("rows.json", run_program(game_weight.command + " --batch --format=json", input).out);
+  const std::string script = folder.write("read_back.py", read_back_script);
   // python3 runs here, not under the emulator: its rows come back in a file, with this host's line ends.
-  const ProgramRun python =
-      run_program("python3 " + script.path + " " + csv.path + " " + json.path + " " + rows.path, "");
+  const ProgramRun python = run_program("python3 " + script + " " + csv + " " + json + " " + folder.file("rows"), "");
   EXPECT_EQ(python.err, "");
-  std::ifstream written(rows.path, std::ios::binary);
-  const std::string read_back((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  const std::string read_back = folder.read("rows");
   EXPECT_EQ(read_back,
             "weight_gr=150,velocity_fps=3000,ogw_varment_lb=303.75,ogw_large_game_lb=911.25,energy_ftlbf=2999.13\n"
             "weight_gr=300,velocity_fps=2500,ogw_varment_lb=703.12,ogw_large_game_lb=2109.38,energy_ftlbf=4165.46\n"

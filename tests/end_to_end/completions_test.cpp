@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
 #include "support/tmux_session.hpp"
 
 namespace {
@@ -62,31 +62,25 @@ std::vector<std::string> options_of_help(const std::string& command) {
 // and `bin`, where the programs are found by their names, as installed (the
 // completions ask them for the loads' names).
 struct Folder {
-  std::string top;
-  std::string path;
-  std::string bin;
+  const test_support::TemporaryFolder made{"completions_test"};
+  const std::string top = made.string();
+  const std::string path = made.file("files");
+  const std::string bin = made.file("bin");
   Folder() {
-    char name[] = "/tmp/completions_test.XXXXXX";
-    top = ::mkdtemp(name) != nullptr ? name : "";
-    path = top + "/files";
-    ::mkdir(path.c_str(), 0700);
-    for (const char* file : {"loads.csv", "log.txt", "other.csv"}) std::ofstream(path + "/" + file) << "150 3000\n";
+    for (const std::string file : {"loads.csv", "log.txt", "other.csv"}) made.write("files/" + file, "150 3000\n");
     // A loads file beside them, as the configuration keeps it: a byte-order
     // mark, quotes, a note over two lines, a comment and a blank line among its loads.
-    ::mkdir((top + "/reloading-calculators").c_str(), 0700);
-    std::ofstream(top + "/reloading-calculators/loads.csv")
-        << "\xEF\xBB\xBF Name ,weight,velocity,notes\r\n\"308 Win\",150,2800,\"first line\r\nsecond line\"\r\n# old\r\n\r\n"
-           "\"Say \"\"hi\"\"\",165,2700,\r\n223,55,3200,\r\n";
+    made.write("reloading-calculators/loads.csv",
+               "\xEF\xBB\xBF Name ,weight,velocity,notes\r\n\"308 Win\",150,2800,\"first line\r\nsecond "
+               "line\"\r\n# old\r\n\r\n\"Say \"\"hi\"\"\",165,2700,\r\n223,55,3200,\r\n");
     // Each program under its name, through the command the tests run it by (qemu, wine).
-    bin = top + "/bin";
-    ::mkdir(bin.c_str(), 0700);
-    for (const auto& [program, command] : {std::pair{"game_weight", GAME_WEIGHT_PATH}, {"powder_charge", POWDER_CHARGE_PATH}}) {
-      const std::string script = bin + "/" + program;
-      std::ofstream(script) << "#!/bin/sh\nexec " << command << " \"$@\"\n";
-      ::chmod(script.c_str(), 0700);
+    for (const auto& [program, command] :
+         {std::pair{"game_weight", GAME_WEIGHT_PATH}, {"powder_charge", POWDER_CHARGE_PATH}}) {
+      const std::string script =
+          made.write(std::string("bin/") + program, std::string("#!/bin/sh\nexec ") + command + " \"$@\"\n");
+      std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     }
   }
-  ~Folder() { std::filesystem::remove_all(top); }
 };
 
 // What bash's completion function for `program` offers for the words, the
@@ -99,9 +93,10 @@ std::vector<std::string> bash_offers(const std::string& program, const std::stri
   std::istringstream split(words);
   for (std::string word; split >> word;) quoted += "'" + word + "' ";
   if (words.ends_with(" ")) quoted += "''";
-  std::ofstream(folder + "/../complete.sh") << "export PATH=" << folder << "/../bin:$PATH " << assignments << "\ncd " << folder << " && source " << script << "\nCOMP_WORDS=(" << quoted
-                                         << ")\nCOMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n_" << program
-                                         << " 2>/dev/null\nprintf '%s\\n' \"${COMPREPLY[@]}\"\n";
+  std::ofstream(folder + "/../complete.sh")
+      << "export PATH=" << folder << "/../bin:$PATH " << assignments << "\ncd " << folder << " && source " << script
+      << "\nCOMP_WORDS=(" << quoted << ")\nCOMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n_" << program
+      << " 2>/dev/null\nprintf '%s\\n' \"${COMPREPLY[@]}\"\n";
   return lines_of(command_output("bash --norc --noprofile " + folder + "/../complete.sh 2>/dev/null"));
 }
 
@@ -120,10 +115,11 @@ TEST_P(Completions, BashOffersWhatTheProgramTakes) {
   }
   EXPECT_EQ(bash_offers(program, program + " --fo", folder.path), std::vector<std::string>{"--format="});
   // The words of --format and --units: apart, after a split "=", in one word, after a prefix.
-  EXPECT_EQ(bash_offers(program, program + " --format c", folder.path), std::vector<std::string>{"csv"});
+  EXPECT_EQ(bash_offers(program, program + " --format cs", folder.path), std::vector<std::string>{"csv"});
+  EXPECT_EQ(bash_offers(program, program + " --format c", folder.path), (std::vector<std::string>{"chart", "csv"}));
   EXPECT_EQ(bash_offers(program, program + " --format = j", folder.path), std::vector<std::string>{"json"});
   EXPECT_EQ(bash_offers(program, program + " --format =", folder.path),
-            (std::vector<std::string>{"csv", "json", "table", "text"}));
+            (std::vector<std::string>{"chart", "csv", "json", "svg", "table", "text"}));
   EXPECT_EQ(bash_offers(program, program + " --form=te", folder.path), std::vector<std::string>{"--form=text"});
   EXPECT_EQ(bash_offers(program, program + " --form=t", folder.path),
             (std::vector<std::string>{"--form=table", "--form=text"}));
@@ -131,7 +127,8 @@ TEST_P(Completions, BashOffersWhatTheProgramTakes) {
   // Nothing for a number; file names after --batch, and not before.
   EXPECT_EQ(bash_offers(program, program + " --format csv --batch ", folder.path),
             (std::vector<std::string>{"loads.csv", "log.txt", "other.csv"}));
-  EXPECT_EQ(bash_offers(program, program + " --batch l", folder.path), (std::vector<std::string>{"loads.csv", "log.txt"}));
+  EXPECT_EQ(bash_offers(program, program + " --batch l", folder.path),
+            (std::vector<std::string>{"loads.csv", "log.txt"}));
   EXPECT_EQ(bash_offers(program, program + " l", folder.path), std::vector<std::string>{});
   // Nothing after a text or a count; file names after --loads-file; the
   // names of the loads file's loads after --load, quoted for the shell.
@@ -142,7 +139,8 @@ TEST_P(Completions, BashOffersWhatTheProgramTakes) {
             (std::vector<std::string>{"223", "308\\ Win", "Say\\ \\\"hi\\\""}));
   EXPECT_EQ(bash_offers(program, program + " --loads-f=" + loads_file + " --load=3", folder.path),
             std::vector<std::string>{"--load=308\\ Win"});
-  EXPECT_EQ(bash_offers(program, program + " --loads-file missing.csv --load ", folder.path), std::vector<std::string>{});
+  EXPECT_EQ(bash_offers(program, program + " --loads-file missing.csv --load ", folder.path),
+            std::vector<std::string>{});
   // The configuration's loads file where none is named.
   EXPECT_EQ(bash_offers(program, program + " --load=S", folder.path, "XDG_CONFIG_HOME=" + folder.top),
             std::vector<std::string>{"--load=Say\\ \\\"hi\\\""});
@@ -159,8 +157,9 @@ TEST_P(Completions, FishOffersWhatTheProgramTakes) {
   const auto offers = [&](const std::string& line) {
     // Each candidate, without the description fish puts after a tab.
     std::vector<std::string> words;
-    for (std::string candidate : lines_of(command_output("cd " + folder.path + " && PATH=" + folder.bin + ":$PATH fish --no-config -c 'source " +
-                                                         script + "; complete -C \"" + line + "\"' 2>/dev/null"))) {
+    for (std::string candidate : lines_of(command_output("cd " + folder.path + " && PATH=" + folder.bin +
+                                                         ":$PATH fish --no-config -c 'source " + script +
+                                                         "; complete -C \"" + line + "\"' 2>/dev/null"))) {
       words.push_back(candidate.substr(0, candidate.find('\t')));
     }
     return words;
@@ -171,7 +170,8 @@ TEST_P(Completions, FishOffersWhatTheProgramTakes) {
     EXPECT_NE(std::find(all.begin(), all.end(), name), all.end()) << name << " is not offered";
   }
   EXPECT_EQ(offers(program + " --format="),
-            (std::vector<std::string>{"--format=csv", "--format=json", "--format=table", "--format=text"}));
+            (std::vector<std::string>{"--format=chart", "--format=csv", "--format=json", "--format=svg",
+                                      "--format=table", "--format=text"}));
   EXPECT_EQ(offers(program + " --units "), (std::vector<std::string>{"imperial", "metric"}));
   EXPECT_EQ(offers(program + " --batch l"), (std::vector<std::string>{"loads.csv", "log.txt"}));
   EXPECT_EQ(offers(program + " l"), std::vector<std::string>{});
@@ -191,11 +191,11 @@ TEST_P(Completions, ZshReadsItsScriptWithEveryOption) {
   for (const std::string& name : options_of_help(command)) {
     if (name == "--" || name.size() == 2) continue;
     // Alone, as '--name..., or with its short form, as {-x,--name}.
-    const bool named = text.str().find("'" + name) != std::string::npos ||
-                       text.str().find("," + name + "}") != std::string::npos;
+    const bool named =
+        text.str().find("'" + name) != std::string::npos || text.str().find("," + name + "}") != std::string::npos;
     EXPECT_TRUE(named) << name;
   }
-  EXPECT_NE(text.str().find(":(text csv json table)"), std::string::npos);
+  EXPECT_NE(text.str().find(":(text csv json table svg chart)"), std::string::npos);
   EXPECT_NE(text.str().find(":(imperial metric)"), std::string::npos);
   if (!have("zsh")) GTEST_SKIP() << "zsh is not installed";
   EXPECT_EQ(std::system(("zsh -n " + script).c_str()), 0) << "zsh cannot parse " << script;
@@ -219,16 +219,18 @@ TEST_P(Completions, ZshCompletesAtItsPrompt) {
   if (!have("zsh") || !have("tmux")) GTEST_SKIP() << "zsh or tmux is not installed";
   const std::string& program = GetParam();
   const Folder folder;
-  test_support::TmuxSession session = test_support::start_tmux(
-      "cd " + folder.path + " && env -i PATH=" + folder.bin + ":/usr/bin:/bin TERM=xterm HOME=" + folder.top +
-          " XDG_CONFIG_HOME=" + folder.top + " zsh -f",
-      100, 20);
+  test_support::TmuxSession session = test_support::start_tmux("cd " + folder.path + " && env -i PATH=" + folder.bin +
+                                                                   ":/usr/bin:/bin TERM=xterm HOME=" + folder.top +
+                                                                   " XDG_CONFIG_HOME=" + folder.top + " zsh -f",
+                                                               100, 20);
   // Ended however the test ends.
   struct Ending {
     test_support::TmuxSession& session;
     ~Ending() { test_support::end_tmux(session); }
   } ending{session};
-  const auto type = [&](const std::string& keys) { test_support::tmux(session, "send-keys -t calc -l '" + keys + "'"); };
+  const auto type = [&](const std::string& keys) {
+    test_support::tmux(session, "send-keys -t calc -l '" + keys + "'");
+  };
   // The completions found as an installed package's are, and a plain prompt.
   std::ofstream(folder.top + "/setup.zsh") << "fpath=(" << completions
                                            << "/zsh/site-functions $fpath)\nautoload -U compinit\ncompinit -u -D\n"

@@ -8,22 +8,18 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace {
 
 using test_support::ProgramRun;
-using test_support::RunOptions;
 using test_support::run_program;
+using test_support::RunOptions;
 
 const std::string game_weight = GAME_WEIGHT_PATH;
 const std::string powder_charge = POWDER_CHARGE_PATH;
@@ -34,22 +30,12 @@ const std::string game_weight_header = "weight_gr,velocity_fps,ogw_varment_lb,og
 // writes; removed, files and all, when the test ends, failed or not.
 class CommandLineFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "csv_files_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-
   // A file of the folder with `bytes`, as they stand.
-  void write(const std::string& name, const std::string& bytes) {
-    std::filesystem::create_directories((folder / name).parent_path());
-    std::ofstream(folder / name, std::ios::binary) << bytes;
-  }
+  void write(const std::string& name, const std::string& bytes) { folder.write(name, bytes); }
 
   // A program run in the folder, its arguments each whole.
-  ProgramRun in_folder(const std::string& program, const std::vector<std::string>& arguments, const std::string& input = "",
-                 const std::vector<std::string>& environment = {}) {
+  ProgramRun in_folder(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& input = "", const std::vector<std::string>& environment = {}) {
     RunOptions options;
     options.arguments = arguments;
     options.working_directory = folder.string();
@@ -64,7 +50,7 @@ class CommandLineFiles : public testing::Test {
     return out.substr(out.find('\n') + 1);
   }
 
-  std::filesystem::path folder;
+  const test_support::TemporaryFolder folder{"csv_files"};
 };
 
 TEST_F(CommandLineFiles, LibreOfficeQuotingAllTextCellsWithCrLf) {
@@ -75,10 +61,10 @@ TEST_F(CommandLineFiles, LibreOfficeQuotingAllTextCellsWithCrLf) {
   const ProgramRun run = in_folder(game_weight, {"--batch", "--format=csv", "log.csv"});
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out,
-            "Load,Notes," + game_weight_header +
-                "\"308 Win, \"\"hot\"\"\",\"two\nlines\",150,3000,303.75,911.25,2999.13\n"
-                "30-06,,165,2800," + row_alone(game_weight, {"165", "2800"}).substr(9));
+  EXPECT_EQ(run.out, "Load,Notes," + game_weight_header +
+                         "\"308 Win, \"\"hot\"\"\",\"two\nlines\",150,3000,303.75,911.25,2999.13\n"
+                         "30-06,,165,2800," +
+                         row_alone(game_weight, {"165", "2800"}).substr(9));
   const ProgramRun json = in_folder(game_weight, {"--batch", "--format=json", "log.csv"});
   EXPECT_EQ(json.out.substr(0, json.out.find('\n')),
             "{\"Load\":\"308 Win, \\\"hot\\\"\",\"Notes\":\"two\\u000alines\",\"weight_gr\":150,\"velocity_fps\":3000,"
@@ -86,7 +72,8 @@ TEST_F(CommandLineFiles, LibreOfficeQuotingAllTextCellsWithCrLf) {
   // In text, the kept fields on a line above the block.
   const ProgramRun text = in_folder(game_weight, {"--batch", "log.csv"});
   const std::string rule(74, '=');
-  EXPECT_TRUE(text.out.starts_with("Load: 308 Win, \"hot\"; Notes: two\nlines\n" + rule)) << text.out;
+  // A line break in a cell is shown escaped: it cannot break the line.
+  EXPECT_TRUE(text.out.starts_with("Load: 308 Win, \"hot\"; Notes: two\\nlines\n" + rule)) << text.out;
   EXPECT_NE(text.out.find("\nLoad: 30-06; Notes: \n" + rule), std::string::npos) << text.out;
 }
 
@@ -133,8 +120,9 @@ TEST_F(CommandLineFiles, RsWriteCsvAndATabSeparatedExport) {
   EXPECT_EQ(r.err, "");
   write("tabs.tsv", "powder_lb\tprice\tcharge_gr\n1\t25\t45\n1\t29,99\t42\n");
   const ProgramRun tabs = in_folder(powder_charge, {"--batch", "--format=csv", "tabs.tsv"});
-  EXPECT_EQ(tabs.out, "powder_lb\tprice\tcharge_gr\tbullets\tcost_per_bullet\n1\t25\t45\t155,56\t0,161\n"
-                      "1\t29,99\t42\t166,67\t0,180\n");
+  EXPECT_EQ(tabs.out,
+            "powder_lb\tprice\tcharge_gr\tbullets\tcost_per_bullet\n1\t25\t45\t155,56\t0,161\n"
+            "1\t29,99\t42\t166,67\t0,180\n");
 }
 
 TEST_F(CommandLineFiles, ARangeTableWithTheWeightGivenAsAnOption) {
@@ -187,14 +175,13 @@ TEST_F(CommandLineFiles, FilesInTurnUnderOneHeader) {
   write("b.csv", "velocity,Name,weight,other\n2800,second,165,x\n");
   write("c.csv", "# no header\n150 3000\n150,x\n");
   write("d.csv", "MV,weight\n3000,150\n");
-  const ProgramRun run = in_folder(game_weight, {"--batch", "--format=csv", "a.csv", "missing.csv", "b.csv", "-", "c.csv",
-                                           "d.csv"},
-                             "160 2900\n");
-  EXPECT_EQ(run.out,
-            "name," + game_weight_header +
-                "first,150,3000,303.75,911.25,2999.13\n"
-                "second," + row_alone(game_weight, {"165", "2800"}) + "," + row_alone(game_weight, {"160", "2900"}) +
-                ",150,3000,303.75,911.25,2999.13\n");
+  const ProgramRun run = in_folder(
+      game_weight, {"--batch", "--format=csv", "a.csv", "missing.csv", "b.csv", "-", "c.csv", "d.csv"}, "160 2900\n");
+  EXPECT_EQ(run.out, "name," + game_weight_header +
+                         "first,150,3000,303.75,911.25,2999.13\n"
+                         "second," +
+                         row_alone(game_weight, {"165", "2800"}) + "," + row_alone(game_weight, {"160", "2900"}) +
+                         ",150,3000,303.75,911.25,2999.13\n");
   EXPECT_EQ(run.err,
             "game_weight: cannot open missing.csv: No such file or directory\n"
             "game_weight: c.csv:3: not a number for the velocity: \"x\"\n"
@@ -207,8 +194,9 @@ TEST_F(CommandLineFiles, FilesInTurnUnderOneHeader) {
   // A first line that starts with a letter but names no entry is the same error.
   write("words.csv", "hello there\n150 3000\n");
   const ProgramRun words = in_folder(game_weight, {"--batch", "words.csv"});
-  EXPECT_EQ(words.err, "game_weight: words.csv:1: no column for the weight (weight, weight_gr, weight_g, "
-                       "\"Weight (gr)\", ...); name its column with --column=weight=HEADER\n");
+  EXPECT_EQ(words.err,
+            "game_weight: words.csv:1: no column for the weight (weight, weight_gr, weight_g, "
+            "\"Weight (gr)\", ...); name its column with --column=weight=HEADER\n");
   EXPECT_EQ(words.out, "");
   EXPECT_EQ(words.exit_code, 1);
   // Nothing on standard output before such a refusal, in any format: no header of a table without rows.
@@ -263,15 +251,15 @@ TEST_F(CommandLineFiles, CostsPerRowOverTheOptions) {
         "1,25,45,0.25,5\n"
         "1,25,45,,\n"
         "1,25,45,0.30,0\n");
-  const ProgramRun run = in_folder(powder_charge, {"--batch", "--format=csv", "--case=0.5", "--bullet=0.1", "costs.csv"});
+  const ProgramRun run =
+      in_folder(powder_charge, {"--batch", "--format=csv", "--case=0.5", "--bullet=0.1", "costs.csv"});
   const auto alone = [this](const std::vector<std::string>& arguments) {
     const ProgramRun one = in_folder(powder_charge, arguments);
     return one.out.substr(one.out.find('\n') + 1);
   };
-  EXPECT_EQ(run.out,
-            "powder_lb,price,charge_gr,bullets,cost_per_bullet,bullet,primer,case,reloads,cost_per_round\n" +
-                alone({"--format=csv", "--case=0.5", "--bullet=0.25", "--reloads=5", "1", "25", "45"}) +
-                alone({"--format=csv", "--case=0.5", "--bullet=0.1", "1", "25", "45"}));
+  EXPECT_EQ(run.out, "powder_lb,price,charge_gr,bullets,cost_per_bullet,bullet,primer,case,reloads,cost_per_round\n" +
+                         alone({"--format=csv", "--case=0.5", "--bullet=0.25", "--reloads=5", "1", "25", "45"}) +
+                         alone({"--format=csv", "--case=0.5", "--bullet=0.1", "1", "25", "45"}));
   EXPECT_EQ(run.err, "powder_charge: costs.csv:4: --reloads is a whole number from 1 to 16,777,216, not \"0\"\n");
   // A cost column alone brings the cost columns.
   write("bullets.csv", "powder,price,charge,bullet\n1,25,45,0.25\n");
@@ -291,7 +279,8 @@ TEST_F(CommandLineFiles, PricesByTheBox) {
             "powder_lb,price,charge_gr,bullets,cost_per_bullet,bullet,primer,case,reloads,cost_per_round\n" + typed);
   write("loads.csv", "name,powder,price,charge,bullet,primer\nboxed,1,25,45,42.99/100,89.99/1000\n");
   const ProgramRun saved = in_folder(powder_charge, {"--loads-file=loads.csv", "--load=boxed", "--format=csv"});
-  EXPECT_EQ(saved.out.substr(saved.out.find('\n') + 1), typed);
+  // The saved load's name kept in front of its row.
+  EXPECT_EQ(saved.out.substr(saved.out.find('\n') + 1), "boxed," + typed);
   // A count that is no whole number from 1 is refused with the form.
   const ProgramRun zero = in_folder(powder_charge, {"--bullet=42.99/0", "1", "25", "45"});
   EXPECT_EQ(zero.err,
@@ -344,19 +333,25 @@ TEST_F(CommandLineFiles, LoadsKeptByName) {
       "6.5 Creedmoor,140,2700,8,299.99,41.5,,\n";
   write("config/reloading-calculators/loads.csv", loads);
   write("mine.csv", loads);
-  const std::string xdg = "XDG_CONFIG_HOME=" + (folder / "config").string();
+  const std::string xdg = "XDG_CONFIG_HOME=" + folder.file("config");
+  // The load's name is kept in front, as its file writes it, as a batch keeps a column.
+  const auto named = [](const std::string& name, const std::string& csv) {
+    const std::size_t header_end = csv.find('\n') + 1;
+    return "name," + csv.substr(0, header_end) + name + "," + csv.substr(header_end);
+  };
   const ProgramRun saved = in_folder(game_weight, {"--load=308 win", "--format=csv"}, "", {xdg});
-  EXPECT_EQ(saved.out, in_folder(game_weight, {"--format=csv", "150", "2820"}).out);
+  EXPECT_EQ(saved.out, named("308 Win", in_folder(game_weight, {"--format=csv", "150", "2820"}).out));
   // Arguments and options over the saved values.
   EXPECT_EQ(in_folder(game_weight, {"--load=308 Win", "--format=csv", "--velocity=2700"}, "", {xdg}).out,
-            in_folder(game_weight, {"--format=csv", "150", "2700"}).out);
+            named("308 Win", in_folder(game_weight, {"--format=csv", "150", "2700"}).out));
   EXPECT_EQ(in_folder(powder_charge, {"--load=308 Win", "--format=csv", "--primer=0.04"}, "", {xdg}).out,
-            in_folder(powder_charge, {"--format=csv", "--bullet=0.25", "--primer=0.04", "1", "25", "45"}).out);
+            named("308 Win",
+                  in_folder(powder_charge, {"--format=csv", "--bullet=0.25", "--primer=0.04", "1", "25", "45"}).out));
   // --loads-file over XDG_CONFIG_HOME.
   EXPECT_EQ(in_folder(game_weight, {"--load=6.5 Creedmoor", "--loads-file=mine.csv", "--format=csv"}, "", {xdg}).out,
-            in_folder(game_weight, {"--format=csv", "140", "2700"}).out);
+            named("6.5 Creedmoor", in_folder(game_weight, {"--format=csv", "140", "2700"}).out));
   const ProgramRun unknown = in_folder(game_weight, {"--load=308 Wim"}, "", {xdg});
-  EXPECT_EQ(unknown.err, "game_weight: no load named \"308 Wim\" in " + (folder / "config").string() +
+  EXPECT_EQ(unknown.err, "game_weight: no load named \"308 Wim\" in " + folder.file("config") +
                              "/reloading-calculators/loads.csv; the nearest: \"308 Win\", \"6.5 Creedmoor\", "
                              "\"30-06 Springfield\"\n");
   EXPECT_EQ(unknown.exit_code, 2);
@@ -388,20 +383,193 @@ TEST_F(CommandLineFiles, LoadsFileUnderHomeWithoutXdgConfigHome) {
   // wine gives the Windows programs their home folders itself.
   if (game_weight.find(".exe") != std::string::npos) GTEST_SKIP() << "HOME is not the Windows programs' home";
   write("home/.config/reloading-calculators/loads.csv", "name;weight_g;velocity_mps\nmetric;9,72;914\n");
-  const std::string home = "HOME=" + (folder / "home").string();
-  EXPECT_EQ(in_folder(game_weight, {"--load=metric", "--format=csv", "--units=metric"}, "", {"XDG_CONFIG_HOME=", home}).out,
-            in_folder(game_weight, {"--format=csv", "--units=metric", "9.72", "914"}).out);
+  const std::string home = "HOME=" + folder.file("home");
+  const std::string alone = in_folder(game_weight, {"--format=csv", "--units=metric", "9.72", "914"}).out;
+  const std::size_t header_end = alone.find('\n') + 1;
+  const std::string named = "name," + alone.substr(0, header_end) + "metric," + alone.substr(header_end);
+  EXPECT_EQ(
+      in_folder(game_weight, {"--load=metric", "--format=csv", "--units=metric"}, "", {"XDG_CONFIG_HOME=", home}).out,
+      named);
   // A relative XDG_CONFIG_HOME is passed over, as the XDG rules say.
-  EXPECT_EQ(in_folder(game_weight, {"--load=metric", "--format=csv", "--units=metric"}, "",
-                      {"XDG_CONFIG_HOME=config", home})
-                .out,
-            in_folder(game_weight, {"--format=csv", "--units=metric", "9.72", "914"}).out);
+  EXPECT_EQ(
+      in_folder(game_weight, {"--load=metric", "--format=csv", "--units=metric"}, "", {"XDG_CONFIG_HOME=config", home})
+          .out,
+      named);
   // Where neither is set, APPDATA's folder, with its own kind of separator all along the path.
   const ProgramRun windows = in_folder(game_weight, {"--load=metric"}, "",
                                        {"XDG_CONFIG_HOME=", "HOME=", "APPDATA=C:\\Users\\me\\AppData\\Roaming"});
   EXPECT_TRUE(windows.err.starts_with(
       "game_weight: no loads file at C:\\Users\\me\\AppData\\Roaming\\reloading-calculators\\loads.csv: make one"))
       << windows.err;
+}
+
+// Each of these lost a row or read one wrongly without a word: a table of
+// small files, each with the rows it gives, its messages and status.
+TEST_F(CommandLineFiles, NothingOfAFileLostOrMisreadInSilence) {
+  struct Case {
+    std::string what;
+    std::string file;
+    std::vector<std::vector<std::string>> rows;  // the kept fields' text, then the entries of each row given alone
+    std::string err;
+    int status;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"a header name with a blank inside its quotes",
+            "\" weight\",\"velocity\"\n150,3000\n",
+            {{"", "150", "3000"}},
+            "",
+            0},
+           {"R's write.csv2: ';', decimal commas and an empty quoted name of the row names",
+            "\"\";\"weight\";\"velocity\"\r\n\"1\";150,5;3000\r\n\"2\";165;2800\r\n",
+            {{"", "150.5", "3000"}, {"", "165", "2800"}},
+            "",
+            0},
+           {"under a header a # cell with the header's fields is a row, a note a comment",
+            "name,weight,velocity\n#2 Sierra,150,3000\n# a note\n# a, note\n",
+            {{"\"#2 Sierra\",", "150", "3000"}},
+            "",
+            0},
+           {"a quote that never closes costs its own line alone",
+            "name,weight,velocity\na,150,3000\n\"b,160,3000\nc,170,3000\n",
+            {{"a,", "150", "3000"}, {"c,", "170", "3000"}},
+            "game_weight: log.csv:3: a quote opens and never closes: \"\\\"b,160,3000\"; the lines after it are read "
+            "again\n",
+            1},
+           {"a quote closed inside a field on a later line was opened by mistake",
+            "name,weight,velocity\n\"b,160,3000\nc,170,3000\n\"d,180,3000\n",
+            {{"c,", "170", "3000"}},
+            "game_weight: log.csv:2: a quote opens and closes only inside a field on a later line: "
+            "\"\\\"b,160,3000\"; the lines after it are read again\n"
+            "game_weight: log.csv:4: a quote opens and never closes: \"\\\"d,180,3000\"\n",
+            1},
+           {"a NUL byte ends the file: UTF-16 is no text",
+            std::string("w\0e\0i\0g\0h\0t\0\n\0", 14),
+            {},
+            "game_weight: log.csv:1: a NUL byte: not text (a file in UTF-16? save it as UTF-8); not read further\n",
+            1},
+       }) {
+    SCOPED_TRACE(c.what);
+    write("log.csv", c.file);
+    // Written back with ',' whatever the file's dialect, to compare with the rows alone.
+    const ProgramRun run = in_folder(game_weight, {"--batch", "--format=csv", "--output-delimiter=,", "log.csv"});
+    std::string expected;
+    for (const std::vector<std::string>& row : c.rows) {
+      expected += row[0] + row_alone(game_weight, {row[1], row[2]});
+    }
+    EXPECT_EQ(run.out.substr(run.out.find('\n') + 1), expected);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.exit_code, c.status);
+  }
+}
+
+TEST_F(CommandLineFiles, LimitsApplyToAFieldNotItsLine) {
+  // Two notes of 100,000 characters: a line longer than an entry, each field shorter.
+  const std::string note(100'000, 'n');
+  write("notes.csv",
+        "name,notes,weight,velocity\n" + note + "," + note + ",150,3000\nlonger,n" + note + note + ",165,2800\n");
+  const ProgramRun run = in_folder(game_weight, {"--batch", "--format=csv", "notes.csv"});
+  EXPECT_EQ(run.out,
+            "name,notes," + game_weight_header + note + "," + note + "," + row_alone(game_weight, {"150", "3000"}));
+  EXPECT_EQ(run.err,
+            "game_weight: notes.csv:3: too long: \"" + std::string(40, 'n') + "\"... (at most 122,880 characters)\n");
+  EXPECT_EQ(run.exit_code, 1);
+}
+
+TEST_F(CommandLineFiles, EndlessNulsEndAtOnce) {
+  // Without the check these never end (the test's time limit would stop them).
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--batch", "/dev/zero"},
+                                                    std::vector<std::string>{"--loads-file=/dev/zero", "--load=x"}}) {
+    if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+    const ProgramRun run = in_folder(game_weight, arguments);
+    EXPECT_EQ(run.err,
+              "game_weight: /dev/zero:1: a NUL byte: not text (a file in UTF-16? save it as UTF-8); not read "
+              "further\n");
+    EXPECT_EQ(run.exit_code, 1);
+  }
+}
+
+TEST_F(CommandLineFiles, StandardInputClosedIsNeverAFileReadAgain) {
+  if (game_weight.find(".exe") != std::string::npos) GTEST_SKIP() << "a POSIX shell closes standard input";
+  write("one.csv", "150,3000\n");
+  RunOptions options;
+  options.working_directory = folder.string();
+  // The first file opened takes descriptor 0; "-" then is standard input,
+  // closed. The program's command is split at blanks, as every test's is
+  // (an emulator may stand before the program's path).
+  options.arguments = {"-c", "exec $0 --batch --format=csv one.csv - one.csv <&-", game_weight};
+  const ProgramRun run = run_program("/bin/sh", "", options);
+  const std::string row = row_alone(game_weight, {"150", "3000"});
+  EXPECT_EQ(run.out, game_weight_header + row + row);
+  EXPECT_EQ(run.err, "game_weight: cannot read standard input: Bad file descriptor\n");
+  EXPECT_EQ(run.exit_code, 1);
+}
+
+TEST_F(CommandLineFiles, ASavedLoadJudgedByItsOwnRow) {
+  write("loads.csv",
+        "name,weight,velocity\n"
+        "A,x,3000\n"
+        "B,150,3000\n"
+        "308 Win,150,2820\n"
+        "308 win ,165,2800\n");
+  const ProgramRun other_refused = in_folder(game_weight, {"--loads-file=loads.csv", "--load=b", "--format=csv"});
+  const std::string alone = in_folder(game_weight, {"--format=csv", "150", "3000"}).out;
+  const std::size_t header_end = alone.find('\n') + 1;
+  EXPECT_EQ(other_refused.out, "name," + alone.substr(0, header_end) + "B," + alone.substr(header_end));
+  EXPECT_EQ(other_refused.err, "");
+  EXPECT_EQ(other_refused.exit_code, 0);
+  const ProgramRun own_refused = in_folder(game_weight, {"--loads-file=loads.csv", "--load=A"});
+  EXPECT_EQ(own_refused.out, "");
+  EXPECT_EQ(own_refused.err, "game_weight: loads.csv:2: the load \"A\": not a number for the weight: \"x\"\n");
+  EXPECT_EQ(own_refused.exit_code, 1);
+  const ProgramRun twice = in_folder(game_weight, {"--loads-file=loads.csv", "--load=308 WIN"});
+  EXPECT_EQ(twice.out, "");
+  EXPECT_EQ(twice.err, "game_weight: two loads are named \"308 WIN\": loads.csv:4 and loads.csv:5\n");
+  EXPECT_EQ(twice.exit_code, 2);
+}
+
+TEST_F(CommandLineFiles, LaddersThatWouldMisreadAreUsageErrors) {
+  struct Case {
+    std::string program;
+    std::vector<std::string> arguments;
+    std::string err;  // empty: the ladder works
+  };
+  for (const Case& c : std::vector<Case>{
+           {powder_charge,
+            {"1", "25", "45,5"},
+            "powder_charge: the ladder \"45,5\" for the charge reads as 45.5 or as 45 and 5: write 45.5 for the one "
+            "value, 45,5.0 for the two\n"},
+           {game_weight,
+            {"150,25", "3000"},
+            "game_weight: the ladder \"150,25\" for the weight reads as 150.25 or as 150 and 25: write 150.25 for the "
+            "one value, 150,25.0 for the two\n"},
+           {powder_charge,
+            {"0,5", "25", "45"},
+            "powder_charge: the ladder \"0,5\" for the powder reads as 0.5 or as 0 and 5: write 0.5 for the one "
+            "value, 0,5.0 for the two\n"},
+           {game_weight,
+            {"150:151:1e-30", "3000"},
+            "game_weight: the ladder \"150:151:1e-30\" for the weight has a step too fine for single precision: its "
+            "values would repeat\n"},
+           {game_weight,
+            {"150", "16777200:16777300:1"},
+            "game_weight: the ladder \"16777200:16777300:1\" for the velocity has a step too fine for single "
+            "precision: its values would repeat\n"},
+           {game_weight, {"150,165,180", "2400,2800"}, ""},
+           {powder_charge, {"1", "25", "45,5.0"}, ""},
+       }) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.begin(), "--format=csv");
+    const ProgramRun run = in_folder(c.program, arguments);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.exit_code, c.err.empty() ? 0 : 2);
+    if (!c.err.empty()) {
+      EXPECT_EQ(run.out, "");
+    }
+  }
+  const ProgramRun list = in_folder(powder_charge, {"--format=csv", "1", "25", "45,5.0"});
+  EXPECT_EQ(list.out.substr(list.out.find('\n') + 1),
+            row_alone(powder_charge, {"1", "25", "45"}) + row_alone(powder_charge, {"1", "25", "5"}));
 }
 
 }  // namespace

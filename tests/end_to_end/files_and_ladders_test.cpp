@@ -8,14 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace {
 
@@ -32,28 +29,20 @@ const std::string powder_charge = POWDER_CHARGE_PATH;
 class FilesAndLadders : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = testing::TempDir() + "files_and_ladders_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
     write("log.csv", "name,weight,velocity\n\"308 Win\",150,2800\nA long load name,165,2700\n");
     write("costs.csv", "name,powder,price,charge,bullet,primer\nA,1,25,45,0.25,0.05\nB,1,30,40,0.30,0.04\n");
     const std::string loads = "name,weight,velocity,powder,price,charge,bullet\n308 Win,150,2800,1,25,45,0.25\n";
     write("loads.csv", loads);
     write("config/reloading-calculators/loads.csv", loads);
   }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-
-  void write(const std::string& name, const std::string& bytes) {
-    std::filesystem::create_directories((folder / name).parent_path());
-    std::ofstream(folder / name, std::ios::binary) << bytes;
-  }
+  void write(const std::string& name, const std::string& bytes) { folder.write(name, bytes); }
 
   ProgramRun in_folder(const std::string& program, const std::vector<std::string>& arguments) {
     RunOptions options;
     options.arguments = arguments;
     options.working_directory = folder.string();
     // No loads file but the test's own.
-    options.environment = {"XDG_CONFIG_HOME=" + folder.string() + "/config"};
+    options.environment = {"XDG_CONFIG_HOME=" + folder.file("config")};
     return run_program(program, "", options);
   }
 
@@ -73,7 +62,7 @@ class FilesAndLadders : public testing::Test {
     return csv.substr(csv.find('\n') + 1);
   }
 
-  std::filesystem::path folder;
+  const test_support::TemporaryFolder folder{"files_and_ladders"};
 };
 
 // A row expected: the kept fields written in front, then the row of the
@@ -127,16 +116,16 @@ TEST_F(FilesAndLadders, EachRowIsTheLoadGivenAlone) {
        3},
       {"a ladder over a saved load: a row per value, the saved costs on each",
        &powder_charge,
-       {"--loads-file=loads.csv", "--load=308 Win", "--charge=40,41", "--format=csv"},
-       "",
-       {{"", {"--bullet=0.25", "1", "25", "40"}}, {"", {"--bullet=0.25", "1", "25", "41"}}},
+       {"--loads-file=loads.csv", "--load=308 Win", "--charge=40:41:1", "--format=csv"},
+       "name,",
+       {{"308 Win,", {"--bullet=0.25", "1", "25", "40"}}, {"308 Win,", {"--bullet=0.25", "1", "25", "41"}}},
        "",
        0},
       {"a saved load from the configuration's loads file, a ladder of velocities with units",
        &game_weight,
        {"--load=308 win", "--velocity=853.44m/s,2900fps", "--format=csv"},
-       "",
-       {{"", {"150", "2800"}}, {"", {"150", "2900"}}},
+       "name,",
+       {{"308 Win,", {"150", "2800"}}, {"308 Win,", {"150", "2900"}}},
        "",
        0},
       {"the cost of a box from each row's own costs",
@@ -159,7 +148,8 @@ TEST_F(FilesAndLadders, EachRowIsTheLoadGivenAlone) {
        0},
       {"the new options by their prefixes",
        &powder_charge,
-       {"--ba", "--pe=50", "--form=csv", "--col=charge=Charge (gr)", "--delim=;", "--char=40,41", "--output=,", "semi.csv"},
+       {"--ba", "--pe=50", "--form=csv", "--col=charge=Charge (gr)", "--delim=;", "--char=40:41:1", "--output=,",
+        "semi.csv"},
        "",
        {{"", {"--per=50", "1", "25.5", "40"}}, {"", {"--per=50", "1", "25.5", "41"}}},
        "",
@@ -202,13 +192,13 @@ TEST_F(FilesAndLadders, AlignedTableWithKeptColumnsAndLadders) {
        "A long load name         165          2600          239.25             717.76       2477.95\n"},
       {"a ladder over a saved load, the cost of a box of 50 beside each",
        &powder_charge,
-       {"--loads-file=loads.csv", "--load=308 Win", "--per=50", "--charge=40,41"},
-       " powder_lb       price   charge_gr     bullets  cost_per_bullet      bullet      primer        case     reloads"
-       "  cost_per_round  cost_per_50\n"
-       "         1          25          40      175.00            0.143        0.25           0           0           1"
-       "           0.393        19.64\n"
-       "         1          25          41      170.73            0.146        0.25           0           0           1"
-       "           0.396        19.82\n"},
+       {"--loads-file=loads.csv", "--load=308 Win", "--per=50", "--charge=40:41:1"},
+       "name         powder_lb       price   charge_gr     bullets  cost_per_bullet      bullet      primer        case"
+       "     reloads  cost_per_round  cost_per_50\n"
+       "308 Win              1          25          40      175.00            0.143        0.25           0           0"
+       "           1           0.393        19.64\n"
+       "308 Win              1          25          41      170.73            0.146        0.25           0           0"
+       "           1           0.396        19.82\n"},
       {"per-row costs and the cost of a box in the aligned table",
        &powder_charge,
        {"--batch", "--per=50", "--format=table", "costs.csv"},
@@ -239,7 +229,7 @@ TEST_F(FilesAndLadders, UsageErrorsOfTheNewOptionsTogether) {
       {{"--lo=x", "150", "3000"}, "game_weight: ambiguous option \"--lo=x\": --load or --loads-file\n"},
       {{"--batch", "--weight=150gr,9.7kg", "log.csv"},
        "game_weight: the ladder \"150gr,9.7kg\" for the weight has \"9.7kg\", not a number\n"},
-      {{"--load=none", "--loads-file=loads.csv", "--velocity=1,2"},
+      {{"--load=none", "--loads-file=loads.csv", "--velocity=1:2:1"},
        "game_weight: no load named \"none\" in loads.csv; the nearest: \"308 Win\"\n"},
   };
   for (const ErrorCase& c : cases) {

@@ -80,8 +80,9 @@ TEST(CommandLineLadders, ValuesWithTheirUnits) {
   EXPECT_EQ(run_program(game_weight + " --format=csv 9.72g:10.04g:0.32g 3000", "").out,
             run_program(game_weight + " --format=csv 9.72g,10.04g 3000", "").out);
   const ProgramRun mixed = run_program(game_weight + " 150gr:10g:1gr 3000", "");
-  EXPECT_EQ(mixed.err,
-            "game_weight: the ladder \"150gr:10g:1gr\" for the weight has \"10g\": each part takes the unit of START\n");
+  EXPECT_EQ(
+      mixed.err,
+      "game_weight: the ladder \"150gr:10g:1gr\" for the weight has \"10g\": each part takes the unit of START\n");
   EXPECT_EQ(mixed.exit_code, 2);
   const ProgramRun unknown = run_program(game_weight + " 150gr:160gr:5gr 2400mph:2800mph:100mph", "");
   EXPECT_EQ(unknown.err,
@@ -96,22 +97,21 @@ TEST(CommandLineLadders, TextNamesEachBlocksEntries) {
   EXPECT_EQ(lines[0], "weight_gr: 150; velocity_fps: 2400");
   EXPECT_EQ(lines[6], "weight_gr: 150; velocity_fps: 2600");
   // After a batch's kept fields, in the units of the run.
-  const ProgramRun batch =
-      run_program(powder_charge + " --batch --format=text --units=metric --charge=3,4", "name,powder,price\nA,1,25\n");
+  const ProgramRun batch = run_program(powder_charge + " --batch --format=text --units=metric --charge=3:4:1",
+                                       "name,powder,price\nA,1,25\n");
   EXPECT_TRUE(batch.out.starts_with("name: A; powder_kg: 1; price: 25; charge_g: 3\n")) << batch.out;
   // One load's block has no such line.
   EXPECT_TRUE(run_program(game_weight + " 150 2400", "").out.starts_with(std::string(74, '=')));
 }
 
 TEST(CommandLineLadders, EveryCombinationWithTheFirstEntrySlowest) {
-  const ProgramRun run = run_program(powder_charge + " --format=csv 1,2 25 40:41:0.5", "");
+  const ProgramRun run = run_program(powder_charge + " --format=csv 1:2:1 25 40:41:0.5", "");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(leading_fields(run.out, 3), (std::vector<std::string>{"1,25,40", "1,25,40.5", "1,25,41", "2,25,40",
-                                                                   "2,25,40.5", "2,25,41"}));
+  EXPECT_EQ(leading_fields(run.out, 3),
+            (std::vector<std::string>{"1,25,40", "1,25,40.5", "1,25,41", "2,25,40", "2,25,40.5", "2,25,41"}));
   // Named entries keep the prompts' order, whatever the order of the options.
   const ProgramRun named = run_program(game_weight + " --format=csv --velocity=2400,3200 --weight=150:165:15", "");
-  EXPECT_EQ(leading_fields(named.out, 2),
-            (std::vector<std::string>{"150,2400", "150,3200", "165,2400", "165,3200"}));
+  EXPECT_EQ(leading_fields(named.out, 2), (std::vector<std::string>{"150,2400", "150,3200", "165,2400", "165,3200"}));
   // Each row as the one load of the same entries gives it.
   const ProgramRun one = run_program(game_weight + " --format=csv 165 3200", "");
   EXPECT_EQ(lines_of(named.out).back(), lines_of(one.out).back());
@@ -123,7 +123,7 @@ TEST(CommandLineLadders, AFaultingRowIsNamedAndTheOthersGoOn) {
   EXPECT_EQ(run.err, "game_weight: velocity 1e39: Floating point error: Overflow.\n");
   EXPECT_EQ(run.exit_code, 3);
   // A fault of the formulas, named by every ladder's value.
-  const ProgramRun divide = run_program(powder_charge + " --format=csv 1,2 25 45,0", "");
+  const ProgramRun divide = run_program(powder_charge + " --format=csv 1:2:1 25 45:0:-45", "");
   EXPECT_EQ(leading_fields(divide.out, 3), (std::vector<std::string>{"1,25,45", "2,25,45"}));
   EXPECT_EQ(divide.err,
             "powder_charge: powder 1, charge 0: Floating point error: Divide by 0.\n"
@@ -167,12 +167,12 @@ TEST(CommandLineTable, ColumnsRightAlignedUnderTheirNamesWithinEightyColumns) {
     std::string command;
     bool round_costs;  // beyond 80 columns: the columns of a round's costs
   };
-  for (const Case& c : {Case{game_weight + " 150,55.5,180 2400:3200:400", false},
-                        Case{powder_charge + " --per=50 1,8 25,150.5 40:46:0.5", false},
-                        Case{game_weight + " --format=table 150 3000", false},
-                        Case{game_weight + " --units=metric 10 900,950", false},
-                        Case{powder_charge + " --units=metric 0.5 25 2.9,3", false},
-                        Case{powder_charge + " --per=20,50,100 --bullet=0.25 --reloads=5 1 25 40,45", true}}) {
+  for (const Case& c :
+       {Case{game_weight + " 150,55.5,180 2400:3200:400", false},
+        Case{powder_charge + " --per=50 1:8:7 25,150.5 40:46:0.5", false},
+        Case{game_weight + " --format=table 150 3000", false}, Case{game_weight + " --units=metric 10 900,950", false},
+        Case{powder_charge + " --units=metric 0.5 25 2.9,3", false},
+        Case{powder_charge + " --per=20,50,100 --bullet=0.25 --reloads=5 1 25 40:45:5", true}}) {
     SCOPED_TRACE(c.command);
     const ProgramRun run = run_program(c.command, "");
     EXPECT_EQ(run.exit_code, 0);
@@ -297,15 +297,15 @@ TEST(CommandLineCostOfABox, NTimesTheCostOfARound) {
   EXPECT_EQ(powder.out,
             "powder_lb,price,charge_gr,bullets,cost_per_bullet,cost_per_1,cost_per_50,cost_per_1000\n"
             "1,25,45,155.56,0.161,0.16,8.04,160.71\n");
-  const ProgramRun round = run_program(powder_charge + " --format=csv --per=50 --bullet=0.25 --primer=0.05 1 25 45", "");
+  const ProgramRun round =
+      run_program(powder_charge + " --format=csv --per=50 --bullet=0.25 --primer=0.05 1 25 45", "");
   EXPECT_EQ(round.out,
             "powder_lb,price,charge_gr,bullets,cost_per_bullet,bullet,primer,case,reloads,cost_per_round,cost_per_50\n"
             "1,25,45,155.56,0.161,0.25,0.05,0,1,0.461,23.04\n");
   const ProgramRun text = run_program(powder_charge + " --per=1,50 1 25 45", "");
-  EXPECT_TRUE(text.out.ends_with(std::string(74, '=') +
-                                 "\n"
-                                 "                        The cost of 1 round is $ 0.16.\n"
-                                 "                      The cost of 50 rounds is $ 8.04.\n"))
+  EXPECT_TRUE(text.out.ends_with(std::string(74, '=') + "\n"
+                                                        "                        The cost of 1 round is $ 0.16.\n"
+                                                        "                      The cost of 50 rounds is $ 8.04.\n"))
       << text.out;
   const ProgramRun json = run_program(powder_charge + " --format=json --per=50 1 25 45", "");
   EXPECT_EQ(json.out,
@@ -313,7 +313,8 @@ TEST(CommandLineCostOfABox, NTimesTheCostOfARound) {
             "\"cost_per_50\":8.04}\n");
   // In a batch, on every row.
   const ProgramRun batch = run_program(powder_charge + " --batch --format=csv --per=50", "1 25 45\n1 25 40\n");
-  EXPECT_EQ(leading_fields(batch.out, 6), (std::vector<std::string>{"1,25,45,155.56,0.161,8.04", "1,25,40,175.00,0.143,7.14"}));
+  EXPECT_EQ(leading_fields(batch.out, 6),
+            (std::vector<std::string>{"1,25,45,155.56,0.161,8.04", "1,25,40,175.00,0.143,7.14"}));
 }
 
 TEST(CommandLineRounds, TheTotalsOfALadderTest) {
@@ -339,10 +340,11 @@ TEST(CommandLineRounds, TheTotalsOfALadderTest) {
             "\"rounds\":3,\"powder_used_gr\":135.00}\n");
   // Text: the totals after the last block, the whole cost from each row's unrounded cost.
   const ProgramRun text = run_program(powder_charge + " --rounds=5 --bullet=0.25 --format=text 1 25 44:46:0.5", "");
-  EXPECT_TRUE(text.out.ends_with("The cost per round is $ 0.414.\n"
-                                 "Rounds: 25\n"
-                                 "Powder: 1,125 grains (0.161 pounds)\n"
-                                 "Cost: $ 10.27\n"))
+  EXPECT_TRUE(
+      text.out.ends_with("The cost per round is $ 0.414.\n"
+                         "Rounds: 25\n"
+                         "Powder: 1,125 grains (0.161 pounds)\n"
+                         "Cost: $ 10.27\n"))
       << text.out;
   // Metric: grams and kilograms.
   EXPECT_TRUE(run_program(powder_charge + " --units=metric --rounds=10 1 25 3:4:1", "")
@@ -362,7 +364,8 @@ TEST(CommandLineShelf, WhatRunsOutFirst) {
   for (const Case& c : std::vector<Case>{
            {"--bullets-on-hand=100 --primers-on-hand=100 --cases-on-hand=50",
             "You can load 50 rounds; the cases run out first."},
-           {"--bullets-on-hand=50 --cases-on-hand=50", "You can load 50 rounds; the bullets and the cases run out first."},
+           {"--bullets-on-hand=50 --cases-on-hand=50",
+            "You can load 50 rounds; the bullets and the cases run out first."},
            {"--cases-on-hand=500", "You can load 159 rounds; the powder runs out first."},
            {"--bullets-on-hand=159 --primers-on-hand=159 --cases-on-hand=159",
             "You can load 159 rounds; the powder, the bullets, the primers and the cases run out first."},

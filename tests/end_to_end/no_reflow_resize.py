@@ -31,6 +31,7 @@ import pyte
 
 ROWS = 25
 PROMPT = "      Enter the weight of the bullet in grains: "
+QUESTION = "       Would you like to do another (y or n)? "
 HANG_GUARD_SECONDS = 30
 
 
@@ -113,15 +114,18 @@ def show(title, rows):
         print(f"{y:2} |{row}")
 
 
-def check_resize(emulator, columns, typed, show_screens):
+def check_resize(emulator, columns, prompt, typed, show_screens):
     before = emulator.rows()
     old_columns = emulator.screen.columns
     entry_y = emulator.screen.cursor.y
     emulator.resize(columns)
-    # The end of the prompt, then the end of the line, on the cursor's row.
+    # The end of the prompt, then the end of the line, on the cursor's row,
+    # and the cursor right after them.
     def redrawn(emulator):
         row = cursor_row(emulator)
-        return row.endswith(typed) and PROMPT.rstrip().endswith(row[: -len(typed)].rstrip())
+        shown_prompt = row[: len(row) - len(typed)]
+        return (row.endswith(typed) and shown_prompt.strip() != "" and prompt.rstrip().endswith(shown_prompt.rstrip())
+                and emulator.screen.cursor.x >= len(row))
     emulator.wait_for(redrawn)
     emulator.settle()
     after = emulator.rows()
@@ -154,11 +158,17 @@ def main():
         emulator.wait_for(lambda e: cursor_row(e).endswith("grains: 150"))
         for columns in (15, 40, 80):
             failures += [f"at {columns} columns: {failure}" for failure in
-                         check_resize(emulator, columns, "150", show_screens)]
+                         check_resize(emulator, columns, PROMPT, "150", show_screens)]
         # The row still edits and enters at the width of now.
         emulator.type(" 3000\r")
         emulator.wait_for(lambda e: any("varment bullet is  303.75 pounds." in row for row in e.rows()))
         emulator.wait_for(lambda e: "(y or n)?" in cursor_row(e))
+        for columns in (20, 80):
+            failures += [f"at the question, {columns} columns: {failure}" for failure in
+                         check_resize(emulator, columns, QUESTION, "", show_screens)]
+        if cursor_row(emulator) != QUESTION.rstrip() or emulator.screen.cursor.x != len(QUESTION):
+            failures.append(f"back at 80 columns the question is {cursor_row(emulator)!r}, "
+                            f"the cursor at column {emulator.screen.cursor.x}")
         emulator.type("n")
         _, status = os.waitpid(emulator.child, 0)
         emulator.child_status = status

@@ -104,6 +104,8 @@ TEST_F(OnScreen, EditedEntryShowsAndCountsAsItsFinalText) {
 // Another program writing over the entry row: its bytes straight to the
 // window's terminal, as a background job or a write(1) message would.
 TEST_F(OnScreen, ControlLDrawsAgainTheRowAnotherProgramWroteOver) {
+  // Under wine the console's own line mode edits an entry: Ctrl-L is the program's editor's key.
+  if (std::string_view(GAME_WEIGHT_PATH).ends_with(".exe")) GTEST_SKIP() << "the console's line mode edits the entry";
   start(GAME_WEIGHT_PATH);
   screen_when(16, game_weight_introduction[16]);
   press("q");

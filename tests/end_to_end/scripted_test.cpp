@@ -4,14 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "support/fault_stop.hpp"
 #include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace {
 
@@ -55,8 +53,7 @@ const std::string question = "\n       Would you like to do another (y or n)? ";
 const std::string closing = "\n\n" + credit_block;
 const std::string refusal_hint = " (type digits, like 42.5)";
 
-std::string game_weight_results(const std::string& varment, const std::string& large_game,
-                                const std::string& energy) {
+std::string game_weight_results(const std::string& varment, const std::string& large_game, const std::string& energy) {
   return "\n" + rule + "   Optimum Game weight for a varment bullet is  " + varment + " pounds.\n" +
          "Optimum Game weight for a large game bullet is  " + large_game + " pounds.\n" + rule +
          " The Kinetic energy for either bullet is " + energy + " footpounds.\n";
@@ -95,9 +92,9 @@ TEST(GameWeightScripted, AnyOtherAnswerEndsTheRun) {
     std::string typed;
     std::string echoed;
   };
-  for (const Answer& answer : {Answer{"\n", ""}, Answer{"no thanks\n", "n"}, Answer{"x\n", "x"},
-                               Answer{"\x1b\n", ""}, Answer{"\x03\n", ""}, Answer{"\xc3\xa9\n", "\xc3\xa9"},
-                               Answer{" \t \n", ""}, Answer{"  n  y\n", "n"}}) {
+  for (const Answer& answer :
+       {Answer{"\n", ""}, Answer{"no thanks\n", "n"}, Answer{"x\n", "x"}, Answer{"\x1b\n", ""}, Answer{"\x03\n", ""},
+        Answer{"\xc3\xa9\n", "\xc3\xa9"}, Answer{" \t \n", ""}, Answer{"  n  y\n", "n"}}) {
     SCOPED_TRACE(testing::PrintToString(answer.typed));
     const ProgramRun run = game_weight("150\n3000\n" + answer.typed + "150\n3000\nn\n");
     EXPECT_EQ(run.out, game_weight_introduction + pass_150_3000 + question + answer.echoed + closing);
@@ -108,30 +105,33 @@ TEST(GameWeightScripted, AnyOtherAnswerEndsTheRun) {
 TEST(GameWeightScripted, BlanksAroundTheAnswerAreSkipped) {
   // As a here-document with indented lines gives them.
   const ProgramRun run = game_weight("  150\n\t3000\n   y  \n 55 3200\n\tn\n");
-  EXPECT_EQ(run.out, game_weight_introduction + pass_150_3000 + question + "y\n" + pass_55_3200 + question + "n" +
-                         closing);
+  EXPECT_EQ(run.out,
+            game_weight_introduction + pass_150_3000 + question + "y\n" + pass_55_3200 + question + "n" + closing);
   expect_clean_end(run);
 }
 
 TEST(GameWeightScripted, ByteOrderMarkAtTheStartIsSkipped) {
-  const ProgramRun run = game_weight("\xEF\xBB\xBF" "150\n3000\nn\n");
+  const ProgramRun run = game_weight(
+      "\xEF\xBB\xBF"
+      "150\n3000\nn\n");
   EXPECT_EQ(run.out, game_weight_introduction + pass_150_3000 + question + "n" + closing);
   EXPECT_EQ(run.err, "");
   // Only at the very start: elsewhere it is text that is not a number.
-  const ProgramRun later = game_weight("150\n\xEF\xBB\xBF" "3000\n3000\nn\n");
+  const ProgramRun later = game_weight(
+      "150\n\xEF\xBB\xBF"
+      "3000\n3000\nn\n");
   EXPECT_EQ(later.err, "game_weight: not a number: \"\\u{FEFF}3000\"" + refusal_hint + "\n");
 }
 
 TEST(GameWeightScripted, EachPromptArrivesBeforeItsAnswerIsAwaited) {
-  const ProgramRun run = test_support::run_conversation(
-      GAME_WEIGHT_PATH, {{"continue...\n", ""},
-                         {weight_prompt, "150\n"},
-                         {velocity_prompt, "3000\n"},
-                         {"(y or n)? ", "y\n"},
-                         {weight_prompt, "55 3200\n"},
-                         {"(y or n)? ", "n\n"}});
-  EXPECT_EQ(run.out, game_weight_introduction + pass_150_3000 + question + "y\n" + pass_55_3200 + question + "n" +
-                         closing);
+  const ProgramRun run = test_support::run_conversation(GAME_WEIGHT_PATH, {{"continue...\n", ""},
+                                                                           {weight_prompt, "150\n"},
+                                                                           {velocity_prompt, "3000\n"},
+                                                                           {"(y or n)? ", "y\n"},
+                                                                           {weight_prompt, "55 3200\n"},
+                                                                           {"(y or n)? ", "n\n"}});
+  EXPECT_EQ(run.out,
+            game_weight_introduction + pass_150_3000 + question + "y\n" + pass_55_3200 + question + "n" + closing);
   expect_clean_end(run);
 }
 
@@ -150,8 +150,8 @@ TEST(GameWeightScripted, EntriesAndAnswerShareLines) {
   // Both entries on one line; then the answer on the line of the last entry.
   EXPECT_EQ(game_weight("150 3000\nn\n").out, game_weight_introduction + pass_150_3000 + question + "n" + closing);
   const ProgramRun run = game_weight("  150\t 3000   y\n\n\n55\n\n3200 n\n");
-  EXPECT_EQ(run.out, game_weight_introduction + pass_150_3000 + question + "y\n" + pass_55_3200 + question + "n" +
-                         closing);
+  EXPECT_EQ(run.out,
+            game_weight_introduction + pass_150_3000 + question + "y\n" + pass_55_3200 + question + "n" + closing);
   expect_clean_end(run);
 }
 
@@ -164,8 +164,8 @@ TEST(GameWeightScripted, EachLineEndEndsOneLine) {
     std::string input;
     for (const std::string line : {"150", "3000", "y", "55 3200", "n"}) input += line + line_end;
     const ProgramRun run = game_weight(input);
-    EXPECT_EQ(run.out, game_weight_introduction + pass_150_3000 + question + "y\n" + pass_55_3200 + question + "n" +
-                           closing);
+    EXPECT_EQ(run.out,
+              game_weight_introduction + pass_150_3000 + question + "y\n" + pass_55_3200 + question + "n" + closing);
     expect_clean_end(run);
   }
 }
@@ -180,8 +180,8 @@ TEST(GameWeightScripted, EmptyLineWithCrLineEndsIsEnter) {
 TEST(GameWeightScripted, TextThatIsNotANumberIsAskedAgain) {
   const ProgramRun run = game_weight("abc 3000\n150\n12,5\n3000\nn\n");
   EXPECT_EQ(run.out, game_weight_introduction + game_weight_explanation + weight_prompt + "\n" + weight_prompt +
-                         velocity_prompt + "\n" + velocity_prompt +
-                         game_weight_results("303.75", "911.25", "2999.13") + question + "n" + closing);
+                         velocity_prompt + "\n" + velocity_prompt + game_weight_results("303.75", "911.25", "2999.13") +
+                         question + "n" + closing);
   EXPECT_EQ(run.err, "game_weight: not a number: \"abc\"" + refusal_hint + "\ngame_weight: not a number: \"12,5\"" +
                          refusal_hint + "\n");
   EXPECT_EQ(run.exit_code, 0);
@@ -193,7 +193,7 @@ TEST(GameWeightScripted, RefusalsFitEightyColumnsForAnyEntry) {
   std::string wide;
   std::string overrides;
   for (int i = 0; i < 20; ++i) {
-    wide += "\xe6\xbc\xa2";        // 漢
+    wide += "\xe6\xbc\xa2";       // 漢
     overrides += "\xe2\x80\xae";  // U+202E
   }
   const ProgramRun run = game_weight(wide + "\n" + overrides + "\n150 3000 n\n");
@@ -203,14 +203,13 @@ TEST(GameWeightScripted, RefusalsFitEightyColumnsForAnyEntry) {
 }
 
 TEST(GameWeightScripted, RefusedTextIsEscapedAndShortened) {
-  const ProgramRun run = game_weight("\x1b[31mred\x7f " + std::string(50, 'x') + "\n" + std::string(60, '9') +
-                                     "nine\n150 3000 n\n");
-  EXPECT_EQ(run.err,
-            "game_weight: not a number: \"\\x1b[31mred\\x7f\"" + refusal_hint +
-                "\n"
-                // Cut so that the line takes 80 columns.
-                "game_weight: not a number: \"99999999999999999999999\"..." +
-                refusal_hint + "\n");
+  const ProgramRun run =
+      game_weight("\x1b[31mred\x7f " + std::string(50, 'x') + "\n" + std::string(60, '9') + "nine\n150 3000 n\n");
+  EXPECT_EQ(run.err, "game_weight: not a number: \"\\x1b[31mred\\x7f\"" + refusal_hint +
+                         "\n"
+                         // Cut so that the line takes 80 columns.
+                         "game_weight: not a number: \"99999999999999999999999\"..." +
+                         refusal_hint + "\n");
   EXPECT_EQ(run.exit_code, 0);
 }
 
@@ -233,13 +232,12 @@ TEST(GameWeightScripted, EndOfInputBeforeTheEntries) {
     std::string input;
     std::string out;
   };
-  for (const Case& c : {Case{"", game_weight_introduction + game_weight_explanation + weight_prompt + "\n"},
-                        Case{"150\n", game_weight_introduction + game_weight_explanation + weight_prompt +
-                                          velocity_prompt + "\n"},
-                        Case{"150", game_weight_introduction + game_weight_explanation + weight_prompt +
-                                        velocity_prompt + "\n"},
-                        Case{"150 3000 y\n", game_weight_introduction + pass_150_3000 + question + "y\n" +
-                                                 game_weight_explanation + weight_prompt + "\n"}}) {
+  for (const Case& c :
+       {Case{"", game_weight_introduction + game_weight_explanation + weight_prompt + "\n"},
+        Case{"150\n", game_weight_introduction + game_weight_explanation + weight_prompt + velocity_prompt + "\n"},
+        Case{"150", game_weight_introduction + game_weight_explanation + weight_prompt + velocity_prompt + "\n"},
+        Case{"150 3000 y\n", game_weight_introduction + pass_150_3000 + question + "y\n" + game_weight_explanation +
+                                 weight_prompt + "\n"}}) {
     SCOPED_TRACE(testing::PrintToString(c.input));
     const ProgramRun run = game_weight(c.input);
     EXPECT_EQ(run.out, c.out);
@@ -280,7 +278,8 @@ TEST(GameWeightScripted, LongLinesInBoundedMemory) {
   const ProgramRun small = game_weight("150 3000\nn\n");
   // 50 MB of text that is not a number, then the real entries, written to a
   // file a megabyte at a time so that this process stays small.
-  const std::string path = testing::TempDir() + "long_line_" + std::to_string(::getpid());
+  const test_support::TemporaryFolder folder{"long_line"};
+  const std::string path = folder.file("input");
   {
     std::ofstream file(path, std::ios::binary);
     const std::string megabyte(1'000'000, 'x');
@@ -290,7 +289,6 @@ TEST(GameWeightScripted, LongLinesInBoundedMemory) {
   test_support::RunOptions from_file;
   from_file.input_file = path;
   const ProgramRun garbage = run_program(GAME_WEIGHT_PATH, "", from_file);
-  std::remove(path.c_str());
   EXPECT_EQ(garbage.err,
             "game_weight: entry too long: \"" + std::string(17, 'x') + "\"... (at most 122,880 characters)\n");
   EXPECT_EQ(garbage.exit_code, 0);
@@ -310,6 +308,24 @@ TEST(GameWeightScripted, HundredThousandCharacterEntries) {
   const ProgramRun huge = game_weight("1" + zeros + " 3000\nn\n");
   EXPECT_EQ(huge.err, test_support::fault_stop_message("Overflow"));
   EXPECT_EQ(huge.exit_code, 3);
+}
+
+// The limit counts characters: 122,880 of three or four bytes each are an
+// entry, read whole through the pipe (and no number); one more is too long.
+TEST(GameWeightScripted, TheLimitCountsCharacters) {
+  for (const std::string_view character : {"\xE8\xA1\xA8", "\xF0\x9D\x84\x9E"}) {  // 表, 𝄞
+    std::string longest;
+    for (std::size_t i = 0; i < 122'880; ++i) longest += character;
+    const ProgramRun at_limit = game_weight(longest + "\n150 3000\nn\n");
+    EXPECT_TRUE(at_limit.err.starts_with("game_weight: not a number: \"" + std::string(character)))
+        << at_limit.err.substr(0, 80);
+    EXPECT_NE(at_limit.out.find("303.75"), std::string::npos);
+    const ProgramRun longer = game_weight(longest + std::string(character) + "\n150 3000\nn\n");
+    EXPECT_TRUE(longer.err.starts_with("game_weight: entry too long: \"" + std::string(character)))
+        << longer.err.substr(0, 80);
+    EXPECT_TRUE(longer.err.ends_with("\"... (at most 122,880 characters)\n"));
+    EXPECT_NE(longer.out.find("303.75"), std::string::npos);
+  }
 }
 
 // An entry of 122,880 characters, the longest, is read whole, on a line of
@@ -368,8 +384,8 @@ TEST(PowderChargeScripted, OnePassAnsweredN) {
   for (const char* input : {"1\n25\n45\nn\n", "1 25 45\nn\n", "1 25 45 n\n"}) {
     SCOPED_TRACE(testing::PrintToString(input));
     const ProgramRun run = powder_charge(input);
-    EXPECT_EQ(run.out, powder_introduction + powder_prompts + powder_results("155.56", "0.161") + question + "n" +
-                           closing);
+    EXPECT_EQ(run.out,
+              powder_introduction + powder_prompts + powder_results("155.56", "0.161") + question + "n" + closing);
     expect_clean_end(run);
   }
 }
@@ -386,9 +402,9 @@ TEST(PowderChargeScripted, EveryFaultIsTheFaultStop) {
     std::string entries;
     std::string name;
   };
-  for (const Fault& fault : {Fault{"1 25 0", "Divide by 0"}, Fault{"0 25 0", "Domain"}, Fault{"0 25 45", "Divide by 0"},
-                             Fault{"0 0 45", "Domain"}, Fault{"1e38 25 1", "Overflow"},
-                             Fault{"1e-38 1e30 1", "Overflow"}}) {
+  for (const Fault& fault :
+       {Fault{"1 25 0", "Divide by 0"}, Fault{"0 25 0", "Domain"}, Fault{"0 25 45", "Divide by 0"},
+        Fault{"0 0 45", "Domain"}, Fault{"1e38 25 1", "Overflow"}, Fault{"1e-38 1e30 1", "Overflow"}}) {
     SCOPED_TRACE(fault.entries);
     const ProgramRun run = powder_charge(fault.entries + "\nn\n");
     EXPECT_EQ(run.out, powder_introduction + powder_prompts);

@@ -168,6 +168,18 @@ class AtShell : public test_support::OnScreen, public testing::WithParamInterfac
     return pid.substr(0, pid.find('\n'));
   }
 
+  // Linux shows in /proc where the program is: running ("R"), or where it
+  // sleeps (/proc/PID/wchan: a timer's "hrtimer_nanosleep", or "do_select"
+  // for its wait for input). Elsewhere nothing is known of it here.
+  bool program_between_waits() override {
+    const std::string pid = program_pid();
+    if (pid.empty()) return false;
+    const std::string stat = read_file("/proc/" + pid + "/stat");
+    const std::size_t name_end = stat.rfind(')');
+    if (name_end != std::string::npos && stat.compare(name_end, 3, ") R") == 0) return true;
+    return read_file("/proc/" + pid + "/wchan").find("nanosleep") != std::string::npos;
+  }
+
   // Waits until the program is stopped.
   bool wait_until_stopped() {
     const auto deadline = wait_deadline();
@@ -388,8 +400,7 @@ TEST_P(AtShell, PastedSessionRunsEveryPass) {
   constexpr const char* lf = "150\n3000\ny\n55 3200\nn\n";
   constexpr const char* cr_lf = "150\r\n3000\r\ny\r\n55 3200\r\nn\r\n";
   for (const Paste& paste : {Paste{"CR, bracketed", lf, "-p"}, Paste{"LF, bracketed", lf, "-p -r"},
-                             Paste{"CR LF, bracketed", cr_lf, "-p -r"}, Paste{"CR CR, bracketed", cr_lf, "-p"},
-                             Paste{"LF, without brackets", lf, "-r"}}) {
+                             Paste{"CR LF, bracketed", cr_lf, "-p -r"}, Paste{"LF, without brackets", lf, "-r"}}) {
     SCOPED_TRACE(paste.what);
     std::FILE* text = std::fopen(file("paste").c_str(), "w");
     ASSERT_NE(text, nullptr);
@@ -409,6 +420,28 @@ TEST_P(AtShell, PastedSessionRunsEveryPass) {
     const Screen last = capture();
     EXPECT_EQ(last[2], "              Varment bullets are hollow points or other") << "the second pass's screen";
     EXPECT_EQ(last[12], "   Optimum Game weight for a varment bullet is  49.56 pounds.");
+  }
+}
+
+// Pasted, an empty line after a pass's entries is its answer, Enter, as in
+// a pipe: one pass. tmux sends each LF as CR, so that CR CR is an empty line,
+// the CR LF of a file from Windows included.
+TEST_P(AtShell, PastedEmptyLineEndsTheRunAsInAPipe) {
+  for (const char* pasted : {"150 3000\n\ny\n55 3200\nn\n", "150\r\n3000\r\ny\r\n55 3200\r\nn\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(pasted)));
+    std::FILE* text = std::fopen(file("paste").c_str(), "w");
+    ASSERT_NE(text, nullptr);
+    std::fputs(pasted, text);
+    std::fclose(text);
+    tmux("load-buffer -b paste " + file("paste"));
+    tmux("send-keys -t calc C-u");
+    at_the_first_entry();
+    wait_for_keystroke_mode();
+    tmux("paste-buffer -b paste -p -t calc");
+    wait_for("varment bullet is  303.75 pounds.");
+    wait_for("Written for hand loaders");
+    wait_for("$ ");
+    EXPECT_EQ(pane().find("49.56 pounds"), std::string::npos) << "a second pass";
   }
 }
 
@@ -576,14 +609,12 @@ TEST_P(AtShell, WideAndCombiningCharactersInAnEntry) {
 
 // A family emoji (a ZWJ sequence) and a flag (two regional indicators) are
 // each one editing unit of two columns, as tmux draws them: the cursor stays
-// right after the text, and one Backspace takes each whole. (tmux 3.3 draws
-// an emoji with a skin-tone modifier as two emoji, four columns: the
-// editor's two, its first character's, leave the cursor short there.)
+// right after the text, and one Backspace takes each whole.
 TEST_P(AtShell, GraphemeClustersAreOneUnitEach) {
   at_the_first_entry();
   const std::string prompt = weight_prompt;
   for (const std::string cluster : {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7",
-                                     "\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa"}) {
+                                    "\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa"}) {
     SCOPED_TRACE(cluster);
     type("1" + cluster + "2");
     CursorRow row = cursor_row_when([&](const CursorRow& now) { return now.text == prompt + "1" + cluster + "2"; });
@@ -597,6 +628,70 @@ TEST_P(AtShell, GraphemeClustersAreOneUnitEach) {
   }
   type("150");
   velocity_3000_then_n();
+}
+
+// tmux 3.3 draws a thumb with a skin tone in four columns, where the width
+// table gives two: a line of them longer than the row, then Home, End and
+// two Backspaces, stays on the entry's row, its prompt shown once, the
+// cursor right after the text; and a flag line ends where the cursor stands.
+TEST_P(AtShell, EmojiSequencesAtTheColumnsTheTerminalDraws) {
+  const std::string thumb = "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd";
+  const std::string flag = "\xf0\x9f\x87\xba\xf0\x9f\x87\xb8";
+  at_the_first_entry();
+  const std::size_t entry_y = cursor_row_when([](const CursorRow& now) { return now.text.ends_with("grains:"); }).y;
+  std::string thumbs;
+  for (int i = 0; i < 9; ++i) thumbs += thumb + " ";
+  type(thumbs);
+  keys("Home");
+  keys("End");
+  keys("BSpace BSpace");
+  // The row as tmux draws it: a thumb in four columns, the rest ASCII.
+  const auto drawn_columns = [&thumb](const std::string& text) {
+    std::size_t columns = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      if (text.compare(at, thumb.size(), thumb) == 0) {
+        columns += 4;
+        at += thumb.size() - 1;
+      } else {
+        ++columns;
+      }
+    }
+    return columns;
+  };
+  // The cursor after the text, a < before what scrolled out of sight.
+  CursorRow row = cursor_row_when([&](const CursorRow& now) {
+    return now.text.find("grains: <") != std::string::npos && now.x == drawn_columns(now.text + " ");
+  });
+  EXPECT_EQ(row.x, drawn_columns(row.text + " ")) << row.text;  // the line ends in a blank
+  EXPECT_LE(row.x, 78U);
+  EXPECT_EQ(row.y, entry_y);
+  EXPECT_FALSE(row.continues_above);
+  const std::string whole = pane();
+  EXPECT_EQ(whole.find("grains:"), whole.rfind("grains:")) << "the prompt drawn twice:\n" << whole;
+  keys("C-u");
+  type(flag + flag + flag + " 9");
+  keys("Home");
+  keys("End");
+  row = cursor_row_when([&](const CursorRow& now) { return now.x == 48 + 8 && now.text.ends_with(" 9"); });
+  EXPECT_EQ(row.x, 48U + 8U) << row.text;
+  keys("C-u");
+  type("150");
+  velocity_3000_then_n();
+}
+
+// The answer to the question is the cluster typed: y with an accent is not
+// y, and the accent is not left for the next entry.
+TEST_P(AtShell, AnAccentedYIsNoYes) {
+  at_the_first_entry();
+  type("150 3000");
+  enter();
+  wait_for(question);
+  type("y\xcc\x81");
+  wait_for("Written for hand loaders");
+  wait_for("$ ");
+  const std::string now = pane();
+  EXPECT_NE(now.find(std::string(question) + "y\xcc\x81"), std::string::npos) << now;
+  EXPECT_EQ(now.find("not a number"), std::string::npos) << now;
 }
 
 // The word keys at a real terminal, by the bytes tmux sends for them.
@@ -733,7 +828,8 @@ void AtShellNarrowedWhileStopped::expect_the_shells_lines_stay(bool caught) {
     EXPECT_NE(rows[y].find_first_not_of(' '), std::string::npos) << "row " << y << " was erased:\n" << capture;
   }
   bool stop_reported = false;
-  for (std::size_t y = 0; y < fg_row; ++y) stop_reported = stop_reported || rows[y].find("Stopped") != std::string::npos;
+  for (std::size_t y = 0; y < fg_row; ++y)
+    stop_reported = stop_reported || rows[y].find("Stopped") != std::string::npos;
   EXPECT_TRUE(stop_reported) << capture;
   velocity_3000_then_n();
   expect_settings_as_before();
@@ -828,11 +924,13 @@ TEST_P(AtShell, ThroughTeeTheScreenIsTheScreenWithout) {
     SCOPED_TRACE(run_number);
     run(std::string(GAME_WEIGHT_PATH) + " | tee " + file("log"));
     wait_for("Please press any key to continue...");
-    // The whole pass typed ahead of its prompts, Enter a moment after the
-    // rest, whatever the program is doing then.
+    // The whole pass typed ahead of its prompts, Enter once the program
+    // waits for the entry: an Enter that came while the program passes
+    // through the terminal's line mode (after the key, before the entry)
+    // would be echoed by the terminal, a row too early.
     wait_for_keystroke_mode();
     tmux("send-keys -t calc -l 'k150 3000'");
-    tmux("send-keys -t calc Enter");
+    enter();
     wait_for("varment bullet is  303.75 pounds.");
     const Screen pass = screen_when(17, "       Would you like to do another (y or n)?");
     EXPECT_EQ(pass[9], std::string(weight_prompt) + "150 3000") << testing::PrintToString(pass);
@@ -859,6 +957,80 @@ TEST_P(AtShell, ThroughTeeTheScreenIsTheScreenWithout) {
   enter();
   wait_for("303.75 pounds.");
   answer_n_and_back_at_the_shell();
+}
+
+// Through a reader that writes what it read 20 ms after (a slow filter),
+// the screen is still the screen without the pipe: the introduction's wait
+// on its row alone, each prompt before its echo, the results before the
+// question, even with each pass typed ahead of its prompts.
+TEST_P(AtShell, ThroughASlowReaderTheScreenIsTheScreenWithout) {
+  const std::string filter = file("slow_filter");
+  FILE* script = std::fopen(filter.c_str(), "w");
+  ASSERT_NE(script, nullptr);
+  std::fputs(
+      "while chunk=$(dd bs=65536 count=1 2>/dev/null; echo .) && [ \"$chunk\" != . ]; do\n"
+      "  sleep 0.02; printf %s \"${chunk%.}\"\n"
+      "done\n",
+      script);
+  std::fclose(script);
+  const auto rows_holding = [](const Screen& screen, const std::string& text) {
+    return std::count_if(screen.begin(), screen.end(),
+                         [&text](const std::string& row) { return row.find(text) != std::string::npos; });
+  };
+  run(std::string(GAME_WEIGHT_PATH) + " | sh " + filter);
+  const Screen introduction = screen_when(16, "                   Please press any key to continue...");
+  EXPECT_EQ(introduction[16], "                   Please press any key to continue...")
+      << testing::PrintToString(introduction);
+  EXPECT_EQ(rows_holding(introduction, "continue..."), 1) << testing::PrintToString(introduction);
+  for (const char* key : {"k", "y"}) {
+    SCOPED_TRACE(key);
+    wait_for_keystroke_mode();
+    tmux(std::string("send-keys -t calc -l '") + key + "150 3000'");
+    tmux("send-keys -t calc Enter");
+    const Screen pass = screen_when(17, "       Would you like to do another (y or n)?");
+    EXPECT_EQ(pass[9], std::string(weight_prompt) + "150 3000") << testing::PrintToString(pass);
+    EXPECT_EQ(pass[10], "  Enter the bullet velocity in feet per second:") << testing::PrintToString(pass);
+    EXPECT_EQ(pass[12], "   Optimum Game weight for a varment bullet is  303.75 pounds.")
+        << testing::PrintToString(pass);
+    EXPECT_EQ(rows_holding(pass, "(y or n)?"), 1) << testing::PrintToString(pass);
+    EXPECT_EQ(rows_holding(pass, "grains:"), 1) << testing::PrintToString(pass);
+  }
+  answer_n_and_back_at_the_shell();
+}
+
+// With standard output a file the terminal is never cleared: it shows what
+// is drawn on it, the waits, the prompts and the entries, each pass below
+// the last and below the shell's command line. The file holds what a pipe
+// is given, byte for byte.
+TEST_P(AtShell, WithOutputToAFileTheShellsLinesStay) {
+  const auto two_passes = [this] {
+    wait_for_last_line("                   Please press any key to continue...");
+    press("k");
+    for (const char* answer : {"y", "n"}) {
+      wait_for_last_line("grains:");
+      type("150 3000");
+      enter();
+      wait_for_last_line("       Would you like to do another (y or n)?");
+      press(answer);
+      wait_for_last_line(answer[0] == 'y' ? "grains:" : "$");
+    }
+  };
+  run("echo mark; " + std::string(GAME_WEIGHT_PATH) + " > " + file("out") + "; echo status=$?");
+  two_passes();
+  wait_for("status=0\n$ ");
+  const std::string lines = std::string("mark\n") + "                   Please press any key to continue...\n" +
+                            weight_prompt + "150 3000\n" + question + "y\n" + weight_prompt + "150 3000\n" + question +
+                            "n\nstatus=0\n";
+  // The window itself, not its history, where a clear would have pushed the command line.
+  std::string window;
+  for (const std::string& row : capture()) window += row + "\n";
+  EXPECT_TRUE(window.starts_with("$ echo mark; ")) << window;
+  EXPECT_NE(window.find(lines), std::string::npos) << window;
+  run(std::string(GAME_WEIGHT_PATH) + " | tee " + file("piped") + "; echo status=$?");
+  two_passes();
+  wait_for("status=0\n$ ");
+  EXPECT_EQ(read_file(file("out")), read_file(file("piped")));
+  EXPECT_NE(read_file(file("out")).find("varment bullet is  303.75 pounds."), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, AtShell, testing::Values("bash --norc --noprofile -i", "dash -i"),

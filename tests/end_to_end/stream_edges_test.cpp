@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,14 +18,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/exec_command.hpp"
 #include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace {
 
@@ -34,25 +33,6 @@ using test_support::RunOptions;
 
 const std::string game_weight = GAME_WEIGHT_PATH;
 const std::string powder_charge = POWDER_CHARGE_PATH;
-
-// A path in the test's temporary folder, the file removed when it goes.
-struct ScratchFile {
-  std::string path;
-  explicit ScratchFile(const std::string& name) : path(testing::TempDir() + name + std::to_string(::getpid())) {}
-  ScratchFile(const std::string& name, const std::string& text) : ScratchFile(name) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  ~ScratchFile() { std::remove(path.c_str()); }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-
-  std::string text() const {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-  }
-};
 
 std::string repeated(const std::string& line, int count) {
   std::string text;
@@ -126,10 +106,10 @@ TEST(WholeRows, ABatchEndedByASignalLeavesWholeRows) {
     const std::string input = repeated("150 3000\n", 7000);
     for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
       SCOPED_TRACE(format + ", signal " + std::to_string(signal_number));
-      const ScratchFile output("rows_at_signal_");
-      const int status = batch_ended_by(signal_number, format, input, output.path);
+      const test_support::TemporaryFolder folder{"rows_at_signal"};
+      const int status = batch_ended_by(signal_number, format, input, folder.file("rows"));
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
-      const std::string text = output.text();
+      const std::string text = folder.read("rows");
       EXPECT_GT(whole_rows(text, shape), 0) << text.size() << " bytes, ending " << text.substr(text.size() - 80);
     }
   }
@@ -142,25 +122,23 @@ struct PipedBatch {
   int status = -1;
 };
 
-// A batch of the loads in `input_path` whose standard output is a pipe of
-// two pages, read here: once `before_signal` bytes came through, the
-// program is in the middle of writing its first block, which is larger,
-// and `signal_number` is sent; the pipe is then read to its end. No core
-// file is left by SIGQUIT.
-PipedBatch batch_signalled_in_a_write(int signal_number, const std::string& format, const std::string& input_path,
-                                      std::size_t before_signal) {
-  PipedBatch batch;
+// A batch of the loads in `input_path` started with its standard output
+// on a pipe of at most `pipe_size` bytes, whose reading end is kept here.
+// No core file is left by SIGQUIT.
+struct StartedBatch {
+  pid_t child = -1;
+  int out = -1;  // the pipe's reading end
+};
+
+StartedBatch batch_into_a_small_pipe(int signal_number, const std::string& format, const std::string& input_path,
+                                     int pipe_size) {
   int out[2];
-  if (::pipe(out) != 0) return batch;
+  if (::pipe(out) != 0) return {};
+  bool small = false;
 #ifdef F_SETPIPE_SZ
-  batch.started = ::fcntl(out[0], F_SETPIPE_SZ, 8192) > 0 && ::fcntl(out[0], F_GETPIPE_SZ) <= 8192;
+  small = ::fcntl(out[0], F_SETPIPE_SZ, pipe_size) > 0 && ::fcntl(out[0], F_GETPIPE_SZ) <= pipe_size;
 #endif
-  if (!batch.started) {
-    ::close(out[0]);
-    ::close(out[1]);
-    return batch;
-  }
-  const pid_t child = ::fork();
+  const pid_t child = small ? ::fork() : -1;
   if (child == 0) {
     ::dup2(::open(input_path.c_str(), O_RDONLY), STDIN_FILENO);
     ::dup2(out[1], STDOUT_FILENO);
@@ -174,23 +152,77 @@ PipedBatch batch_signalled_in_a_write(int signal_number, const std::string& form
   ::close(out[1]);
   if (child < 0) {
     ::close(out[0]);
-    return batch;
+    return {};
   }
+  return {child, out[0]};
+}
+
+// The pipe read to its end.
+std::string read_to_the_end(int fd) {
+  std::string text;
+  char piece[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, piece, sizeof piece);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return text;
+    text.append(piece, static_cast<std::size_t>(got));
+  }
+}
+
+// What came through standard output, a pipe of two pages, read here: once
+// `before_signal` bytes came through, the program is in the middle of
+// writing its first block, which is larger, and `signal_number` is sent;
+// the pipe is then read to its end.
+PipedBatch batch_signalled_in_a_write(int signal_number, const std::string& format, const std::string& input_path,
+                                      std::size_t before_signal) {
+  PipedBatch batch;
+  const StartedBatch started = batch_into_a_small_pipe(signal_number, format, input_path, 8192);
+  if (started.child < 0) return batch;
+  batch.started = true;
   char piece[4096];
   bool signalled = false;
   for (;;) {
     if (!signalled && batch.out.size() >= before_signal) {
-      ::kill(child, signal_number);
+      ::kill(started.child, signal_number);
       signalled = true;
     }
-    const ssize_t got = ::read(out[0], piece, sizeof piece);
+    const ssize_t got = ::read(started.out, piece, sizeof piece);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     batch.out.append(piece, static_cast<std::size_t>(got));
   }
-  if (!signalled) ::kill(child, signal_number);
-  ::waitpid(child, &batch.status, 0);
-  ::close(out[0]);
+  if (!signalled) ::kill(started.child, signal_number);
+  ::waitpid(started.child, &batch.status, 0);
+  ::close(started.out);
+  return batch;
+}
+
+// The same through a pipe of one page that nobody reads: once its first
+// bytes are in it, the program waits in a write, the rest of its first
+// block still to go, and `signal_number` is sent. The status of waitpid()
+// where the run ended within a few seconds; else -1, the run then killed.
+// The pipe is read to its end once the run is over.
+PipedBatch batch_signalled_while_nobody_reads(int signal_number, const std::string& format,
+                                              const std::string& input_path) {
+  PipedBatch batch;
+  const StartedBatch started = batch_into_a_small_pipe(signal_number, format, input_path, 4096);
+  if (started.child < 0) return batch;
+  batch.started = true;
+  pollfd first_bytes{started.out, POLLIN, 0};
+  ::poll(&first_bytes, 1, 10'000);
+  ::kill(started.child, signal_number);
+  for (int waited = 0; waited < 5'000; waited += 10) {
+    if (::waitpid(started.child, &batch.status, WNOHANG) == started.child) {
+      batch.out = read_to_the_end(started.out);
+      ::close(started.out);
+      return batch;
+    }
+    ::poll(nullptr, 0, 10);
+  }
+  ::kill(started.child, SIGKILL);
+  ::waitpid(started.child, nullptr, 0);
+  ::close(started.out);
+  batch.status = -1;
   return batch;
 }
 
@@ -199,13 +231,35 @@ PipedBatch batch_signalled_in_a_write(int signal_number, const std::string& form
 // leaves whole rows, SIGQUIT (which dumps core) as the others.
 TEST(WholeRows, ASignalInTheMiddleOfAWriteWaitsForItsWholeRows) {
   // Rows enough for several blocks of output.
-  const ScratchFile input("rows_in_a_write_", repeated("150 3000\n", 20000));
+  const test_support::TemporaryFolder folder{"rows_in_a_write"};
+  const std::string input = folder.write("batch", repeated("150 3000\n", 20000));
   for (const std::string format : {"csv", "json", "text"}) {
     const RowShape shape = row_shape(format);
     for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
       SCOPED_TRACE(format + ", signal " + std::to_string(signal_number));
-      const PipedBatch batch = batch_signalled_in_a_write(signal_number, format, input.path, 10000);
+      const PipedBatch batch = batch_signalled_in_a_write(signal_number, format, input, 10000);
       if (!batch.started) GTEST_SKIP() << "the pipe's size cannot be set here";
+      EXPECT_TRUE(WIFSIGNALED(batch.status) && WTERMSIG(batch.status) == signal_number) << batch.status;
+      EXPECT_GT(whole_rows(batch.out, shape), 0)
+          << batch.out.size() << " bytes, ending "
+          << batch.out.substr(batch.out.size() - std::min<std::size_t>(80, batch.out.size()));
+    }
+  }
+}
+
+// A write to a pipe its reader has stopped reading does not hold the
+// signals that end a run: the run ends by the signal sent, with whole rows
+// in the pipe.
+TEST(WholeRows, ASignalEndsARunWhoseReaderStoppedReading) {
+  const test_support::TemporaryFolder folder{"rows_nobody_reads"};
+  const std::string input = folder.write("batch", repeated("150 3000\n", 20000));
+  for (const std::string format : {"csv", "json", "text"}) {
+    const RowShape shape = row_shape(format);
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+      SCOPED_TRACE(format + ", signal " + std::to_string(signal_number));
+      const PipedBatch batch = batch_signalled_while_nobody_reads(signal_number, format, input);
+      if (!batch.started) GTEST_SKIP() << "the pipe's size cannot be set here";
+      ASSERT_NE(batch.status, -1) << "the run went on after the signal";
       EXPECT_TRUE(WIFSIGNALED(batch.status) && WTERMSIG(batch.status) == signal_number) << batch.status;
       EXPECT_GT(whole_rows(batch.out, shape), 0)
           << batch.out.size() << " bytes, ending "
@@ -216,14 +270,14 @@ TEST(WholeRows, ASignalInTheMiddleOfAWriteWaitsForItsWholeRows) {
 
 TEST(WholeRows, AFileSizeLimitIsAFailedWriteAfterWholeRows) {
   const RowShape shape = row_shape("csv");
-  const ScratchFile output("rows_at_size_limit_");
+  const test_support::TemporaryFolder folder{"rows_at_size_limit"};
   RunOptions options;
-  options.output_file = output.path;
+  options.output_file = folder.file("rows");
   options.file_size_limit_bytes = 100'000;
   const ProgramRun run = run_program(game_weight + " --batch --format=csv", repeated("150 3000\n", 10'000), options);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.signal_number, 0);
-  const long rows = whole_rows(output.text(), shape);
+  const long rows = whole_rows(folder.read("rows"), shape);
   EXPECT_GT(rows, 0);
   EXPECT_EQ(run.err, "game_weight: cannot write standard output: File too large; " + std::to_string(rows) +
                          " rows were written whole\n");
@@ -234,12 +288,75 @@ TEST(WholeRows, AFileSizeLimitIsAFailedWriteAfterWholeRows) {
   EXPECT_EQ(conversation.signal_number, 0);
 }
 
+// A row longer than the output's block (a kept cell of 70 KB) goes out in
+// pieces: a limit before it, inside it or after it leaves the file at the
+// end of the last whole row, and the message counts them.
+TEST(WholeRows, ARowLongerThanTheBlockIsWholeOrGone) {
+  std::string batch = "name,weight,velocity\n";
+  for (int i = 0; i < 40; ++i) batch += "short,150,3000\n";
+  batch += std::string(70'000, 'x') + ",150,3000\n";
+  for (int i = 0; i < 40; ++i) batch += "short,150,3000\n";
+  for (const long limit : {1'000L, 40'000L, 70'000L, 72'500L}) {
+    SCOPED_TRACE(limit);
+    const test_support::TemporaryFolder folder{"long_row_at_size_limit"};
+    RunOptions options;
+    options.output_file = folder.file("rows");
+    options.file_size_limit_bytes = limit;
+    const ProgramRun run = run_program(game_weight + " --batch --format=csv", batch, options);
+    EXPECT_EQ(run.exit_code, 1);
+    const std::string text = folder.read("rows");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    const auto rows = std::count(text.begin(), text.end(), '\n') - 1;  // the header is no row
+    EXPECT_EQ(run.err, "game_weight: cannot write standard output: File too large; " + std::to_string(rows) +
+                           " rows were written whole\n");
+    // Each line the file holds is a whole row of the batch's.
+    for (std::size_t at = text.find('\n') + 1; at < text.size(); at = text.find('\n', at) + 1) {
+      const std::string line = text.substr(at, text.find('\n', at) - at);
+      EXPECT_TRUE(line.starts_with("short,150,3000,") || line.starts_with(std::string(70'000, 'x') + ",150,3000,"))
+          << line.substr(0, 40) << " (" << line.size() << " bytes)";
+    }
+  }
+}
+
 TEST(WholeRows, AFullDiskSaysNoRowWasWritten) {
   RunOptions options;
   options.output_to_dev_full = true;
   const ProgramRun run = run_program(powder_charge + " --batch --format=json", repeated("1 25 45\n", 5000), options);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "powder_charge: cannot write standard output: No space left on device; 0 rows were written whole\n");
+  EXPECT_EQ(run.err,
+            "powder_charge: cannot write standard output: No space left on device; 0 rows were written whole\n");
+}
+
+// A disk of 64 KiB in a temporary folder, where the test may mount one
+// (as root on Linux); unmounted however the test ends.
+class TinyDisk {
+ public:
+  TinyDisk() : mounted(::mount("tmpfs", folder.path().c_str(), "tmpfs", 0, "size=64k") == 0) {}
+  ~TinyDisk() {
+    if (mounted) ::umount2(folder.path().c_str(), MNT_DETACH);
+  }
+  TinyDisk(const TinyDisk&) = delete;
+  TinyDisk& operator=(const TinyDisk&) = delete;
+  const test_support::TemporaryFolder folder{"tiny_disk"};
+  const bool mounted;
+};
+
+// A disk that fills part-way through a block: the message says so and
+// counts the rows the file holds whole.
+TEST(WholeRows, ADiskFullPartWaySaysSoAndCountsTheWholeRows) {
+  const TinyDisk disk;
+  if (!disk.mounted) GTEST_SKIP() << "no small disk can be mounted here";
+  RunOptions options;
+  options.output_file = disk.folder.file("rows");
+  const ProgramRun run = run_program(game_weight + " --batch --format=csv", repeated("150 3000\n", 5000), options);
+  const std::string text = disk.folder.read("rows");
+  ::unlink(options.output_file.c_str());
+  const auto rows = std::count(text.begin(), text.end(), '\n') - 1;  // the header is no row
+  EXPECT_GT(rows, 0);
+  EXPECT_EQ(run.err, "game_weight: cannot write standard output: No space left on device; " + std::to_string(rows) +
+                         " rows were written whole\n");
+  EXPECT_EQ(run.exit_code, 1);
 }
 
 TEST(NonBlockingStreams, AreWaitedOnNotFailed) {
@@ -247,7 +364,8 @@ TEST(NonBlockingStreams, AreWaitedOnNotFailed) {
   options.non_blocking = true;
   const RowShape shape = row_shape("json");
   // Far more than the pipes hold, both ways.
-  const ProgramRun batch = run_program(game_weight + " --batch --format=json", repeated("150 3000\n", 200'000), options);
+  const ProgramRun batch =
+      run_program(game_weight + " --batch --format=json", repeated("150 3000\n", 200'000), options);
   EXPECT_EQ(batch.err, "");
   EXPECT_EQ(batch.exit_code, 0);
   EXPECT_EQ(whole_rows(batch.out, shape), 200'000);
@@ -270,8 +388,9 @@ TEST(AnswersNotWritten, HelpAndVersionSayWhyWithStatusOne) {
     bool dev_full;
     std::string reason;
   };
-  for (const Case& c : {Case{" --help", true, "No space left on device"}, Case{" --version", true, "No space left on device"},
-                        Case{" --help", false, "Bad file descriptor"}, Case{" -V", false, "Bad file descriptor"}}) {
+  for (const Case& c :
+       {Case{" --help", true, "No space left on device"}, Case{" --version", true, "No space left on device"},
+        Case{" --help", false, "Bad file descriptor"}, Case{" -V", false, "Bad file descriptor"}}) {
     SCOPED_TRACE(c.arguments + (c.dev_full ? " > /dev/full" : " >&-"));
     RunOptions options;
     options.output_to_dev_full = c.dev_full;
@@ -310,8 +429,8 @@ TEST(ScriptedBytes, AControlZIsAByteNotTheEndOfInput) {
 struct BatchCase {
   std::string name;
   std::string input;
-  long rows;          // rows of the load "150 3000"
-  std::string err;    // on standard error
+  long rows;        // rows of the load "150 3000"
+  std::string err;  // on standard error
   int exit_code;
 };
 
@@ -321,9 +440,9 @@ class BatchLines : public testing::TestWithParam<BatchCase> {};
 
 TEST_P(BatchLines, AreSkippedOrRefusedAsTheySay) {
   const RowShape shape = row_shape("csv");
-  const ScratchFile input("batch_lines_", GetParam().input);
+  const test_support::TemporaryFolder folder{"batch_lines"};
   RunOptions options;
-  options.input_file = input.path;
+  options.input_file = folder.write("batch", GetParam().input);
   const ProgramRun run = run_program(game_weight + " --batch --format=csv", "", options);
   EXPECT_EQ(whole_rows(run.out, shape), GetParam().rows) << run.out;
   EXPECT_EQ(run.err, GetParam().err);
@@ -340,11 +459,8 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"LongCommentAfterBlanks", blanks + "\t#" + longer_than_an_entry + "\n150 3000\n", 1, "", 0},
         BatchCase{"LongBlankLine", "150 3000\n" + blanks + "\n150 3000\n", 2, "", 0},
         BatchCase{"LongBlankLineAtTheEnd", "150 3000\n" + blanks, 1, "", 0},
-        // Blanks, then something that is not a comment: too long.
-        BatchCase{"LongLineAfterBlanks", blanks + "150 3000\n150 3000\n", 1,
-                  "game_weight: line 1: too long: \"" + std::string(40, ' ') +
-                      "\"... (at most 122,880 characters)\n",
-                  1},
+        // Blanks, then entries: the limit is a field's, and blanks are none.
+        BatchCase{"LongLineAfterBlanks", blanks + "150 3000\n150 3000\n", 2, "", 0},
         // A header after a long comment is still the first line.
         BatchCase{"HeaderAfterALongComment", "#" + longer_than_an_entry + "\nweight,velocity\n150 3000\n", 1, "", 0},
         // After a line that was refused, a line of letters is no header.

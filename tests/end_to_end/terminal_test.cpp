@@ -22,6 +22,7 @@
 
 #include "support/fault_stop.hpp"
 #include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
 #include "support/terminal_session.hpp"
 
 namespace {
@@ -464,6 +465,29 @@ TEST_F(AtTerminal, BracketedPasteGivesThePassesOfAPipe) {
   }
 }
 
+// A pasted empty line after a pass's entries is the answer, Enter, as it is
+// through a pipe: one pass, whatever the line ends (tmux sends CR for each).
+TEST_F(AtTerminal, APastedEmptyLineAnswersAsInAPipe) {
+  const auto session_text = [](const std::string& line_end) {
+    return "150 3000" + line_end + line_end + "y" + line_end + "55 3200" + line_end + "n" + line_end;
+  };
+  const test_support::ProgramRun piped = test_support::run_program(GAME_WEIGHT_PATH, "k\n" + session_text("\n"));
+  ASSERT_NE(piped.out.find("303.75 pounds"), std::string::npos);
+  ASSERT_EQ(piped.out.find("49.56 pounds"), std::string::npos);
+  for (const std::string line_end : {"\r", "\n", "\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(line_end));
+    start(GAME_WEIGHT_PATH);
+    expect_output("continue...\r\n");
+    press("k");
+    expect_output(weight_prompt);
+    press("\x1b[200~" + session_text(line_end) + "\x1b[201~");
+    expect_output(first_pass_result);
+    EXPECT_EQ(expect_output(credit_end).find(second_pass_result), std::string::npos);
+    expect_clean_exit();
+    test_support::close_session(session);
+  }
+}
+
 TEST_F(AtTerminal, TypeAheadInOneBurstAtADumbTerminal) {
   test_support::TerminalOptions dumb;
   dumb.term = "dumb";
@@ -597,22 +621,14 @@ TEST_F(AtTerminal, PasteWithoutItsEndEndsAfterASilence) {
 // command runs unquoted, as it may name an emulator before the program.
 class WithScript : public AtTerminal {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/terminal_test.XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    folder = name;
-  }
-  void TearDown() override {
-    AtTerminal::TearDown();
-    std::filesystem::remove_all(folder);
-  }
   std::string script(const std::string& body) {
-    const std::string path = folder + "/run.sh";
-    std::ofstream(path) << "#!/bin/sh\n" << body;
+    const std::string path = scripts.write("run.sh", "#!/bin/sh\n" + body);
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     return path;
   }
-  std::string folder;
+  // Removed after TearDown has ended the program.
+  const test_support::TemporaryFolder scripts{"terminal_test"};
+  const std::string folder = scripts.string();
 };
 
 // Standard output a pipe to the terminal: each prompt comes through before

@@ -38,11 +38,11 @@ inline std::vector<LineEndCase> line_end_cases() {
       {"cr_nul_nul",      "1\r\0\0"s,             {"1", "\0"s},      {"1", "<enter>", "<other \"\\0\">"}},
       {"cr_lf_nul",       "\r\n\0"s "2\n",        {"", "\0"s "2"},   {"<enter>", "<other \"\\0\">", "2", "<enter>"}},
       {"cr_in_a_line",    "12\r34",               {"12", "34"},      {"1", "2", "<enter>", "3", "4"}},
-      // CR CR is one Enter only among the keys of a paste; a script's CR CR
-      // is two line ends.
+      // CR CR is two line ends in a paste too, as in a script: a pasted
+      // empty line.
       {"cr_cr_in_a_paste", esc + "[200~1\r\r2" + esc + "[201~\r\r",
        {esc + "[200~1", "", "2" + esc + "[201~", ""},
-       {"<paste>", "1(pasted)", "<enter>", "2(pasted)", "</paste>", "<enter>", "<enter>"}},
+       {"<paste>", "1(pasted)", "<enter>", "<enter>", "2(pasted)", "</paste>", "<enter>", "<enter>"}},
   };
   // clang-format on
 }

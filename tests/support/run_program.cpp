@@ -9,10 +9,10 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cerrno>
-#include <cstdlib>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
@@ -52,10 +52,12 @@ void make_pipe(std::array<int, 2>& ends) {
 }
 
 // Under wine about one start in 4,000 fails before any program code runs:
-// status 1 within a few milliseconds, no byte on either stream. The build for
-// the Windows programs (and it alone) names a log; there such a start, and
-// only such a start, is made again, up to three times, each retry a line of
-// the log.
+// status 1, no byte on either stream. A program that started writes before
+// it ends with status 1 (its conversation, a refusal, a failed write's
+// message), so the silence alone tells such a start, however long a loaded
+// machine took over it. The build for the Windows programs (and it alone)
+// names a log; there such a start, and only such a start, is made again, up
+// to three times, each retry a line of the log.
 #ifdef WINE_START_RETRY_LOG
 const std::string wine_start_retry_log = WINE_START_RETRY_LOG;
 #else
@@ -63,8 +65,8 @@ const std::string wine_start_retry_log;
 #endif
 constexpr int wine_start_retries = 3;
 
-bool failed_as_wine_start_fails(const ProgramRun& run, std::chrono::steady_clock::duration took) {
-  return run.exit_code == 1 && run.out.empty() && run.err.empty() && took < std::chrono::milliseconds(20);
+bool failed_as_wine_start_fails(const ProgramRun& run) {
+  return run.exit_code == 1 && run.out.empty() && run.err.empty();
 }
 
 void log_wine_start_retry(const std::string& path) {
@@ -80,10 +82,8 @@ void log_wine_start_retry(const std::string& path) {
 template <typename Run>
 ProgramRun retrying_failed_wine_start(const std::string& path, Run run_once) {
   for (int retries = 0;; ++retries) {
-    const auto started = std::chrono::steady_clock::now();
     ProgramRun run = run_once();
-    if (wine_start_retry_log.empty() || retries == wine_start_retries ||
-        !failed_as_wine_start_fails(run, std::chrono::steady_clock::now() - started)) {
+    if (wine_start_retry_log.empty() || retries == wine_start_retries || !failed_as_wine_start_fails(run)) {
       return run;
     }
     log_wine_start_retry(path);

@@ -58,18 +58,32 @@ class OnScreen : public testing::Test {
     return rows;
   }
 
-  // Waits until the terminal is out of its line mode: the program (or the
-  // shell's line editor) reads keystrokes.
+  // Whether the program in the window is between its waits for input:
+  // running, or asleep on a timer (the wait for tee to show what it wrote,
+  // during which it holds the terminal out of its line mode for a moment).
+  // Keys sent then could reach the terminal as the program passes through
+  // its line mode, and be echoed. Where no program is known, the terminal's
+  // mode alone tells.
+  virtual bool program_between_waits() { return false; }
+
+  // Waits until the terminal is out of its line mode and the program waits
+  // for input: the program (or the shell's line editor) reads keystrokes.
   void wait_for_keystroke_mode() {
     const int fd = ::open(session.tty.c_str(), O_RDONLY | O_NOCTTY);
     ASSERT_GE(fd, 0) << session.tty;
     const auto deadline = wait_deadline();
-    termios settings{};
-    while (::tcgetattr(fd, &settings) == 0 && (settings.c_lflag & ICANON) != 0 &&
-           std::chrono::steady_clock::now() < deadline) {
+    // A terminal whose settings cannot be read is not waited on.
+    const auto reads_keystrokes = [&] {
+      termios settings{};
+      if (::tcgetattr(fd, &settings) != 0) return true;
+      return (settings.c_lflag & ICANON) == 0 && !program_between_waits();
+    };
+    bool ready = reads_keystrokes();
+    while (!ready && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ready = reads_keystrokes();
     }
-    gave_up = gave_up || (settings.c_lflag & ICANON) != 0;
+    gave_up = gave_up || !ready;
     ::close(fd);
   }
 

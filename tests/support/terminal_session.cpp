@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <array>
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -41,7 +41,7 @@ TerminalSession start_on_terminal(const std::string& path, const TerminalOptions
   TerminalSession session;
   winsize size{};
   size.ws_row = options.rows;
-  size.ws_col = 80;
+  size.ws_col = options.columns;
   if (::openpty(&session.master, &session.slave, nullptr, nullptr, &size) != 0) {
     throw std::runtime_error("openpty failed");
   }

@@ -18,8 +18,8 @@ inline constexpr std::chrono::seconds hang_guard{20};
 
 struct TerminalSession {
   pid_t child = -1;
-  int master = -1;  // what the user's side reads and types
-  int slave = -1;   // kept open to read the terminal's settings
+  int master = -1;              // what the user's side reads and types
+  int slave = -1;               // kept open to read the terminal's settings
   termios settings_at_start{};  // read before the program started
   std::string screen_bytes;
   std::size_t seen = 0;  // how much of screen_bytes the wait functions have passed
@@ -27,14 +27,15 @@ struct TerminalSession {
 
 struct TerminalOptions {
   std::string term = "xterm";
-  bool input_read_only = false;  // standard input the terminal opened for reading only
-  bool output_closed = false;    // standard output closed
+  bool input_read_only = false;      // standard input the terminal opened for reading only
+  bool output_closed = false;        // standard output closed
   long address_space_limit_kib = 0;  // above 0: the program's address space capped (ulimit -v)
   unsigned short rows = 25;          // the window's rows
+  unsigned short columns = 80;       // the window's columns
 };
 
-// Starts `path` on a new pseudo-terminal of 80 columns and `options.rows`
-// rows as its controlling terminal.
+// Starts `path` on a new pseudo-terminal of `options.columns` columns and
+// `options.rows` rows as its controlling terminal.
 TerminalSession start_on_terminal(const std::string& path, const TerminalOptions& options = {});
 
 void type_keys(TerminalSession& session, std::string_view keys);

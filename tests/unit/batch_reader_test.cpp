@@ -6,12 +6,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/command_line/batch_reader.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace {
 
@@ -27,12 +27,8 @@ constexpr int read_as_bytes = O_RDONLY;
 #endif
 
 std::vector<std::string> lines_of(const std::string& input) {
-  const std::string path = testing::TempDir() + "batch_lines_" + std::to_string(::getpid());
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  std::fwrite(input.data(), 1, input.size(), file);
-  std::fclose(file);
-  const int fd = ::open(path.c_str(), read_as_bytes);
-  std::remove(path.c_str());
+  const test_support::TemporaryFolder folder{"batch_lines"};
+  const int fd = ::open(folder.write("input", input).c_str(), read_as_bytes);
   console::LineReader reader;
   console::open_line_reader(reader);
   std::vector<std::string> lines;
@@ -94,6 +90,20 @@ TEST(BatchLine, LinesAcrossBlocksAndTooLong) {
   EXPECT_EQ(lines_of(longest + "z\r\nok\n"), (std::vector<std::string>{"<too long 1>", "ok"}));
   EXPECT_EQ(lines_of(longest + "zz\r\nok\n"), (std::vector<std::string>{"<too long 1>", "ok"}));
   EXPECT_EQ(lines_of("a\n" + longest + longest), (std::vector<std::string>{"a", "<too long 2>"}));
+}
+
+// The limit counts characters: a line of the longest in characters of
+// three or four bytes is whole, longer than the buffer's read block; one
+// character more is too long.
+TEST(BatchLine, TheLimitCountsCharacters) {
+  for (const std::string_view character : {"\xE8\xA1\xA8"sv, "\xF0\x9D\x84\x9E"sv}) {  // 表, 𝄞
+    std::string longest;
+    for (std::size_t i = 0; i < console::longest_entry; ++i) longest += character;
+    SCOPED_TRACE(longest.size());
+    EXPECT_EQ(lines_of(longest + "\nok\n"), (std::vector<std::string>{longest, "ok"}));
+    EXPECT_EQ(lines_of("ok\r\n" + longest), (std::vector<std::string>{"ok", longest}));
+    EXPECT_EQ(lines_of(longest + std::string(character) + "\nok\n"), (std::vector<std::string>{"<too long 1>", "ok"}));
+  }
 }
 
 }  // namespace

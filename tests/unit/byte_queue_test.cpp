@@ -28,31 +28,28 @@ TEST(ByteQueue, PastCrLineEnd) {
   struct Case {
     bool after_cr;
     std::string_view next;  // the queued byte at `at`, or none
-    bool cr_too;
     bool taken;           // the byte is the rest of the line end
     bool still_after_cr;  // a later byte may still be
   };
   using namespace std::string_view_literals;
   // clang-format off
   const Case cases[] = {
-      {false, "\n",    false, false, false},
-      {false, "\0"sv,  false, false, false},
-      {true,  "\n",    false, true,  false},
-      {true,  "\0"sv,  false, true,  false},
-      {true,  "\r",    false, false, false},
-      {true,  "\r",    true,  true,  false},
-      {true,  "x",     true,  false, false},
-      {true,  "",      false, false, true},
-      {false, "",      false, false, false},
+      {false, "\n",    false, false},
+      {false, "\0"sv,  false, false},
+      {true,  "\n",    true,  false},
+      {true,  "\0"sv,  true,  false},
+      {true,  "\r",    false, false},
+      {true,  "x",     false, false},
+      {true,  "",      false, true},
+      {false, "",      false, false},
   };
   // clang-format on
   for (const Case& test : cases) {
-    SCOPED_TRACE(testing::Message() << "after_cr " << test.after_cr << ", next " << testing::PrintToString(test.next)
-                                    << ", cr_too " << test.cr_too);
+    SCOPED_TRACE(testing::Message() << "after_cr " << test.after_cr << ", next " << testing::PrintToString(test.next));
     const std::string block = "ab" + std::string(test.next);
     ByteQueue queue{1, block.size(), test.after_cr};
-    EXPECT_EQ(console::completes_queued_cr(queue, block.data(), 2, test.cr_too), test.taken);
-    EXPECT_EQ(console::past_cr_line_end(queue, block.data(), 2, test.cr_too), test.taken ? 3u : 2u);
+    EXPECT_EQ(console::completes_queued_cr(queue, block.data(), 2), test.taken);
+    EXPECT_EQ(console::past_cr_line_end(queue, block.data(), 2), test.taken ? 3u : 2u);
     EXPECT_EQ(queue.after_cr, test.still_after_cr);
     EXPECT_EQ(queue.begin, 1u);
   }

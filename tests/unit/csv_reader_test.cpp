@@ -8,12 +8,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/command_line/csv_reader.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace {
 
@@ -148,12 +148,8 @@ constexpr int read_as_bytes = O_RDONLY;
 
 // The records of `input` read through a file, each as its line number and fields.
 std::vector<std::string> records_of(const std::string& input, console::Dialect dialect = {}) {
-  const std::string path = testing::TempDir() + "csv_records_" + std::to_string(::getpid());
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  std::fwrite(input.data(), 1, input.size(), file);
-  std::fclose(file);
-  const int fd = ::open(path.c_str(), read_as_bytes);
-  std::remove(path.c_str());
+  const test_support::TemporaryFolder folder{"csv_records"};
+  const int fd = ::open(folder.write("input", input).c_str(), read_as_bytes);
   console::CsvReader reader;
   console::open_csv_reader(reader, dialect);
   console::CsvRecord record;
@@ -164,6 +160,11 @@ std::vector<std::string> records_of(const std::string& input, console::Dialect d
     std::string shown = std::to_string(record.line_number) + ":";
     if (kind == console::RecordStatus::too_long) {
       shown += "<too long>";
+    } else if (kind == console::RecordStatus::unclosed_quote) {
+      shown += "<unclosed quote>";
+    } else if (kind == console::RecordStatus::not_text) {
+      records.push_back(shown + "<not text>");
+      break;  // as a batch leaves such a file
     } else {
       for (const std::string& field : fields_of(record)) shown += "[" + field + "]";
     }
@@ -180,8 +181,41 @@ TEST(CsvReader, RecordsOverLinesWhateverTheirEnds) {
     EXPECT_EQ(records_of("\xEF\xBB\xBF\"name\",\"weight\"" + e + "\"308" + e + "Win\",150" + e + "x,1" + e),
               (std::vector<std::string>{"1:[name][weight]", "2:[308\nWin][150]", "4:[x][1]"}));
   }
-  // Quotes never closed run to the end of the input.
-  EXPECT_EQ(records_of("1,\"a\n2,3\n"), (std::vector<std::string>{"1:[1][\"a\n2,3]"}));
+}
+
+TEST(CsvReader, AQuoteThatNeverClosesCostsItsOwnLineAlone) {
+  struct Case {
+    std::string input;
+    std::vector<std::string> records;
+  };
+  for (const Case& c : {
+           // The lines after it are read again, with their own numbers.
+           Case{"1,\"a\n2,3\n4,5\n", {"1:<unclosed quote>", "2:[2][3]", "3:[4][5]"}},
+           Case{"x,1\n\"b,160,3000\nc,170,3000", {"1:[x][1]", "2:<unclosed quote>", "3:[c][170][3000]"}},
+           Case{"\"b\n", {"1:<unclosed quote>"}}, Case{"1,\"a", {"1:<unclosed quote>"}},
+           // One among the lines read again is found the same way.
+           Case{"\"a\n1,\"b\n2,3\n", {"1:<unclosed quote>", "2:<unclosed quote>", "3:[2][3]"}},
+           // Quotes that close inside a field on a later line were opened by mistake too.
+           Case{"\"b,1\nc,2\n\"d,3\ne,4\n", {"1:<unclosed quote>", "2:[c][2]", "3:<unclosed quote>", "4:[e][4]"}},
+           // Quotes over lines that close at a field's end are one record.
+           Case{"\"a\nb\",1\n2,3\n", {"1:[a\nb][1]", "3:[2][3]"}},
+           Case{"\"a\"x,1\n", {"1:[\"a\"x][1]"}},  // on one line, a field as written
+       }) {
+    SCOPED_TRACE(testing::PrintToString(c.input));
+    EXPECT_EQ(records_of(c.input), c.records);
+  }
+}
+
+TEST(CsvReader, ANulByteIsNoText) {
+  using namespace std::string_literals;
+  EXPECT_EQ(records_of("1,2\n3\0,4\n5,6\n"s), (std::vector<std::string>{"1:[1][2]", "2:<not text>"}));
+  // UTF-16 as Excel's "Unicode text" writes it.
+  EXPECT_EQ(records_of("\xFF\xFEw\0,\0\n\0"s), (std::vector<std::string>{"1:<not text>"}));
+  EXPECT_EQ(records_of("\"a\n\0\"\n"s), (std::vector<std::string>{"2:<not text>"}));
+  // CR NUL is a line end, not a NUL in the text.
+  EXPECT_EQ(records_of("1,2\r\0"
+                       "3,4\n"s),
+            (std::vector<std::string>{"1:[1][2]", "2:[3][4]"}));
 }
 
 TEST(CsvReader, TooLongRecordsAreSkippedWhole) {
@@ -194,27 +228,74 @@ TEST(CsvReader, TooLongRecordsAreSkippedWhole) {
   EXPECT_EQ(records_of(longest + "\n4,5\n"), (std::vector<std::string>{"1:<too long>", "2:[4][5]"}));
 }
 
-TEST(CsvReader, RecordOverLinesAtTheLimitIsTaken) {
-  // A record in quotes over two lines, its line end between them counted:
+TEST(CsvReader, FieldOverLinesAtTheLimitIsTaken) {
+  // A field in quotes over two lines, its line end between them counted:
   // longest_entry characters in all are taken, one more refused.
-  struct Case {
-    std::size_t size;
-    bool taken;
-  };
-  for (const Case& c : {Case{console::longest_entry, true}, Case{console::longest_entry + 1, false}}) {
-    SCOPED_TRACE(c.size);
-    const std::string opening = "\"" + std::string(console::longest_entry / 2, 'a') + "\n";
-    const std::string closing = "\",1";
-    const std::string record = opening + std::string(c.size - opening.size() - closing.size(), 'b') + closing;
-    ASSERT_EQ(record.size(), c.size);
-    const std::vector<std::string> records = records_of(record + "\n2,3\n");
+  for (const std::size_t size : {console::longest_entry, console::longest_entry + 1}) {
+    SCOPED_TRACE(size);
+    const std::string first_line(console::longest_entry / 2, 'a');
+    const std::string field = first_line + "\n" + std::string(size - first_line.size() - 1, 'b');
+    ASSERT_EQ(field.size(), size);
+    const std::vector<std::string> records = records_of("\"" + field + "\",1\n2,3\n");
     ASSERT_EQ(records.size(), 2U);
-    const std::string whole = "1:[" + record.substr(1, record.size() - 1 - closing.size()) + "][1]";
-    EXPECT_EQ(records[0] == whole, c.taken) << records[0].substr(0, 20);
-    if (!c.taken) {
+    if (size == console::longest_entry) {
+      EXPECT_EQ(records[0], "1:[" + field + "][1]") << records[0].substr(0, 20);
+    } else {
       EXPECT_EQ(records[0].substr(0, 40), "1:<too long>");
     }
     EXPECT_EQ(records[1], "3:[2][3]");
+  }
+}
+
+TEST(CsvReader, TheLimitIsAFieldsNotItsLines) {
+  // Two fields of the longest and an entry: a line longer than any entry, read whole.
+  const std::string note(console::longest_entry, 'n');
+  const std::string quoted(console::longest_entry - 10, 'q');
+  EXPECT_EQ(records_of(note + "," + note + ",1\n2,3\n"),
+            (std::vector<std::string>{"1:[" + note + "][" + note + "][1]", "2:[2][3]"}));
+  EXPECT_EQ(records_of("\"" + quoted + "\n" + quoted + "\"\n"),
+            (std::vector<std::string>{"1:<too long>"}));  // one field over two lines
+  EXPECT_EQ(records_of("\"" + quoted + "\n\"," + note + ",1\n"),
+            (std::vector<std::string>{"1:[" + quoted + "\n][" + note + "][1]"}));
+  // One field of one character more, amid short ones; a record past longest_record.
+  EXPECT_EQ(records_of("1," + note + "n,2\n3,4\n"), (std::vector<std::string>{"1:<too long>", "2:[3][4]"}));
+  std::string wide;
+  while (wide.size() <= console::longest_record) wide += note + ",";
+  EXPECT_EQ(records_of(wide + "1\n3,4\n"), (std::vector<std::string>{"1:<too long>", "2:[3][4]"}));
+}
+
+// The limits count characters: a field of the longest in characters of
+// one, three or four bytes is taken, one character more refused; a record
+// over lines is refused past longest_record characters alone.
+TEST(CsvReader, TheLimitsCountCharacters) {
+  for (const std::string_view character : {"n", "\xE8\xA1\xA8", "\xF0\x9D\x84\x9E"}) {  // n, 表, 𝄞
+    std::string longest;
+    for (std::size_t i = 0; i < console::longest_entry; ++i) longest += character;
+    SCOPED_TRACE(longest.size());
+    const std::string more = longest + std::string(character);
+    EXPECT_EQ(records_of("1," + longest + ",2\n3,4\n"),
+              (std::vector<std::string>{"1:[1][" + longest + "][2]", "2:[3][4]"}));
+    EXPECT_EQ(records_of("1," + more + ",2\n3,4\n"), (std::vector<std::string>{"1:<too long>", "2:[3][4]"}));
+    EXPECT_EQ(records_of("\"" + more + "\",2\n3,4\n"), (std::vector<std::string>{"1:<too long>", "2:[3][4]"}));
+    // Records of longest_record characters, quotes, delimiters and line
+    // ends among them, on one line and over eight: taken; one more refused.
+    const auto of = [&](std::size_t count) { return longest.substr(0, count * character.size()); };
+    const std::size_t l = console::longest_entry;
+    std::string line = longest;
+    for (int i = 1; i < 7; ++i) line += "," + longest;
+    std::string lines = "\"" + of(l - 1);
+    for (int i = 1; i < 7; ++i) lines += "\n\",\"" + of(l - 1);
+    for (const bool one_more : {false, true}) {
+      const std::string last = of(l - 7) + (one_more ? std::string(character) : "");
+      const std::vector<std::string> on_one = records_of(line + "," + last + "\n3,4\n");
+      ASSERT_EQ(on_one.size(), 2U);
+      EXPECT_EQ(on_one[0] == "1:<too long>", one_more);
+      const std::string last_over_lines = of(l - 23) + (one_more ? std::string(character) : "");
+      const std::vector<std::string> over_lines = records_of(lines + "\n\",\"" + last_over_lines + "\"\n3,4\n");
+      ASSERT_EQ(over_lines.size(), 2U);
+      EXPECT_EQ(over_lines[0] == "1:<too long>", one_more);
+      EXPECT_EQ(over_lines[1], "9:[3][4]");
+    }
   }
 }
 

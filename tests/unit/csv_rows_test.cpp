@@ -36,23 +36,28 @@ TEST(CsvRows, WhatALineHolds) {
     std::string_view line;
     bool first;
     RecordUse use;
+    std::size_t header_fields = 0;  // the fields of the header above it, where there is one
   };
   for (const Case& c : {
-           Case{"1 25 45", true, RecordUse::row},
-           Case{"", false, RecordUse::skipped},
-           Case{" \t ", true, RecordUse::skipped},
-           Case{",,,", true, RecordUse::skipped},
-           Case{"# powder, price, charge", true, RecordUse::skipped},
-           Case{"  #1 25 45", false, RecordUse::skipped},
+           Case{"1 25 45", true, RecordUse::row}, Case{"", false, RecordUse::skipped},
+           Case{" \t ", true, RecordUse::skipped}, Case{",,,", true, RecordUse::skipped},
+           Case{"# powder, price, charge", true, RecordUse::skipped}, Case{"  #1 25 45", false, RecordUse::skipped},
            Case{"powder_lb,price,charge_gr", true, RecordUse::header},
            Case{"\"powder\",\"price\"", true, RecordUse::header},
            Case{"\"\",\"powder\"", true, RecordUse::header},  // R's row names come first
            Case{"\"Load\";\"Weight (gr)\"", true, RecordUse::header},
-           Case{"powder_lb,price,charge_gr", false, RecordUse::row},
-           Case{"-1,25,45", true, RecordUse::row},
+           Case{"powder_lb,price,charge_gr", false, RecordUse::row}, Case{"-1,25,45", true, RecordUse::row},
+           Case{"\" powder\",\"price\"", true, RecordUse::header},  // blanks inside the quotes of a name
+           Case{"\"\t\",\"price\"", true, RecordUse::header}, Case{"\" 1\",\"25\"", true, RecordUse::row},
+           // Under a header, a line starting with # is a row where it has the header's fields.
+           Case{"#2 Sierra,25,45", false, RecordUse::row, 3}, Case{"  #2,25,45", false, RecordUse::row, 3},
+           Case{"# a note", false, RecordUse::skipped, 3}, Case{"# a note, two", false, RecordUse::skipped, 3},
+           Case{"# a, long, note, here", false, RecordUse::skipped, 3},
+           Case{"# split at blanks", false, RecordUse::skipped, 3}, Case{"# one", false, RecordUse::skipped, 1},
+           Case{"#2 Sierra,25,45", true, RecordUse::skipped},  // before a header, always a comment
        }) {
     SCOPED_TRACE(testing::PrintToString(c.line));
-    EXPECT_EQ(console::use_of(record_of(c.line), c.first), c.use);
+    EXPECT_EQ(console::use_of(record_of(c.line), c.first, c.header_fields), c.use);
   }
 }
 
@@ -106,8 +111,7 @@ TEST(CsvRows, ARowUnderAHeader) {
   const console::RowLayout layout = console::header_layout(
       record_of("name,charge_g,Powder (oz),price,bullets,bullet,reloads"), names, {}, nothing_fixed, missing);
   EXPECT_EQ(missing, names.entry_count);
-  const console::RowValues row =
-      console::read_row(record_of("308,2.916,16,25,999,,5"), layout, names, false, false);
+  const console::RowValues row = console::read_row(record_of("308,2.916,16,25,999,,5"), layout, names, false, false);
   EXPECT_EQ(row.refusal, "");
   EXPECT_EQ(row.values[0], 1.0F);
   EXPECT_EQ(row.values[2], console::convert_unit(2.916F, console::Unit::gram, console::Unit::grain));

@@ -144,3 +144,36 @@ TEST(Units, BackwardsFromTheEndOfALine) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ClusterCase {
+  std::string cluster;
+  int columns;  // as most terminals draw it
+  bool in_doubt;
+  int widest;
+};
+
+void PrintTo(const ClusterCase& c, std::ostream* out) { *out << testing::PrintToString(c.cluster); }
+
+class Clusters : public testing::TestWithParam<ClusterCase> {};
+
+TEST_P(Clusters, ColumnsAndWhetherTerminalsDisagree) {
+  EXPECT_EQ(console::cluster_columns(GetParam().cluster), GetParam().columns);
+  EXPECT_EQ(console::cluster_width_in_doubt(GetParam().cluster), GetParam().in_doubt);
+  EXPECT_EQ(console::widest_cluster_columns(GetParam().cluster), GetParam().widest);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, Clusters, testing::Values(
+    ClusterCase{"a", 1, false, 2},
+    ClusterCase{"e\xcc\x81", 1, false, 2},                                   // e and a combining acute
+    ClusterCase{"\xe6\xbc\xa2", 2, false, 2},                                // 漢
+    ClusterCase{"\xf0\x9f\x87\xba\xf0\x9f\x87\xb8", 2, true, 4},             // the flag of the US
+    ClusterCase{"\xf0\x9f\x87\xba", 1, true, 2},                             // a regional indicator alone
+    ClusterCase{"\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", 2, true, 4},             // a thumb with a skin tone
+    ClusterCase{"\xe2\x9c\x94\xef\xb8\x8f", 2, true, 2},                     // a check mark with U+FE0F
+    ClusterCase{"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7", 2, true, 6}));  // a family
+// clang-format on
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #endif
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,12 @@ namespace {
 
 using console::InputBuffer;
 using console::NextEntryStatus;
+
+std::string repeated(std::string_view character, std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += character;
+  return text;
+}
 
 // A buffer holding `bytes` and nothing more to come, as at the end of a script.
 InputBuffer holding(std::string_view bytes) {
@@ -99,15 +106,18 @@ TEST(AppendLine, LineLongerThanTheBuffer) {
     std::vector<std::string_view> entries;  // taken in order; "too long" for a refusal
   };
   const std::string longest(console::longest_entry, '7');
-  const std::string beyond(console::input_block_size + 10, '8');
+  const std::string widest = repeated("\xF0\x9D\x84\x9E", console::longest_entry);  // 𝄞, four bytes each
+  const std::string beyond(console::long_line_block_size + 10, '8');
   // clang-format off
   const Case cases[] = {
       {longest,                         {longest}},
       {"  " + longest + "  ",           {longest}},
+      {widest,                          {widest}},
       {"150 " + beyond,                 {"150"}},
-      {"150 3000 " + longest + "9",     {"150", "3000"}},
+      {"150 3000 " + longest + "9",     {"150", "3000", "too long"}},
+      {"150 3000 " + widest + "9",      {"150", "3000"}},
       {beyond,                          {"too long"}},
-      {std::string(200'000, ' ') + "150", {"150"}},
+      {std::string(600'000, ' ') + "150", {"150"}},
   };
   // clang-format on
   for (const Case& test : cases) {
@@ -191,6 +201,59 @@ TEST_F(InPieces, LineEndSplitAcrossReadsIsOne) {
   EXPECT_EQ(all, std::string("150\n\0"
                              "3000\n",
                              10));
+}
+
+// The entries take_entry finds in `bytes` read from a file as from a pipe,
+// "too long" for a refusal, whose run is then skipped. A buffer that can
+// neither take an entry nor read more fails the test rather than loop.
+std::vector<std::string> entries_read(const std::string& bytes) {
+  std::FILE* const file = std::tmpfile();
+  EXPECT_NE(file, nullptr);
+  if (file == nullptr) return {};
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fflush(file);
+  std::rewind(file);
+  InputBuffer input;
+  console::open_input(input);
+  std::vector<std::string> taken;
+  for (;;) {
+    const console::NextEntry next = console::take_entry(input);
+    if (next.status == NextEntryStatus::needs_more) {
+      if (console::read_more(input, ::fileno(file)) || input.at_end) continue;
+      ADD_FAILURE() << "the buffer is full and holds no entry";
+      break;
+    }
+    if (next.status == NextEntryStatus::end_of_input) break;
+    if (next.status == NextEntryStatus::entry) {
+      taken.emplace_back(next.text);
+      continue;
+    }
+    taken.emplace_back("too long");
+    while (!console::skip_run(input)) console::read_more(input, ::fileno(file));
+  }
+  std::fclose(file);
+  return taken;
+}
+
+// The limit counts characters, of one byte or several: the longest entry is
+// taken whole, through a pipe and as typed, and one character more is too
+// long. An entry of many-byte characters is longer than the read block.
+TEST(TakeEntry, TheLimitCountsCharacters) {
+  for (const std::string_view character : {"7", "\xE8\xA1\xA8", "\xF0\x9D\x84\x9E"}) {  // 7, 表, 𝄞
+    for (const std::size_t count : {console::longest_entry, console::longest_entry + 1}) {
+      SCOPED_TRACE(testing::Message() << count << " of " << character);
+      const std::string run = repeated(character, count);
+      const std::string taken = count == console::longest_entry ? run : "too long";
+      EXPECT_EQ(entries_read(run + " 42\n"), (std::vector<std::string>{taken, "42"}));
+      EXPECT_EQ(entries_read("42\n" + run), (std::vector<std::string>{"42", taken}));
+
+      InputBuffer typed;
+      console::open_input(typed);
+      console::append_line(typed, run);
+      const console::NextEntry next = console::take_entry(typed);
+      EXPECT_EQ(next.status, count == console::longest_entry ? NextEntryStatus::entry : NextEntryStatus::too_long);
+    }
+  }
 }
 
 #endif

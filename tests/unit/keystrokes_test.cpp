@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Keystrokes, testing::Values(
     KeystrokesCase{"lf_in_the_next_read_late", {{"1\r"}, {"\n2", true}}, {"1", "<enter>", "<enter>", "2"}},
     KeystrokesCase{"nul_late_is_a_key", {{"\r"}, {std::string(1, '\0'), true}},
                    {"<enter>", "<other \"\\0\">"}},
-    KeystrokesCase{"cr_cr_in_a_paste_is_one", {{"\x1b[200~1\r\r2\x1b[201~"}},
-                   {"<paste>", "1(pasted)", "<enter>", "2(pasted)", "</paste>"}},
+    KeystrokesCase{"cr_cr_in_a_paste_are_two", {{"\x1b[200~1\r\r2\x1b[201~"}},
+                   {"<paste>", "1(pasted)", "<enter>", "<enter>", "2(pasted)", "</paste>"}},
     KeystrokesCase{"cr_cr_after_a_paste_are_two", {{"\x1b[200~1\x1b[201~\r\r"}},
                    {"<paste>", "1(pasted)", "</paste>", "<enter>", "<enter>"}}));
 // clang-format on
@@ -157,5 +157,54 @@ TEST_P(KeystrokesInTwoReads, KeysAsReadAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Table, KeystrokesInTwoReads, testing::ValuesIn(test_support::line_end_cases()),
                          test_support::line_end_case_name);
+
+}  // namespace
+
+namespace {
+
+struct ClusterKeyCase {
+  const char* what;
+  std::string typed;
+  std::string key;   // the first keystroke with the rest of its cluster
+  std::string next;  // the keystroke after it
+};
+
+void PrintTo(const ClusterKeyCase& c, std::ostream* out) { *out << c.what; }
+
+class ClusterKeys : public testing::TestWithParam<ClusterKeyCase> {};
+
+// A key at the question is the cluster typed; what follows it stays.
+TEST_P(ClusterKeys, TakeTheRestOfTheCluster) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  console::Terminal terminal;
+  terminal.input_fd = ends[0];
+  const std::string& bytes = GetParam().typed;
+  EXPECT_EQ(::write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  console::TypedBytes typed;
+  console::NextKeystroke first = console::next_keystroke(typed, terminal);
+  console::take_rest_of_cluster(typed, first.keystroke.key);
+  const console::NextKeystroke next = console::next_keystroke(typed, terminal);
+  ::close(ends[0]);
+  ::close(ends[1]);
+  EXPECT_EQ(first.keystroke.key.text(), GetParam().key);
+  EXPECT_EQ(next.keystroke.key.text(), GetParam().next);
+}
+
+const std::string many_accents = [] {
+  std::string text = "e";
+  for (int i = 0; i < 20; ++i) text += "\xcc\x81";
+  return text;
+}();
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, ClusterKeys, testing::Values(
+    ClusterKeyCase{"letter_alone", "yx", "y", "x"},
+    ClusterKeyCase{"letter_and_accent", "y\xcc\x81" "150", "y\xcc\x81", "1"},
+    ClusterKeyCase{"flag", "\xf0\x9f\x87\xba\xf0\x9f\x87\xb8" "1", "\xf0\x9f\x87\xba\xf0\x9f\x87\xb8", "1"},
+    ClusterKeyCase{"enter_after", "n\r", "n", "\r"},
+    // Beyond the key's 32 bytes the cluster is still taken whole.
+    ClusterKeyCase{"longer_than_a_key", many_accents + "1", many_accents.substr(0, 31), "1"}));
+// clang-format on
 
 }  // namespace

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Decimal, LadderValues, testing::Values(
     StepsCase{"1e3:3e3:1e3", {"1000", "2000", "3000"}, {1000.0F, 2000.0F, 3000.0F}},
     StepsCase{"1e-30:3e-30:1e-30", {"1e-30", "2e-30", "3e-30"}, {1e-30F, 2e-30F, 3e-30F}},
     StepsCase{"1e30:3e30:1e30", {"1e30", "2e30", "3e30"}, {1e30F, 2e30F, 3e30F}},
-    StepsCase{"16777216:16777218:1", {"16777216", "16777217", "16777218"}, {16777216.0F, 16777216.0F, 16777218.0F}},
+    StepsCase{"16777216:16777222:3", {"16777216", "16777219", "16777222"}, {16777216.0F, 16777220.0F, 16777222.0F}},
     StepsCase{"+.5:1.:.25", {"0.5", "0.75", "1"}, {0.5F, 0.75F, 1.0F}},
     StepsCase{"0.000001:0.000003:0.000001", {"0.000001", "0.000002", "0.000003"}, {1e-6F, 2e-6F, 3e-6F}}));
 // clang-format on
@@ -143,6 +143,26 @@ INSTANTIATE_TEST_SUITE_P(Usage, LadderFaults, testing::Values(
     FaultCase{"150,abc,160", LadderFault::none, ""},  // the caller reads each value as an entry
     FaultCase{"3,000", LadderFault::grouped_digits, "000"},
     FaultCase{"1,050,5", LadderFault::grouped_digits, "050"},
+    FaultCase{"45,5", LadderFault::decimal_comma, "5"},
+    FaultCase{"1,5", LadderFault::decimal_comma, "5"},
+    FaultCase{"0,5", LadderFault::decimal_comma, "5"},
+    FaultCase{"150,25", LadderFault::decimal_comma, "25"},
+    FaultCase{"-1,25", LadderFault::decimal_comma, "25"},
+    FaultCase{"2400,2800", LadderFault::none, ""},    // a second item of three digits or more is a list
+    FaultCase{"150,165", LadderFault::none, ""},
+    FaultCase{"150,165,180", LadderFault::none, ""},  // three items are no decimal
+    FaultCase{"45,5.0", LadderFault::none, ""},       // the list of 45 and 5 written apart from a decimal
+    FaultCase{"45.0,5", LadderFault::none, ""},
+    FaultCase{"45,+5", LadderFault::none, ""},
+    FaultCase{"150:151:1e-30", LadderFault::step_too_fine, ""},
+    FaultCase{"151:150:-1e-30", LadderFault::step_too_fine, ""},
+    FaultCase{"-2e7:0:1", LadderFault::step_too_fine, ""},          // at its START the step vanishes
+    FaultCase{"16777200:16777300:1", LadderFault::step_too_fine, ""},  // beyond 2^24 a step of 1 repeats values
+    FaultCase{"16777216:16777218:1", LadderFault::step_too_fine, ""},  // 16777217 enters as 16777216
+    FaultCase{"8388000:8388607:1", LadderFault::none, ""},          // below 2^23 the spacing is at most 0.5
+    FaultCase{"8388608:8388610:1", LadderFault::step_too_fine, ""},  // a step of the spacing itself could tie
+    FaultCase{"0:1:1e-7", LadderFault::none, ""},                  // the spacing below 1 is 2^-24
+    FaultCase{"0:1:5e-8", LadderFault::step_too_fine, ""},
     FaultCase{"1:2:0", LadderFault::zero_step, ""},
     FaultCase{"1:2:-0.0", LadderFault::zero_step, ""},
     FaultCase{"1:2:-1", LadderFault::step_away, ""},

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "console/text/display_width.hpp"
+#include "console/text/grapheme.hpp"
 #include "console/text/utf8.hpp"
 
 namespace {
@@ -312,7 +314,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PastedText, testing::Values(
 
 // One row of a terminal `width` columns wide, played from the bytes drawn:
 // CR, ESC [ K, ESC [ n C and UTF-8 characters of display width 0, 1 or 2,
-// an emoji presentation selector widening the narrow character before it.
+// an emoji presentation selector widening the narrow character before it;
+// the clusters in cluster_widths take the columns this terminal draws them in.
 struct Row {
   explicit Row(int columns) : width(static_cast<std::size_t>(columns)), cells(width) {}
 
@@ -323,6 +326,7 @@ struct Row {
         ++at;
       } else if (bytes.substr(at, 3) == "\x1b[K" || bytes.substr(at, 3) == "\x1b[J") {
         for (std::size_t c = column; c < width; ++c) cells[c].clear();
+        text_end = std::min(text_end, column);
         at += 3;
       } else if (bytes.substr(at, 2) == "\x1b[") {
         // Cursor right, or up (to rows of the same line that a wrap made: one row here).
@@ -332,6 +336,11 @@ struct Row {
         const std::size_t count = std::stoul(std::string(bytes.substr(at + 2, final_byte - at - 2)));
         if (bytes[final_byte] == 'C') column = std::min(width - 1, column + count);
         at = final_byte + 1;
+      } else if (const auto drawn =
+                     cluster_widths.find(std::string(bytes.substr(at, console::cluster_end(bytes, at) - at)));
+                 drawn != cluster_widths.end()) {
+        put(drawn->first, drawn->second);
+        at += drawn->first.size();
       } else {
         const std::size_t length = console::utf8_character_length(bytes.substr(at));
         ASSERT_GT(length, 0U) << "a byte outside UTF-8 drawn";
@@ -361,8 +370,10 @@ struct Row {
     if (column + static_cast<std::size_t>(columns) >= width) reached_last_column = true;
     if (column + static_cast<std::size_t>(columns) > width) return;
     cells[column] = character;
-    if (columns == 2) cells[column + 1] = "";  // the wide character's second half
+    for (int half = 1; half < columns; ++half)
+      cells[column + static_cast<std::size_t>(half)] = "";  // the rest of a wide one
     column += static_cast<std::size_t>(columns);
+    text_end = std::max(text_end, column);
   }
 
   // What the row shows, without the blanks at its end.
@@ -375,7 +386,9 @@ struct Row {
   std::size_t width;
   std::vector<std::string> cells;
   std::size_t column = 0;
+  std::size_t text_end = 0;  // the column after the last character drawn
   bool reached_last_column = false;
+  std::map<std::string, int> cluster_widths;
 };
 
 // An editor at a prompt already on the screen, its row drawn after every batch.
@@ -414,6 +427,7 @@ struct Screen {
     std::string bytes;
     console::redraw_row(copy, bytes);
     Row fresh(editor.width);
+    fresh.cluster_widths = row.cluster_widths;
     fresh.play(bytes);
     return fresh;
   }
@@ -652,6 +666,102 @@ TEST(LineEditor, HistoryIsBounded) {
   for (int i = 0; i < 300; ++i) console::remember_line(history, std::to_string(i));
   EXPECT_EQ(history.lines.size(), console::PromptHistory::kept);
   EXPECT_EQ(history.lines.back(), "299");
+}
+
+}  // namespace
+
+namespace {
+
+// Clusters terminals draw in different widths: a thumb with a skin tone, a
+// family joined with ZWJ, a flag.
+const std::string thumb = "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd";
+const std::string family = "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7";
+const std::string flag = "\xf0\x9f\x87\xba\xf0\x9f\x87\xb8";
+
+std::string times(const std::string& text, int count) {
+  std::string all;
+  for (int i = 0; i < count; ++i) all += text;
+  return all;
+}
+
+struct ClusterTerminal {
+  std::string name;
+  std::map<std::string, int> widths;
+};
+
+void PrintTo(const ClusterTerminal& c, std::ostream* out) { *out << c.name; }
+
+const ClusterTerminal tmux_3_3{"tmux_3_3", {{thumb, 4}, {family, 2}, {flag, 2}}};
+const ClusterTerminal xterm{"xterm", {{thumb, 2}, {family, 2}, {flag, 2}}};
+const ClusterTerminal every_character_wide{"every_character_wide", {{thumb, 4}, {family, 6}, {flag, 4}}};
+
+// The typing that wrapped the row: a long line of one cluster, Home, End,
+// two Backspaces, each key drawn as it comes.
+std::vector<std::vector<Keystroke>> typings() {
+  return {join({text(times(thumb + " ", 9)), {home}, {end}, text("\x7f\x7f")}),
+          join({text(times(family + " ", 5)), {home}, {end}, text("\x7f\x7f")}),
+          join({text(times(flag, 3) + " 9"), {home}, {end}})};
+}
+
+class DoubtfulClusters : public testing::TestWithParam<ClusterTerminal> {};
+
+// Told the terminal's widths, the editor draws as that terminal does: no
+// row wraps, and after End the cursor stands right after the text.
+TEST_P(DoubtfulClusters, AtTheWidthsTheTerminalTold) {
+  console::ClusterWidths told;
+  for (const auto& [cluster, columns] : GetParam().widths) told.learned.emplace(cluster, columns);
+  for (const std::vector<Keystroke>& typing : typings()) {
+    Screen screen(long_prompt, 80);
+    screen.row.cluster_widths = GetParam().widths;
+    screen.editor.widths = &told;
+    for (const Keystroke& key : typing) {
+      screen.type({key});
+      ASSERT_FALSE(screen.row.reached_last_column) << screen.editor.line;
+      ASSERT_EQ(screen.row.shown(), screen.redrawn().shown()) << screen.editor.line;
+    }
+    EXPECT_EQ(screen.row.column, screen.row.text_end) << screen.editor.line;
+  }
+}
+
+// Not told, the editor counts each such cluster at its widest: whatever the
+// terminal draws, the row still never wraps.
+TEST_P(DoubtfulClusters, NotToldTheRowStillNeverWraps) {
+  for (const std::vector<Keystroke>& typing : typings()) {
+    Screen screen(long_prompt, 80);
+    screen.row.cluster_widths = GetParam().widths;
+    for (const Keystroke& key : typing) {
+      screen.type({key});
+      ASSERT_FALSE(screen.row.reached_last_column) << screen.editor.line;
+      ASSERT_LE(screen.row.column, 78U) << screen.editor.line;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, DoubtfulClusters, testing::Values(tmux_3_3, xterm, every_character_wide),
+                         [](const testing::TestParamInfo<ClusterTerminal>& c) { return c.param.name; });
+
+TEST(LineEditor, LearnsEachDoubtfulClusterOnce) {
+  console::ClusterWidths widths;
+  LineEditor editor;
+  editor.widths = &widths;
+  for (const Keystroke& key : text(thumb + "1" + thumb + flag + "e\xcc\x81")) console::apply_keystroke(editor, key, {});
+  EXPECT_EQ(console::clusters_to_learn(editor), (std::vector<std::string>{thumb, flag}));
+  widths.learned.emplace(thumb, 4);
+  EXPECT_EQ(console::clusters_to_learn(editor), (std::vector<std::string>{flag}));
+  EXPECT_EQ(console::line_columns(editor, thumb + "1" + flag), 4U + 1U + 4U);  // the flag at its widest
+  widths.terminal_answers = false;
+  EXPECT_TRUE(console::clusters_to_learn(editor).empty());
+}
+
+// A window one column wide has no column the row may use: nothing of the
+// line is drawn, so nothing wraps.
+TEST(DrawRow, AOneColumnWindowIsOneColumnWide) {
+  Screen screen(prompt, 1);
+  screen.type(text("150"));
+  EXPECT_FALSE(screen.row.reached_last_column);
+  EXPECT_EQ(screen.row.shown(), "");
+  EXPECT_EQ(screen.row.column, 0U);
+  EXPECT_EQ(screen.editor.line, "150");
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ TEST(Options, EntriesByPlaceByNameAndAfterTheEndOfOptions) {
   EXPECT_EQ(read({"1", "25", "--", "-0"}).error, "");
   EXPECT_EQ(read({"1", "25", "--", "-10:10:5"}).error, "the ladder \"-10:10:5\" for the charge has a negative value");
   EXPECT_EQ(read({"1", "25", "10:-10:-5"}).error, "the ladder \"10:-10:-5\" for the charge has a negative value");
-  EXPECT_EQ(read({"1", "25", "--", "40,-41"}).error, "the ladder \"40,-41\" for the charge has \"-41\", a negative value");
+  EXPECT_EQ(read({"1", "25", "--", "40,-41"}).error,
+            "the ladder \"40,-41\" for the charge has \"-41\", a negative value");
 }
 
 TEST(Options, HelpAnywhereWinsThenVersion) {
@@ -71,7 +72,7 @@ TEST(Options, HelpAnywhereWinsThenVersion) {
   EXPECT_EQ(read({"-hV"}).line.mode, Mode::help);
   EXPECT_EQ(read({"-Vh"}).line.mode, Mode::help);
   EXPECT_EQ(read({"-VV"}).line.mode, Mode::version);
-  EXPECT_EQ(read({"-Vx"}).error, "unknown option \"-Vx\"; try 'powder_charge --help'");
+  EXPECT_EQ(read({"-Vq"}).error, "unknown option \"-Vq\"; try 'powder_charge --help'");
   // After -- it is an entry, and not a number.
   EXPECT_EQ(read({"1", "2", "--", "--help"}).error, "not a number for the charge: \"--help\"");
 }
@@ -89,7 +90,7 @@ TEST(Options, FormatUnitsBatchAndCosts) {
 }
 
 TEST(Options, LaddersCountsAndTheTableTheyDefaultTo) {
-  const console::CommandLineReading ladder = read({"--per=20,50", "1,2", "25", "40:46:0.5"});
+  const console::CommandLineReading ladder = read({"--per=20,50", "1,2,4", "25", "40:46:0.5"});
   ASSERT_EQ(ladder.error, "");
   EXPECT_EQ(ladder.line.mode, Mode::one_load);
   EXPECT_TRUE(ladder.line.ladder);
@@ -151,7 +152,8 @@ TEST(Options, UsageErrors) {
       Case{{"-charge=3"}, "unknown option \"-charge=3\"; did you mean --charge?"},
       Case{{"--formt=csv"}, "unknown option \"--formt=csv\"; did you mean --format?"},
       Case{{"--colour"}, "unknown option \"--colour\"; try 'powder_charge --help'"},
-      Case{{"-x"}, "unknown option \"-x\"; try 'powder_charge --help'"},
+      Case{{"-y"}, "unknown option \"-y\"; try 'powder_charge --help'"},
+      Case{{"-x"}, "unknown option \"-x\"; did you mean --x?"},
       Case{{"---"}, "unknown option \"---\"; try 'powder_charge --help'"},
       Case{{"---=1"}, "unknown option \"---=1\"; try 'powder_charge --help'"},
       Case{{"1", "2", "-5"}, "unknown option \"-5\"; an entry is never negative"},
@@ -165,7 +167,7 @@ TEST(Options, UsageErrors) {
       Case{{"--case=1", "--case=2"}, "the case is given twice"},
       Case{{"--charge"}, "option '--charge' needs a value"},
       Case{{"--batch=yes"}, "option '--batch' takes no value"},
-      Case{{"--format=xml", "1", "2", "3"}, "--format is text, csv, json or table, not \"xml\""},
+      Case{{"--format=xml", "1", "2", "3"}, "--format is text, csv, json, table, svg or chart, not \"xml\""},
       Case{{"--units", "si"}, "--units is imperial or metric, not \"si\""},
       Case{{"--reloads=0", "1", "2", "3"}, "--reloads is a whole number from 1 to 16,777,216, not \"0\""},
       Case{{"--reloads=2.5", "1", "2", "3"}, "--reloads is a whole number from 1 to 16,777,216, not \"2.5\""},
@@ -215,7 +217,7 @@ TEST(Options, UsageErrors) {
       // A prefix names the one option it begins; several are named.
       Case{{"--form"}, "option '--format' needs a value"},
       Case{{"--pr=1", "1", "2", "3"}, "ambiguous option \"--pr=1\": --price, --primer or --primers-on-hand"},
-      Case{{"--p", "1"}, "ambiguous option \"--p\": --powder, --price, --primer, --per or --primers-on-hand"},
+      Case{{"--p", "1"}, "ambiguous option \"--p\": --powder, --price, --primer, --per, --primers-on-hand or --plot"},
       Case{{"--c=1"}, "ambiguous option \"--c=1\": --charge, --case, --cases-on-hand or --column"},
       Case{{"--=1"}, "unknown option \"--=1\"; try 'powder_charge --help'"},
       // Options without a value say so, --help and --version too.
@@ -232,6 +234,23 @@ TEST(Options, UsageErrors) {
     // clang-format on
     SCOPED_TRACE(testing::PrintToString(c.arguments));
     EXPECT_EQ(read(c.arguments).error, c.error);
+  }
+}
+
+// An argument's limit counts characters, of one byte or several: one of
+// the longest is read (and refused as no number, but for the digits), one
+// character more is too long.
+TEST(Options, TheLimitCountsCharacters) {
+  for (const std::string_view character : {"1", "\xE8\xA1\xA8", "\xF0\x9D\x84\x9E"}) {  // 1, 表, 𝄞
+    std::string longest;
+    for (std::size_t i = 0; i < console::longest_entry; ++i) longest += character;
+    SCOPED_TRACE(longest.size());
+    const std::string more = longest + std::string(character);
+    EXPECT_FALSE(read({longest, "2", "3"}).error.starts_with("the powder is too long"))
+        << read({longest, "2", "3"}).error;
+    EXPECT_TRUE(read({"--bullet", longest, "1", "2", "3"}).error.find("too long") == std::string::npos);
+    EXPECT_TRUE(read({more, "2", "3"}).error.starts_with("the powder is too long: \""));
+    EXPECT_TRUE(read({"--bullet", more, "1", "2", "3"}).error.starts_with("the bullet is too long: \""));
   }
 }
 
@@ -286,13 +305,16 @@ TEST(Options, HelpAndVersionTexts) {
                       "  --primers-on-hand=N  N primers on the shelf: the rounds you can load now\n"
                       "  --cases-on-hand=N  N cases on the shelf: the rounds you can load now\n"
                       "  --batch          read loads from the files named, or standard input\n"
-                      "  --format=FORMAT  text (the result block), csv, json or table (aligned)\n"
+                      "  --format=FORMAT  text (the result block), csv, json, table, svg or chart\n"
                       "  --units=UNITS    imperial (the default) or metric\n"
                       "  --delimiter=SEP  a batch's fields separated by SEP alone: ',', ';' or tab\n"
                       "  --output-delimiter=SEP  csv written with SEP: ',', ';' or tab (a batch's own)\n"
+                      "  --encoding=ENC   a file's text is utf-8 or windows-1252, not guessed\n"
                       "  --column=ENTRY=HEADER  the batch's column named HEADER is ENTRY's\n"
                       "  --load=NAME      the load named NAME in the loads file\n"
                       "  --loads-file=FILE  the loads file instead of the one in XDG_CONFIG_HOME\n"
+                      "  --x=COLUMN       a picture's x axis is COLUMN (svg, chart)\n"
+                      "  --plot=COLUMNS   a picture draws these results, COLUMN[,COLUMN]...\n"
                       "  --list-loads     write the loads file's names, one a line\n"
                       "  --               end the options: what follows are entries\n"
                       "  -h, --help       show this text and exit\n"

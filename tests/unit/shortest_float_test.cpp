@@ -95,3 +95,90 @@ TEST(ShortestFloat, AgreesWithToChars) { GTEST_SKIP() << "this C++ library has n
 #endif
 
 }  // namespace
+
+namespace {
+
+// Whether `text` reads as a number whose shortest text is `text` itself.
+bool writes_back_as_itself(const std::string& text) {
+  const console::NumberEntry entry = console::parse_number(text);
+  return entry.status == console::NumberEntryStatus::number && shortest(entry.value) == text;
+}
+
+}  // namespace
+
+// A batch writes a field back as it stands only where it already is its
+// value's shortest text: taken or not, the text written is the same.
+TEST(ShortestText, TakesOnlyTheShortestWriterOwnText) {
+  struct Case {
+    const char* text;
+    bool taken;
+  };
+  // clang-format off
+  for (const Case& c : {
+      Case{"150", true}, Case{"3000.5", true}, Case{"0.5", true}, Case{"0.001", true}, Case{"0", true},
+      Case{"30000", true}, Case{"1234560", true}, Case{"0.00012", true}, Case{"123.456", true},
+      Case{"150.0", false}, Case{"1e2", false}, Case{"0150", false}, Case{"-0", false}, Case{"-150", false},
+      Case{"+150", false}, Case{"150.", false}, Case{".5", false}, Case{"00", false}, Case{"0.0", false},
+      Case{"300000", false}, Case{"0.0001", false}, Case{"10000000", false}, Case{"1234.567", false},
+      Case{"150gr", false}, Case{"150,5", false}, Case{"1.5.0", false}, Case{"", false}, Case{" 150", false},
+      Case{"0.1234567", false}, Case{"16777217", false}}) {
+    // clang-format on
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(console::is_shortest_text(c.text), c.taken);
+    // Where it is taken, the shortest writer writes the text itself.
+    if (c.taken) {
+      EXPECT_TRUE(writes_back_as_itself(c.text));
+    }
+  }
+}
+
+// Every decimal of up to five digits and a spread of six and seven, with a
+// point anywhere, zeros in front and behind among them: taken, it is what
+// the shortest writer writes for it.
+TEST(ShortestText, EveryTakenDecimalIsItsShortest) {
+  long taken = 0;
+  for (int digits = 1; digits <= 7; ++digits) {
+    int limit = 1;
+    for (int i = 0; i < digits; ++i) limit *= 10;
+    for (int number = 0; number < limit; number += digits == 7 ? 101 : digits == 6 ? 7 : 1) {
+      std::string text = std::to_string(number);
+      text.insert(0, static_cast<std::size_t>(digits) - text.size(), '0');
+      for (std::size_t point = 0; point <= text.size(); ++point) {
+        std::string pointed = text;
+        if (point < text.size()) pointed.insert(point, ".");
+        if (!console::is_shortest_text(pointed)) continue;
+        ++taken;
+        ASSERT_TRUE(writes_back_as_itself(pointed)) << pointed;
+      }
+    }
+  }
+  EXPECT_GT(taken, 100'000);
+}
+
+// Number entry finds the same on its way (NumberEntry::shortest): every
+// decimal of up to six digits with a point anywhere or none, with a sign
+// or not, and a spread of seven and eight digits.
+TEST(ShortestText, NumberEntryFindsItOnItsWay) {
+  long agreed = 0;
+  for (int digits = 1; digits <= 8; ++digits) {
+    int limit = 1;
+    for (int i = 0; i < digits; ++i) limit *= 10;
+    const int step = digits == 8 ? 9973 : digits == 7 ? 97 : 1;
+    for (int number = 0; number < limit; number += step) {
+      std::string text = std::to_string(number);
+      text.insert(0, static_cast<std::size_t>(digits) - text.size(), '0');
+      for (std::size_t point = 0; point <= text.size() + 1; ++point) {
+        std::string pointed = text;
+        if (point <= text.size()) pointed.insert(point, ".");
+        for (const std::string& entry : {pointed, "-" + pointed, "+" + pointed, pointed + "e1"}) {
+          const console::NumberEntry read = console::parse_number(entry);
+          ASSERT_EQ(read.status == console::NumberEntryStatus::number && read.shortest,
+                    console::is_shortest_text(entry))
+              << entry;
+          ++agreed;
+        }
+      }
+    }
+  }
+  EXPECT_GT(agreed, 4'000'000);
+}

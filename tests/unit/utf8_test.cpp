@@ -90,6 +90,71 @@ INSTANTIATE_TEST_SUITE_P(Table, QuoteCutByColumns, testing::Values(
     CutCase{"e\xcc\x81" "e\xcc\x81", 1, "\"e\xcc\x81\"..."}));  // a mark takes no column
 // clang-format on
 
+// A file's cell on a screen: escaped as typed text is, whole, with no
+// quotes around it, so that a quote stands as it is.
+TEST_P(QuoteTypedText, EscapedWithoutQuotesAsTheCellOfAFile) {
+  const std::string quoted = console::quote_typed_text(GetParam().typed, std::string::npos);
+  std::string unquoted;
+  for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
+    if (quoted[i] == '\\' && quoted[i + 1] == '"') continue;  // the quote's backslash
+    unquoted += quoted[i];
+  }
+  EXPECT_EQ(console::escape_typed_text(GetParam().typed), unquoted);
+}
+
+struct CellCase {
+  std::string cell;
+  std::string shown;
+};
+
+void PrintTo(const CellCase& c, std::ostream* out) { *out << c.shown; }
+
+class EscapedCell : public testing::TestWithParam<CellCase> {};
+
+TEST_P(EscapedCell, NeitherMovesTheCursorNorBreaksTheLine) {
+  EXPECT_EQ(console::escape_typed_text(GetParam().cell), GetParam().shown);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, EscapedCell, testing::Values(
+    CellCase{"308 Win", "308 Win"},
+    CellCase{"12\" barrel", "12\" barrel"},
+    CellCase{"\x1b[2J", "\\x1b[2J"},                                        // clears the screen
+    CellCase{"\x1b]52;c;aGk=\x07", "\\x1b]52;c;aGk=\\x07"},                // writes the clipboard
+    CellCase{"\xc2\x9b" "2J", "\\u{9B}2J"},                                // the one-byte CSI
+    CellCase{"line\nbreak", "line\\nbreak"},
+    CellCase{"\xe2\x80\xae" "niW 803", "\\u{202E}niW 803"},              // right-to-left override
+    CellCase{"M\xc3\xbcller", "M\xc3\xbcller"},
+    CellCase{std::string(70, 'x'), std::string(70, 'x')}));                  // never cut
+// clang-format on
+
+struct NameCase {
+  std::string name;
+  std::string shown;
+};
+
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.shown; }
+
+class ShownName : public testing::TestWithParam<NameCase> {};
+
+TEST_P(ShownName, BareWhereItShowsAsItIsElseQuoted) {
+  EXPECT_EQ(console::shown_name(GetParam().name), GetParam().shown);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, ShownName, testing::Values(
+    NameCase{"loads.csv", "loads.csv"},
+    NameCase{"/home/m\xc3\xbcller/loads.csv", "/home/m\xc3\xbcller/loads.csv"},
+    NameCase{"my loads.csv", "\"my loads.csv\""},
+    NameCase{"", "\"\""},
+    NameCase{"a\"b.csv", "\"a\\\"b.csv\""},
+    NameCase{"C:\\loads.csv", "C:\\loads.csv"},
+    NameCase{"C:\\my loads.csv", "\"C:\\\\my loads.csv\""},
+    NameCase{"\x1b[2J.csv", "\"\\x1b[2J.csv\""},
+    NameCase{"two\nlines.csv", "\"two\\nlines.csv\""},
+    NameCase{std::string(50, 'n') + "\n", "\"" + std::string(50, 'n') + "\\n\""}));  // never cut
+// clang-format on
+
 TEST(Utf8, CharacterLengths) {
   EXPECT_EQ(console::utf8_character_length("y"), 1U);
   EXPECT_EQ(console::utf8_character_length("\xc3\xa9x"), 2U);
@@ -98,6 +163,36 @@ TEST(Utf8, CharacterLengths) {
   EXPECT_EQ(console::utf8_character_length("\xf4\x90\x80\x80"), 0U);  // beyond U+10FFFF
   EXPECT_EQ(console::utf8_character_length("\x80"), 0U);
   EXPECT_EQ(console::utf8_character_length(""), 0U);
+}
+
+// A valid character is one whatever its bytes; a byte outside UTF-8 is one
+// each, a cut-short or overlong sequence too.
+TEST(Utf8, CharacterCount) {
+  struct Case {
+    std::string text;
+    std::size_t characters;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"", 0},
+      {"150", 3},
+      {"\xE8\xA1\xA8\xE8\xA1\xA8", 2},             // 表表
+      {"\xF0\x9D\x84\x9E" "a\xC3\xA9", 3},          // 𝄞aé
+      {"\xE8\xA1", 2},                             // 表 cut short
+      {"\x80\xBF\xFF", 3},                         // stray continuations, a byte never in UTF-8
+      {"\xC0\xAF", 2},                             // an overlong '/'
+      {"\xED\xA0\x80", 3},                         // a surrogate
+      {"\xE8\xA1" "a", 3},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    EXPECT_EQ(console::character_count(c.text), c.characters);
+    EXPECT_FALSE(console::more_characters_than(c.text, c.characters));
+    if (c.characters > 0) {
+      EXPECT_TRUE(console::more_characters_than(c.text, c.characters - 1));
+    }
+  }
 }
 
 TEST(Utf8, PrintableCharacters) {

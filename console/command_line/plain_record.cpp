@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+#include "console/command_line/plain_record.hpp"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace console {
+namespace {
+
+// What stops the scan over a line's ordinary bytes.
+enum ByteClass : unsigned char { ordinary, line_end, not_plain, comma, other_delimiter };
+
+constexpr std::array<unsigned char, 256> byte_classes = [] {
+  std::array<unsigned char, 256> classes{};
+  classes['\n'] = line_end;
+  classes['"'] = not_plain;
+  classes['\0'] = not_plain;
+  classes[','] = comma;
+  classes[';'] = other_delimiter;
+  classes['\t'] = other_delimiter;
+  return classes;
+}();
+
+// Sixteen bytes compared at once (GCC's and Clang's vector extensions,
+// which every target lowers to its own instructions, or to plain ones).
+using Block = unsigned char __attribute__((vector_size(16)));
+constexpr std::size_t block_size = sizeof(Block);
+
+// The place of the first byte in memory order of eight with their bits
+// all set or all clear, at least one set.
+int first_byte(std::uint64_t bytes) {
+  return (std::endian::native == std::endian::little ? std::countr_zero(bytes) : std::countl_zero(bytes)) / 8;
+}
+
+// The first byte from `at` that is not ordinary, or `end` where none is
+// before it: a block at a time, then byte by byte for the last few.
+[[gnu::always_inline]] inline const char* next_stop(const char* at, const char* end) {
+  while (static_cast<std::size_t>(end - at) >= block_size) {
+    Block block;
+    std::memcpy(&block, at, block_size);
+    const auto hits =
+        (block == '\n') | (block == '"') | (block == '\0') | (block == ',') | (block == ';') | (block == '\t');
+    std::array<std::uint64_t, 2> halves{};
+    std::memcpy(halves.data(), &hits, sizeof halves);
+    if (halves[0] != 0) return at + first_byte(halves[0]);
+    if (halves[1] != 0) return at + 8 + first_byte(halves[1]);
+    at += block_size;
+  }
+  while (at < end && byte_classes[static_cast<unsigned char>(*at)] == ordinary) ++at;
+  return at;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// A ';' or tab that does not separate in the dialect of `delimiter`.
+bool is_stray(char c, char delimiter) { return (c == ';' || c == '\t') && c != delimiter; }
+
+// The field from `begin` to `end` of the line at `line`, the blanks around
+// it trimmed (but the delimiter, a tab).
+[[gnu::always_inline]] inline void add_trimmed(CsvRecord& record, const char* line, const char* begin, const char* end,
+                                               char delimiter) {
+  while (begin < end && is_blank(*begin) && *begin != delimiter) ++begin;
+  while (end > begin && is_blank(end[-1]) && end[-1] != delimiter) --end;
+  record.fields.push_back({static_cast<std::size_t>(begin - line), static_cast<std::size_t>(end - begin)});
+}
+
+// The line split at runs of blanks, which hold no comma.
+void split_at_blanks(CsvRecord& record, const char* line, const char* end) {
+  const char* at = line;
+  for (;;) {
+    while (at < end && is_blank(*at)) ++at;
+    if (at == end) return;
+    const char* const begin = at;
+    while (at < end && !is_blank(*at)) ++at;
+    record.fields.push_back({static_cast<std::size_t>(begin - line), static_cast<std::size_t>(at - begin)});
+  }
+}
+
+// A field's first ';' or tab that does not separate, kept as its stray.
+void note_strays(CsvRecord& record, char delimiter) {
+  for (CsvField& field : record.fields) {
+    for (const char c : record.raw.substr(field.begin, field.size)) {
+      if (!is_stray(c, delimiter)) continue;
+      field.stray = c;
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+std::size_t split_plain_record(std::string_view bytes, const Dialect& dialect, CsvRecord& record) {
+  const char delimiter = dialect.delimiter;
+  const char* const line = bytes.data();
+  const char* const scan_end = line + (bytes.size() < longest_entry + 1 ? bytes.size() : longest_entry + 1);
+  record.fields.clear();
+  bool any_comma = false;
+  char other = 0;
+  const char* field_begin = line;
+  const char* at = line;
+  for (;; ++at) {
+    at = next_stop(at, scan_end);
+    if (at == scan_end) return std::string_view::npos;
+    const unsigned char kind = byte_classes[static_cast<unsigned char>(*at)];
+    if (kind == line_end) break;
+    if (kind == not_plain) return std::string_view::npos;
+    if (kind == comma) {
+      any_comma = true;
+    } else if (*at != delimiter && other == 0) {
+      other = *at;
+    }
+    if (*at == delimiter) {
+      add_trimmed(record, line, field_begin, at, delimiter);
+      field_begin = at + 1;
+    }
+  }
+  const auto length = static_cast<std::size_t>(at - line);
+  record.raw = {line, length};
+  record.fields_in_raw = true;
+  record.comma_outside_quotes = any_comma;
+  record.other_delimiter_outside_quotes = other;
+  record.split_at_blanks = dialect.blanks_separate && !any_comma;
+  if (record.split_at_blanks) {
+    split_at_blanks(record, line, at);
+  } else {
+    // The last field, but for a line of blanks alone, which has none.
+    bool only_blanks = record.fields.empty();
+    for (const char* c = field_begin; only_blanks && c < at; ++c) only_blanks = is_blank(*c) && *c != delimiter;
+    if (!only_blanks) add_trimmed(record, line, field_begin, at, delimiter);
+  }
+  if (other != 0) note_strays(record, delimiter);
+  return length;
+}
+
+}  // namespace console

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+// A line without quotes split where it lies, against the full reader's
+// splitting of the same line: the same fields, strays and notes, in every
+// dialect, over every line of a few characters that matter.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/command_line/csv_reader.hpp"
+#include "console/command_line/plain_record.hpp"
+
+namespace {
+
+struct Split {
+  std::vector<std::string> fields;
+  std::vector<char> strays;
+  bool comma = false;
+  char other = 0;
+  bool at_blanks = false;
+
+  bool operator==(const Split&) const = default;
+};
+
+Split split_of(const console::CsvRecord& record) {
+  Split split{{}, {}, record.comma_outside_quotes, record.other_delimiter_outside_quotes, record.split_at_blanks};
+  for (std::size_t i = 0; i < record.fields.size(); ++i) {
+    split.fields.emplace_back(record.field(i));
+    split.strays.push_back(record.fields[i].stray);
+  }
+  return split;
+}
+
+const std::vector<console::Dialect> dialects{console::Dialect{}, console::Dialect{',', false},
+                                             console::Dialect{';', false}, console::Dialect{'\t', false}};
+
+TEST(PlainRecord, SplitsEveryShortLineAsTheFullReaderDoes) {
+  // Every line of up to five of these: a digit, blanks, and each delimiter.
+  const std::string alphabet = "1 \t,;";
+  std::vector<std::string> lines{""};
+  for (std::size_t length = 1, from = 0; length <= 5; ++length) {
+    const std::size_t to = lines.size();
+    for (std::size_t i = from; i < to; ++i) {
+      for (const char c : alphabet) lines.push_back(lines[i] + c);
+    }
+    from = to;
+  }
+  for (const console::Dialect& dialect : dialects) {
+    for (const std::string& line : lines) {
+      const std::string bytes = line + "\nnext line";
+      console::CsvRecord plain;
+      ASSERT_EQ(console::split_plain_record(bytes, dialect, plain), line.size());
+      console::CsvRecord full;
+      console::split_record(line, dialect, full);
+      EXPECT_EQ(split_of(plain), split_of(full))
+          << testing::PrintToString(line) << " with " << console::delimiter_name(dialect.delimiter);
+      EXPECT_EQ(plain.raw, line);
+    }
+  }
+}
+
+TEST(PlainRecord, FieldsAreViewsIntoTheLine) {
+  const std::string bytes = "Sierra 150 , 150.5,3000\n";
+  console::CsvRecord record;
+  ASSERT_EQ(console::split_plain_record(bytes, {}, record), bytes.size() - 1);
+  ASSERT_EQ(record.fields.size(), 3U);
+  EXPECT_EQ(record.field(0), "Sierra 150");
+  EXPECT_EQ(record.field(0).data(), bytes.data());
+  EXPECT_EQ(record.field(2).data(), bytes.data() + bytes.find("3000"));
+}
+
+TEST(PlainRecord, LeavesToTheFullReaderWhatIsNotAPlainLine) {
+  const struct {
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      {"\"Sierra\",150\n", "a quote"},
+      {"150,3\"000\n", "a quote inside a field"},
+      {std::string("150,\0", 5) + "3000\n", "a NUL byte"},
+      {"150,3000", "no line end yet"},
+      {std::string(console::longest_entry + 1, '1') + "\n", "a line longer than an entry"},
+  };
+  for (const auto& c : cases) {
+    console::CsvRecord record;
+    EXPECT_EQ(console::split_plain_record(c.bytes, {}, record), std::string::npos) << c.why;
+  }
+  // The longest line that is an entry is still plain.
+  const std::string longest = std::string(console::longest_entry, '1') + "\n";
+  console::CsvRecord record;
+  EXPECT_EQ(console::split_plain_record(longest, {}, record), console::longest_entry);
+}
+
+}  // namespace
