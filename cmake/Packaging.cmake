@@ -14,11 +14,16 @@ if(NOT changelog_top MATCHES "^${PROJECT_NAME} \\(${PROJECT_VERSION}\\) ")
 endif()
 
 if(WIN32)
-  install(FILES LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT licence)
-  install(FILES packaging/windows-readme.txt DESTINATION . RENAME README.txt)
+  # The zip's text files with Windows' line ends, CR LF.
+  configure_file(LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(packaging/windows-readme.txt ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION . COMPONENT licence)
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
 else()
   install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
   install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # What each version brought, for people; the Debian changelog goes into the .deb alone.
+  install(FILES CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
   if(GZIP)
     set(changelog ${PROJECT_BINARY_DIR}/changelog.gz)
     add_custom_command(OUTPUT ${changelog}
@@ -29,9 +34,9 @@ else()
     # Installed with the programs: a build of them alone brings it too.
     add_dependencies(game_weight changelog)
     add_dependencies(powder_charge changelog)
-    install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
   else()
-    install(FILES packaging/changelog DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES packaging/changelog DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
   endif()
 endif()
 

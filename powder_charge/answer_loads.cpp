@@ -14,12 +14,13 @@ int answer_loads(const console::CommandLine& line) {
   console::open_loads(loads, options, line, columns);
   const bool round = console::costs_shown(loads);
   const std::span<const std::uint32_t> counts(line.counts.data(), line.count_count);
-  console::start_table(loads, table_of(line.units, round, counts));
-  return console::answer_each_load(loads, [&line, round, counts](const console::LoadStream& taken) {
+  const Loading loading = loading_of(line);
+  console::start_table(loads, table_of(line.units, round, counts, loading));
+  return console::answer_each_load(loads, [&line, round, counts, &loading](const console::LoadStream& taken) {
     const PowderEntries entries = console::record_of(entry_recipe, taken.values, taken.given);
     // The costs of a round: the load's, else the defaults.
     const RoundCosts costs = console::record_of(cost_recipe, taken.values, taken.given);
-    return row_of(entries, line.units, round ? &costs : nullptr, counts);
+    return row_of(entries, line.units, round ? &costs : nullptr, counts, loading);
   });
 }
 

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "powder_charge/columns.hpp"
 
+#include <algorithm>
+#include <cmath>
+
+#include "console/numbers/arithmetic.hpp"
 #include "console/numbers/units.hpp"
 
 namespace powder_charge {
@@ -15,23 +19,20 @@ constexpr std::string_view round_cost_block =
     "                         The cost per round is $ %.3f.\n";
 static_assert(console::text_fits_columns(round_cost_block, columns, true));
 
-constexpr std::array<console::Table, 4> tables{{
-    {columns, console::Units::imperial, false, result_block},
-    {columns, console::Units::metric, false, result_block},
-    {columns, console::Units::imperial, true, round_cost_block},
-    {columns, console::Units::metric, true, round_cost_block},
-}};
-
 // A load's entries, costs and results; the cost of a round 0 where no cost is given.
 struct Values {
   PowderEntries entries{};
   RoundCosts costs{};
   PowderResult result{};
   float round_cost = 0.0F;
+  float rounds = 0.0F;
+  float powder_used = 0.0F;
+  float rounds_cost = 0.0F;
+  float can_load = 0.0F;
 };
 
 // Each column's value, by the column's name.
-constexpr auto row_recipe = console::row_recipe<Values, 10>(
+constexpr auto row_recipe = console::row_recipe<Values, 14>(
     columns, {{
                  {.column = "powder_lb", .value = [](const Values& v) { return v.entries.powder_weight; }},
                  {.column = "price", .value = [](const Values& v) { return v.entries.powder_cost; }},
@@ -43,7 +44,26 @@ constexpr auto row_recipe = console::row_recipe<Values, 10>(
                  {.column = "case", .value = [](const Values& v) { return v.costs.case_cost; }},
                  {.column = "reloads", .value = [](const Values& v) { return v.costs.reloads; }},
                  {.column = "cost_per_round", .value = [](const Values& v) { return v.round_cost; }},
+                 {.column = "rounds", .value = [](const Values& v) { return v.rounds; }},
+                 {.column = "powder_used_gr", .value = [](const Values& v) { return v.powder_used; }},
+                 {.column = "rounds_cost", .value = [](const Values& v) { return v.rounds_cost; }},
+                 {.column = "can_load", .value = [](const Values& v) { return v.can_load; }},
              }});
+
+// The rounds the shelf allows: the whole bullets the powder loads (none
+// below 0), or fewer where a component on hand runs out first.
+float rounds_on_hand(float bullets, const console::Shelf& shelf) {
+  float rounds = std::max(std::floor(bullets), 0.0F);
+  for (const console::OnHand& component : shelf.on_hand) {
+    if (component.count) rounds = std::min(rounds, static_cast<float>(*component.count));
+  }
+  return rounds;
+}
+
+// The columns a ladder test's totals add up.
+constexpr console::RoundTotals round_totals{.rounds_column = console::column_named(columns, "rounds"),
+                                            .powder_column = console::column_named(columns, "powder_used_gr"),
+                                            .cost_column = console::column_named(columns, "rounds_cost")};
 
 // The line of the cost of N rounds puts its value where the block's cost
 // line has its "$".
@@ -55,14 +75,32 @@ constexpr std::size_t dollar_column = [] {
 
 }  // namespace
 
-console::Table table_of(console::Units units, bool round_costs, std::span<const std::uint32_t> counts) {
-  console::Table table = tables[(round_costs ? 2U : 0U) + (units == console::Units::metric ? 1U : 0U)];
+Loading loading_of(const console::CommandLine& line) {
+  constexpr std::size_t rounds_column = console::column_named(columns, "can_load");
+  constexpr std::size_t powder_column = console::column_named(columns, "bullets");
+  const auto whole = [&line](console::WholeNumber number) {
+    return line.whole_numbers[static_cast<std::size_t>(number)];
+  };
+  return {whole(console::WholeNumber::rounds),
+          {.rounds_column = rounds_column,
+           .powder_column = powder_column,
+           .on_hand = {{{"bullets", whole(console::WholeNumber::bullets_on_hand)},
+                        {"primers", whole(console::WholeNumber::primers_on_hand)},
+                        {"cases", whole(console::WholeNumber::cases_on_hand)}}}}};
+}
+
+[[gnu::noinline]] console::Table table_of(console::Units units, bool round_costs, std::span<const std::uint32_t> counts,
+                                          const Loading& loading) {
+  console::Table table{columns, units, round_costs, round_costs ? round_cost_block : result_block};
   table.count_columns = {counts, "cost_per_", "The cost of ", " rounds is ", " round is ", dollar_column};
+  if (loading.rounds) table.totals = &round_totals;
+  if (loading.shelf.any_on_hand()) table.shelf = &loading.shelf;
   return table;
 }
 
-Row row_of(const PowderEntries& entries, console::Units units, const RoundCosts* round_costs,
-           std::span<const std::uint32_t> counts) {
+// Out of line: the conversation and the loads share one copy.
+[[gnu::noinline]] Row row_of(const PowderEntries& entries, console::Units units, const RoundCosts* round_costs,
+                             std::span<const std::uint32_t> counts, const Loading& loading) {
   PowderEntries imperial = entries;
   if (units == console::Units::metric) {
     imperial.powder_weight = console::kilograms_to_pounds(entries.powder_weight);
@@ -73,6 +111,12 @@ Row row_of(const PowderEntries& entries, console::Units units, const RoundCosts*
     values.costs = *round_costs;
     values.round_cost = cost_per_round(values.result.cost_per_bullet, *round_costs);
   }
+  if (loading.rounds) {
+    values.rounds = static_cast<float>(*loading.rounds);
+    values.powder_used = console::store_single(console::multiply(values.rounds, entries.charge_weight));
+    if (round_costs != nullptr) values.rounds_cost = cost_of(*loading.rounds, values.round_cost);
+  }
+  if (loading.shelf.any_on_hand()) values.can_load = rounds_on_hand(values.result.count, loading.shelf);
   Row row{};
   console::fill_row(row_recipe, values, row);
   const float each = round_costs != nullptr ? values.round_cost : values.result.cost_per_bullet;

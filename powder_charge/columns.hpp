@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -27,7 +28,7 @@ inline constexpr std::string_view program_name = "powder_charge";
 // The costs share a panel of a picture.
 inline constexpr console::AxisNames cost_axis{.imperial = "Cost", .metric = "Cost"};
 
-inline constexpr std::array<console::Column, 10> columns{{
+inline constexpr std::array<console::Column, 14> columns{{
     {.role = Role::entry,
      .imperial_name = "powder_lb",
      .metric_name = "powder_kg",
@@ -91,6 +92,28 @@ inline constexpr std::array<console::Column, 10> columns{{
      .shown = Shown::three_decimals,
      .costs_only = true,
      .axis = cost_axis},
+    {.role = Role::result,
+     .imperial_name = "rounds",
+     .metric_name = "rounds",
+     .shown = Shown::entry,
+     .rounds_only = true},
+    {.role = Role::result,
+     .imperial_name = "powder_used_gr",
+     .metric_name = "powder_used_g",
+     .shown = Shown::two_decimals,
+     .rounds_only = true},
+    {.role = Role::result,
+     .imperial_name = "rounds_cost",
+     .metric_name = "rounds_cost",
+     .shown = Shown::two_decimals,
+     .costs_only = true,
+     .rounds_only = true,
+     .axis = cost_axis},
+    {.role = Role::result,
+     .imperial_name = "can_load",
+     .metric_name = "can_load",
+     .shown = Shown::entry,
+     .shelf_only = true},
 }};
 
 // The result block with its two fields, as the conversation writes it.
@@ -101,12 +124,37 @@ inline constexpr std::string_view result_block =
     "==========================================================================\n";
 static_assert(console::text_fits_columns(result_block, columns, false));
 
-// The cost of a box: --per=N[,N]... adds the cost of N rounds for each N.
-inline constexpr std::array<console::Option, 1> own_options{{
+// The cost of a box: --per=N[,N]... adds the cost of N rounds for each N;
+// --rounds=N the totals of N rounds of each load; the components on hand
+// how many rounds can be loaded now.
+inline constexpr std::array<console::Option, 5> own_options{{
     {.name = "per",
      .kind = console::OptionKind::counts,
      .value_name = "N[,N]...",
      .help = "the cost of N rounds too, for each N (a box of 50: --per=50)"},
+    {.name = "rounds",
+     .kind = console::OptionKind::whole,
+     .value_name = "N",
+     .help = "N rounds of each load: their powder, cost and totals",
+     .whole = console::WholeNumber::rounds},
+    {.name = "bullets-on-hand",
+     .kind = console::OptionKind::whole,
+     .value_name = "N",
+     .help = "N bullets on the shelf: the rounds you can load now",
+     .whole = console::WholeNumber::bullets_on_hand,
+     .whole_from_zero = true},
+    {.name = "primers-on-hand",
+     .kind = console::OptionKind::whole,
+     .value_name = "N",
+     .help = "N primers on the shelf: the rounds you can load now",
+     .whole = console::WholeNumber::primers_on_hand,
+     .whole_from_zero = true},
+    {.name = "cases-on-hand",
+     .kind = console::OptionKind::whole,
+     .value_name = "N",
+     .help = "N cases on the shelf: the rounds you can load now",
+     .whole = console::WholeNumber::cases_on_hand,
+     .whole_from_zero = true},
 }};
 
 // The program's options, from its columns and its own: built once, for the
@@ -126,9 +174,20 @@ inline constexpr auto cost_recipe =
                                             {.option = "case", .member = &RoundCosts::case_cost},
                                             {.option = "reloads", .member = &RoundCosts::reloads}}});
 
-// With the whole cost of a round or not, and a column of the cost of N
-// rounds for each of `counts` (--per).
-console::Table table_of(console::Units units, bool round_costs, std::span<const std::uint32_t> counts);
+// The rounds loaded of each load (--rounds) and the components on the
+// shelf (--bullets-on-hand, ...); none where not given.
+struct Loading {
+  std::optional<std::uint32_t> rounds;
+  console::Shelf shelf;  // its components by name, with the columns the shelf line reads
+};
+
+// The loading the command line asks for.
+Loading loading_of(const console::CommandLine& line);
+
+// With the whole cost of a round or not, a column of the cost of N rounds
+// for each of `counts` (--per), and the columns and totals of `loading`.
+console::Table table_of(console::Units units, bool round_costs, std::span<const std::uint32_t> counts,
+                        const Loading& loading = {});
 
 // A value for each column, in order, then the cost of each count's rounds.
 using Row = std::array<float, columns.size() + console::most_counts>;
@@ -136,8 +195,12 @@ using Row = std::array<float, columns.size() + console::most_counts>;
 // The entries (pounds and grains, or kilograms and grams), the results, and
 // with `round_costs` the costs and the cost of a round, in the columns'
 // order, then the cost of each of `counts` rounds: of the round where its
-// costs are given, else of its powder; an arithmetic fault is raised.
+// costs are given, else of its powder; with `loading` (kept for the run), its rounds, the
+// powder they use (rounds × charge, in the charge's unit) and their cost,
+// and the rounds the shelf allows: the fewest of the whole bullets the
+// powder loads (none below 0) and each component on hand. An arithmetic
+// fault is raised.
 Row row_of(const PowderEntries& entries, console::Units units, const RoundCosts* round_costs,
-           std::span<const std::uint32_t> counts);
+           std::span<const std::uint32_t> counts, const Loading& loading = {});
 
 }  // namespace powder_charge

@@ -260,7 +260,8 @@ async function answerBatch(file) {
 // Saved loads: {name: {program, units, values}} in localStorage, and as
 // the loads file's csv: a name column, the program and units of each load
 // (columns the programs pass over), then a column for each option of a
-// load's value (the entries, costs and limits; not --per's counts), which
+// load's value (the entries, costs and limits; not --per's counts nor a
+// run's whole numbers, --rounds and the components on hand), which
 // the programs read (--loads-file=FILE --load=NAME, with the load's --units).
 function savedLoads() {
   try { return JSON.parse(localStorage.getItem(storageKey)) ?? {}; } catch { return {}; }
@@ -276,7 +277,7 @@ function drawSavedList() {
 }
 function csvField(text) { return /[",;\t\r\n]|^[ #]|[ ]$/.test(text) ? `"${text.replaceAll('"', '""')}"` : text; }
 function loadColumns() {
-  const values = Object.values(programs).flat().filter((f) => f.kind !== 'counts').map((f) => f.name);
+  const values = Object.values(programs).flat().filter((f) => f.kind !== 'counts' && f.kind !== 'whole').map((f) => f.name);
   return ['name', 'program', 'units', ...new Set(values)];
 }
 function loadsCsv(loads) {

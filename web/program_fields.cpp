@@ -13,6 +13,8 @@ std::optional<std::string_view> kind_word(console::OptionKind kind) {
     case console::OptionKind::cost: return "cost";
     case console::OptionKind::limit: return "limit";
     case console::OptionKind::counts: return "counts";
+    case console::OptionKind::whole: return "whole";
+    case console::OptionKind::list_loads:
     case console::OptionKind::choice:
     case console::OptionKind::text:
     case console::OptionKind::batch:

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The fields of the page, from a program's own options: each option that
-// takes a load's value (an entry, a cost, a limit, the counts of --per),
-// with its help line, its kind and the unit of each system, as JSON. The
+// takes a load's value (an entry, a cost, a limit), the counts of --per and
+// a run's whole numbers (--rounds, the components on hand), with its help
+// line, its kind and the unit of each system, as JSON. The
 // page reads it once at its start, so that its fields are the program's
 // options and nothing of them is written twice.
 #pragma once

@@ -86,7 +86,11 @@ bool take_header(BatchFiles& batch, Output& output, bool first_file) {
   std::size_t missing = 0;
   batch.layout = header_layout(header, batch.names, batch.renamed, batch.fixed, missing);
   if (missing < batch.names.entry_count && !batch.entries_optional) {
-    refuse(batch, output, no_column_message(batch.names.values[missing]));
+    // A header that another delimiter would split: ';' or a tab outside quotes, or commas after another.
+    const char delimiter = batch.reader.dialect.delimiter;
+    char other = header.other_delimiter_outside_quotes != delimiter ? header.other_delimiter_outside_quotes : '\0';
+    if (other == 0 && header.comma_outside_quotes && delimiter != ',') other = ',';
+    refuse(batch, output, no_column_message(batch.names.values[missing], other));
     return false;
   }
   for (std::size_t i = 0; i < batch.layout.columns.size(); ++i) {

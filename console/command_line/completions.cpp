@@ -16,7 +16,8 @@ Offered offered_after(const Option& option) {
     case OptionKind::entry:
     case OptionKind::cost:
     case OptionKind::limit:
-    case OptionKind::counts: return Offered::number;
+    case OptionKind::counts:
+    case OptionKind::whole: return Offered::number;
     case OptionKind::choice: return Offered::words;
     case OptionKind::text:
       switch (option.text_kind) {
@@ -26,6 +27,7 @@ Offered offered_after(const Option& option) {
       }
       return Offered::text;
     case OptionKind::batch:
+    case OptionKind::list_loads:
     case OptionKind::help:
     case OptionKind::version:
     case OptionKind::options_end: return Offered::nothing;
@@ -57,6 +59,14 @@ const Option* batch_option(const ProgramOptions& program) {
   return nullptr;
 }
 
+// The name of the option that lists the loads file's names (--list-loads).
+std::string_view list_loads_option(const ProgramOptions& program) {
+  for (const Option& option : program.options()) {
+    if (option.kind == OptionKind::list_loads) return option.name;
+  }
+  return {};
+}
+
 // The option that names the loads file (--loads-file), or null.
 const Option* loads_file_option(const ProgramOptions& program) {
   for (const Option& option : program.options()) {
@@ -77,45 +87,6 @@ std::string attached_forms(const ProgramOptions& program, const Option& option) 
   return forms;
 }
 
-// An awk program that writes the names of a loads file's loads, one a
-// line: the column of the header named as the loads' names (ignoring case
-// and the blanks around it), split as the batch's reader splits a csv
-// record on one line (quotes, "" for a quote; ';' or a tab where the header
-// holds one and no comma, or a first line sep=;).
-std::string load_names_program() {
-  return joined(
-      {"function trim(s) { sub(/^[ \\t]+/, \"\", s); sub(/[ \\t\\r]+$/, \"\", s); return s }\n"
-       "function split_fields(line, out,   n, i, c, quoted, field) {\n"
-       "  n = 0; field = \"\"; quoted = 0\n"
-       "  for (i = 1; i <= length(line); i++) {\n"
-       "    c = substr(line, i, 1)\n"
-       "    if (quoted && c == \"\\\"\" && substr(line, i + 1, 1) == \"\\\"\") { field = field c; i++ }\n"
-       "    else if (c == \"\\\"\") quoted = !quoted\n"
-       "    else if (!quoted && c == delimiter) { out[++n] = trim(field); field = \"\" }\n"
-       "    else field = field c\n"
-       "  }\n"
-       "  out[++n] = trim(field)\n"
-       "  return n\n"
-       "}\n"
-       "NR == 1 { sub(/^\\357\\273\\277/, \"\") }\n"
-       "/^[ \\t\\r]*(#.*)?$/ { next }\n"
-       "!column && !delimiter && tolower(trim($0)) ~ /^sep=.$/ { delimiter = substr(trim($0), 5, 1); next }\n"
-       "!column {\n"
-       "  if (!delimiter) {\n"
-       "    delimiter = \",\"\n"
-       "    if (!index($0, \",\") && index($0, \";\")) delimiter = \";\"\n"
-       "    else if (!index($0, \",\") && index($0, \"\\t\")) delimiter = \"\\t\"\n"
-       "  }\n"
-       "  n = split_fields($0, header)\n"
-       "  for (i = n; i > 0; i--) if (tolower(header[i]) == \"",
-       load_name_column,
-       "\") column = i\n"
-       "  if (!column) exit\n"
-       "  next\n"
-       "}\n"
-       "{ n = split_fields($0, row); if (column <= n && row[column] != \"\") print row[column] }\n"});
-}
-
 // Text in single quotes for the shell: a quote as '\'' (bash, zsh), or \' (fish).
 std::string single_quoted(std::string_view text, Shell shell) {
   std::string quoted = "'";
@@ -131,26 +102,8 @@ std::string single_quoted(std::string_view text, Shell shell) {
   return quoted + "'";
 }
 
-// The shell's lines that set `file`, where it is empty, to the loads file
-// in the first of loads_file_places whose variable is an absolute path,
-// each line after `indent`.
-std::string configured_loads_file(Shell shell, std::string_view indent) {
-  const bool fish = shell == Shell::fish;
-  std::string lines;
-  for (const LoadsFilePlace& place : loads_file_places) {
-    if (!place.in_shells) continue;
-    const std::string_view keyword = lines.empty() ? "if" : fish ? "else if" : "elif";
-    const std::string test =
-        fish ? joined({" test -z \"$file\"; and string match -q '/*' -- \"$", place.variable, "\"\n"})
-             : joined({" [[ -z $file && $", place.variable, " == /* ]]; then\n"});
-    lines += joined({indent, keyword, test, indent, fish ? "    set file $" : "  file=$", place.variable, "/",
-                     place.below, loads_file_in_folder, "\n"});
-  }
-  return joined({lines, indent, fish ? "end\n" : "fi\n"});
-}
-
-// The shell's lines that set `file` to the loads file: the one the words
-// before name with --loads-file, else the configuration's (bash).
+// The shell's lines that set `file` to the loads file the words before
+// name with --loads-file, or leave it empty for the program's own (bash).
 std::string bash_loads_file(const ProgramOptions& program) {
   std::string given;
   if (const Option* option = loads_file_option(program); option != nullptr) {
@@ -168,7 +121,7 @@ std::string bash_loads_file(const ProgramOptions& program) {
                 "        esac\n"
                 "      done\n"});
   }
-  return joined({"      local file= i name\n", given, configured_loads_file(Shell::bash, "      ")});
+  return joined({"      local file= i name\n", given});
 }
 
 std::string bash_script(const ProgramOptions& program) {
@@ -214,11 +167,10 @@ std::string bash_script(const ProgramOptions& program) {
     } else if (after == Offered::load_names) {
       values +=
           joined({"    ", long_forms(program, option), ")\n", bash_loads_file(program),
-                  "      [[ -r $file ]] || return\n"
                   "      local IFS=$'\\n'\n"
-                  "      for name in $(awk ",
-                  single_quoted(load_names_program(), Shell::bash),
-                  " \"$file\" 2>/dev/null); do\n"
+                  "      for name in $(\"${COMP_WORDS[0]}\" --",
+                  list_loads_option(program), " ${file:+\"--", loads_file_option(program)->name,
+                  "=$file\"} 2>/dev/null); do\n"
                   "        [[ $name == \"$value\"* ]] && COMPREPLY+=(\"${joined:+$option=}$(printf %q \"$name\")\")\n"
                   "      done\n"
                   "      return ;;\n"});
@@ -335,12 +287,12 @@ std::string zsh_script(const ProgramOptions& program) {
   }
   std::string load_names;
   if (const Option* option = loads_file_option(program); option != nullptr) {
-    // After --load, the names of the loads file's loads, where it can be read.
-    load_names = joined(
-        {"elif [[ $state == load_names ]]; then\n"
-         "  local file=${opt_args[--",
-         option->name, "]}\n", configured_loads_file(Shell::zsh, "  "), "  [[ -r $file ]] && compadd -- ${(f)\"$(awk ",
-         single_quoted(load_names_program(), Shell::zsh), " $file 2>/dev/null)\"}\n"});
+    // After --load, the names the program lists from the loads file.
+    load_names =
+        joined({"elif [[ $state == load_names ]]; then\n"
+                "  local file=${opt_args[--",
+                option->name, "]}\n", "  compadd -- ${(f)\"$(${words[1]} --", list_loads_option(program), " ${file:+--",
+                option->name, "=$file} 2>/dev/null)\"}\n"});
   }
   return joined({"#compdef ", program.program_name, "\n# zsh completion for ", program.program_name,
                  ", written from its options table by the build.\n"
@@ -359,8 +311,8 @@ std::string fish_script(const ProgramOptions& program) {
   std::string lines = joined({command, " -f\n"});
   const std::string load_names_function = joined({"__", program.program_name, "_load_names"});
   if (const Option* option = loads_file_option(program); option != nullptr) {
-    // The names of the loads file's loads: the one the words before name
-    // with --loads-file, else the configuration's, where it can be read.
+    // The names the program lists from the loads file: the one the words
+    // before name with --loads-file, else its own.
     std::string attached;
     std::string apart;
     const std::string forms = long_forms(program, *option);
@@ -386,10 +338,14 @@ std::string fish_script(const ProgramOptions& program) {
                      "\n"
                      "                test $i -lt (count $words); and set file $words[(math $i + 1)]\n"
                      "        end\n"
-                     "    end\n",
-                     configured_loads_file(Shell::fish, "    "), "    test -r \"$file\"; and awk ",
-                     single_quoted(load_names_program(), Shell::fish),
-                     " $file 2>/dev/null\n"
+                     "    end\n"
+                     "    set -l given\n"
+                     "    test -n \"$file\"; and set given --",
+                     option->name,
+                     "=$file\n"
+                     "    $words[1] --",
+                     list_loads_option(program),
+                     " $given 2>/dev/null\n"
                      "end\n"});
   }
   for (const Option& option : program.options()) {

@@ -201,6 +201,10 @@ void read_row_into(RowValues& row, const CsvRecord& record, const RowLayout& lay
       row.refusal = unknown_unit(value, entry.unit, text);
       return;
     }
+    if (entry.status == MeasuredEntryStatus::number && entry.value < 0.0F) {
+      row.refusal = negative_refusal(value, text);
+      return;
+    }
     row.overflow = row.overflow || entry.status == MeasuredEntryStatus::overflow;
     row.values[column.entry] = entry.value;
     row.given[column.entry] = true;
@@ -216,8 +220,15 @@ void read_row_into(RowValues& row, const CsvRecord& record, const RowLayout& lay
   }
 }
 
-std::string no_column_message(const ValueRule& entry) {
-  return joined({"no column for the ", entry.name, " (", names_taken({entry.name, entry.quantity}), ")"});
+std::string no_column_message(const ValueRule& entry, char other_delimiter) {
+  const std::string_view named = other_delimiter == '\t' ? "tab" : std::string_view(&other_delimiter, 1);
+  const std::string delimiter = other_delimiter == 0
+                                    ? ""
+                                    : joined({", or split the header at ", delimiter_name(other_delimiter),
+                                              " with --delimiter=", other_delimiter == '\t' ? "" : "'", named,
+                                              other_delimiter == '\t' ? "" : "'"});
+  return joined({"no column for the ", entry.name, " (", names_taken({entry.name, entry.quantity}),
+                 "); name its column with --column=", entry.name, "=HEADER", delimiter});
 }
 
 }  // namespace console

@@ -86,6 +86,8 @@ void read_row_into(RowValues& row, const CsvRecord& record, const RowLayout& lay
                    bool decimal_comma, bool entries_optional = false);
 
 // The message of a file's header without a column for `entry`.
-std::string no_column_message(const ValueRule& entry);
+// With the --column that names it, and where the header holds another
+// delimiter outside quotes (`other_delimiter`, else 0), the --delimiter that splits it.
+std::string no_column_message(const ValueRule& entry, char other_delimiter);
 
 }  // namespace console

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // CSV (RFC 4180): a header line of the column names, then a line a row; a
-// batch's kept fields first, quoted where needed.
+// batch's kept fields first, quoted where needed. The delimiter is the
+// writer state's: with ';' or a tab the numbers' decimal mark is a comma,
+// so that the file comes back in the dialect it was read in.
 
 #include <algorithm>
 #include <array>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/command_line/csv_reader.hpp"
 #include "console/command_line/row_text.hpp"
 #include "console/command_line/writer.hpp"
 
@@ -65,23 +68,30 @@ void write_csv_text(Output& output, std::string_view text) {
   write_output(output, "\"");
 }
 
-// Each kept text, of any length, with its comma: out ahead of the row's gathered characters.
-void write_kept(Output& output, std::span<const std::string_view> texts) {
+// Each kept text, of any length, with its delimiter: out ahead of the row's gathered characters.
+template <typename Text>
+void write_kept(Output& output, std::span<const Text> texts, char delimiter) {
   for (const std::string_view text : texts) {
     write_csv_text(output, text);
-    write_output(output, ",");
+    write_output(output, std::string_view(&delimiter, 1));
   }
 }
 
-[[gnu::cold]] void write_csv_header(Output& output, const Table& table, WriterState&, const KeptFields& kept) {
-  for (const std::string& name : kept.names) {
-    write_csv_text(output, name);
-    write_output(output, ",");
-  }
+// A number's text with its decimal point a comma.
+void add_decimal_comma(RowText& row, std::string_view text) {
+  const std::size_t begin = row.used;
+  row.add(text);
+  std::replace(row.chars.begin() + static_cast<std::ptrdiff_t>(begin),
+               row.chars.begin() + static_cast<std::ptrdiff_t>(row.used), '.', ',');
+}
+
+[[gnu::cold]] void write_csv_header(Output& output, const Table& table, WriterState& state, const KeptFields& kept) {
+  const char delimiter = state.csv_delimiter;
+  write_kept(output, kept.names, delimiter);
   RowText row;
   bool first = true;
-  for_each_name(table, [&row, &first](std::string_view name) {
-    if (!first) row.add(',');
+  for_each_name(table, [&row, &first, delimiter](std::string_view name) {
+    if (!first) row.add(delimiter);
     first = false;
     row.add(name);
   });
@@ -92,16 +102,23 @@ void write_kept(Output& output, std::span<const std::string_view> texts) {
 
 void write_csv_row(Output& output, const Table& table, std::span<const float> values, WriterState& state,
                    const KeptFields& kept) {
-  if (!kept.names.empty()) write_kept(output, kept.values);
+  const char delimiter = state.csv_delimiter;
+  if (!kept.names.empty()) write_kept(output, kept.values, delimiter);
+  const bool decimal_comma = takes_decimal_comma({delimiter, false});
   RowText row;
   ValueRoom room;
   room.known = state.known;
   bool first = true;
-  for_each_value(table, values, room, [&row, &first](std::string_view, std::string_view text) {
-    if (!first) row.add(',');
-    first = false;
-    row.add(text);
-  });
+  for_each_value(table, values, room,
+                 [&row, &first, delimiter, decimal_comma](std::string_view, std::string_view text) {
+                   if (!first) row.add(delimiter);
+                   first = false;
+                   if (decimal_comma) {
+                     add_decimal_comma(row, text);
+                   } else {
+                     row.add(text);
+                   }
+                 });
   row.add('\n');
   write_output(output, row.text());
   end_row(output);

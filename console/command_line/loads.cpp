@@ -91,6 +91,15 @@ void take_saved_load(LoadStream& loads) {
   std::exit(saved.status);
 }
 
+// The loads file's names, one a line (--list-loads); the run ends.
+[[noreturn]] void list_saved_loads(LoadStream& loads) {
+  const CommandLine& line = *loads.line;
+  if (line.delimiter != 0) loads.batch.dialect = {line.delimiter, false};
+  const int status = write_load_names(loads.batch, loads.output, loads_file_path(line.loads_file));
+  flush_output(loads.output);
+  std::exit(status);
+}
+
 bool next_batch_load(LoadStream& loads) {
   BatchFiles& batch = loads.batch;
   while (next_batch_row(batch, loads.output)) {
@@ -294,8 +303,8 @@ RowLimits limits_of(const LoadStream& loads) {
 
 // The loads' functions stay out of line, compiled for size, rather than
 // inlined into a main compiled for speed: they are off the conversation's path.
-[[gnu::noinline]] void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandLine& line,
-                                  std::span<const Column> columns) {
+[[gnu::noinline, gnu::cold]] void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandLine& line,
+                                             std::span<const Column> columns) {
   loads.line = &line;
   loads.program = &program;
   watch_output_for_out_of_memory(loads.output);
@@ -310,6 +319,8 @@ RowLimits limits_of(const LoadStream& loads) {
   BatchFiles& batch = loads.batch;
   loads.result_names = result_names(columns);
   batch.names = {program.values(), program.entry_count, loads.result_names};
+  if (line.mode == Mode::list_loads) list_saved_loads(loads);
+  if (line.output_delimiter != 0) loads.writer_state.csv_delimiter = line.output_delimiter;
   if (line.ladder) open_walk(loads.walk, std::span<const std::string_view>(line.values.data(), program.entry_count));
   check_picture_rows(loads);
   if (!line.load_name.empty()) take_saved_load(loads);
@@ -322,6 +333,8 @@ RowLimits limits_of(const LoadStream& loads) {
   batch.renamed = std::span<const ColumnName>(line.renamed.data(), line.renamed_count);
   for (std::size_t i = 0; i < program.entry_count; ++i) batch.fixed[i] = !line.values[i].empty();
   open_batch(batch, loads.output);
+  // The csv goes back in the first file's dialect, unless the command line names another.
+  if (line.output_delimiter == 0) loads.writer_state.csv_delimiter = batch.reader.dialect.delimiter;
 }
 
 [[gnu::noinline]] bool costs_shown(const LoadStream& loads) {
@@ -334,7 +347,7 @@ RowLimits limits_of(const LoadStream& loads) {
 
 namespace {
 
-void write_header(LoadStream& loads) {
+[[gnu::cold]] void write_header(LoadStream& loads) {
   loads.kept_shown_names.clear();
   for (const std::string& name : loads.batch.kept_names) {
     loads.kept_shown_names.push_back(utf8_text(name, loads.line->encoding));
@@ -346,8 +359,9 @@ void write_header(LoadStream& loads) {
 
 }  // namespace
 
-[[gnu::noinline]] void start_table(LoadStream& loads, const Table& table) {
+[[gnu::noinline, gnu::cold]] void start_table(LoadStream& loads, const Table& table) {
   loads.table = table;
+  loads.table.entries_named = loads.line->ladder;
   loads.table.with_limits = limits_shown(loads);
   WriterState& state = loads.writer_state;
   state.x = x_axis_of(loads);
@@ -364,7 +378,9 @@ void write_header(LoadStream& loads) {
     const std::string error = plotted_columns(loads.table, loads.line->plot_names, limits, state.x, state.plotted);
     if (!error.empty()) refuse_run(loads, error);
   }
-  if (many_rows) write_header(loads);
+  // Where a file was refused before the first row, nothing goes to standard
+  // output before a row: a batch of that file alone writes nothing there.
+  if (many_rows && !loads.batch.any_refused) write_header(loads);
 }
 
 [[gnu::noinline]] bool next_load(LoadStream& loads) {

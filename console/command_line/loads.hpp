@@ -81,7 +81,9 @@ void open_loads(LoadStream& loads, const ProgramOptions& program, const CommandL
 // of a batch's first file.
 bool costs_shown(const LoadStream& loads);
 
-// The table the rows are written in; the header of a batch or a ladder goes out at once.
+// The table the rows are written in; the header of a batch or a ladder goes
+// out at once, but where a file was refused before the first row, with the
+// first row.
 void start_table(LoadStream& loads, const Table& table);
 
 // The next load's values, in `loads.values`; false when there is none

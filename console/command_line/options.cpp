@@ -47,7 +47,7 @@ std::string unknown_option(std::string_view argument, const ProgramOptions& prog
   const bool ladder_of_numbers = ladder.ladder.kind != LadderKind::single &&
                                  (ladder.fault == LadderFault::none || ladder.fault == LadderFault::decimal_comma);
   if (parse_number(argument).status != NumberEntryStatus::not_a_number || ladder_of_numbers) {
-    return joined({"unknown option ", named, "; put -- before an entry that starts with -"});
+    return joined({"unknown option ", named, "; an entry is never negative"});
   }
   if (!nearest.empty()) return joined({"unknown option ", named, "; did you mean --", nearest, "?"});
   return joined({"unknown option ", named, "; try '", program.program_name, " --help'"});
@@ -79,6 +79,8 @@ std::string ladder_refusal(std::string_view name, const LadderReading& reading) 
       return joined({ladder, " has a step too fine for single precision: its values would repeat"});
     case LadderFault::step_away: return joined({ladder, " steps away from its STOP"});
     case LadderFault::too_many_digits: return joined({ladder, " has more digits than it can step exactly"});
+    case LadderFault::units_differ:
+      return joined({ladder, " has ", quote_typed_text(reading.bad_part), ": each part takes the unit of START"});
   }
   return "";
 }
@@ -91,12 +93,24 @@ std::string argument_refusal(const ValueRule& value, bool entry, std::string_vie
   const LadderReading ladder = read_ladder(text);
   if (ladder.ladder.kind == LadderKind::single) return refusal_of(value, text);
   if (ladder.fault != LadderFault::none) return ladder_refusal(value.name, ladder);
+  if (ladder.ladder.kind == LadderKind::steps && (ladder.ladder.start < 0 || ladder.ladder.stop < 0)) {
+    return joined({"the ladder ", quote_typed_text(text), " for the ", value.name, " has a negative value"});
+  }
+  if (!ladder.ladder.unit.empty()) {
+    // Its unit is the entry's: START with it is refused as any entry is.
+    LadderCursor cursor{};
+    std::string_view start;
+    next_ladder_value(ladder.ladder, cursor, start);
+    return refusal_of(value, start);
+  }
   if (ladder.ladder.kind == LadderKind::list) {
     LadderCursor cursor{};
     for (std::string_view item; next_ladder_value(ladder.ladder, cursor, item);) {
       if (!refusal_of(value, item).empty()) {
+        const std::string refusal = refusal_of(value, item);
+        const bool negative = refusal.find(" cannot be negative: ") != std::string::npos;
         return joined({"the ladder ", quote_typed_text(text), " for the ", value.name, " has ", quote_typed_text(item),
-                       ", not a number"});
+                       negative ? ", a negative value" : ", not a number"});
       }
     }
   }
@@ -105,11 +119,24 @@ std::string argument_refusal(const ValueRule& value, bool entry, std::string_vie
 
 }  // namespace
 
-std::string take_delimiter(CommandLine& line, const ProgramOptions&, std::string_view text) {
+namespace {
+
+// The delimiter a dialect's name names, into `delimiter`.
+std::string take_delimiter_named(char& delimiter, std::string_view option, std::string_view text) {
   const std::optional<Dialect> dialect = dialect_named(text);
-  if (!dialect) return joined({"--delimiter is ',', ';' or tab, not ", quote_typed_text(text)});
-  line.delimiter = dialect->delimiter;
+  if (!dialect) return joined({"--", option, " is ',', ';' or tab, not ", quote_typed_text(text)});
+  delimiter = dialect->delimiter;
   return "";
+}
+
+}  // namespace
+
+std::string take_delimiter(CommandLine& line, const ProgramOptions&, std::string_view text) {
+  return take_delimiter_named(line.delimiter, "delimiter", text);
+}
+
+std::string take_output_delimiter(CommandLine& line, const ProgramOptions&, std::string_view text) {
+  return take_delimiter_named(line.output_delimiter, "output-delimiter", text);
 }
 
 std::string take_column(CommandLine& line, const ProgramOptions& program, std::string_view text) {
@@ -193,10 +220,22 @@ NamedOption option_named(const ProgramOptions& program, std::string_view argumen
   return {nullptr, joined({"ambiguous option ", quote_typed_text(argument), ": ", candidates})};
 }
 
+// Whether `argument` is short options alone, bundled as getopt takes them
+// (-h, -hV): a "-" and letters that are each an option's short form.
+bool is_short_options(const ProgramOptions& program, std::string_view argument) {
+  if (argument.size() < 2 || argument[0] != '-' || argument[1] == '-') return false;
+  for (const char letter : argument.substr(1)) {
+    const auto is_its = [letter](const Option& option) { return option.short_name == letter; };
+    if (std::none_of(program.options().begin(), program.options().end(), is_its)) return false;
+  }
+  return true;
+}
+
 // Whether `argument` is the option `option` given alone: its short form
 // (-h), its name or an unambiguous prefix of it, with no value.
 bool is_given_alone(const ProgramOptions& program, const Option& option, std::string_view argument) {
-  if (argument.size() == 2 && argument[0] == '-' && option.short_name != 0 && argument[1] == option.short_name) {
+  if (is_short_options(program, argument) && option.short_name != 0 &&
+      argument.find(option.short_name) != std::string_view::npos) {
     return true;
   }
   return argument.find('=') == std::string_view::npos && option_named(program, argument).option == &option;
@@ -212,6 +251,7 @@ struct Reader {
   std::string_view first_option;  // for the message of a conversation with options
   bool other_than_units = false;  // an option other than --units was given
   bool batch = false;
+  bool list_loads = false;
 
   // A value by its index; false with the error set where it is refused.
   bool take_value(std::size_t index, std::string_view text) {
@@ -258,6 +298,20 @@ struct Reader {
     }
   }
 
+  // A whole number from 1, or from 0, given once.
+  bool take_whole(const Option& option, std::string_view text) {
+    std::optional<std::uint32_t>& field = reading.line.whole_numbers[static_cast<std::size_t>(option.whole)];
+    if (field) {
+      reading.error = joined({"--", option.name, " is given twice"});
+    } else if (!is_whole_from_one(text) && !(option.whole_from_zero && text == "0")) {
+      reading.error = joined({"--", option.name, " is a whole number from ", option.whole_from_zero ? "0" : "1", " to ",
+                              grouped_digits(most_whole_number), ", not ", quote_typed_text(text)});
+    } else {
+      field = static_cast<std::uint32_t>(std::strtoul(std::string(text).c_str(), nullptr, 10));
+    }
+    return reading.error.empty();
+  }
+
   // One option, with the arguments after it for a value given apart.
   bool take_option(std::span<const std::string_view> arguments, std::size_t& at) {
     const std::string_view argument = arguments[at];
@@ -279,15 +333,15 @@ struct Reader {
       return false;
     }
     if (option->name != "units") other_than_units = true;
-    const bool takes_value =
-        option->kind != OptionKind::batch && option->kind != OptionKind::help && option->kind != OptionKind::version;
+    const bool takes_value = option->kind != OptionKind::batch && option->kind != OptionKind::list_loads &&
+                             option->kind != OptionKind::help && option->kind != OptionKind::version;
     if (!takes_value) {
       // --help and --version without a value were answered before (read_command_line).
-      if (attached || option->kind != OptionKind::batch) {
+      if (attached || (option->kind != OptionKind::batch && option->kind != OptionKind::list_loads)) {
         reading.error = joined({"option '--", option->name, "' takes no value"});
         return false;
       }
-      batch = true;
+      (option->kind == OptionKind::batch ? batch : list_loads) = true;
       return true;
     }
     std::string_view value;
@@ -301,6 +355,7 @@ struct Reader {
     }
     if (option->kind == OptionKind::choice) return take_choice(*option, value);
     if (option->kind == OptionKind::counts) return take_counts(*option, value);
+    if (option->kind == OptionKind::whole) return take_whole(*option, value);
     if (option->kind == OptionKind::text) {
       reading.error = option->take_text(reading.line, program, value);
       return reading.error.empty();
@@ -358,7 +413,13 @@ struct Reader {
         missing = i;
       }
     }
-    if (batch) {
+    if (list_loads) {
+      if (given > 0 || batch || !reading.line.load_name.empty()) {
+        reading.error = "--list-loads takes no entries, --batch or --load: it lists the loads file's names";
+      } else {
+        reading.line.mode = Mode::list_loads;
+      }
+    } else if (batch) {
       if (!reading.line.load_name.empty()) {
         reading.error = "--load and --batch do not go together: a batch's loads are its rows";
       } else {
@@ -444,7 +505,7 @@ void choose_units(CommandLine& line, std::size_t choice) { line.units = static_c
 void choose_encoding(CommandLine& line, std::size_t choice) { line.encoding = static_cast<Encoding>(choice); }
 
 CommandLineReading read_command_line(std::span<const std::string_view> arguments, const ProgramOptions& program) {
-  Reader reader{program, {}, {}, 0, {}, false, false};
+  Reader reader{program, {}, {}, 0, {}, false, false, false};
   if (arguments.empty()) return reader.reading;
   // The options answered at once, in the table's order: the first given wins.
   const auto options_end = std::find(arguments.begin(), arguments.end(), "--");

@@ -10,7 +10,8 @@
 //   name is that option (--velo=3000), as getopt_long takes it, and an
 //   ambiguous one a usage error naming every option it begins;
 // - --help anywhere (before `--`) wins over the rest, then --version;
-// - `--` ends the options: what follows is entries, so that -5 can be one;
+// - `--` ends the options: what follows is entries (none is negative: a
+//   negative entry or cost is refused, in batches and saved loads too);
 // - anything else that starts with "-" is an unknown option, named with the
 //   nearest known one where one is close (edit distance);
 // - the other arguments are the entries not named (--weight=150), in the
@@ -37,11 +38,16 @@
 
 namespace console {
 
-enum class Mode { conversation, help, version, one_load, batch };
+enum class Mode { conversation, help, version, one_load, batch, list_loads };
 
 // The most counts of a counts option (--per); the most entries and costs
 // (most_values) and entries of a load are value_rules.hpp's.
 inline constexpr std::size_t most_counts = 8;
+
+// What a whole-number option counts: the rounds loaded of each row
+// (--rounds, from 1), the components on the shelf (--bullets-on-hand, ...,
+// from 0).
+enum class WholeNumber : unsigned char { rounds, bullets_on_hand, primers_on_hand, cases_on_hand };
 
 struct CommandLine {
   Mode mode = Mode::conversation;
@@ -62,13 +68,18 @@ struct CommandLine {
   std::size_t count_count = 0;
   // A batch: the files named, in turn (none: standard input; "-" is it too).
   std::vector<std::string_view> files;
-  char delimiter = 0;                     // --delimiter: ',', ';' or a tab; 0 where not given
+  char delimiter = 0;  // --delimiter: ',', ';' or a tab; 0 where not given
+  // --output-delimiter: the csv written, ',', ';' or a tab; 0 where not given
+  // (the first file's delimiter, else ',').
+  char output_delimiter = 0;
   Encoding encoding = Encoding::guessed;  // --encoding: how a file's text is read
   // --column=ENTRY=HEADER, the entry by its place in `values`: at most one for each.
   std::array<ColumnName, most_values> renamed{};
   std::size_t renamed_count = 0;
   std::string_view load_name;   // --load=NAME
   std::string_view loads_file;  // --loads-file=FILE
+  // The whole numbers of powder_charge's options, by WholeNumber; none where not given.
+  std::array<std::optional<std::uint32_t>, 4> whole_numbers{};
 };
 
 struct ProgramOptions;
@@ -80,8 +91,10 @@ enum class OptionKind {
   limit,        // a least value a row's column is held to (--min-energy), given as a cost is
   choice,       // one of the words of `choices`, handed to `choose`
   counts,       // whole numbers from 1, N[,N]..., into CommandLine::counts
+  whole,        // a whole number, into CommandLine::whole_numbers by `whole`
   text,         // a text, handed to `take_text`
   batch,        // no value: the loads come from the files named, or standard input
+  list_loads,   // no value: the loads file's names are written, one a line
   help,         // no value: answered at once, wherever it stands before "--"
   version,      // the same, where --help is not given
   options_end,  // "--" itself: what follows are entries
@@ -93,9 +106,11 @@ enum class TextKind { text, file, load_name };
 struct Option {
   std::string_view name = {};  // without "--"
   OptionKind kind = OptionKind::batch;
-  std::string_view value_name = {};  // what its help line shows after "=", where it takes a value
-  std::string_view help = {};        // its help line's text
-  char short_name = 0;               // the letter of its short form (-h), where it has one
+  std::string_view value_name = {};         // what its help line shows after "=", where it takes a value
+  std::string_view help = {};               // its help line's text
+  char short_name = 0;                      // the letter of its short form (-h), where it has one
+  WholeNumber whole = WholeNumber::rounds;  // what a whole number counts
+  bool whole_from_zero = false;             // a whole number: 0 is one too (none on hand)
   std::span<const std::string_view> choices = {};
   void (*choose)(CommandLine& line, std::size_t choice) = nullptr;
   // Takes the text into the record; the usage error, or empty where it is taken.
@@ -111,6 +126,7 @@ void choose_format(CommandLine& line, std::size_t choice);
 void choose_units(CommandLine& line, std::size_t choice);
 void choose_encoding(CommandLine& line, std::size_t choice);
 std::string take_delimiter(CommandLine& line, const ProgramOptions& program, std::string_view text);
+std::string take_output_delimiter(CommandLine& line, const ProgramOptions& program, std::string_view text);
 std::string take_column(CommandLine& line, const ProgramOptions& program, std::string_view text);
 std::string take_load(CommandLine& line, const ProgramOptions& program, std::string_view text);
 std::string take_loads_file(CommandLine& line, const ProgramOptions& program, std::string_view text);
@@ -118,7 +134,7 @@ std::string take_x(CommandLine& line, const ProgramOptions& program, std::string
 std::string take_plot(CommandLine& line, const ProgramOptions& program, std::string_view text);
 
 // The options of both programs, after their own, in the order --help shows them.
-inline constexpr std::array<Option, 13> common_options{{
+inline constexpr std::array<Option, 15> common_options{{
     {.name = "batch", .kind = OptionKind::batch, .help = "read loads from the files named, or standard input"},
     {.name = "format",
      .kind = OptionKind::choice,
@@ -137,6 +153,11 @@ inline constexpr std::array<Option, 13> common_options{{
      .value_name = "SEP",
      .help = "a batch's fields separated by SEP alone: ',', ';' or tab",
      .take_text = take_delimiter},
+    {.name = "output-delimiter",
+     .kind = OptionKind::text,
+     .value_name = "SEP",
+     .help = "csv written with SEP: ',', ';' or tab (a batch's own)",
+     .take_text = take_output_delimiter},
     {.name = "encoding",
      .kind = OptionKind::choice,
      .value_name = "ENC",
@@ -170,7 +191,8 @@ inline constexpr std::array<Option, 13> common_options{{
      .value_name = "COLUMNS",
      .help = "a picture draws these results, COLUMN[,COLUMN]...",
      .take_text = take_plot},
-    {.name = "", .kind = OptionKind::options_end, .help = "end the options: what follows are entries, -5 too"},
+    {.name = "list-loads", .kind = OptionKind::list_loads, .help = "write the loads file's names, one a line"},
+    {.name = "", .kind = OptionKind::options_end, .help = "end the options: what follows are entries"},
     {.name = "help", .kind = OptionKind::help, .help = "show this text and exit", .short_name = 'h'},
     {.name = "version",
      .kind = OptionKind::version,
@@ -179,7 +201,7 @@ inline constexpr std::array<Option, 13> common_options{{
 }};
 
 // The options of a program beyond those of its columns (powder_charge's --per).
-inline constexpr std::size_t most_own_options = 2;
+inline constexpr std::size_t most_own_options = 5;
 
 inline constexpr std::size_t most_options = most_values + most_own_options + common_options.size();
 

@@ -26,7 +26,7 @@ std::size_t column_place(const Table& table, std::string_view name) {
 }
 
 bool drawable(const Column& column, const Table& table) {
-  return column.role != Role::verdict && is_shown(column, table.with_costs, table.with_limits);
+  return column.role != Role::verdict && is_shown(column, table);
 }
 
 struct Extent {

@@ -34,18 +34,23 @@ struct Cell {
   float (*value)(const Values& values) = nullptr;
 };
 
+// The cells' functions alone are kept, with their columns' places: the names
+// do their work while the recipe is made.
 template <typename Values, std::size_t N>
 struct RowRecipe {
-  std::array<Cell<Values>, N> cells;
-  std::array<std::size_t, N> places{};  // each cell's column
+  std::array<float (*)(const Values& values), N> values{};  // each cell's function
+  std::array<std::size_t, N> places{};                      // each cell's column
 };
 
 // The recipe of `cells` over `columns`; a compile error, in a constant
 // expression, unless each column has exactly one cell.
 template <typename Values, std::size_t N>
 consteval RowRecipe<Values, N> row_recipe(std::span<const Column> columns, const std::array<Cell<Values>, N>& cells) {
-  RowRecipe<Values, N> recipe{cells};
-  for (std::size_t i = 0; i < N; ++i) recipe.places[i] = column_named(columns, cells[i].column);
+  RowRecipe<Values, N> recipe;
+  for (std::size_t i = 0; i < N; ++i) {
+    recipe.values[i] = cells[i].value;
+    recipe.places[i] = column_named(columns, cells[i].column);
+  }
   for (std::size_t column = 0; column < columns.size(); ++column) {
     const std::size_t named = times_named(recipe.places, column);
     // The verdict is the loads' to fill in, from the limits.
@@ -62,7 +67,7 @@ consteval RowRecipe<Values, N> row_recipe(std::span<const Column> columns, const
 // Each column's value, in `row`, whose first places are the columns'.
 template <typename Values, std::size_t N>
 void fill_row(const RowRecipe<Values, N>& recipe, const Values& values, std::span<float> row) {
-  for (std::size_t i = 0; i < N; ++i) row[recipe.places[i]] = recipe.cells[i].value(values);
+  for (std::size_t i = 0; i < N; ++i) row[recipe.places[i]] = recipe.values[i](values);
 }
 
 template <typename Record>

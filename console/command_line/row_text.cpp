@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "console/command_line/row_text.hpp"
 
-#include <bit>
-
+#include "console/numbers/bit_cast.hpp"
 #include "console/numbers/decimal_digits.hpp"
 
 namespace console {
 
 std::string_view value_text(Shown shown, float value, ValueRoom& room) {
   if (shown == Shown::entry) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const auto bits = bit_cast<std::uint32_t>(value);
     for (std::size_t i = 0; i < room.known.texts.size(); ++i) {
       const std::string_view text = room.known.texts[i];
-      if (!text.empty() && std::bit_cast<std::uint32_t>(room.known.values[i]) == bits) return text;
+      if (!text.empty() && bit_cast<std::uint32_t>(room.known.values[i]) == bits) return text;
     }
     return write_shortest(value, room.shortest);
   }

@@ -88,7 +88,7 @@ std::string_view count_name(const CountColumns& columns, std::uint32_t count, st
 template <typename Cell>
 void for_each_name(const Table& table, Cell&& cell) {
   for (const Column& column : table.columns) {
-    if (is_shown(column, table.with_costs, table.with_limits)) cell(name_of(column, table.units));
+    if (is_shown(column, table)) cell(name_of(column, table.units));
   }
   for (const std::uint32_t count : table.count_columns.counts) {
     std::array<char, 32> room{};
@@ -102,7 +102,7 @@ template <typename Cell>
 void for_each_value(const Table& table, std::span<const float> values, ValueRoom& room, Cell&& cell) {
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     const Column& column = table.columns[i];
-    if (!is_shown(column, table.with_costs, table.with_limits)) continue;
+    if (!is_shown(column, table)) continue;
     cell(name_of(column, table.units), value_text(column.shown, values[i], room));
   }
   for (std::size_t i = 0; i < table.count_columns.counts.size(); ++i) {

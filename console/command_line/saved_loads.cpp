@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "console/command_line/saved_loads.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +19,8 @@ namespace console {
 namespace {
 
 constexpr std::size_t nearest_shown = 3;
+
+constexpr std::string_view how_to_make_one = "a csv file with a name column and the entries' columns, a load a row";
 // An environment variable's value where it is an absolute path.
 std::string absolute_path_in(std::string_view variable) {
   const char* value = std::getenv(std::string(variable).c_str());
@@ -48,43 +56,67 @@ std::string nearest_names(std::string_view name, const std::vector<std::string>&
   return listed;
 }
 
+// The loads file at `path` opened as `file`, up to its first row: the
+// place of its name column among the kept columns, or none with `error` set
+// where it was not reported already.
+std::optional<std::size_t> open_loads_file(BatchFiles& file, Output& output, const std::string& path,
+                                           std::string& error) {
+  if (path.empty()) {
+    error = joined({"no loads file: give --loads-file=FILE, or set XDG_CONFIG_HOME or HOME for ", loads_file_in_folder,
+                    " there (", how_to_make_one, ")"});
+    return std::nullopt;
+  }
+  // A file that is not there yet: how to make one.
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0 && errno == ENOENT) {
+    error = joined({"no loads file at ", path, ": make one (", how_to_make_one, "), or give --loads-file=FILE"});
+    return std::nullopt;
+  }
+  if (fd >= 0) ::close(fd);
+  const std::array<std::string_view, 1> files{path};
+  file.files = files;
+  file.entries_optional = true;
+  open_batch(file, output);
+  file.files = {};
+  std::size_t name_column = 0;
+  while (name_column < file.kept_names.size() && !same_header_name(file.kept_names[name_column], load_name_column)) {
+    ++name_column;
+  }
+  if (file.any_refused) return std::nullopt;  // reported: the file could not be opened, or a header not read
+  if (name_column == file.kept_names.size()) {
+    error = joined({where_in_batch(file), "no column for the name of a load"});
+    return std::nullopt;
+  }
+  return name_column;
+}
+
 }  // namespace
 
 std::string loads_file_path(std::string_view given) {
   if (!given.empty()) return std::string(given);
   for (const LoadsFilePlace& place : loads_file_places) {
     const std::string folder = absolute_path_in(place.variable);
-    if (!folder.empty()) return joined({folder, "/", place.below, loads_file_in_folder});
+    if (folder.empty()) continue;
+    // One kind of separator in the path: the folder's own (C:\Users\...\AppData\Roaming on Windows).
+    std::string path = joined({folder, "/", place.below, loads_file_in_folder});
+    if (folder.find('\\') != std::string::npos)
+      std::replace(path.begin() + static_cast<std::ptrdiff_t>(folder.size()), path.end(), '/', '\\');
+    return path;
   }
   return {};
 }
 
 SavedLoad read_saved_load(BatchFiles& file, Output& output, const std::string& path, std::string_view name) {
   SavedLoad saved;
-  if (path.empty()) {
-    saved.error = "no loads file: give --loads-file, or set XDG_CONFIG_HOME or HOME";
-    return saved;
-  }
-  const std::array<std::string_view, 1> files{path};
-  file.files = files;
-  file.entries_optional = true;
-  file.refused_rows_returned = true;
-  open_batch(file, output);
-  std::size_t name_column = 0;
-  while (name_column < file.kept_names.size() && !same_header_name(file.kept_names[name_column], load_name_column)) {
-    ++name_column;
-  }
-  if (file.any_refused) return saved;  // reported: the file could not be opened, or a header not read
-  if (name_column == file.kept_names.size()) {
-    saved.error = joined({where_in_batch(file), "no column for the name of a load"});
-    return saved;
-  }
   // Each row judged alone: a refused row is the load's fault where it
   // holds the name asked for, and no other's.
+  file.refused_rows_returned = true;
+  const std::optional<std::size_t> name_column = open_loads_file(file, output, path, saved.error);
+  if (!name_column) return saved;
   std::vector<std::string> known;
   long named_line = 0;
   while (next_batch_row(file, output)) {
-    const std::string_view row_name = file.kept_values[name_column];
+    const std::string_view row_name = file.kept_values[*name_column];
     if (!same_header_name(row_name, name)) {
       if (!row_name.empty()) known.emplace_back(row_name);
       continue;
@@ -105,7 +137,7 @@ SavedLoad read_saved_load(BatchFiles& file, Output& output, const std::string& p
     }
     saved.row = file.row;
     saved.found = true;
-    saved.name_column = file.kept_names[name_column];
+    saved.name_column = file.kept_names[*name_column];
     saved.name = row_name;
   }
   if (!saved.error.empty()) return saved;
@@ -118,6 +150,23 @@ SavedLoad read_saved_load(BatchFiles& file, Output& output, const std::string& p
                           "; the nearest: ", nearest_names(name, known)});
   }
   return saved;
+}
+
+int write_load_names(BatchFiles& file, Output& output, const std::string& path) {
+  std::string error;
+  const std::optional<std::size_t> name_column = open_loads_file(file, output, path, error);
+  if (!name_column) {
+    if (!error.empty()) report(output, error);
+    return 1;
+  }
+  while (next_batch_row(file, output)) {
+    const std::string_view name = file.kept_values[*name_column];
+    if (name.empty() || name.find_first_of("\r\n") != std::string_view::npos) continue;
+    write_output(output, name);
+    write_output(output, "\n");
+    end_row(output);
+  }
+  return file.any_refused ? 1 : 0;
 }
 
 }  // namespace console

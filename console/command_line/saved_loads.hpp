@@ -30,16 +30,14 @@ inline constexpr std::string_view load_name_column = "name";
 struct LoadsFilePlace {
   std::string_view variable;
   std::string_view below;
-  bool in_shells = true;  // looked at by the shells' completions too (a POSIX system's places)
 };
 
-// The places in the order they are looked at: the one lookup of the
-// programs (loads_file_path) and of the shells' completions, each written
-// from this list.
+// The places in the order they are looked at, by the programs alone
+// (loads_file_path): the shells' completions ask the program (--list-loads).
 inline constexpr std::array<LoadsFilePlace, 3> loads_file_places{{
     {"XDG_CONFIG_HOME", ""},
     {"HOME", ".config/"},
-    {"APPDATA", "", false},
+    {"APPDATA", ""},
 }};
 
 // The loads file's path from `given` (--loads-file) and the environment;
@@ -64,5 +62,11 @@ struct SavedLoad {
 // values in `row`; where none is, an unknown name's error lists the nearest
 // names.
 SavedLoad read_saved_load(BatchFiles& file, Output& output, const std::string& path, std::string_view name);
+
+// The names of the loads in the file at `path`, read as read_saved_load
+// reads it, one a line on `output`; a name with a line end in it is left
+// out (no line could give it). The exit status: 1 where the file could not
+// be read or a row was refused (each reported), else 0.
+int write_load_names(BatchFiles& file, Output& output, const std::string& path);
 
 }  // namespace console

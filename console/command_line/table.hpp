@@ -78,6 +78,8 @@ struct Column {
   Shown shown;
   ColumnOption option = {};  // for an entry or a cost
   bool costs_only = false;   // a result shown only with the costs (the cost of a round)
+  bool rounds_only = false;  // a result shown only with the rounds loaded (--rounds), never in a text block
+  bool shelf_only = false;   // a result shown only with what is on hand (--cases-on-hand), never in a text block
   ColumnLimit limit = {};    // where a row may be held to a least value (its option's name not empty)
   AxisNames axis = {};       // where a picture draws it
 };
@@ -94,10 +96,13 @@ constexpr std::size_t column_named(std::span<const Column> columns, std::string_
 }
 
 // Costs, and the results of the costs, show only with the costs; the
-// verdict only with a limit.
-constexpr bool is_shown(const Column& column, bool with_costs, bool with_limits = false) {
+// verdict only with a limit, the results of the rounds and of the shelf
+// only with them.
+constexpr bool is_shown(const Column& column, bool with_costs, bool with_limits = false, bool with_rounds = false,
+                        bool with_shelf = false) {
   if (column.role == Role::verdict) return with_limits;
-  return with_costs || (column.role != Role::cost && !column.costs_only);
+  return (with_costs || (column.role != Role::cost && !column.costs_only)) && (with_rounds || !column.rounds_only) &&
+         (with_shelf || !column.shelf_only);
 }
 
 // True where the "%.2f" and "%.3f" fields of `text` are the results shown,
@@ -118,8 +123,8 @@ constexpr bool text_fits_columns(std::string_view text, std::span<const Column> 
 // Columns of the cost of N of something (a box of rounds), one for each N
 // asked for, after the table's columns: named `name` and N, with two
 // decimals; in text a line below the block,
-// "`line_begin`N`line_middle`VALUE.", its value starting at column
-// `value_column`, where the block's lines have their "$".
+// "`line_begin`N`line_middle`$ VALUE.", its "$" at column `value_column`,
+// where the block's lines have theirs.
 struct CountColumns {
   std::span<const std::uint32_t> counts;
   std::string_view name;             // "cost_per_"
@@ -127,6 +132,39 @@ struct CountColumns {
   std::string_view line_middle;      // " rounds is "
   std::string_view line_middle_one;  // " round is ", for a count of 1
   std::size_t value_column = 0;
+};
+
+// A ladder test's totals (--rounds), after the last row of text and of the
+// aligned table: the rounds, the powder they use in the charge's unit and
+// in the supply's (grains and pounds, grams and kilograms), and with the
+// costs their cost. Each is the sum of a column, found by its name.
+struct RoundTotals {
+  std::size_t rounds_column = 0;
+  std::size_t powder_column = 0;
+  std::size_t cost_column = 0;  // shown with the costs
+};
+
+// A component on the shelf: its name ("cases") and how many are on hand.
+struct OnHand {
+  std::string_view name;
+  std::optional<std::uint32_t> count;
+};
+
+// What the shelf allows (--bullets-on-hand, ...): the column of the rounds
+// that can be loaded now, the column of the bullets the powder loads, and
+// each component's count; in text a line below the block, "You can load 50
+// rounds; the cases run out first."
+struct Shelf {
+  std::size_t rounds_column = 0;
+  std::size_t powder_column = 0;
+  std::array<OnHand, 3> on_hand{};
+
+  bool any_on_hand() const {
+    for (const OnHand& component : on_hand) {
+      if (component.count) return true;
+    }
+    return false;
+  }
 };
 
 struct Table {
@@ -138,7 +176,17 @@ struct Table {
   std::string_view text;
   CountColumns count_columns = {};
   bool with_limits = false;  // a limit is given: the verdict is shown
+  // Text names each block's entries above it (over a ladder, where blocks differ by them).
+  bool entries_named = false;
+  // With --rounds, and with a component on hand: kept by the program for the run.
+  const RoundTotals* totals = nullptr;
+  const Shelf* shelf = nullptr;
 };
+
+// Whether `column` is one of the table's.
+constexpr bool is_shown(const Column& column, const Table& table) {
+  return is_shown(column, table.with_costs, table.with_limits, table.totals != nullptr, table.shelf != nullptr);
+}
 
 // The most results a text block has fields for.
 inline constexpr std::size_t most_results = 8;

@@ -26,12 +26,21 @@ struct ValueRule {
   std::optional<Quantity> quantity = std::nullopt;  // what an entry measures: the units it takes
 };
 
+// The largest whole number an option takes (--reloads, --rounds, ...).
+inline constexpr unsigned long most_whole_number = 16'777'216;
+
 // Whether `text` is a whole number from 1 to 16,777,216 (every one exact in
 // single precision), as --reloads is.
 bool is_whole_from_one(std::string_view text);
 
-// Why `text` cannot be the value of `value`, as a message; empty where it can.
+// Why `text` cannot be the value of `value`, as a message (a negative one
+// among them); empty where it can.
 std::string refusal_of(const ValueRule& value, std::string_view text);
+
+// The message for `text`, a negative number: no entry or cost is negative on
+// the command line, in a batch or in a saved load (the conversation takes
+// what it always took).
+std::string negative_refusal(const ValueRule& value, std::string_view text);
 
 // The message for `text`, a number with a unit `unit` that `value` does not take.
 std::string unknown_unit(const ValueRule& value, std::string_view unit, std::string_view text);

@@ -14,6 +14,7 @@
 
 #include "console/command_line/limits.hpp"
 #include "console/command_line/picture.hpp"
+#include "console/command_line/round_totals.hpp"
 #include "console/command_line/row_text.hpp"
 #include "console/command_line/table.hpp"
 #include "console/streams/output.hpp"
@@ -34,13 +35,17 @@ ChartRoom chart_room(bool at_terminal);
 
 // What a writer keeps between its calls.
 struct WriterState {
-  Screenful screenful;   // the aligned table's place on the screen
+  Screenful screenful;  // the aligned table's place on the screen
+  // The csv's delimiter, ',', ';' or a tab; with ';' or a tab its numbers
+  // have a decimal comma, as a file of that dialect is read.
+  char csv_delimiter = ',';
+  RoundSums sums;                      // the totals of text and of the aligned table, where the table has them
   std::vector<std::string> json_keys;  // the kept columns' keys in JSON, each once
-  RowLimits limits;      // the limits of the row written last (the loads set them before it)
-  XAxis x;               // each row's x: a range, the ladder's entry, --x, or the row's number
-  float row_x = 0;       // the x of the row written last
-  Reach reach;           // how far the rows met the limits, for the closing line
-  bool closing = false;  // a batch or a ladder held to limits: the closing line at the end
+  RowLimits limits;                    // the limits of the row written last (the loads set them before it)
+  XAxis x;                             // each row's x: a range, the ladder's entry, --x, or the row's number
+  float row_x = 0;                     // the x of the row written last
+  Reach reach;                         // how far the rows met the limits, for the closing line
+  bool closing = false;                // a batch or a ladder held to limits: the closing line at the end
   // A picture's: its rows, the columns it draws, the chart's room.
   HeldRows held;
   std::vector<std::size_t> plotted;

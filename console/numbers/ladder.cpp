@@ -86,6 +86,20 @@ std::size_t cut(std::string_view text, char separator, std::string_view* parts, 
 
 bool is_number(std::string_view part) { return parse_number(part).status != NumberEntryStatus::not_a_number; }
 
+bool is_unit_character(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/'; }
+
+// The unit that ends a part ("5gr": "gr"), taken off it; none where the
+// part is a number as it is (an exponent's "e" is the number's).
+std::string_view take_unit(std::string_view& part) {
+  if (is_number(part)) return {};
+  std::size_t start = part.size();
+  while (start > 0 && is_unit_character(part[start - 1])) --start;
+  const std::string_view unit = part.substr(start);
+  part = part.substr(0, start);
+  while (!part.empty() && (part.back() == ' ' || part.back() == '\t')) part.remove_suffix(1);
+  return unit;
+}
+
 bool all_digits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -156,11 +170,27 @@ LadderReading read_steps(std::string_view text) {
     reading.fault = LadderFault::missing_part;
     return reading;
   }
+  // One unit on every part, or none on any.
+  const std::array<std::string_view, 3> written = parts;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string_view unit = take_unit(parts[i]);
+    if (i == 0) reading.ladder.unit = unit;
+    if (unit.size() > most_unit_characters || parts[i].empty()) {
+      reading.fault = LadderFault::not_a_number;
+      reading.bad_part = written[i];
+      return reading;
+    }
+    if (unit != reading.ladder.unit) {
+      reading.fault = LadderFault::units_differ;
+      reading.bad_part = written[i];
+      return reading;
+    }
+  }
   std::array<Decimal, 3> decimals{};
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (!is_number(parts[i])) {
       reading.fault = LadderFault::not_a_number;
-      reading.bad_part = parts[i];
+      reading.bad_part = written[i];
       return reading;
     }
     if (!decimal_of(parts[i], decimals[i])) {
@@ -277,6 +307,10 @@ bool next_ladder_value(const Ladder& ladder, LadderCursor& cursor, std::string_v
       }
       if (ladder.step > 0 ? cursor.current > ladder.stop : cursor.current < ladder.stop) return false;
       value = write_scaled(cursor.current, ladder.exponent, cursor.text);
+      // The unit after the digits, in the room left for it.
+      std::copy(ladder.unit.begin(), ladder.unit.end(),
+                cursor.text.begin() + static_cast<std::ptrdiff_t>(value.size()));
+      value = {cursor.text.data(), value.size() + ladder.unit.size()};
       return true;
   }
   return false;

@@ -5,7 +5,9 @@
 //   step lands on it; a negative STEP goes down. The values are stepped in
 //   decimal, exactly, from the digits of the text (0.1:0.5:0.1 is five
 //   values, the third 0.3), and each is given as a decimal text that number
-//   entry then reads like any other entry, rounding it once.
+//   entry then reads like any other entry, rounding it once. The parts may
+//   carry one unit, the same on each (150gr:160gr:5gr), which each value's
+//   text carries too ("155gr") for the entry to read.
 // - `A,B,C`: those texts, in that order, each an entry for the caller to
 //   read (and to refuse) like any other. Two items that are both digits
 //   alone (the first may have a sign) with one or two digits in the second
@@ -48,6 +50,7 @@ enum class LadderFault {
                     // values at the larger of START and STOP, so two values may enter alike
   step_away,        // "1:2:-1": the step leads away from STOP
   too_many_digits,  // START, STOP and STEP on one decimal scale need more than 126 bits
+  units_differ,     // "150gr:10g:1gr": a part without the unit of START, or with another; `bad_part` names it
 };
 
 __extension__ typedef __int128 int128;
@@ -60,6 +63,7 @@ struct Ladder {
   int128 stop = 0;
   int128 step = 0;
   long long exponent = 0;
+  std::string_view unit;  // steps: the unit each part carries ("gr"), or none
 };
 
 struct LadderReading {
@@ -72,8 +76,10 @@ struct LadderReading {
 // refused or not later as an entry.
 LadderReading read_ladder(std::string_view text);
 
-// Room for a stepped value's text: a sign, 39 digits, a point, an exponent.
-using LadderText = std::array<char, 64>;
+// Room for a stepped value's text: a sign, 39 digits, a point, an exponent,
+// a unit of at most most_unit_characters.
+inline constexpr std::size_t most_unit_characters = 8;
+using LadderText = std::array<char, 64 + most_unit_characters>;
 
 // Where a walk along a ladder stands.
 struct LadderCursor {

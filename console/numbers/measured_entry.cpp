@@ -25,14 +25,24 @@ std::size_t unit_start(std::string_view text) {
   return start;
 }
 
-MeasuredEntry number_of(std::string_view number, bool decimal_comma) {
+// `number` read as an entry, or as a box's price over its count where
+// `box_price`, a comma its decimal point where `decimal_comma`; whether it is
+// its shortest text noted for a plain entry alone.
+MeasuredEntry number_of(std::string_view number, bool decimal_comma, bool box_price = false) {
   NotedNumberEntry noted{};
-  if (decimal_comma && number.find(',') != std::string_view::npos) {
-    std::string pointed(number);
+  const bool comma = decimal_comma && number.find(',') != std::string_view::npos;
+  std::string pointed;
+  if (comma) {
+    pointed = number;
     for (char& c : pointed) c = c == ',' ? '.' : c;
-    noted.entry = parse_number(pointed);  // the text has a comma: not its shortest
+  }
+  const std::string_view read = comma ? std::string_view(pointed) : number;
+  if (box_price) {
+    noted.entry = parse_box_price(read);  // the text has its count: not its shortest
+  } else if (comma) {
+    noted.entry = parse_number(read);  // the text has a comma: not its shortest
   } else {
-    noted = parse_number_noting_shortest(number);
+    noted = parse_number_noting_shortest(read);
   }
   const NumberEntry& entry = noted.entry;
   switch (entry.status) {
@@ -56,7 +66,11 @@ MeasuredEntry converted(float value, Unit from, Unit to) {
 
 MeasuredEntry parse_measured(std::string_view text, const EntryUnits& units, bool decimal_comma) {
   const MeasuredEntry whole = number_of(text, decimal_comma);
-  if (!units.quantity) return whole;
+  if (!units.quantity) {
+    // A price or a count: a box's price over its count too ("42.99/100").
+    if (whole.status != MeasuredEntryStatus::not_a_number || text.find('/') == std::string_view::npos) return whole;
+    return number_of(text, decimal_comma, true);
+  }
   if (whole.status == MeasuredEntryStatus::number) {
     MeasuredEntry entry = converted(whole.value, units.plain, units.wanted);
     entry.shortest = whole.shortest && entry.status == MeasuredEntryStatus::number;

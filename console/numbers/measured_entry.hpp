@@ -2,6 +2,8 @@
 // An entry that may carry its unit: a number of the entries' grammar
 // (number_entry.hpp), then, for an entry that measures a quantity, blanks
 // or not and one of its units' spellings ("150gr", "9.72 g", "914m/s").
+// An entry that measures nothing (a price) may be a box's price over its
+// count too ("42.99/100", number_entry.hpp's parse_box_price).
 // The number is read in single precision and converted from its unit (or,
 // without one, from the unit the entry is in by default) to the unit
 // wanted.

@@ -54,7 +54,11 @@ bool matches_grammar(std::string_view text) {
 // remainder, so the one rounding to single precision is exact. Nothing where
 // the entry has more significant digits or its exponent is larger (or on
 // overflow at the rounding: the caller asks strtof, which says so too).
-std::optional<float> exact_short_entry(std::string_view text) {
+// With a `count` other than 1 the value is the entry's over it, rounded
+// once: the count's product with a power of ten fits 128 bits, and the
+// numerator moved up to bit 127 leaves a quotient of more than 32 bits and
+// a remainder, as many as one rounding to single precision needs.
+std::optional<float> exact_short_entry(std::string_view text, std::uint32_t count = 1) {
   constexpr int most_digits = 19;
   static_assert(powers_of_ten.size() == most_digits + 1);
 
@@ -101,7 +105,13 @@ std::optional<float> exact_short_entry(std::string_view text) {
   if (exponent > most_digits || exponent < -most_digits) return std::nullopt;
 
   Rounded rounded{};
-  if (exponent >= 0) {
+  if (count != 1) {
+    const uint128 whole = uint128{digits} * powers_of_ten[static_cast<std::size_t>(std::max(exponent, 0LL))];
+    const uint128 below = uint128{count} * powers_of_ten[static_cast<std::size_t>(std::max(-exponent, 0LL))];
+    const int shift = 128 - bit_length(whole);
+    const uint128 numerator = whole << shift;
+    rounded = round_to(single_format, numerator / below, -shift, numerator % below != 0);
+  } else if (exponent >= 0) {
     const uint128 whole = uint128{digits} * powers_of_ten[static_cast<std::size_t>(exponent)];
     // A whole number below 2^24, as most entries are, is a float exactly:
     // its bits moved up to fill the significand, with nothing to round.
@@ -121,6 +131,17 @@ std::optional<float> exact_short_entry(std::string_view text) {
   }
   if (rounded.overflow) return std::nullopt;
   return single_from(rounded, negative);
+}
+
+// The digits of a box's count: a whole number from 1 with at most nine digits.
+std::optional<std::uint32_t> count_of(std::string_view text) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  std::uint32_t count = 0;
+  for (const char c : text) count = count * 10 + static_cast<std::uint32_t>(c - '0');
+  if (count == 0) return std::nullopt;
+  return count;
 }
 
 // Of a plain decimal's digits, as one integer, and its length: whether it
@@ -219,5 +240,19 @@ NotedNumberEntry parse_number_with(std::string_view text) {
 NumberEntry parse_number(std::string_view text) { return parse_number_with<false>(text).entry; }
 
 NotedNumberEntry parse_number_noting_shortest(std::string_view text) { return parse_number_with<true>(text); }
+
+// Off the conversation's path: compiled for size (cold).
+[[gnu::cold]] NumberEntry parse_box_price(std::string_view text) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string_view::npos) return {NumberEntryStatus::not_a_number, 0.0F};
+  const std::string_view price = text.substr(0, slash);
+  const std::optional<std::uint32_t> count = count_of(text.substr(slash + 1));
+  if (!count || !matches_grammar(price)) return {NumberEntryStatus::not_a_number, 0.0F};
+  if (*count == 1) return parse_number(price);
+  if (const std::optional<float> value = exact_short_entry(price, *count)) return {NumberEntryStatus::number, *value};
+  // More digits than are divided exactly: beyond single precision, or no number here.
+  const bool overflow = parse_number(price).status == NumberEntryStatus::overflow;
+  return {overflow ? NumberEntryStatus::overflow : NumberEntryStatus::not_a_number, 0.0F};
+}
 
 }  // namespace console

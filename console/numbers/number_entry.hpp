@@ -42,4 +42,12 @@ struct NotedNumberEntry {
 
 NotedNumberEntry parse_number_noting_shortest(std::string_view text);
 
+// A box's price over its count, "PRICE/COUNT" ("42.99/100"): PRICE an entry
+// of the grammar above with at most 19 significant digits and an exponent
+// of at most 19 either way, COUNT a whole number from 1 of at most nine
+// digits. The value is the exact quotient rounded once to single precision,
+// the float that typing the quotient's decimals would give; beyond single
+// precision it is an overflow, and another text is not a number.
+NumberEntry parse_box_price(std::string_view text);
+
 }  // namespace console

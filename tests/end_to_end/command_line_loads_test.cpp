@@ -65,6 +65,7 @@ struct Load {
   std::vector<std::string> shown;    // as a table writes them: the fewest characters that read back
   std::vector<std::string> results;  // with the screen's digits; none where the load faults
   std::string fault;                 // the fault's name
+  std::string refused = {};          // why arguments and a batch refuse it, which the conversation answers
 };
 
 std::vector<std::string> row_of(const Load& load) {
@@ -90,8 +91,10 @@ const std::vector<Load> loads{
     {&game_weight, {"40", "3500.0"}, {"40", "3500"}, {"34.30", "102.90", "1088.57"}, ""},
     {&game_weight, {"1", "1"}, {"1", "1"}, {"0.00", "0.00", "0.00"}, ""},
     {&game_weight, {"0", "3000"}, {"0", "3000"}, {"0.00", "0.00", "0.00"}, ""},
-    {&game_weight, {"-150", "3000"}, {"-150", "3000"}, {"303.75", "911.25", "-2999.13"}, ""},
-    {&game_weight, {"150", "-3000"}, {"150", "-3000"}, {"-303.75", "-911.25", "2999.13"}, ""},
+    {&game_weight, {"-150", "3000"}, {"-150", "3000"}, {"303.75", "911.25", "-2999.13"}, "",
+     "the weight cannot be negative: \"-150\""},
+    {&game_weight, {"150", "-3000"}, {"150", "-3000"}, {"-303.75", "-911.25", "2999.13"}, "",
+     "the velocity cannot be negative: \"-3000\""},
     {&game_weight, {"300", "2.5e3"}, {"300", "2500"}, {"703.12", "2109.38", "4165.46"}, ""},
     {&game_weight, {"100000000", "1000000000000"}, {}, {}, "Overflow"},
     {&game_weight, {"1e39", "3000"}, {}, {}, "Overflow"},
@@ -139,6 +142,12 @@ TEST(CommandLineLoads, ArgumentsGiveOneResultInEachFormat) {
       SCOPED_TRACE(description(load) + " as " + format);
       const ProgramRun run =
           run_program(load.program->command + " --format=" + format + " -- " + joined(load.entries, " "), "");
+      if (!load.refused.empty()) {
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, load.program->name + ": " + load.refused + "\n");
+        EXPECT_EQ(run.exit_code, 2);
+        continue;
+      }
       if (!load.fault.empty()) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, test_support::fault_stop_message(load.fault));
@@ -172,7 +181,9 @@ TEST(CommandLineLoads, ABatchGivesTheSameRowsInEachFormat) {
       if (load.program != program) continue;
       input += joined(load.entries, " ") + "\n";
       ++line;
-      if (load.fault.empty()) {
+      if (!load.refused.empty()) {
+        errors += program->name + ": line " + std::to_string(line) + ": " + load.refused + "\n";
+      } else if (load.fault.empty()) {
         rows_text += result_block(*program, load.results);
         rows_csv += csv_row(load);
         rows_json += json_line(load);
@@ -213,7 +224,7 @@ TEST(CommandLineUsage, EachErrorIsOneLineWithStatusTwo) {
       Case{&game_weight, "--verison", "unknown option \"--verison\"; did you mean --version?"},
       Case{&game_weight, "--verbose", "unknown option \"--verbose\"; try 'game_weight --help'"},
       Case{&game_weight, "--colour", "unknown option \"--colour\"; try 'game_weight --help'"},
-      Case{&game_weight, "-5 3000", "unknown option \"-5\"; put -- before an entry that starts with -"},
+      Case{&game_weight, "-5 3000", "unknown option \"-5\"; an entry is never negative"},
       Case{&game_weight, "150 3,000", "the ladder \"3,000\" for the velocity has \"000\": a number is written without a thousands separator"},
       Case{&game_weight, "150 2400:3200", "the ladder \"2400:3200\" for the velocity has a part missing: START:STOP:STEP"},
       Case{&game_weight, "150 2400::100", "the ladder \"2400::100\" for the velocity has a part missing: START:STOP:STEP"},
@@ -255,7 +266,7 @@ TEST(CommandLineUsage, EachErrorIsOneLineWithStatusTwo) {
       // A prefix is its option; an ambiguous one names them all.
       Case{&game_weight, "150 3000 --form", "option '--format' needs a value"},
       Case{&game_weight, "--v=3000 150", "ambiguous option \"--v=3000\": --velocity, --varment-game or --version"},
-      Case{&powder_charge, "--pr=1 1 25 45", "ambiguous option \"--pr=1\": --price or --primer"},
+      Case{&powder_charge, "--pr=1 1 25 45", "ambiguous option \"--pr=1\": --price, --primer or --primers-on-hand"},
       Case{&game_weight, "--help=foo", "option '--help' takes no value"},
       Case{&game_weight, "--version=2", "option '--version' takes no value"},
       Case{&powder_charge, "--reloads=16777217 1 25 45",
@@ -405,7 +416,7 @@ for row, obj in zip(rows, objects):
 
 TEST(CommandLineReadBack, CsvAndJsonByPythonsOwnModules) {
   if (run_program("python3 -c pass", "").exit_code != 0) GTEST_SKIP() << "python3 is not installed";
-  const std::string input = "150 3000\n-150 3000\n300 2500\n1 1\n0.5 42.5\n";
+  const std::string input = "150 3000\n300 2500\n1 1\n0.5 42.5\n";
   const test_support::TemporaryFolder folder{"read_back"};
   const std::string csv =
       folder.write("rows.csv", run_program(game_weight.command + " --batch --format=csv", input).out);
@@ -418,7 +429,6 @@ TEST(CommandLineReadBack, CsvAndJsonByPythonsOwnModules) {
   const std::string read_back = folder.read("rows");
   EXPECT_EQ(read_back,
             "weight_gr=150,velocity_fps=3000,ogw_varment_lb=303.75,ogw_large_game_lb=911.25,energy_ftlbf=2999.13\n"
-            "weight_gr=-150,velocity_fps=3000,ogw_varment_lb=303.75,ogw_large_game_lb=911.25,energy_ftlbf=-2999.13\n"
             "weight_gr=300,velocity_fps=2500,ogw_varment_lb=703.12,ogw_large_game_lb=2109.38,energy_ftlbf=4165.46\n"
             "weight_gr=1,velocity_fps=1,ogw_varment_lb=0.0,ogw_large_game_lb=0.0,energy_ftlbf=0.0\n"
             "weight_gr=0.5,velocity_fps=42.5,ogw_varment_lb=0.0,ogw_large_game_lb=0.0,energy_ftlbf=0.0\n");
@@ -477,7 +487,7 @@ TEST(CommandLineMetric, GameWeightInKilogramsAndJoules) {
   if (std::numeric_limits<long double>::digits != 64) GTEST_SKIP() << "long double is not the x87 format here";
   const std::string columns = "weight_g,velocity_mps,ogw_varment_kg,ogw_large_game_kg,energy_j\n";
   for (const auto& [grams, metres] : {std::pair{9.72F, 914.4F}, std::pair{3.56F, 990.0F}, std::pair{11.7F, 823.0F},
-                                      std::pair{0.0648F, 0.3048F}, std::pair{-9.72F, 914.4F}}) {
+                                      std::pair{0.0648F, 0.3048F}}) {
     const std::string entries = shortest_text(grams) + " " + shortest_text(metres);
     SCOPED_TRACE(entries);
     const ProgramRun csv = run_program(game_weight.command + " --units=metric --format=csv -- " + entries, "");

@@ -72,7 +72,9 @@ TEST_P(CommandLine, VersionNamesTheProgramItsLicenceAndNoWarranty) {
     const ProgramRun run = run_program(GetParam().command + " " + option, "");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_TRUE(std::regex_match(
-        run.out, std::regex(GetParam().name + " \\(reloading-calculators\\) [0-9]+\\.[0-9]+\\.[0-9]+\n"
+        // The release's version, or after it the commit built: 1.2.0+3.gabc1234, 1.2.0+gabc1234.
+        run.out, std::regex(GetParam().name + " \\(reloading-calculators\\) [0-9]+\\.[0-9]+\\.[0-9]+"
+                                              "(\\+([0-9]+\\.)?g[0-9a-f]+)?\n"
                                               "Copyright \\(C\\) 2026 The Reloading Calculators authors\n"
                                               "License MIT: <https://opensource.org/licenses/MIT>\\.\n"
                                               "This is free software: you are free to change and redistribute it\\.\n"
@@ -159,6 +161,14 @@ TEST_P(CommandLine, HelpAndManualPageAgree) {
     EXPECT_NE(collapsed(help).find(sentence), std::string::npos);
     EXPECT_NE(man_text.find(sentence), std::string::npos);
   }
+  // Each section once, FILES among them (the loads file, the completions and where Windows keeps them).
+  for (const std::string section : {".SH FILES\n", ".SH ENVIRONMENT\n", ".SH OPTIONS\n"}) {
+    SCOPED_TRACE(section);
+    const std::size_t first = man.find(section);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(man.find(section, first + 1), std::string::npos);
+  }
+  EXPECT_NE(man.find("%APPDATA%\\(rsreloading-calculators\\(rsloads.csv"), std::string::npos);
 }
 
 // The manual page as groff sets it for a terminal `columns` wide, without

@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/run_program.hpp"
@@ -56,23 +58,33 @@ std::vector<std::string> options_of_help(const std::string& command) {
 }
 
 // A folder of the test's own, removed when it goes: `path` with a few
-// files, in which the shells complete, and a script of the test's beside it.
+// files, in which the shells complete, a script of the test's beside it,
+// and `bin`, where the programs are found by their names, as installed (the
+// completions ask them for the loads' names).
 struct Folder {
   const test_support::TemporaryFolder made{"completions_test"};
   const std::string top = made.string();
   const std::string path = made.file("files");
+  const std::string bin = made.file("bin");
   Folder() {
     for (const std::string file : {"loads.csv", "log.txt", "other.csv"}) made.write("files/" + file, "150 3000\n");
     // A loads file beside them, as the configuration keeps it: a byte-order
-    // mark, quotes, a comment and a blank line among its loads.
+    // mark, quotes, a note over two lines, a comment and a blank line among its loads.
     made.write("reloading-calculators/loads.csv",
-               "\xEF\xBB\xBF Name ,weight,velocity\r\n\"308 Win\",150,2800\r\n# old\r\n\r\n\"Say "
-               "\"\"hi\"\"\",165,2700\r\n223,55,3200\r\n");
+               "\xEF\xBB\xBF Name ,weight,velocity,notes\r\n\"308 Win\",150,2800,\"first line\r\nsecond "
+               "line\"\r\n# old\r\n\r\n\"Say \"\"hi\"\"\",165,2700,\r\n223,55,3200,\r\n");
+    // Each program under its name, through the command the tests run it by (qemu, wine).
+    for (const auto& [program, command] :
+         {std::pair{"game_weight", GAME_WEIGHT_PATH}, {"powder_charge", POWDER_CHARGE_PATH}}) {
+      const std::string script =
+          made.write(std::string("bin/") + program, std::string("#!/bin/sh\nexec ") + command + " \"$@\"\n");
+      std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
   }
 };
 
 // What bash's completion function for `program` offers for the words, the
-// last one being completed, in `folder`, after the shell's `assignments`.
+// last one being completed, in `folder`, with the shell's `assignments` exported.
 std::vector<std::string> bash_offers(const std::string& program, const std::string& words, const std::string& folder,
                                      const std::string& assignments = "") {
   const std::string script = completions + "/bash-completion/completions/" + program;
@@ -82,8 +94,8 @@ std::vector<std::string> bash_offers(const std::string& program, const std::stri
   for (std::string word; split >> word;) quoted += "'" + word + "' ";
   if (words.ends_with(" ")) quoted += "''";
   std::ofstream(folder + "/../complete.sh")
-      << assignments << "\ncd " << folder << " && source " << script << "\nCOMP_WORDS=(" << quoted
-      << ")\nCOMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n_" << program
+      << "export PATH=" << folder << "/../bin:$PATH " << assignments << "\ncd " << folder << " && source " << script
+      << "\nCOMP_WORDS=(" << quoted << ")\nCOMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n_" << program
       << " 2>/dev/null\nprintf '%s\\n' \"${COMPREPLY[@]}\"\n";
   return lines_of(command_output("bash --norc --noprofile " + folder + "/../complete.sh 2>/dev/null"));
 }
@@ -145,8 +157,9 @@ TEST_P(Completions, FishOffersWhatTheProgramTakes) {
   const auto offers = [&](const std::string& line) {
     // Each candidate, without the description fish puts after a tab.
     std::vector<std::string> words;
-    for (std::string candidate : lines_of(command_output("cd " + folder.path + " && fish --no-config -c 'source " +
-                                                         script + "; complete -C \"" + line + "\"' 2>/dev/null"))) {
+    for (std::string candidate : lines_of(command_output("cd " + folder.path + " && PATH=" + folder.bin +
+                                                         ":$PATH fish --no-config -c 'source " + script +
+                                                         "; complete -C \"" + line + "\"' 2>/dev/null"))) {
       words.push_back(candidate.substr(0, candidate.find('\t')));
     }
     return words;
@@ -206,10 +219,10 @@ TEST_P(Completions, ZshCompletesAtItsPrompt) {
   if (!have("zsh") || !have("tmux")) GTEST_SKIP() << "zsh or tmux is not installed";
   const std::string& program = GetParam();
   const Folder folder;
-  test_support::TmuxSession session =
-      test_support::start_tmux("cd " + folder.path + " && env -i PATH=/usr/bin:/bin TERM=xterm HOME=" + folder.top +
-                                   " XDG_CONFIG_HOME=" + folder.top + " zsh -f",
-                               100, 20);
+  test_support::TmuxSession session = test_support::start_tmux("cd " + folder.path + " && env -i PATH=" + folder.bin +
+                                                                   ":/usr/bin:/bin TERM=xterm HOME=" + folder.top +
+                                                                   " XDG_CONFIG_HOME=" + folder.top + " zsh -f",
+                                                               100, 20);
   // Ended however the test ends.
   struct Ending {
     test_support::TmuxSession& session;

@@ -84,23 +84,33 @@ TEST_F(CommandLineFiles, SemicolonsWithDecimalCommas) {
         "10,7;850;\n"
         "9,72 914\n");
   const ProgramRun run = in_folder(game_weight, {"--batch", "--format=csv", "--units=metric", "europe.csv"});
+  // The file comes back in its own dialect: ';' and decimal commas.
   EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
-            "Bemerkung,weight_g,velocity_mps,ogw_varment_kg,ogw_large_game_kg,energy_j\n");
-  const ProgramRun alone = in_folder(game_weight, {"--format=csv", "--units=metric", "9.72", "914.4"});
+            "Bemerkung;weight_g;velocity_mps;ogw_varment_kg;ogw_large_game_kg;energy_j\n");
+  const ProgramRun alone =
+      in_folder(game_weight, {"--format=csv", "--output-delimiter=;", "--units=metric", "9.72", "914.4"});
   const std::string row = alone.out.substr(alone.out.find('\n') + 1);
-  EXPECT_NE(run.out.find("\nJagd," + row), std::string::npos) << run.out;
+  EXPECT_EQ(row.substr(0, 10), "9,72;914,4");
+  EXPECT_NE(run.out.find("\nJagd;" + row), std::string::npos) << run.out;
   // Blanks do not separate where ';' does; a thousands separator is never taken.
   EXPECT_EQ(run.err, "game_weight: europe.csv:4: not a number for the weight: \"9,72 914\"\n");
   EXPECT_EQ(run.exit_code, 1);
   // Excel's first line "sep=;" says so too.
   write("excel.csv", "sep=;\r\nWeight;Velocity\r\n150,5;3000\r\n");
+  const std::string semicolon_header = "weight_gr;velocity_fps;ogw_varment_lb;ogw_large_game_lb;energy_ftlbf\n";
   EXPECT_EQ(in_folder(game_weight, {"--batch", "--format=csv", "excel.csv"}).out,
-            game_weight_header + "150.5,3000,305.78,917.34,3009.13\n");
+            semicolon_header + "150,5;3000;305,78;917,34;3009,13\n");
   // --delimiter says so for a file without a header, and its decimal commas go with it.
   write("plain.csv", "150,5;3000\n1.234,5;3000\n");
   const ProgramRun plain = in_folder(game_weight, {"--batch", "--format=csv", "--delimiter=;", "plain.csv"});
-  EXPECT_EQ(plain.out, game_weight_header + "150.5,3000,305.78,917.34,3009.13\n");
+  EXPECT_EQ(plain.out, semicolon_header + "150,5;3000;305,78;917,34;3009,13\n");
   EXPECT_EQ(plain.err, "game_weight: plain.csv:2: not a number for the weight: \"1.234,5\"\n");
+  // --output-delimiter writes another dialect: ',' with decimal points beside a kept "52,99".
+  write("kept.csv", "name;weight;velocity;price\n308;150;3000,5;52,99\n");
+  EXPECT_EQ(in_folder(game_weight, {"--batch", "--format=csv", "--output-delimiter=,", "kept.csv"}).out,
+            "name,price," + game_weight_header + "308,\"52,99\",150,3000.5,303.90,911.71,3000.13\n");
+  EXPECT_EQ(in_folder(game_weight, {"--batch", "--format=csv", "kept.csv"}).out,
+            "name;price;" + semicolon_header + "308;\"52,99\";150;3000,5;303,90;911,71;3000,13\n");
 }
 
 TEST_F(CommandLineFiles, RsWriteCsvAndATabSeparatedExport) {
@@ -111,8 +121,8 @@ TEST_F(CommandLineFiles, RsWriteCsvAndATabSeparatedExport) {
   write("tabs.tsv", "powder_lb\tprice\tcharge_gr\n1\t25\t45\n1\t29,99\t42\n");
   const ProgramRun tabs = in_folder(powder_charge, {"--batch", "--format=csv", "tabs.tsv"});
   EXPECT_EQ(tabs.out,
-            "powder_lb,price,charge_gr,bullets,cost_per_bullet\n1,25,45,155.56,0.161\n"
-            "1,29.99,42,166.67,0.180\n");
+            "powder_lb\tprice\tcharge_gr\tbullets\tcost_per_bullet\n1\t25\t45\t155,56\t0,161\n"
+            "1\t29,99\t42\t166,67\t0,180\n");
 }
 
 TEST_F(CommandLineFiles, ARangeTableWithTheWeightGivenAsAnOption) {
@@ -176,7 +186,7 @@ TEST_F(CommandLineFiles, FilesInTurnUnderOneHeader) {
             "game_weight: cannot open missing.csv: No such file or directory\n"
             "game_weight: c.csv:3: not a number for the velocity: \"x\"\n"
             "game_weight: d.csv:1: no column for the velocity (velocity, velocity_fps, velocity_mps, "
-            "\"Velocity (ft/s)\", ...)\n");
+            "\"Velocity (ft/s)\", ...); name its column with --column=velocity=HEADER\n");
   EXPECT_EQ(run.exit_code, 1);
   // --column names it; the bracketed unit is the column's.
   const ProgramRun named = in_folder(game_weight, {"--batch", "--format=csv", "--column=velocity=MV (fps)", "d.csv"});
@@ -185,9 +195,18 @@ TEST_F(CommandLineFiles, FilesInTurnUnderOneHeader) {
   write("words.csv", "hello there\n150 3000\n");
   const ProgramRun words = in_folder(game_weight, {"--batch", "words.csv"});
   EXPECT_EQ(words.err,
-            "game_weight: words.csv:1: no column for the weight (weight, weight_gr, weight_g, \"Weight (gr)\", ...)\n");
+            "game_weight: words.csv:1: no column for the weight (weight, weight_gr, weight_g, "
+            "\"Weight (gr)\", ...); name its column with --column=weight=HEADER\n");
   EXPECT_EQ(words.out, "");
   EXPECT_EQ(words.exit_code, 1);
+  // Nothing on standard output before such a refusal, in any format: no header of a table without rows.
+  for (const std::string format : {"--format=csv", "--format=table", "--format=json"}) {
+    EXPECT_EQ(in_folder(game_weight, {"--batch", format, "words.csv"}).out, "") << format;
+  }
+  // A header another delimiter would split says so.
+  write("semicolons.csv", "weight;velocity\n150;3000\n");
+  EXPECT_TRUE(in_folder(game_weight, {"--batch", "--delimiter=,", "semicolons.csv"})
+                  .err.ends_with("--column=weight=HEADER, or split the header at ';' with --delimiter=';'\n"));
 }
 
 TEST_F(CommandLineFiles, TheProgramsOwnCsvReadsBackAsTheSameTable) {
@@ -249,6 +268,28 @@ TEST_F(CommandLineFiles, CostsPerRowOverTheOptions) {
                 alone({"--format=csv", "--bullet=0.25", "1", "25", "45"}));
 }
 
+// A box's price over its count is its quotient typed, wherever a cost is
+// written: an option, a cell (with the file's decimal comma) or a saved load.
+TEST_F(CommandLineFiles, PricesByTheBox) {
+  const std::string typed = row_alone(powder_charge, {"--bullet=0.4299", "--primer=0.08999", "1", "25", "45"});
+  EXPECT_EQ(typed, "1,25,45,155.56,0.161,0.4299,0.08999,0,1,0.681\n");
+  EXPECT_EQ(row_alone(powder_charge, {"--bullet=42.99/100", "--primer=89.99/1000", "1", "25", "45"}), typed);
+  write("boxes.csv", "powder;price;charge;bullet;primer\n1;25;45;42,99/100;89,99/1000\n");
+  EXPECT_EQ(in_folder(powder_charge, {"--batch", "--format=csv", "--output-delimiter=,", "boxes.csv"}).out,
+            "powder_lb,price,charge_gr,bullets,cost_per_bullet,bullet,primer,case,reloads,cost_per_round\n" + typed);
+  write("loads.csv", "name,powder,price,charge,bullet,primer\nboxed,1,25,45,42.99/100,89.99/1000\n");
+  const ProgramRun saved = in_folder(powder_charge, {"--loads-file=loads.csv", "--load=boxed", "--format=csv"});
+  // The saved load's name kept in front of its row.
+  EXPECT_EQ(saved.out.substr(saved.out.find('\n') + 1), "boxed," + typed);
+  // A count that is no whole number from 1 is refused with the form.
+  const ProgramRun zero = in_folder(powder_charge, {"--bullet=42.99/0", "1", "25", "45"});
+  EXPECT_EQ(zero.err,
+            "powder_charge: not a number for the bullet: \"42.99/0\" (a box's price over its count: 42.99/100)\n");
+  EXPECT_EQ(zero.exit_code, 2);
+  // An entry that measures something takes no box.
+  EXPECT_EQ(in_folder(powder_charge, {"1", "25", "450/10"}).exit_code, 2);
+}
+
 TEST_F(CommandLineFiles, UnitsOnEntriesAgainstUnits) {
   struct Case {
     std::vector<std::string> suffixed;
@@ -303,10 +344,9 @@ TEST_F(CommandLineFiles, LoadsKeptByName) {
   // Arguments and options over the saved values.
   EXPECT_EQ(in_folder(game_weight, {"--load=308 Win", "--format=csv", "--velocity=2700"}, "", {xdg}).out,
             named("308 Win", in_folder(game_weight, {"--format=csv", "150", "2700"}).out));
-  EXPECT_EQ(
-      in_folder(powder_charge, {"--load=308 Win", "--format=csv", "--primer=0.04"}, "", {xdg}).out,
-      named("308 Win",
-            in_folder(powder_charge, {"--format=csv", "--bullet=0.25", "--primer=0.04", "1", "25", "45"}).out));
+  EXPECT_EQ(in_folder(powder_charge, {"--load=308 Win", "--format=csv", "--primer=0.04"}, "", {xdg}).out,
+            named("308 Win",
+                  in_folder(powder_charge, {"--format=csv", "--bullet=0.25", "--primer=0.04", "1", "25", "45"}).out));
   // --loads-file over XDG_CONFIG_HOME.
   EXPECT_EQ(in_folder(game_weight, {"--load=6.5 Creedmoor", "--loads-file=mine.csv", "--format=csv"}, "", {xdg}).out,
             named("6.5 Creedmoor", in_folder(game_weight, {"--format=csv", "140", "2700"}).out));
@@ -318,8 +358,24 @@ TEST_F(CommandLineFiles, LoadsKeptByName) {
   const ProgramRun incomplete = in_folder(powder_charge, {"--load=30-06 Springfield"}, "", {xdg});
   EXPECT_EQ(incomplete.err, "powder_charge: the powder is missing: the load \"30-06 Springfield\" has none\n");
   EXPECT_EQ(incomplete.exit_code, 2);
+  // --list-loads: the names, one a line, from the same file.
+  const ProgramRun listed = in_folder(powder_charge, {"--list-loads"}, "", {xdg});
+  EXPECT_EQ(listed.out, "308 Win\n30-06 Springfield\n6.5 Creedmoor\n");
+  EXPECT_EQ(listed.exit_code, 0);
+  EXPECT_EQ(in_folder(game_weight, {"--list-loads", "--loads-file=mine.csv"}).out, listed.out);
+  // A note over two lines is no load; a name with a line end is left out.
+  write("notes.csv", "name,weight,notes\nA,150,\"first\nsecond line\"\n\"B\nC\",150,\nD,150,\n");
+  EXPECT_EQ(in_folder(game_weight, {"--list-loads", "--loads-file=notes.csv"}).out, "A\nD\n");
+  const ProgramRun list_none = in_folder(game_weight, {"--list-loads", "--loads-file=none.csv"});
+  EXPECT_EQ(list_none.out, "");
+  EXPECT_EQ(list_none.exit_code, 1);
+  EXPECT_EQ(in_folder(game_weight, {"--list-loads", "150", "3000"}).exit_code, 2);
   const ProgramRun missing = in_folder(game_weight, {"--load=x", "--loads-file=none.csv"});
-  EXPECT_EQ(missing.err, "game_weight: cannot open none.csv: No such file or directory\n");
+  // A loads file not there yet: how to make one, or to name another.
+  EXPECT_EQ(missing.err,
+            "game_weight: no loads file at none.csv: make one (a csv file with a name column and the entries' "
+            "columns, a load a row), or give --loads-file=FILE\n");
+  EXPECT_EQ(missing.out, "");
   EXPECT_EQ(missing.exit_code, 1);
 }
 
@@ -331,13 +387,20 @@ TEST_F(CommandLineFiles, LoadsFileUnderHomeWithoutXdgConfigHome) {
   const std::string alone = in_folder(game_weight, {"--format=csv", "--units=metric", "9.72", "914"}).out;
   const std::size_t header_end = alone.find('\n') + 1;
   const std::string named = "name," + alone.substr(0, header_end) + "metric," + alone.substr(header_end);
-  EXPECT_EQ(in_folder(game_weight, {"--load=metric", "--format=csv", "--units=metric"}, "", {"XDG_CONFIG_HOME=", home}).out,
-            named);
+  EXPECT_EQ(
+      in_folder(game_weight, {"--load=metric", "--format=csv", "--units=metric"}, "", {"XDG_CONFIG_HOME=", home}).out,
+      named);
   // A relative XDG_CONFIG_HOME is passed over, as the XDG rules say.
-  EXPECT_EQ(in_folder(game_weight, {"--load=metric", "--format=csv", "--units=metric"}, "",
-                      {"XDG_CONFIG_HOME=config", home})
-                .out,
-            named);
+  EXPECT_EQ(
+      in_folder(game_weight, {"--load=metric", "--format=csv", "--units=metric"}, "", {"XDG_CONFIG_HOME=config", home})
+          .out,
+      named);
+  // Where neither is set, APPDATA's folder, with its own kind of separator all along the path.
+  const ProgramRun windows = in_folder(game_weight, {"--load=metric"}, "",
+                                       {"XDG_CONFIG_HOME=", "HOME=", "APPDATA=C:\\Users\\me\\AppData\\Roaming"});
+  EXPECT_TRUE(windows.err.starts_with(
+      "game_weight: no loads file at C:\\Users\\me\\AppData\\Roaming\\reloading-calculators\\loads.csv: make one"))
+      << windows.err;
 }
 
 // Each of these lost a row or read one wrongly without a word: a table of
@@ -387,7 +450,8 @@ TEST_F(CommandLineFiles, NothingOfAFileLostOrMisreadInSilence) {
        }) {
     SCOPED_TRACE(c.what);
     write("log.csv", c.file);
-    const ProgramRun run = in_folder(game_weight, {"--batch", "--format=csv", "log.csv"});
+    // Written back with ',' whatever the file's dialect, to compare with the rows alone.
+    const ProgramRun run = in_folder(game_weight, {"--batch", "--format=csv", "--output-delimiter=,", "log.csv"});
     std::string expected;
     for (const std::vector<std::string>& row : c.rows) {
       expected += row[0] + row_alone(game_weight, {row[1], row[2]});

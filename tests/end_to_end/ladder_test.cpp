@@ -2,14 +2,19 @@
 // Ladders of entries, the aligned table and the cost of a box, end to end:
 // the rows of every combination in order and in decimal, faults per row,
 // the table's alignment and width, its header again every screenful at a
-// terminal and once through a pipe, a million rows in flat memory, and
-// --per beside the cost of a round.
+// terminal and once through a pipe, a million rows in flat memory,
+// --per beside the cost of a round, a ladder test's totals (--rounds) and
+// what the shelf allows (--cases-on-hand, ...).
 
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,15 +73,45 @@ TEST(CommandLineLadders, StepInDecimalFromTheText) {
   }
 }
 
+TEST(CommandLineLadders, ValuesWithTheirUnits) {
+  // A ladder in units reads as the same ladder in the entries' own units.
+  EXPECT_EQ(run_program(game_weight + " --format=csv 150gr:160gr:5gr 2400fps:2800fps:200fps", "").out,
+            run_program(game_weight + " --format=csv 150:160:5 2400:2800:200", "").out);
+  EXPECT_EQ(run_program(game_weight + " --format=csv 9.72g:10.04g:0.32g 3000", "").out,
+            run_program(game_weight + " --format=csv 9.72g,10.04g 3000", "").out);
+  const ProgramRun mixed = run_program(game_weight + " 150gr:10g:1gr 3000", "");
+  EXPECT_EQ(
+      mixed.err,
+      "game_weight: the ladder \"150gr:10g:1gr\" for the weight has \"10g\": each part takes the unit of START\n");
+  EXPECT_EQ(mixed.exit_code, 2);
+  const ProgramRun unknown = run_program(game_weight + " 150gr:160gr:5gr 2400mph:2800mph:100mph", "");
+  EXPECT_EQ(unknown.err,
+            "game_weight: unknown unit \"mph\" for the velocity: \"2400mph\" (it takes fps, ft/s, mps, m/s)\n");
+  EXPECT_EQ(unknown.exit_code, 2);
+}
+
+TEST(CommandLineLadders, TextNamesEachBlocksEntries) {
+  const ProgramRun text = run_program(game_weight + " --format=text 150 2400,2600", "");
+  const std::vector<std::string> lines = lines_of(text.out);
+  ASSERT_EQ(lines.size(), 12U) << text.out;
+  EXPECT_EQ(lines[0], "weight_gr: 150; velocity_fps: 2400");
+  EXPECT_EQ(lines[6], "weight_gr: 150; velocity_fps: 2600");
+  // After a batch's kept fields, in the units of the run.
+  const ProgramRun batch = run_program(powder_charge + " --batch --format=text --units=metric --charge=3:4:1",
+                                       "name,powder,price\nA,1,25\n");
+  EXPECT_TRUE(batch.out.starts_with("name: A; powder_kg: 1; price: 25; charge_g: 3\n")) << batch.out;
+  // One load's block has no such line.
+  EXPECT_TRUE(run_program(game_weight + " 150 2400", "").out.starts_with(std::string(74, '=')));
+}
+
 TEST(CommandLineLadders, EveryCombinationWithTheFirstEntrySlowest) {
   const ProgramRun run = run_program(powder_charge + " --format=csv 1:2:1 25 40:41:0.5", "");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(leading_fields(run.out, 3), (std::vector<std::string>{"1,25,40", "1,25,40.5", "1,25,41", "2,25,40",
-                                                                   "2,25,40.5", "2,25,41"}));
+  EXPECT_EQ(leading_fields(run.out, 3),
+            (std::vector<std::string>{"1,25,40", "1,25,40.5", "1,25,41", "2,25,40", "2,25,40.5", "2,25,41"}));
   // Named entries keep the prompts' order, whatever the order of the options.
   const ProgramRun named = run_program(game_weight + " --format=csv --velocity=2400,3200 --weight=150:165:15", "");
-  EXPECT_EQ(leading_fields(named.out, 2),
-            (std::vector<std::string>{"150,2400", "150,3200", "165,2400", "165,3200"}));
+  EXPECT_EQ(leading_fields(named.out, 2), (std::vector<std::string>{"150,2400", "150,3200", "165,2400", "165,3200"}));
   // Each row as the one load of the same entries gives it.
   const ProgramRun one = run_program(game_weight + " --format=csv 165 3200", "");
   EXPECT_EQ(lines_of(named.out).back(), lines_of(one.out).back());
@@ -132,12 +167,12 @@ TEST(CommandLineTable, ColumnsRightAlignedUnderTheirNamesWithinEightyColumns) {
     std::string command;
     bool round_costs;  // beyond 80 columns: the columns of a round's costs
   };
-  for (const Case& c : {Case{game_weight + " 150,55.5,180 2400:3200:400", false},
-                        Case{powder_charge + " --per=50 1:8:7 25,150.5 40:46:0.5", false},
-                        Case{game_weight + " --format=table 150 3000", false},
-                        Case{game_weight + " --units=metric 10 900,950", false},
-                        Case{powder_charge + " --units=metric 0.5 25 2.9,3", false},
-                        Case{powder_charge + " --per=20,50,100 --bullet=0.25 --reloads=5 1 25 40:45:5", true}}) {
+  for (const Case& c :
+       {Case{game_weight + " 150,55.5,180 2400:3200:400", false},
+        Case{powder_charge + " --per=50 1:8:7 25,150.5 40:46:0.5", false},
+        Case{game_weight + " --format=table 150 3000", false}, Case{game_weight + " --units=metric 10 900,950", false},
+        Case{powder_charge + " --units=metric 0.5 25 2.9,3", false},
+        Case{powder_charge + " --per=20,50,100 --bullet=0.25 --reloads=5 1 25 40:45:5", true}}) {
     SCOPED_TRACE(c.command);
     const ProgramRun run = run_program(c.command, "");
     EXPECT_EQ(run.exit_code, 0);
@@ -206,6 +241,30 @@ TEST(CommandLineTable, OneHeaderThroughAPipe) {
   EXPECT_EQ(batch.exit_code, 0);
 }
 
+TEST(TableAtTerminal, AKeptCellWiderThanItsColumnIsCut) {
+  // The batch in a file of the test's own, removed however the test ends.
+  struct File {
+    std::string path = testing::TempDir() + "kept_cells_XXXXXX";
+    File() { ::close(::mkstemp(path.data())); }
+    ~File() { std::remove(path.c_str()); }
+  } file;
+  std::ofstream(file.path) << "name,weight,velocity\nA long load name,150,3000\n\u00e9t\u00e9,150,3000\n";
+  test_support::TerminalSession session =
+      test_support::start_on_terminal(game_weight + " --batch --format=table " + file.path, {});
+  const int status = test_support::wait_for_exit(session);
+  const std::string shown = session.screen_bytes;
+  test_support::close_session(session);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::vector<std::string> lines = lines_of(shown);
+  ASSERT_EQ(lines.size(), 3U) << shown;
+  // Ten columns, the last an ellipsis; a shorter one padded by its columns, not its bytes.
+  EXPECT_TRUE(lines[1].starts_with("A long lo\u2026         150")) << lines[1];
+  EXPECT_TRUE(lines[2].starts_with("\u00e9t\u00e9" + std::string(16, ' ') + "150")) << lines[2];
+  // Through a pipe the cell is whole, and widens its own row alone.
+  EXPECT_NE(run_program(game_weight + " --batch --format=table " + file.path, "").out.find("A long load name  "),
+            std::string::npos);
+}
+
 TEST(TableAtTerminal, HeaderAgainEveryScreenful) {
   test_support::TerminalOptions options;
   options.rows = 24;
@@ -238,15 +297,15 @@ TEST(CommandLineCostOfABox, NTimesTheCostOfARound) {
   EXPECT_EQ(powder.out,
             "powder_lb,price,charge_gr,bullets,cost_per_bullet,cost_per_1,cost_per_50,cost_per_1000\n"
             "1,25,45,155.56,0.161,0.16,8.04,160.71\n");
-  const ProgramRun round = run_program(powder_charge + " --format=csv --per=50 --bullet=0.25 --primer=0.05 1 25 45", "");
+  const ProgramRun round =
+      run_program(powder_charge + " --format=csv --per=50 --bullet=0.25 --primer=0.05 1 25 45", "");
   EXPECT_EQ(round.out,
             "powder_lb,price,charge_gr,bullets,cost_per_bullet,bullet,primer,case,reloads,cost_per_round,cost_per_50\n"
             "1,25,45,155.56,0.161,0.25,0.05,0,1,0.461,23.04\n");
   const ProgramRun text = run_program(powder_charge + " --per=1,50 1 25 45", "");
-  EXPECT_TRUE(text.out.ends_with(std::string(74, '=') +
-                                 "\n"
-                                 "                        The cost of 1 round is 0.16.\n"
-                                 "                      The cost of 50 rounds is 8.04.\n"))
+  EXPECT_TRUE(text.out.ends_with(std::string(74, '=') + "\n"
+                                                        "                        The cost of 1 round is $ 0.16.\n"
+                                                        "                      The cost of 50 rounds is $ 8.04.\n"))
       << text.out;
   const ProgramRun json = run_program(powder_charge + " --format=json --per=50 1 25 45", "");
   EXPECT_EQ(json.out,
@@ -254,7 +313,81 @@ TEST(CommandLineCostOfABox, NTimesTheCostOfARound) {
             "\"cost_per_50\":8.04}\n");
   // In a batch, on every row.
   const ProgramRun batch = run_program(powder_charge + " --batch --format=csv --per=50", "1 25 45\n1 25 40\n");
-  EXPECT_EQ(leading_fields(batch.out, 6), (std::vector<std::string>{"1,25,45,155.56,0.161,8.04", "1,25,40,175.00,0.143,7.14"}));
+  EXPECT_EQ(leading_fields(batch.out, 6),
+            (std::vector<std::string>{"1,25,45,155.56,0.161,8.04", "1,25,40,175.00,0.143,7.14"}));
+}
+
+TEST(CommandLineRounds, TheTotalsOfALadderTest) {
+  // Five rounds of each of five charges: 5 × (44 + 44.5 + 45 + 45.5 + 46) grains.
+  const ProgramRun table = run_program(powder_charge + " --rounds=5 1 25 44:46:0.5", "");
+  EXPECT_EQ(table.exit_code, 0);
+  const std::vector<std::string> lines = lines_of(table.out);
+  ASSERT_EQ(lines.size(), 8U) << table.out;
+  // The rounds' columns stay out of the table's rows, for its width.
+  EXPECT_EQ(lines[0], " powder_lb       price   charge_gr     bullets  cost_per_bullet");
+  EXPECT_EQ(lines[6], "Rounds: 25");
+  EXPECT_EQ(lines[7], "Powder: 1,125 grains (0.161 pounds)");
+  // csv and json carry each row's rounds, its powder and, with the costs, their cost.
+  const ProgramRun csv = run_program(powder_charge + " --rounds=5 --bullet=0.25 --format=csv 1 25 44:45:1", "");
+  EXPECT_EQ(csv.out,
+            "powder_lb,price,charge_gr,bullets,cost_per_bullet,bullet,primer,case,reloads,cost_per_round,rounds,"
+            "powder_used_gr,rounds_cost\n"
+            "1,25,44,159.09,0.157,0.25,0,0,1,0.407,5,220.00,2.04\n"
+            "1,25,45,155.56,0.161,0.25,0,0,1,0.411,5,225.00,2.05\n");
+  const ProgramRun json = run_program(powder_charge + " --rounds=3 --format=json 1 25 45", "");
+  EXPECT_EQ(json.out,
+            "{\"powder_lb\":1,\"price\":25,\"charge_gr\":45,\"bullets\":155.56,\"cost_per_bullet\":0.161,"
+            "\"rounds\":3,\"powder_used_gr\":135.00}\n");
+  // Text: the totals after the last block, the whole cost from each row's unrounded cost.
+  const ProgramRun text = run_program(powder_charge + " --rounds=5 --bullet=0.25 --format=text 1 25 44:46:0.5", "");
+  EXPECT_TRUE(
+      text.out.ends_with("The cost per round is $ 0.414.\n"
+                         "Rounds: 25\n"
+                         "Powder: 1,125 grains (0.161 pounds)\n"
+                         "Cost: $ 10.27\n"))
+      << text.out;
+  // Metric: grams and kilograms.
+  EXPECT_TRUE(run_program(powder_charge + " --units=metric --rounds=10 1 25 3:4:1", "")
+                  .out.ends_with("Rounds: 20\nPowder: 70 grams (0.070 kilograms)\n"));
+  // A batch's row that faults adds nothing.
+  const ProgramRun batch = run_program(powder_charge + " --rounds=5 --batch", "1 25 44\n1 25 1e39\n1 25 45\n");
+  EXPECT_TRUE(batch.out.ends_with("Rounds: 10\nPowder: 445 grains (0.064 pounds)\n")) << batch.out;
+  EXPECT_EQ(batch.exit_code, 3);
+}
+
+TEST(CommandLineShelf, WhatRunsOutFirst) {
+  struct Case {
+    std::string options;
+    std::string line;
+  };
+  // A pound of powder loads 159 charges of 44 grains.
+  for (const Case& c : std::vector<Case>{
+           {"--bullets-on-hand=100 --primers-on-hand=100 --cases-on-hand=50",
+            "You can load 50 rounds; the cases run out first."},
+           {"--bullets-on-hand=50 --cases-on-hand=50",
+            "You can load 50 rounds; the bullets and the cases run out first."},
+           {"--cases-on-hand=500", "You can load 159 rounds; the powder runs out first."},
+           {"--bullets-on-hand=159 --primers-on-hand=159 --cases-on-hand=159",
+            "You can load 159 rounds; the powder, the bullets, the primers and the cases run out first."},
+           {"--primers-on-hand=0", "You can load 0 rounds; the primers run out first."},
+           {"--primers-on-hand=1", "You can load 1 round; the primers run out first."},
+       }) {
+    SCOPED_TRACE(c.options);
+    const ProgramRun run = run_program(powder_charge + " " + c.options + " 1 25 44", "");
+    EXPECT_TRUE(run.out.ends_with(std::string(74, '=') + "\n" + c.line + "\n")) << run.out;
+  }
+  const ProgramRun csv = run_program(powder_charge + " --format=csv --cases-on-hand=50 1 25 44", "");
+  EXPECT_EQ(csv.out, "powder_lb,price,charge_gr,bullets,cost_per_bullet,can_load\n1,25,44,159.09,0.157,50\n");
+  // Each row's own powder.
+  const ProgramRun ladder = run_program(powder_charge + " --format=csv --cases-on-hand=158 1 25 44:45:1", "");
+  EXPECT_EQ(leading_fields(ladder.out, 6),
+            (std::vector<std::string>{"1,25,44,159.09,0.157,158", "1,25,45,155.56,0.161,155"}));
+  for (const std::string bad : {"--rounds=0", "--cases-on-hand=-1", "--rounds=5 --rounds=6", "--bullets-on-hand=1.5"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(run_program(powder_charge + " " + bad + " 1 25 44", "").exit_code, 2);
+  }
+  EXPECT_EQ(run_program(powder_charge + " --rounds=0 1 25 44", "").err,
+            "powder_charge: --rounds is a whole number from 1 to 16,777,216, not \"0\"\n");
 }
 
 }  // namespace

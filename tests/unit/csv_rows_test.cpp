@@ -74,7 +74,9 @@ TEST(CsvRows, ARowCheckedWholeWithoutAHeader) {
            Case{"1,25,45", "", {1, 25, 45}},
            Case{" 1 , 25,\t45 ", "", {1, 25, 45}},
            Case{"1\t\t25  45", "", {1, 25, 45}},
-           Case{"-1e3,+.5,5.", "", {-1000, 0.5, 5}},
+           Case{"1e3,+.5,5.", "", {1000, 0.5, 5}},
+           Case{"-1e3,+.5,5.", "the powder cannot be negative: \"-1e3\"", {}},
+           Case{"-0,+.5,5.", "", {-0.0F, 0.5, 5}},
            Case{"1,25,45,", "", {1, 25, 45}},  // a trailing empty column
            Case{"16oz 25 45gr", "", {1, 25, 45}},
            Case{"1,,45", "an empty entry between commas", {}},
@@ -127,8 +129,16 @@ TEST(CsvRows, ARowUnderAHeader) {
   price_given[1] = true;
   console::header_layout(record_of("powder,charge"), names, {}, price_given, missing);
   EXPECT_EQ(missing, names.entry_count);
-  EXPECT_EQ(console::no_column_message(program.values()[0]),
-            "no column for the powder (powder, powder_lb, powder_kg, \"Powder (oz)\", ...)");
+  // The message says what to do: name the column, or split the header otherwise.
+  EXPECT_EQ(console::no_column_message(program.values()[0], 0),
+            "no column for the powder (powder, powder_lb, powder_kg, \"Powder (oz)\", ...); name its column with "
+            "--column=powder=HEADER");
+  EXPECT_TRUE(console::no_column_message(program.values()[0], ';')
+                  .ends_with("--column=powder=HEADER, or split the header at ';' with --delimiter=';'"));
+  EXPECT_TRUE(console::no_column_message(program.values()[0], '\t')
+                  .ends_with(", or split the header at tab with --delimiter=tab"));
+  EXPECT_TRUE(console::no_column_message(program.values()[0], ',')
+                  .ends_with(", or split the header at ',' with --delimiter=','"));
 }
 
 }  // namespace

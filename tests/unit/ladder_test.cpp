@@ -167,7 +167,34 @@ INSTANTIATE_TEST_SUITE_P(Usage, LadderFaults, testing::Values(
     FaultCase{"1:2:-0.0", LadderFault::zero_step, ""},
     FaultCase{"1:2:-1", LadderFault::step_away, ""},
     FaultCase{"3200:2400:400", LadderFault::step_away, ""},
-    FaultCase{"1e-100:1e100:1", LadderFault::too_many_digits, ""}));
+    FaultCase{"1e-100:1e100:1", LadderFault::too_many_digits, ""},
+    FaultCase{"150gr:10g:1gr", LadderFault::units_differ, "10g"},
+    FaultCase{"150:160:5gr", LadderFault::units_differ, "5gr"},
+    FaultCase{"150gr:160gr:5", LadderFault::units_differ, "5"},
+    FaultCase{"gr:160gr:5gr", LadderFault::not_a_number, "gr"},
+    FaultCase{"1abcdefghi:2abcdefghi:1abcdefghi", LadderFault::not_a_number, "1abcdefghi"}));
 // clang-format on
+
+// The unit of every part goes with each value, after its decimal digits;
+// an exponent's "e" is the number's.
+TEST(LadderUnits, EachValueCarriesTheUnit) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> values;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"150gr:160gr:5gr", {"150gr", "155gr", "160gr"}},
+           {"2400fps:2800fps:200fps", {"2400fps", "2600fps", "2800fps"}},
+           {"731.5m/s:732m/s:0.25m/s", {"731.5m/s", "731.75m/s", "732m/s"}},
+           {"9.72 g:10 g:0.28 g", {"9.72g", "10g"}},
+           {"1e3:2e3:5e2", {"1000", "1500", "2000"}},
+           {"-1e30gr:1e30gr:1e30gr", {"-1e30gr", "0gr", "1e30gr"}},
+       }) {
+    SCOPED_TRACE(c.text);
+    const console::LadderReading reading = console::read_ladder(c.text);
+    ASSERT_EQ(reading.fault, LadderFault::none);
+    EXPECT_EQ(values_of(reading.ladder), c.values);
+  }
+}
 
 }  // namespace

@@ -148,3 +148,60 @@ TEST(ParseNumberLong, HundredThousandCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box's price over its count against its quotient typed in decimals
+// (enough of them that the one rounding is the quotient's): a float division
+// of the typed price gives another float for 42.99/100 and 42.99/3.
+struct BoxCase {
+  std::string box;
+  std::string quotient;  // empty where the box is no number
+};
+
+void PrintTo(const BoxCase& entry, std::ostream* out) { *out << '"' << entry.box << '"'; }
+
+class ParseBoxPrice : public testing::TestWithParam<BoxCase> {};
+
+TEST_P(ParseBoxPrice, IsTheQuotientTyped) {
+  const BoxCase& expected = GetParam();
+  const NumberEntry entry = console::parse_box_price(expected.box);
+  if (expected.quotient.empty()) {
+    EXPECT_EQ(entry.status, NumberEntryStatus::not_a_number);
+    return;
+  }
+  ASSERT_EQ(entry.status, NumberEntryStatus::number);
+  const NumberEntry typed = console::parse_number(expected.quotient);
+  ASSERT_EQ(typed.status, NumberEntryStatus::number);
+  EXPECT_EQ(entry.value, typed.value);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Boxes, ParseBoxPrice, testing::Values(
+    BoxCase{"42.99/100", "0.4299"},
+    BoxCase{"89.99/1000", "0.08999"},
+    BoxCase{"42.99/3", "14.33"},
+    BoxCase{"42.99/7", "6.141428571428571428571428571428571428571"},
+    BoxCase{"89.99/7", "12.85571428571428571428571428571428571428"},
+    BoxCase{"1/3", "0.3333333333333333333333333333333333333333"},
+    BoxCase{"25/1", "25"},
+    BoxCase{"2e3/8", "250"},
+    BoxCase{"1e-19/123456789", "8.100000073710000670761006103925155545719e-28"},
+    BoxCase{"-4.5/2", "-2.25"},
+    BoxCase{"4/0", ""},
+    BoxCase{"42.99/", ""},
+    BoxCase{"/100", ""},
+    BoxCase{"42.99/1.5", ""},
+    BoxCase{"42.99/100/2", ""},
+    BoxCase{"42.99/1234567890", ""},
+    BoxCase{"42.99/-5", ""},
+    BoxCase{"4x/5", ""},
+    BoxCase{"42.99", ""}));
+// clang-format on
+
+TEST(ParseBoxPriceOverflow, BeyondSinglePrecision) {
+  EXPECT_EQ(console::parse_box_price("1e39/1").status, NumberEntryStatus::overflow);
+  EXPECT_EQ(console::parse_box_price("1e39/10").status, NumberEntryStatus::overflow);
+}
+
+}  // namespace

@@ -33,20 +33,34 @@ TEST(Options, NoArgumentIsTheConversation) {
 }
 
 TEST(Options, EntriesByPlaceByNameAndAfterTheEndOfOptions) {
-  for (const std::vector<std::string_view>& arguments : {std::vector<std::string_view>{"1", "25", "--", "-45"},
-                                                         {"--powder=1", "--price", "25", "--charge=-45"},
-                                                         {"--charge", "-45", "1", "25"},
-                                                         {"--price=25", "1", "--", "-45"},
-                                                         {"--format=csv", "--", "1", "25", "-45"},
-                                                         {"1", "--price=25", "--", "-45"}}) {
+  for (const std::vector<std::string_view>& arguments : {std::vector<std::string_view>{"1", "25", "--", "45"},
+                                                         {"--powder=1", "--price", "25", "--charge=45"},
+                                                         {"--charge", "45", "1", "25"},
+                                                         {"--price=25", "1", "--", "45"},
+                                                         {"--format=csv", "--", "1", "25", "45"},
+                                                         {"1", "--price=25", "--", "45"}}) {
     const console::CommandLineReading reading = read(arguments);
     ASSERT_EQ(reading.error, "") << testing::PrintToString(arguments);
     EXPECT_EQ(reading.line.mode, Mode::one_load);
     EXPECT_EQ(reading.line.values[0], "1");
     EXPECT_EQ(reading.line.values[1], "25");
-    EXPECT_EQ(reading.line.values[2], "-45");
+    EXPECT_EQ(reading.line.values[2], "45");
     EXPECT_FALSE(reading.line.any_cost);
   }
+  // No entry or cost is negative, however it is given; -0 is no negative number.
+  for (const std::vector<std::string_view>& arguments : {std::vector<std::string_view>{"1", "25", "--", "-45"},
+                                                         {"--charge=-45", "1", "25"},
+                                                         {"--charge", "-45", "1", "25"},
+                                                         {"--format=csv", "--", "1", "25", "-45"}}) {
+    EXPECT_EQ(read(arguments).error, "the charge cannot be negative: \"-45\"") << testing::PrintToString(arguments);
+  }
+  EXPECT_EQ(read({"--bullet=-0.25", "1", "25", "45"}).error, "the bullet cannot be negative: \"-0.25\"");
+  EXPECT_EQ(read({"--bullet=-1/10", "1", "25", "45"}).error, "the bullet cannot be negative: \"-1/10\"");
+  EXPECT_EQ(read({"1", "25", "--", "-0"}).error, "");
+  EXPECT_EQ(read({"1", "25", "--", "-10:10:5"}).error, "the ladder \"-10:10:5\" for the charge has a negative value");
+  EXPECT_EQ(read({"1", "25", "10:-10:-5"}).error, "the ladder \"10:-10:-5\" for the charge has a negative value");
+  EXPECT_EQ(read({"1", "25", "--", "40,-41"}).error,
+            "the ladder \"40,-41\" for the charge has \"-41\", a negative value");
 }
 
 TEST(Options, HelpAnywhereWinsThenVersion) {
@@ -54,6 +68,11 @@ TEST(Options, HelpAnywhereWinsThenVersion) {
   EXPECT_EQ(read({"-V", "--help"}).line.mode, Mode::help);
   EXPECT_EQ(read({"--units=si", "--version"}).line.mode, Mode::version);
   EXPECT_EQ(read({"-V"}).line.mode, Mode::version);
+  // Short options bundled as getopt takes them, --help first.
+  EXPECT_EQ(read({"-hV"}).line.mode, Mode::help);
+  EXPECT_EQ(read({"-Vh"}).line.mode, Mode::help);
+  EXPECT_EQ(read({"-VV"}).line.mode, Mode::version);
+  EXPECT_EQ(read({"-Vq"}).error, "unknown option \"-Vq\"; try 'powder_charge --help'");
   // After -- it is an entry, and not a number.
   EXPECT_EQ(read({"1", "2", "--", "--help"}).error, "not a number for the charge: \"--help\"");
 }
@@ -137,7 +156,7 @@ TEST(Options, UsageErrors) {
       Case{{"-x"}, "unknown option \"-x\"; did you mean --x?"},
       Case{{"---"}, "unknown option \"---\"; try 'powder_charge --help'"},
       Case{{"---=1"}, "unknown option \"---=1\"; try 'powder_charge --help'"},
-      Case{{"1", "2", "-5"}, "unknown option \"-5\"; put -- before an entry that starts with -"},
+      Case{{"1", "2", "-5"}, "unknown option \"-5\"; an entry is never negative"},
       Case{{"1", "abc", "3"}, "not a number for the price: \"abc\""},
       Case{{"--charge="}, "not a number for the charge: \"\""},
       Case{{"1", "2", "3", "4"}, "one entry too many: \"4\""},
@@ -184,9 +203,9 @@ TEST(Options, UsageErrors) {
       Case{{"--batch", "--col=speed=MV"}, "--column is ENTRY=HEADER, ENTRY named as its option, not \"speed=MV\""},
       Case{{"--loads=a", "--loads-f=b"}, "--loads-file is given twice"},
       Case{{"--lo=a"}, "ambiguous option \"--lo=a\": --load or --loads-file"},
-      Case{{"--load=a", "--batch", "--b=1"}, "ambiguous option \"--b=1\": --bullet or --batch"},
-      Case{{"1", "2", "-1:1:1"}, "unknown option \"-1:1:1\"; put -- before an entry that starts with -"},
-      Case{{"1", "2", "-1,1"}, "unknown option \"-1,1\"; put -- before an entry that starts with -"},
+      Case{{"--load=a", "--batch", "--b=1"}, "ambiguous option \"--b=1\": --bullet, --bullets-on-hand or --batch"},
+      Case{{"1", "2", "-1:1:1"}, "unknown option \"-1:1:1\"; an entry is never negative"},
+      Case{{"1", "2", "-1,1"}, "unknown option \"-1,1\"; an entry is never negative"},
       // A lone "-" is an entry, not an option.
       Case{{"1", "2", "-"}, "not a number for the charge: \"-\""},
       // The suggestion within one edit of a short name, two of a longer
@@ -197,9 +216,9 @@ TEST(Options, UsageErrors) {
       Case{{"--rlds=2"}, "unknown option \"--rlds=2\"; try 'powder_charge --help'"},
       // A prefix names the one option it begins; several are named.
       Case{{"--form"}, "option '--format' needs a value"},
-      Case{{"--pr=1", "1", "2", "3"}, "ambiguous option \"--pr=1\": --price or --primer"},
-      Case{{"--p", "1"}, "ambiguous option \"--p\": --powder, --price, --primer, --per or --plot"},
-      Case{{"--c=1"}, "ambiguous option \"--c=1\": --charge, --case or --column"},
+      Case{{"--pr=1", "1", "2", "3"}, "ambiguous option \"--pr=1\": --price, --primer or --primers-on-hand"},
+      Case{{"--p", "1"}, "ambiguous option \"--p\": --powder, --price, --primer, --per, --primers-on-hand or --plot"},
+      Case{{"--c=1"}, "ambiguous option \"--c=1\": --charge, --case, --cases-on-hand or --column"},
       Case{{"--=1"}, "unknown option \"--=1\"; try 'powder_charge --help'"},
       // Options without a value say so, --help and --version too.
       Case{{"--help=foo"}, "option '--help' takes no value"},
@@ -281,17 +300,23 @@ TEST(Options, HelpAndVersionTexts) {
                       "  --case=COST      the cost of a case (0 by default)\n"
                       "  --reloads=N      the times a case is loaded, from 1 (1 by default)\n"
                       "  --per=N[,N]...   the cost of N rounds too, for each N (a box of 50: --per=50)\n"
+                      "  --rounds=N       N rounds of each load: their powder, cost and totals\n"
+                      "  --bullets-on-hand=N  N bullets on the shelf: the rounds you can load now\n"
+                      "  --primers-on-hand=N  N primers on the shelf: the rounds you can load now\n"
+                      "  --cases-on-hand=N  N cases on the shelf: the rounds you can load now\n"
                       "  --batch          read loads from the files named, or standard input\n"
                       "  --format=FORMAT  text (the result block), csv, json, table, svg or chart\n"
                       "  --units=UNITS    imperial (the default) or metric\n"
                       "  --delimiter=SEP  a batch's fields separated by SEP alone: ',', ';' or tab\n"
+                      "  --output-delimiter=SEP  csv written with SEP: ',', ';' or tab (a batch's own)\n"
                       "  --encoding=ENC   a file's text is utf-8 or windows-1252, not guessed\n"
                       "  --column=ENTRY=HEADER  the batch's column named HEADER is ENTRY's\n"
                       "  --load=NAME      the load named NAME in the loads file\n"
                       "  --loads-file=FILE  the loads file instead of the one in XDG_CONFIG_HOME\n"
                       "  --x=COLUMN       a picture's x axis is COLUMN (svg, chart)\n"
                       "  --plot=COLUMNS   a picture draws these results, COLUMN[,COLUMN]...\n"
-                      "  --               end the options: what follows are entries, -5 too\n"
+                      "  --list-loads     write the loads file's names, one a line\n"
+                      "  --               end the options: what follows are entries\n"
                       "  -h, --help       show this text and exit\n"
                       "  -V, --version    show the program's name and version and exit\n"
                       "\n"

@@ -46,7 +46,8 @@ TEST(Table, ATextFitsWhereItsFieldsAreTheResultsShown) {
 TEST(Table, ColumnsFoundByName) {
   EXPECT_EQ(console::column_named(columns, "a_in"), 0U);
   EXPECT_EQ(console::column_named(columns, "fee"), 2U);
-  EXPECT_EQ(console::column_named(powder_charge::columns, "cost_per_round"), powder_charge::columns.size() - 1);
+  EXPECT_EQ(console::column_named(powder_charge::columns, "cost_per_round"), 9U);
+  EXPECT_EQ(console::column_named(powder_charge::columns, "can_load"), powder_charge::columns.size() - 1);
 }
 
 TEST(Table, OptionsComeFromTheColumnsThenTheCommonOnes) {
