@@ -91,9 +91,17 @@ const std::vector<Load> loads{
     {&game_weight, {"40", "3500.0"}, {"40", "3500"}, {"34.30", "102.90", "1088.57"}, ""},
     {&game_weight, {"1", "1"}, {"1", "1"}, {"0.00", "0.00", "0.00"}, ""},
     {&game_weight, {"0", "3000"}, {"0", "3000"}, {"0.00", "0.00", "0.00"}, ""},
-    {&game_weight, {"-150", "3000"}, {"-150", "3000"}, {"303.75", "911.25", "-2999.13"}, "",
+    {&game_weight,
+     {"-150", "3000"},
+     {"-150", "3000"},
+     {"303.75", "911.25", "-2999.13"},
+     "",
      "the weight cannot be negative: \"-150\""},
-    {&game_weight, {"150", "-3000"}, {"150", "-3000"}, {"-303.75", "-911.25", "2999.13"}, "",
+    {&game_weight,
+     {"150", "-3000"},
+     {"150", "-3000"},
+     {"-303.75", "-911.25", "2999.13"},
+     "",
      "the velocity cannot be negative: \"-3000\""},
     {&game_weight, {"300", "2.5e3"}, {"300", "2500"}, {"703.12", "2109.38", "4165.46"}, ""},
     {&game_weight, {"100000000", "1000000000000"}, {}, {}, "Overflow"},
@@ -486,8 +494,8 @@ std::string metric_game_weight_row(float grams, float metres_per_second) {
 TEST(CommandLineMetric, GameWeightInKilogramsAndJoules) {
   if (std::numeric_limits<long double>::digits != 64) GTEST_SKIP() << "long double is not the x87 format here";
   const std::string columns = "weight_g,velocity_mps,ogw_varment_kg,ogw_large_game_kg,energy_j\n";
-  for (const auto& [grams, metres] : {std::pair{9.72F, 914.4F}, std::pair{3.56F, 990.0F}, std::pair{11.7F, 823.0F},
-                                      std::pair{0.0648F, 0.3048F}}) {
+  for (const auto& [grams, metres] :
+       {std::pair{9.72F, 914.4F}, std::pair{3.56F, 990.0F}, std::pair{11.7F, 823.0F}, std::pair{0.0648F, 0.3048F}}) {
     const std::string entries = shortest_text(grams) + " " + shortest_text(metres);
     SCOPED_TRACE(entries);
     const ProgramRun csv = run_program(game_weight.command + " --units=metric --format=csv -- " + entries, "");

@@ -37,7 +37,8 @@ TEST_P(CommandLine, HelpGoesToStandardOutput) {
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(run.out.starts_with("Usage: " + GetParam().name + " [OPTION]... ")) << run.out;
   EXPECT_NE(run.out.find("| " + GetParam().name), std::string::npos) << "an example with a pipe";
-  EXPECT_NE(run.out.find(GetParam().name + " --batch --format=csv log.csv"), std::string::npos) << "an example of a batch";
+  EXPECT_NE(run.out.find(GetParam().name + " --batch --format=csv log.csv"), std::string::npos)
+      << "an example of a batch";
   // Every line fits the 80 columns.
   std::istringstream lines(run.out);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80U) << line;
@@ -51,8 +52,8 @@ TEST_P(CommandLine, HelpEndsWithWhereTheManualIs) {
 #else
   // After a blank line, or after where bugs go where the build names it.
   const std::string last = "Full documentation: man " + GetParam().name + "\n";
-  EXPECT_TRUE(run.out.ends_with("\n\n" + last) || (run.out.ends_with("\n" + last) &&
-                                                    run.out.find("\n\nReport bugs to: ") != std::string::npos))
+  EXPECT_TRUE(run.out.ends_with("\n\n" + last) ||
+              (run.out.ends_with("\n" + last) && run.out.find("\n\nReport bugs to: ") != std::string::npos))
       << run.out;
 #endif
 }

@@ -213,10 +213,9 @@ void scan_at_terminal(const Program& program, const char* tunables) {
     // Keys that reach the terminal after the program has ended are echoed
     // by the terminal itself, behind the message.
     const std::size_t message_at = screen.rfind(program.name + std::string(": out of"));
-    const bool message_last =
-        screen.ends_with(out_of_memory) ||
-        (message_at != std::string::npos &&
-         interleaves(std::string_view(screen).substr(message_at), out_of_memory, echo_after_end));
+    const bool message_last = screen.ends_with(out_of_memory) ||
+                              (message_at != std::string::npos &&
+                               interleaves(std::string_view(screen).substr(message_at), out_of_memory, echo_after_end));
     if (exit_code == 1 && message_last) {
       if (screen.find("continue...") != std::string::npos) ++after_introduction;
       return Outcome::out_of_memory;

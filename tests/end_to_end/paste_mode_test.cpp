@@ -50,7 +50,7 @@ bool at_an_entry(TerminalSession& session) {
 struct WayOut {
   std::string name;
   std::function<bool(TerminalSession&)> act;  // false where the run did not get that far
-  int exit_code;                               // -1: ended by `signal_number`
+  int exit_code;                              // -1: ended by `signal_number`
   int signal_number;
 };
 
@@ -87,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         WayOut{"TheLastPass", [](TerminalSession& s) { return at_an_entry(s) && press(s, "0 3000\rn"); }, 0, 0},
         WayOut{"TheFaultStop", [](TerminalSession& s) { return at_an_entry(s) && press(s, "0000000 1e12\r"); }, 3, 0},
-        WayOut{"EndOfInputAtAnEntry",
-               [](TerminalSession& s) { return at_an_entry(s) && press(s, "\x15\x04"); }, 1, 0},
+        WayOut{"EndOfInputAtAnEntry", [](TerminalSession& s) { return at_an_entry(s) && press(s, "\x15\x04"); }, 1, 0},
         WayOut{"ControlCAtAnEntry", [](TerminalSession& s) { return at_an_entry(s) && press(s, "\x03"); }, -1, SIGINT},
         WayOut{"ControlBackslashAtAnEntry", [](TerminalSession& s) { return at_an_entry(s) && press(s, "\x1c"); }, -1,
                SIGQUIT},

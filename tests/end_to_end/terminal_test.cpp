@@ -198,9 +198,9 @@ TEST_F(AtTerminal, NotANumberIsAskedAgain) {
 // Those of a fault (SEGV, ABRT...) and the real-time ones are restored in
 // their handler; the others are held and restored before they are raised.
 TEST_F(AtTerminal, EndingSignalInKeystrokeModeRestoresTheTerminal) {
-  std::vector<int> ending{SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGUSR2, SIGALRM,   SIGPIPE,  SIGVTALRM,
-                          SIGPROF, SIGXCPU, SIGXFSZ, SIGIO, SIGABRT, SIGILL,  SIGTRAP, SIGSYS,    SIGPWR,   SIGSTKFLT,
-                          SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
+  std::vector<int> ending{SIGTERM,   SIGHUP,  SIGQUIT,   SIGINT,   SIGUSR1,      SIGUSR2, SIGALRM, SIGPIPE,
+                          SIGVTALRM, SIGPROF, SIGXCPU,   SIGXFSZ,  SIGIO,        SIGABRT, SIGILL,  SIGTRAP,
+                          SIGSYS,    SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
   // A program run by qemu-user: qemu keeps real-time signals for itself (one
   // sent to the process never reaches the program), and a fault's signal
   // sent from outside is qemu's to emulate, which it does not always pass on
@@ -323,8 +323,9 @@ TEST_F(AtTerminal, AnEmojiPresentationSequenceTakesTwoColumns) {
   // Backspace takes the 2, then the emoji whole, then the 1.
   press("\x7f\x7f");
   expect_output(std::string(weight_prompt) + "1\x1b[K\r\x1b[49C");
-  press("\x7f"
-        "150 3000\r");
+  press(
+      "\x7f"
+      "150 3000\r");
   expect_output("   Optimum Game weight for a varment bullet is  303.75 pounds.\r\n");
 }
 
@@ -686,7 +687,9 @@ TEST_F(WithScript, SignalKeysAreTheTerminalsOwn) {
   expect_output("continue...\r\n");
   press("k");
   expect_output(weight_prompt);
-  press("15\x03\x1a" "0");
+  press(
+      "15\x03\x1a"
+      "0");
   expect_output("150");
   press("\x18");
   const int status = test_support::wait_for_exit(session);
@@ -697,7 +700,9 @@ TEST_F(WithScript, SignalKeysAreTheTerminalsOwn) {
   expect_output("continue...\r\n");
   press("k");
   expect_output(weight_prompt);
-  press("15\x03\x1c\x1a" "0 3000\r");
+  press(
+      "15\x03\x1c\x1a"
+      "0 3000\r");
   expect_output(first_pass_result);
 }
 

@@ -20,7 +20,7 @@
 namespace test_support {
 
 struct Entries {
-  float weight, velocity;                            // game_weight
+  float weight, velocity;                           // game_weight
   float powder_weight, powder_cost, charge_weight;  // powder_charge
 };
 

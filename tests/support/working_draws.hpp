@@ -22,7 +22,9 @@ inline std::uint64_t next(Random& random) {
   return z ^ (z >> 31);
 }
 
-inline int below(Random& random, int bound) { return static_cast<int>(next(random) % static_cast<std::uint64_t>(bound)); }
+inline int below(Random& random, int bound) {
+  return static_cast<int>(next(random) % static_cast<std::uint64_t>(bound));
+}
 
 // A working value's fields in the x87 layout (see x87_reference.hpp).
 struct Encoding {

@@ -91,7 +91,8 @@ TEST(StoreSingle, LargestValuesStoreWithoutFault) {
   // Below the halfway point to 2^128 still rounds down to the largest float;
   // the halfway point itself rounds to 2^128.
   EXPECT_EQ(console::store_single(working_of(0xFFFFFF7FFFFFFFFFULL, 16383 + 127)), largest_float);
-  EXPECT_EQ(fault_of([&] { console::store_single(working_of(0xFFFFFF8000000000ULL, 16383 + 127)); }), FaultKind::overflow);
+  EXPECT_EQ(fault_of([&] { console::store_single(working_of(0xFFFFFF8000000000ULL, 16383 + 127)); }),
+            FaultKind::overflow);
 }
 
 TEST(StoreSingle, UnderflowRoundsSilently) {
@@ -116,7 +117,8 @@ TEST(WorkingPrecision, RoundsProductsAndQuotientsToNearestEven) {
   EXPECT_EQ(console::multiply(0x1p32 + 1.0, 0x1p32 + 1.0), working_of(0x8000000100000000ULL, 16383 + 64));
   // (2^63 + 1) × 3 = 2^64 + 2^63 + 3: the dropped 1 of 3 = 0b11 is a tie,
   // and the last kept bit is 1, so it rounds up.
-  EXPECT_EQ(console::multiply(working_of(0x8000000000000001ULL, 16383 + 63), 3.0), working_of(0xC000000000000002ULL, 16383 + 64));
+  EXPECT_EQ(console::multiply(working_of(0x8000000000000001ULL, 16383 + 63), 3.0),
+            working_of(0xC000000000000002ULL, 16383 + 64));
   // 1 ÷ 3 in 64 bits: 0xAAAA...AAAB × 2^-65, rounded up.
   EXPECT_EQ(console::divide(1.0, 3.0), working_of(0xAAAAAAAAAAAAAAABULL, 16383 - 2));
   // 2 ÷ 3: the same significand one exponent up.

@@ -28,8 +28,8 @@ TEST(ByteQueue, PastCrLineEnd) {
   struct Case {
     bool after_cr;
     std::string_view next;  // the queued byte at `at`, or none
-    bool taken;           // the byte is the rest of the line end
-    bool still_after_cr;  // a later byte may still be
+    bool taken;             // the byte is the rest of the line end
+    bool still_after_cr;    // a later byte may still be
   };
   using namespace std::string_view_literals;
   // clang-format off

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "support/format_fixed.hpp"
 #include "support/fault_of.hpp"
+#include "support/format_fixed.hpp"
 
 namespace {
 

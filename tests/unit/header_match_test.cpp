@@ -26,8 +26,8 @@ constexpr std::array<console::EntryColumn, 7> entries{{{"powder", Quantity::powd
 constexpr std::array<std::string_view, 3> results{"bullets", "cost_per_bullet", "cost_per_round"};
 constexpr console::HeaderNames names{entries, results};
 
-constexpr std::array<console::EntryColumn, 2> game_entries{{{"weight", Quantity::bullet_weight},
-                                                            {"velocity", Quantity::velocity}}};
+constexpr std::array<console::EntryColumn, 2> game_entries{
+    {{"weight", Quantity::bullet_weight}, {"velocity", Quantity::velocity}}};
 constexpr std::array<std::string_view, 6> game_results{"ogw_varment_lb",    "ogw_varment_kg", "ogw_large_game_lb",
                                                        "ogw_large_game_kg", "energy_ftlbf",   "energy_j"};
 constexpr console::HeaderNames game_names{game_entries, game_results};

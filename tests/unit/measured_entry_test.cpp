@@ -102,8 +102,7 @@ TEST(MeasuredEntry, Refusals) {
 TEST(UnitSuffixes, SpellingsAndQuantities) {
   EXPECT_EQ(console::spellings_of(Quantity::bullet_weight), (std::vector<std::string_view>{"gr", "g"}));
   EXPECT_EQ(console::spellings_of(Quantity::powder_weight), (std::vector<std::string_view>{"lb", "oz", "kg", "g"}));
-  EXPECT_EQ(console::spellings_of(Quantity::velocity),
-            (std::vector<std::string_view>{"fps", "ft/s", "mps", "m/s"}));
+  EXPECT_EQ(console::spellings_of(Quantity::velocity), (std::vector<std::string_view>{"fps", "ft/s", "mps", "m/s"}));
   EXPECT_EQ(console::unit_named("M/S"), Unit::metre_per_second);
   EXPECT_FALSE(console::unit_named("grains").has_value());
   EXPECT_EQ(console::spelling_of(Unit::foot_per_second), "fps");

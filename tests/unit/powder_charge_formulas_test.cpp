@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "support/format_fixed.hpp"
 #include "support/fault_of.hpp"
+#include "support/format_fixed.hpp"
 
 namespace {
 
@@ -66,10 +66,7 @@ TEST(PowderCost, DividesByTheStoredCount) {
   EXPECT_EQ(test_support::format_fixed(console::store_single(console::divide(5.25, unrounded)), 3), "0.004");
 }
 
-TEST(PowderCost, IsZeroForAFreeSupply) {
-  EXPECT_EQ(powder_charge::cost_per_bullet(0, 1400), 0.0F);
-}
-
+TEST(PowderCost, IsZeroForAFreeSupply) { EXPECT_EQ(powder_charge::cost_per_bullet(0, 1400), 0.0F); }
 
 TEST(PowderFault, ChargeWeightZero) {
   EXPECT_EQ(fault_of([&] { compute_powder({1, 25, 0}); }), FaultKind::divide_by_zero);

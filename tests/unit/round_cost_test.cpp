@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "support/format_fixed.hpp"
 #include "powder_charge/formulas.hpp"
+#include "support/format_fixed.hpp"
 #include "support/working_draws.hpp"
 #include "support/x87_reference.hpp"
 
@@ -83,14 +83,14 @@ TEST(RoundCost, MatchesTheX87UnitStepByStepAtTies) {
     costs.primer = draw_addend(random, x87_stored(static_cast<long double>(cost) + costs.bullet));
     // One load a case now and then, so that its share is the case itself and can tie too.
     costs.reloads = static_cast<float>(test_support::below(random, 2) == 0 ? 1 : 1 + test_support::below(random, 50));
-    const float before_case = x87_stored(
-        static_cast<long double>(x87_stored(static_cast<long double>(cost) + costs.bullet)) + costs.primer);
+    const float before_case =
+        x87_stored(static_cast<long double>(x87_stored(static_cast<long double>(cost) + costs.bullet)) + costs.primer);
     costs.case_cost = costs.reloads == 1 ? draw_addend(random, before_case) : draw_cost(random);
     const float expected = x87_cost_per_round(cost, costs);
     const float got = cost_per_round(cost, costs);
     ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(expected))
-        << "draw " << draw << ": " << cost << " + " << costs.bullet << " + " << costs.primer << " + "
-        << costs.case_cost << " / " << costs.reloads << " gives " << got << ", the unit " << expected;
+        << "draw " << draw << ": " << cost << " + " << costs.bullet << " + " << costs.primer << " + " << costs.case_cost
+        << " / " << costs.reloads << " gives " << got << ", the unit " << expected;
   }
 }
 #endif

@@ -21,7 +21,6 @@ namespace {
 
 using namespace test_support;
 
-
 // FNV-1a over the fields of each outcome.
 struct Hash {
   std::uint64_t value = 0xCBF29CE484222325ULL;
@@ -57,27 +56,39 @@ Hash hash_of_steps(const StepTrace& trace) {
 
 std::vector<DrawKind> draw_kinds() {
   std::vector<DrawKind> kinds{
-      {"multiply", 11, 200'000, 0x103d897515c99922ULL,
+      {"multiply",
+       11,
+       200'000,
+       0x103d897515c99922ULL,
        [](Random& r) {
          const Encoding a = draw_operand(r), b = draw_operand(r);
          return bits_of(console::checked_multiply(working_of(a.significand, a.sign_and_exponent),
                                                   working_of(b.significand, b.sign_and_exponent)));
        },
        {}},
-      {"divide", 12, 200'000, 0x9147535ace624527ULL,
+      {"divide",
+       12,
+       200'000,
+       0x9147535ace624527ULL,
        [](Random& r) {
          const Encoding a = draw_operand(r), b = draw_operand(r);
          return bits_of(console::checked_divide(working_of(a.significand, a.sign_and_exponent),
                                                 working_of(b.significand, b.sign_and_exponent)));
        },
        {}},
-      {"store", 13, 200'000, 0x6ef43c6ee652e94fULL,
+      {"store",
+       13,
+       200'000,
+       0x6ef43c6ee652e94fULL,
        [](Random& r) {
          const Encoding a = draw_store(r);
          return bits_of(console::checked_store_single(working_of(a.significand, a.sign_and_exponent)));
        },
        {}},
-      {"formulas", 14, 50'000, 0xdefa7c62158f8020ULL,
+      {"formulas",
+       14,
+       50'000,
+       0xdefa7c62158f8020ULL,
        [](Random& r) {
          const Hash hash = hash_of_steps(all_formula_steps<SoftwareArithmetic>(draw_entries(r)));
          return ExtendedBits{hash.value, 0, std::nullopt};
@@ -87,7 +98,8 @@ std::vector<DrawKind> draw_kinds() {
 #if HAVE_X87_REFERENCE
   kinds[0].hardware = [](Random& r) {
     const Encoding a = draw_operand(r), b = draw_operand(r);
-    return bits_of(x87_multiply(x87_of(a.significand, a.sign_and_exponent), x87_of(b.significand, b.sign_and_exponent)));
+    return bits_of(
+        x87_multiply(x87_of(a.significand, a.sign_and_exponent), x87_of(b.significand, b.sign_and_exponent)));
   };
   kinds[1].hardware = [](Random& r) {
     const Encoding a = draw_operand(r), b = draw_operand(r);
