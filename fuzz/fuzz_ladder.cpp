@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Ladders on any bytes: a text read as a ladder without a fault gives at
-// least one value; a stepped ladder's values are of the entries' grammar and
-// move by its step, never going back, as number entry reads them (checked
-// on the first few hundred values, since a ladder may be endless in
-// practice). A list's values are the caller's to read as entries.
+// least one value; a stepped ladder's values are of the entries' grammar,
+// each followed by the ladder's unit where its parts carry one (which the
+// caller judges against the entry's quantity), and move by its step, never
+// going back, as number entry reads them (checked on the first few hundred
+// values, since a ladder may be endless in practice). A list's values are
+// the caller's to read as entries.
 
 #include <cstdint>
 #include <cstdlib>
@@ -29,8 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool any_number = false;
   const bool up = reading.ladder.step > 0;
   while (count < 300 && console::next_ladder_value(reading.ladder, cursor, value)) {
-    const console::NumberEntry entry = console::parse_number(value);
     const bool steps = reading.ladder.kind == console::LadderKind::steps;
+    if (steps && !reading.ladder.unit.empty()) {
+      if (!value.ends_with(reading.ladder.unit)) std::abort();
+      value.remove_suffix(reading.ladder.unit.size());
+    }
+    const console::NumberEntry entry = console::parse_number(value);
     if (steps && entry.status == console::NumberEntryStatus::not_a_number) std::abort();
     // Rounded once each, stepped values never go back.
     if (entry.status == console::NumberEntryStatus::number) {
