@@ -34,7 +34,7 @@ struct RowText {
   std::array<char, 4096> chars;
   std::size_t used = 0;
 
-  void add(std::string_view text) {
+  [[gnu::always_inline]] void add(std::string_view text) {
     char* const to = chars.data() + used;
     const std::size_t size = text.size();
     // A value's text, of 16 bytes at most nearly always, in two overlapping
