@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "console/command_line/table.hpp"
+#include "console/numbers/bit_cast.hpp"
 #include "console/numbers/number_format.hpp"
 #include "console/numbers/shortest_float.hpp"
 
@@ -76,7 +77,19 @@ struct ValueRoom {
   KnownTexts known{};
 };
 
-std::string_view value_text(Shown shown, float value, ValueRoom& room);
+// Inline: it runs for each cell of each row.
+[[gnu::always_inline]] inline std::string_view value_text(Shown shown, float value, ValueRoom& room) {
+  if (shown == Shown::entry) {
+    const auto bits = bit_cast<std::uint32_t>(value);
+    for (std::size_t i = 0; i < room.known.texts.size(); ++i) {
+      const std::string_view text = room.known.texts[i];
+      if (!text.empty() && bit_cast<std::uint32_t>(room.known.values[i]) == bits) return text;
+    }
+    return write_shortest(value, room.shortest);
+  }
+  if (shown == Shown::verdict) return value != 0.0F ? "true" : "false";
+  return write_fixed(value, shown == Shown::two_decimals ? 2 : 3, room.fixed);
+}
 
 // The digits of a count, without a division by a variable.
 std::string_view count_text(std::uint32_t count, std::array<char, 10>& room);
