@@ -113,10 +113,17 @@ void for_each_name(const Table& table, Cell&& cell) {
 // count column's (two decimals), in order.
 template <typename Cell>
 void for_each_value(const Table& table, std::span<const float> values, ValueRoom& room, Cell&& cell) {
-  for (std::size_t i = 0; i < table.columns.size(); ++i) {
-    const Column& column = table.columns[i];
-    if (!is_shown(column, table)) continue;
-    cell(name_of(column, table.units), value_text(column.shown, values[i], room));
+  // The table's choices read once, where the cells' calls would have them read again each column.
+  const bool with_costs = table.with_costs;
+  const bool with_limits = table.with_limits;
+  const bool with_rounds = table.totals != nullptr;
+  const bool with_shelf = table.shelf != nullptr;
+  const std::span<const Column> columns = table.columns;
+  const Units units = table.units;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const Column& column = columns[i];
+    if (!is_shown(column, with_costs, with_limits, with_rounds, with_shelf)) continue;
+    cell(name_of(column, units), value_text(column.shown, values[i], room));
   }
   for (std::size_t i = 0; i < table.count_columns.counts.size(); ++i) {
     std::array<char, 32> name_room{};
