@@ -27,7 +27,8 @@ float cost_of(std::uint32_t count, float cost_each) {
 }
 
 // One copy for the conversation and the loads alike: link-time inlining would make two.
-[[gnu::noinline]] PowderResult compute_powder(const PowderEntries& entries) {
+// Flattened, so that its arithmetic, widening the entries with it, takes no call.
+[[gnu::noinline, gnu::flatten]] PowderResult compute_powder(const PowderEntries& entries) {
   const float count = bullet_count(entries.powder_weight, entries.charge_weight);
   return {count, cost_per_bullet(entries.powder_cost, count)};
 }

@@ -156,19 +156,23 @@ void read_row_into(RowValues& row, const CsvRecord& record, const RowLayout& lay
   row.overflow = false;
   row.shortest = {};
   std::array<bool, most_values> present{};
-  for (std::size_t i = 0; i < record.fields.size(); ++i) {
+  // Read once, where each entry's call would have them read again.
+  const std::size_t field_count = record.fields.size();
+  const std::span<const HeaderColumn> columns = layout.columns;
+  const std::size_t entry_count = names.entry_count;
+  for (std::size_t i = 0; i < field_count; ++i) {
     const std::string_view text = record.field(i);
-    if (i >= layout.columns.size()) {
+    if (i >= columns.size()) {
       if (!text.empty()) {
         row.refusal = joined({"one entry too many: ", quote_typed_text(text)});
         return;
       }
       continue;
     }
-    const HeaderColumn& column = layout.columns[i];
+    const HeaderColumn& column = columns[i];
     if (column.role != ColumnRole::entry) continue;
     const ValueRule& value = names.values[column.entry];
-    const bool cost = column.entry >= names.entry_count;
+    const bool cost = column.entry >= entry_count;
     present[column.entry] = true;
     if (text.empty()) {
       // A cost's empty field is the option's value, or the default.

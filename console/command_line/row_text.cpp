@@ -1,23 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "console/command_line/row_text.hpp"
 
-#include "console/numbers/bit_cast.hpp"
 #include "console/numbers/decimal_digits.hpp"
 
 namespace console {
-
-std::string_view value_text(Shown shown, float value, ValueRoom& room) {
-  if (shown == Shown::entry) {
-    const auto bits = bit_cast<std::uint32_t>(value);
-    for (std::size_t i = 0; i < room.known.texts.size(); ++i) {
-      const std::string_view text = room.known.texts[i];
-      if (!text.empty() && bit_cast<std::uint32_t>(room.known.values[i]) == bits) return text;
-    }
-    return write_shortest(value, room.shortest);
-  }
-  if (shown == Shown::verdict) return value != 0.0F ? "true" : "false";
-  return write_fixed(value, shown == Shown::two_decimals ? 2 : 3, room.fixed);
-}
 
 std::string_view count_text(std::uint32_t count, std::array<char, 10>& room) {
   char* const end = room.data() + room.size();

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "console/command_line/table.hpp"
+#include "console/numbers/bit_cast.hpp"
 #include "console/numbers/number_format.hpp"
 #include "console/numbers/shortest_float.hpp"
 
@@ -34,7 +35,7 @@ struct RowText {
   std::array<char, 4096> chars;
   std::size_t used = 0;
 
-  void add(std::string_view text) {
+  [[gnu::always_inline]] void add(std::string_view text) {
     char* const to = chars.data() + used;
     const std::size_t size = text.size();
     // A value's text, of 16 bytes at most nearly always, in two overlapping
@@ -76,7 +77,19 @@ struct ValueRoom {
   KnownTexts known{};
 };
 
-std::string_view value_text(Shown shown, float value, ValueRoom& room);
+// Inline: it runs for each cell of each row.
+[[gnu::always_inline]] inline std::string_view value_text(Shown shown, float value, ValueRoom& room) {
+  if (shown == Shown::entry) {
+    const auto bits = bit_cast<std::uint32_t>(value);
+    for (std::size_t i = 0; i < room.known.texts.size(); ++i) {
+      const std::string_view text = room.known.texts[i];
+      if (!text.empty() && bit_cast<std::uint32_t>(room.known.values[i]) == bits) return text;
+    }
+    return write_shortest(value, room.shortest);
+  }
+  if (shown == Shown::verdict) return value != 0.0F ? "true" : "false";
+  return write_fixed(value, shown == Shown::two_decimals ? 2 : 3, room.fixed);
+}
 
 // The digits of a count, without a division by a variable.
 std::string_view count_text(std::uint32_t count, std::array<char, 10>& room);
@@ -100,10 +113,17 @@ void for_each_name(const Table& table, Cell&& cell) {
 // count column's (two decimals), in order.
 template <typename Cell>
 void for_each_value(const Table& table, std::span<const float> values, ValueRoom& room, Cell&& cell) {
-  for (std::size_t i = 0; i < table.columns.size(); ++i) {
-    const Column& column = table.columns[i];
-    if (!is_shown(column, table)) continue;
-    cell(name_of(column, table.units), value_text(column.shown, values[i], room));
+  // The table's choices read once, where the cells' calls would have them read again each column.
+  const bool with_costs = table.with_costs;
+  const bool with_limits = table.with_limits;
+  const bool with_rounds = table.totals != nullptr;
+  const bool with_shelf = table.shelf != nullptr;
+  const std::span<const Column> columns = table.columns;
+  const Units units = table.units;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const Column& column = columns[i];
+    if (!is_shown(column, with_costs, with_limits, with_rounds, with_shelf)) continue;
+    cell(name_of(column, units), value_text(column.shown, values[i], room));
   }
   for (std::size_t i = 0; i < table.count_columns.counts.size(); ++i) {
     std::array<char, 32> name_room{};

@@ -97,9 +97,9 @@ constexpr std::size_t column_named(std::span<const Column> columns, std::string_
 
 // Costs, and the results of the costs, show only with the costs; the
 // verdict only with a limit, the results of the rounds and of the shelf
-// only with them.
-constexpr bool is_shown(const Column& column, bool with_costs, bool with_limits = false, bool with_rounds = false,
-                        bool with_shelf = false) {
+// only with them. Always inlined: it runs for each column of each row.
+[[gnu::always_inline]] constexpr bool is_shown(const Column& column, bool with_costs, bool with_limits = false,
+                                               bool with_rounds = false, bool with_shelf = false) {
   if (column.role == Role::verdict) return with_limits;
   return (with_costs || (column.role != Role::cost && !column.costs_only)) && (with_rounds || !column.rounds_only) &&
          (with_shelf || !column.shelf_only);
@@ -184,7 +184,7 @@ struct Table {
 };
 
 // Whether `column` is one of the table's.
-constexpr bool is_shown(const Column& column, const Table& table) {
+[[gnu::always_inline]] constexpr bool is_shown(const Column& column, const Table& table) {
   return is_shown(column, table.with_costs, table.with_limits, table.totals != nullptr, table.shelf != nullptr);
 }
 
