@@ -117,13 +117,8 @@ void write_table_row(Output& output, const Table& table, std::span<const float> 
   end_row(output);
 }
 
-void write_table_end(Output& output, const Table& table, WriterState& state) {
-  write_totals(output, table, state.sums);
-  write_closing_line(output, table, state);
-}
-
 }  // namespace
 
-extern const Writer table_writer{write_table_header, write_table_row, write_table_end};
+extern const Writer table_writer{write_table_header, write_table_row, write_totals_and_closing_line};
 
 }  // namespace console

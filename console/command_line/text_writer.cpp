@@ -68,13 +68,8 @@ void write_text_row(Output& output, const Table& table, std::span<const float> v
   end_row(output);
 }
 
-void write_text_end(Output& output, const Table& table, WriterState& state) {
-  write_totals(output, table, state.sums);
-  write_closing_line(output, table, state);
-}
-
 }  // namespace
 
-extern const Writer text_writer{write_no_header, write_text_row, write_text_end};
+extern const Writer text_writer{write_no_header, write_text_row, write_totals_and_closing_line};
 
 }  // namespace console

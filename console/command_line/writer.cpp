@@ -34,6 +34,11 @@ void write_closing_line(Output& output, const Table& table, const WriterState& s
   end_row(output);
 }
 
+void write_totals_and_closing_line(Output& output, const Table& table, WriterState& state) {
+  write_totals(output, table, state.sums);
+  write_closing_line(output, table, state);
+}
+
 void write_no_header(Output&, const Table&, WriterState&, const KeptFields&) {}
 void write_no_end(Output&, const Table&, WriterState&) {}
 

@@ -82,6 +82,10 @@ void hold_row(const Table& table, std::span<const float> values, WriterState& st
 // The closing line, where the rows are held to limits.
 void write_closing_line(Output& output, const Table& table, const WriterState& state);
 
+// The end of text and of the aligned table: the totals of --rounds, then the
+// closing line.
+void write_totals_and_closing_line(Output& output, const Table& table, WriterState& state);
+
 // The writer of `format`: a Format without its writer does not compile (-Wswitch).
 const Writer& writer_of(Format format);
 
