@@ -392,7 +392,7 @@ Key wait_key(Console& console) {
   return key;
 }
 
-Key read_key_echo(Console& console) {
+Key read_key_echo_line(Console& console) {
   const Key key = read_key(console);
   const std::string_view typed = key.text();
   const bool enter = typed.size() == 1 && (typed[0] == '\r' || typed[0] == '\n');
@@ -403,10 +403,25 @@ Key read_key_echo(Console& console) {
       // A cluster shows where its first character would show alone.
       to_screen(console, typed);
     }
-  } else if (!enter && shows_alone(typed)) {
-    write_output(console.output, typed);
+    end_row_drawn_here(console);
+    write_line(console, "");
+    return key;
   }
-  end_row_drawn_here(console);
+  // From a script the echo and the line end go out as one piece: the key's
+  // bytes, a line end after those that show.
+  Output& output = console.output;
+  const std::size_t shown = !enter && shows_alone(typed) ? typed.size() : 0;
+  if (!output.unbuffered && output.used + key.bytes.size() + 1 <= output_block_size) {
+    char* const at = output.block.get() + output.used;
+    std::memcpy(at, key.bytes.data(), key.bytes.size());
+    at[shown] = '\n';
+    output.used += shown + 1;
+    return key;
+  }
+  std::array<char, sizeof(key.bytes) + 1> line;
+  std::memcpy(line.data(), key.bytes.data(), key.bytes.size());
+  line[shown] = '\n';
+  write_output(output, {line.data(), shown + 1});
   return key;
 }
 

@@ -15,10 +15,8 @@ float ask_number(Console& console, std::string_view prompt) {
   return read_number(console, prompt);
 }
 
-bool ask_for_another(Console& console) {
-  write_text(console, repeat_question);
-  const Key answer = read_key_echo(console);
-  write_line(console, "");
+bool answer_another(Console& console) {
+  const Key answer = read_key_echo_line(console);
   // Byte tests, not text comparisons: this runs on every pass.
   return answer.size == 1 && (answer.bytes[0] == 'y' || answer.bytes[0] == 'Y');
 }

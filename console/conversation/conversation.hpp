@@ -18,8 +18,8 @@ inline constexpr std::string_view credit_first_line =
     "                     Reloading Calculators, by the Reloader's Bench team";
 inline constexpr std::string_view credit_second_line = "                            Written for hand loaders";
 
-// The repeat question, led by the blank line before it: one piece, as it
-// is written on every pass.
+// The repeat question, led by the blank line before it: written by the
+// pass, after its results.
 inline constexpr std::string_view repeat_question = "\n       Would you like to do another (y or n)? ";
 
 void write_credit_block(Console& console);
@@ -28,8 +28,9 @@ void write_credit_block(Console& console);
 // read_number does.
 float ask_number(Console& console, std::string_view prompt);
 
-// A blank line, the repeat question, the echoed key and a line end: true for y or Y.
-bool ask_for_another(Console& console);
+// The answer to the repeat question, which the pass wrote last: the echoed
+// key and a line end; true for y or Y.
+bool answer_another(Console& console);
 
 // A blank line, the credit block, and the output flushed: the end of a run.
 void write_closing(Console& console);
@@ -41,11 +42,15 @@ struct EntryPrompt {
   std::string_view prompt;
 };
 
-// Each prompt in turn, its entry read into its field.
+// Each prompt in turn, its entry read into its field; `opening`, the text
+// before the first prompt with that prompt at its end, is written for the
+// first, in one piece.
 template <typename Entries, std::size_t N>
-Entries ask_entries(Console& console, const std::array<EntryPrompt<Entries>, N>& prompts) {
+Entries ask_entries(Console& console, const std::array<EntryPrompt<Entries>, N>& prompts, std::string_view opening) {
   Entries entries{};
-  for (const EntryPrompt<Entries>& prompt : prompts) entries.*prompt.entry = ask_number(console, prompt.prompt);
+  write_text(console, opening);
+  entries.*prompts[0].entry = read_number(console, prompts[0].prompt);
+  for (std::size_t i = 1; i < N; ++i) entries.*prompts[i].entry = ask_number(console, prompts[i].prompt);
   return entries;
 }
 
@@ -56,7 +61,8 @@ struct Conversation {
   std::string_view program_name;
   void (*introduction)(Console& console) = nullptr;
   bool clear_after_introduction = true;  // else the first pass is written below it
-  // Entries, then the results; an arithmetic fault is raised.
+  // Entries, then the results and the repeat question; an arithmetic fault
+  // is raised before the results are written.
   void (*pass)(Console& console, const Settings& settings) = nullptr;
 };
 
@@ -74,7 +80,7 @@ int run_conversation(const Conversation<Settings>& conversation, const Settings&
   try {
     for (;;) {
       conversation.pass(screen, settings);
-      if (!ask_for_another(screen)) break;
+      if (!answer_another(screen)) break;
       clear_screen(screen);
     }
   } catch (const ArithmeticFault& fault) {
