@@ -107,14 +107,23 @@ constexpr PassTexts metric_texts{
         console::joined_text<entries_end, game_weight::metric_result_block, console::repeat_question>.view())};
 
 // Entries, then the results in the units' block and the repeat question; an
-// arithmetic fault is raised.
-void run_pass(console::Console& screen, const console::Units& units) {
-  const PassTexts& texts = units == console::Units::metric ? metric_texts : imperial_texts;
+// arithmetic fault is raised. Made for each units' texts, so that their
+// sizes are known where they are copied.
+template <const PassTexts& texts>
+void run_pass_in(console::Console& screen, console::Units units) {
   const GameWeightEntries entries = console::ask_entries(screen, texts.prompts, texts.opening);
   // The line end after the entries comes before a fault stop too.
   const auto shown =
       console::computed_before(screen, entries_end, [&] { return game_weight::text_results(entries, units); });
   console::write_fields(screen, texts.results, shown);
+}
+
+void run_pass(console::Console& screen, const console::Units& units) {
+  if (units == console::Units::metric) {
+    run_pass_in<metric_texts>(screen, units);
+  } else {
+    run_pass_in<imperial_texts>(screen, units);
+  }
 }
 
 constexpr console::Conversation<console::Units> conversation{.program_name = game_weight::program_name,

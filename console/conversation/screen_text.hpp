@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "console/conversation/console.hpp"
 #include "console/conversation/record.hpp"
@@ -90,27 +91,45 @@ consteval FieldText<Fields> split_fields(std::string_view text) {
   return to + size;
 }
 
+// `text` at `to`; the end of the copy.
+[[gnu::always_inline]] inline char* copy_text(char* to, std::string_view text) {
+  std::memcpy(to, text.data(), text.size());
+  return to + text.size();
+}
+
+// Each of `values` with its field's decimals, in `formatted`.
+template <std::size_t Fields, std::size_t... i>
+[[gnu::always_inline]] inline std::array<std::string_view, Fields> formatted_values(
+    const FieldText<Fields>& text, const std::array<float, Fields>& values, std::array<FixedText, Fields>& formatted,
+    std::index_sequence<i...> /*fields*/) {
+  return {write_fixed(values[i], text.decimals[i], formatted[i])...};
+}
+
+// The pieces of `text` with `digits` between them, at `to`.
+template <std::size_t Fields, std::size_t... i>
+[[gnu::always_inline]] inline void copy_pieces(char* to, const FieldText<Fields>& text,
+                                               const std::array<std::string_view, Fields>& digits,
+                                               std::index_sequence<i...> /*fields*/) {
+  ((to = copy_short(copy_text(to, text.pieces[i]), digits[i])), ...);
+  copy_text(to, text.pieces[Fields]);
+}
+
 // The text with its fields replaced by `values`. From a script, into
 // standard output's block in one go where it fits; else piece by piece, as
-// write_text writes them.
+// write_text writes them. Unrolled: with a constant text, each piece's size
+// is known where it is copied.
 template <std::size_t Fields>
 [[gnu::always_inline]] inline void write_fields(Console& console, const FieldText<Fields>& text,
                                                 const std::array<float, Fields>& values) {
   std::array<FixedText, Fields> formatted;
-  std::array<std::string_view, Fields> digits;
+  const std::array<std::string_view, Fields> digits =
+      formatted_values(text, values, formatted, std::make_index_sequence<Fields>());
   std::size_t size = text.pieces_size;
-  for (std::size_t i = 0; i < Fields; ++i) {
-    digits[i] = write_fixed(values[i], text.decimals[i], formatted[i]);
-    size += digits[i].size();
-  }
+  for (const std::string_view each : digits) size += each.size();
   Output& output = console.output;
   if (console.reading == EntryReading::script && !output.unbuffered && output.used + size <= output_block_size) {
     char* at = output.block.get() + output.used;
-    for (std::size_t i = 0; i < Fields; ++i) {
-      std::memcpy(at, text.pieces[i].data(), text.pieces[i].size());
-      at = copy_short(at + text.pieces[i].size(), digits[i]);
-    }
-    std::memcpy(at, text.pieces[Fields].data(), text.pieces[Fields].size());
+    copy_pieces(at, text, digits, std::make_index_sequence<Fields>());
     output.used += size;
     return;
   }
