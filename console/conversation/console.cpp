@@ -410,7 +410,9 @@ Key read_key_echo_line(Console& console) {
   // From a script the echo and the line end go out as one piece: the key's
   // bytes, a line end after those that show.
   Output& output = console.output;
-  const std::size_t shown = !enter && shows_alone(typed) ? typed.size() : 0;
+  // A letter, a digit or a sign shows: no look-up for the usual answer.
+  const bool plain = typed.size() == 1 && typed[0] >= ' ' && typed[0] <= '~';
+  const std::size_t shown = plain || (!enter && shows_alone(typed)) ? typed.size() : 0;
   if (!output.unbuffered && output.used + key.bytes.size() + 1 <= output_block_size) {
     char* const at = output.block.get() + output.used;
     std::memcpy(at, key.bytes.data(), key.bytes.size());
@@ -451,12 +453,15 @@ void write_text(Console& console, std::string_view text, std::span<const float> 
   });
 }
 
-float read_number(Console& console, std::string_view prompt) {
+namespace {
+
+// After an entry that is not a number, or the end of input: the refusal,
+// the prompt again and the next tries, until a number.
+[[gnu::noinline]] float read_number_again(Console& console, std::string_view prompt, NextEntry next,
+                                          NumberEntry entry) {
   for (;;) {
-    const NextEntry next = take_with_more(console, prompt, take_entry);
     if (next.status == NextEntryStatus::end_of_input) exit_as_input_ended(console);
     if (next.status == NextEntryStatus::entry) {
-      const NumberEntry entry = parse_number(next.text);
       if (entry.status == NumberEntryStatus::number) return entry.value;
       if (entry.status == NumberEntryStatus::overflow) fault_stop(console, FaultKind::overflow);
       constexpr std::string_view not_a_number = "not a number: ";
@@ -472,7 +477,22 @@ float read_number(Console& console, std::string_view prompt) {
     // At a terminal, Enter has already begun a new line; a transcript needs one.
     if (console.reading == EntryReading::script) write_output(console.output, "\n");
     write_text(console, prompt);
+    next = take_with_more(console, prompt, take_entry);
+    if (next.status == NextEntryStatus::entry) entry = parse_number(next.text);
   }
+}
+
+}  // namespace
+
+// The usual case, a number, kept apart from the refusals.
+float read_number(Console& console, std::string_view prompt) {
+  const NextEntry next = take_with_more(console, prompt, take_entry);
+  NumberEntry entry{};
+  if (next.status == NextEntryStatus::entry) {
+    entry = parse_number(next.text);
+    if (entry.status == NumberEntryStatus::number) return entry.value;
+  }
+  return read_number_again(console, prompt, next, entry);
 }
 
 void close_console(Console& console) { flush_output(console.output); }

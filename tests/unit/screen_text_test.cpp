@@ -10,6 +10,7 @@
 
 #include "console/command_line/table.hpp"
 #include "console/numbers/number_format.hpp"
+#include "console/text/utf8.hpp"
 #include "game_weight/columns.hpp"
 #include "powder_charge/columns.hpp"
 
@@ -129,6 +130,12 @@ TEST(TextResults, AreTheResultsOfTheRowTheTextShows) {
       for (std::size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i], shown.values[i]);
     }
   }
+}
+
+// The echo of a key from a script takes a printable ASCII character as
+// showing without asking shows_alone: it must say the same of each.
+TEST(KeyEcho, EveryPrintableAsciiCharacterShowsAlone) {
+  for (char c = ' '; c <= '~'; ++c) EXPECT_TRUE(console::shows_alone(std::string_view(&c, 1))) << c;
 }
 
 }  // namespace
