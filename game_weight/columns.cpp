@@ -33,7 +33,7 @@ GameWeightResult metric_of(const GameWeightResult& result) {
 }
 
 // The entries and the results in the units' columns.
-Values values_of(const GameWeightEntries& entries, console::Units units) {
+[[gnu::always_inline]] inline Values values_of(const GameWeightEntries& entries, console::Units units) {
   Values values{entries, {}};
   if (units == console::Units::imperial) {
     values.result = compute_game_weight(entries);

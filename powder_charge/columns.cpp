@@ -74,7 +74,7 @@ constexpr std::size_t dollar_column = [] {
 }();
 
 // The entries and the results, with no costs and no loading.
-Values values_of(const PowderEntries& entries, console::Units units) {
+[[gnu::always_inline]] inline Values values_of(const PowderEntries& entries, console::Units units) {
   PowderEntries imperial = entries;
   if (units == console::Units::metric) {
     imperial.powder_weight = console::kilograms_to_pounds(entries.powder_weight);

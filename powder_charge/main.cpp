@@ -92,14 +92,24 @@ constexpr PassTexts metric_texts{metric_prompts, console::joined_text<pass_start
 constexpr auto results = console::split_fields<powder_charge::text_places.size()>(
     console::joined_text<entries_end, powder_charge::result_block, console::repeat_question>.view());
 
-// Entries, then the results and the repeat question; an arithmetic fault is raised.
-void run_pass(console::Console& screen, const console::Units& units) {
-  const PassTexts& texts = units == console::Units::metric ? metric_texts : imperial_texts;
+// Entries, then the results and the repeat question; an arithmetic fault
+// is raised. Made for each units' texts, so that their sizes are known
+// where they are copied.
+template <const PassTexts& texts>
+void run_pass_in(console::Console& screen, console::Units units) {
   const PowderEntries entries = console::ask_entries(screen, texts.prompts, texts.opening);
   // The line end after the entries comes before a fault stop too.
   const auto shown =
       console::computed_before(screen, entries_end, [&] { return powder_charge::text_results(entries, units); });
   console::write_fields(screen, results, shown);
+}
+
+void run_pass(console::Console& screen, const console::Units& units) {
+  if (units == console::Units::metric) {
+    run_pass_in<metric_texts>(screen, units);
+  } else {
+    run_pass_in<imperial_texts>(screen, units);
+  }
 }
 
 constexpr console::Conversation<console::Units> conversation{

@@ -10,11 +10,6 @@ void write_credit_block(Console& console) {
   write_line(console, credit_second_line);
 }
 
-float ask_number(Console& console, std::string_view prompt) {
-  write_text(console, prompt);
-  return read_number(console, prompt);
-}
-
 bool answer_another(Console& console) {
   const Key answer = read_key_echo_line(console);
   // Byte tests, not text comparisons: this runs on every pass.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "console/conversation/console.hpp"
 #include "console/conversation/record.hpp"
@@ -26,7 +27,10 @@ void write_credit_block(Console& console);
 
 // Writes the prompt (no line end) and reads its entry; ends the run as
 // read_number does.
-float ask_number(Console& console, std::string_view prompt);
+inline float ask_number(Console& console, std::string_view prompt) {
+  write_text(console, prompt);
+  return read_number(console, prompt);
+}
 
 // The answer to the repeat question, which the pass wrote last: the echoed
 // key and a line end; true for y or Y.
@@ -45,13 +49,19 @@ struct EntryPrompt {
 // Each prompt in turn, its entry read into its field; `opening`, the text
 // before the first prompt with that prompt at its end, is written for the
 // first, in one piece.
-template <typename Entries, std::size_t N>
-Entries ask_entries(Console& console, const std::array<EntryPrompt<Entries>, N>& prompts, std::string_view opening) {
+template <typename Entries, std::size_t N, std::size_t... later>
+[[gnu::always_inline]] inline Entries ask_entries(Console& console, const std::array<EntryPrompt<Entries>, N>& prompts,
+                                                  std::string_view opening, std::index_sequence<later...> /*later*/) {
   Entries entries{};
   write_text(console, opening);
   entries.*prompts[0].entry = read_number(console, prompts[0].prompt);
-  for (std::size_t i = 1; i < N; ++i) entries.*prompts[i].entry = ask_number(console, prompts[i].prompt);
+  ((entries.*prompts[later + 1].entry = ask_number(console, prompts[later + 1].prompt)), ...);
   return entries;
+}
+template <typename Entries, std::size_t N>
+[[gnu::always_inline]] inline Entries ask_entries(Console& console, const std::array<EntryPrompt<Entries>, N>& prompts,
+                                                  std::string_view opening) {
+  return ask_entries(console, prompts, opening, std::make_index_sequence<N - 1>());
 }
 
 // A program's conversation, its screens handed as plain functions; a pass
