@@ -67,28 +67,43 @@ consteval RowRecipe<Values, N> row_recipe(std::span<const Column> columns, const
 
 // Each column's value, in `row`, whose first places are the columns'. The
 // recipe is a constant: each cell's function is called directly, inlined.
+template <const auto& recipe, typename Values, std::size_t... cell>
+[[gnu::always_inline]] inline void fill_row(const Values& values, std::span<float> row,
+                                            std::index_sequence<cell...> /*cells*/) {
+  ((row[recipe.places[cell]] = recipe.values[cell](values)), ...);
+}
 template <const auto& recipe, typename Values>
 [[gnu::always_inline]] inline void fill_row(const Values& values, std::span<float> row) {
-  [&]<std::size_t... i>(std::index_sequence<i...>) { ((row[recipe.places[i]] = recipe.values[i](values)), ...); }
-  (std::make_index_sequence<recipe.values.size()>());
+  fill_row<recipe>(values, row, std::make_index_sequence<recipe.values.size()>());
 }
 
-// The cell of the column at `place`; a compile error where it has none.
+// The cell of the column at `place`; a compile error, in a constant
+// expression, where it has none.
 template <typename Values, std::size_t N>
-consteval std::size_t cell_at(const RowRecipe<Values, N>& recipe, std::size_t place) {
+constexpr std::size_t cell_at(const RowRecipe<Values, N>& recipe, std::size_t place) {
   for (std::size_t i = 0; i < N; ++i) {
     if (recipe.places[i] == place) return i;
   }
   throw "no cell for that column";
 }
 
+// The cells of the columns at `places`, in their order.
+template <const auto& recipe, const auto& places>
+inline constexpr auto cells_at = [] {
+  std::array<std::size_t, places.size()> cells{};
+  for (std::size_t i = 0; i < places.size(); ++i) cells[i] = cell_at(recipe, places[i]);
+  return cells;
+}();
+
 // The values of the columns at `places` alone, in their order, with no row.
+template <const auto& recipe, const auto& places, typename Values, std::size_t... i>
+[[gnu::always_inline]] inline std::array<float, places.size()> values_at(const Values& values,
+                                                                         std::index_sequence<i...> /*places*/) {
+  return {recipe.values[cells_at<recipe, places>[i]](values)...};
+}
 template <const auto& recipe, const auto& places, typename Values>
 [[gnu::always_inline]] inline std::array<float, places.size()> values_at(const Values& values) {
-  return [&]<std::size_t... i>(std::index_sequence<i...>) {
-    return std::array<float, places.size()>{recipe.values[cell_at(recipe, places[i])](values)...};
-  }
-  (std::make_index_sequence<places.size()>());
+  return values_at<recipe, places>(values, std::make_index_sequence<places.size()>());
 }
 
 template <typename Record>
