@@ -110,7 +110,7 @@ constexpr PassTexts metric_texts{
 // arithmetic fault is raised. Made for each units' texts, so that their
 // sizes are known where they are copied.
 template <const PassTexts& texts>
-void run_pass_in(console::Console& screen, console::Units units) {
+[[gnu::always_inline]] inline void run_pass_in(console::Console& screen, console::Units units) {
   const GameWeightEntries entries = console::ask_entries(screen, texts.prompts, texts.opening);
   // The line end after the entries comes before a fault stop too.
   const auto shown =

@@ -96,7 +96,7 @@ constexpr auto results = console::split_fields<powder_charge::text_places.size()
 // is raised. Made for each units' texts, so that their sizes are known
 // where they are copied.
 template <const PassTexts& texts>
-void run_pass_in(console::Console& screen, console::Units units) {
+[[gnu::always_inline]] inline void run_pass_in(console::Console& screen, console::Units units) {
   const PowderEntries entries = console::ask_entries(screen, texts.prompts, texts.opening);
   // The line end after the entries comes before a fault stop too.
   const auto shown =

@@ -10,6 +10,7 @@
 
 #include "console/conversation/console.hpp"
 #include "console/conversation/record.hpp"
+#include "console/conversation/screen_text.hpp"
 #include "console/numbers/arithmetic.hpp"
 
 namespace console {
@@ -53,7 +54,7 @@ template <typename Entries, std::size_t N, std::size_t... later>
 [[gnu::always_inline]] inline Entries ask_entries(Console& console, const std::array<EntryPrompt<Entries>, N>& prompts,
                                                   std::string_view opening, std::index_sequence<later...> /*later*/) {
   Entries entries{};
-  write_text(console, opening);
+  write_piece(console, opening);
   entries.*prompts[0].entry = read_number(console, prompts[0].prompt);
   ((entries.*prompts[later + 1].entry = ask_number(console, prompts[later + 1].prompt)), ...);
   return entries;

@@ -91,10 +91,27 @@ consteval FieldText<Fields> split_fields(std::string_view text) {
   return to + size;
 }
 
-// `text` at `to`; the end of the copy.
+// `text` at `to`; the end of the copy. A text longer than the compiler
+// moves inline goes in steps of that much: where the size is a constant,
+// each is moved inline, with no call.
 [[gnu::always_inline]] inline char* copy_text(char* to, std::string_view text) {
-  std::memcpy(to, text.data(), text.size());
+  constexpr std::size_t step = 256;
+  std::size_t at = 0;
+  for (; text.size() - at > step; at += step) std::memcpy(to + at, text.data() + at, step);
+  std::memcpy(to + at, text.data() + at, text.size() - at);
   return to + text.size();
+}
+
+// A fixed text, as write_text writes it; from a script straight into
+// standard output's block where it fits.
+[[gnu::always_inline]] inline void write_piece(Console& console, std::string_view text) {
+  Output& output = console.output;
+  if (console.reading == EntryReading::script && !output.unbuffered && output.used + text.size() <= output_block_size) {
+    copy_text(output.block.get() + output.used, text);
+    output.used += text.size();
+    return;
+  }
+  write_text(console, text);
 }
 
 // Each of `values` with its field's decimals, in `formatted`.

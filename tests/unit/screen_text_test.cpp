@@ -102,6 +102,17 @@ TEST(CopyShort, CopiesEachSizeAndNothingMore) {
   }
 }
 
+TEST(CopyText, CopiesTextsAroundEachStepAndNothingMore) {
+  std::string from(1100, ' ');
+  for (std::size_t i = 0; i < from.size(); ++i) from[i] = static_cast<char>('!' + i % 90);
+  for (const std::size_t size : {0U, 1U, 16U, 255U, 256U, 257U, 345U, 511U, 512U, 513U, 1000U}) {
+    std::string to(1100, '.');
+    char* const end = console::copy_text(to.data() + 1, std::string_view(from).substr(0, size));
+    EXPECT_EQ(end, to.data() + 1 + size);
+    EXPECT_EQ(to, "." + from.substr(0, size) + std::string(1099 - size, '.')) << size;
+  }
+}
+
 // The entries of passes, in either units: ordinary loads, small and large.
 constexpr std::array<std::array<float, 3>, 6> entries{{{150.0F, 3000.0F, 45.0F},
                                                        {9.72F, 800.0F, 2.9F},
