@@ -105,6 +105,9 @@ constexpr PassTexts metric_texts{
     metric_prompts, console::joined_text<explanation, metric_weight_prompt>.view(),
     console::split_fields<game_weight::text_places.size()>(
         console::joined_text<entries_end, game_weight::metric_result_block, console::repeat_question>.view())};
+// Each opening ends with the first prompt, which a refusal writes again.
+static_assert(imperial_texts.opening.ends_with(imperial_prompts[0].prompt));
+static_assert(metric_texts.opening.ends_with(metric_prompts[0].prompt));
 
 // Entries, then the results in the units' block and the repeat question; an
 // arithmetic fault is raised. Made for each units' texts, so that their

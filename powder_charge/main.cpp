@@ -89,6 +89,9 @@ struct PassTexts {
 };
 constexpr PassTexts imperial_texts{imperial_prompts, console::joined_text<pass_start, imperial_powder_prompt>.view()};
 constexpr PassTexts metric_texts{metric_prompts, console::joined_text<pass_start, metric_powder_prompt>.view()};
+// Each opening ends with the first prompt, which a refusal writes again.
+static_assert(imperial_texts.opening.ends_with(imperial_prompts[0].prompt));
+static_assert(metric_texts.opening.ends_with(metric_prompts[0].prompt));
 constexpr auto results = console::split_fields<powder_charge::text_places.size()>(
     console::joined_text<entries_end, powder_charge::result_block, console::repeat_question>.view());
 
