@@ -6,14 +6,6 @@
 namespace game_weight {
 namespace {
 
-constexpr std::string_view metric_result_block =
-    "==========================================================================\n"
-    "   Optimum Game weight for a varment bullet is  %.2f kilograms.\n"
-    "Optimum Game weight for a large game bullet is  %.2f kilograms.\n"
-    "==========================================================================\n"
-    " The Kinetic energy for either bullet is %.2f joules.\n";
-static_assert(console::text_fits_columns(metric_result_block, columns, false));
-
 constexpr console::Table imperial_table{columns, console::Units::imperial, false, result_block};
 constexpr console::Table metric_table{columns, console::Units::metric, false, metric_result_block};
 
@@ -40,13 +32,8 @@ GameWeightResult metric_of(const GameWeightResult& result) {
           .energy = console::foot_pounds_to_joules(result.energy)};
 }
 
-}  // namespace
-
-const console::Table& table_of(console::Units units) {
-  return units == console::Units::metric ? metric_table : imperial_table;
-}
-
-Row row_of(const GameWeightEntries& entries, console::Units units) {
+// The entries and the results in the units' columns.
+[[gnu::always_inline]] inline Values values_of(const GameWeightEntries& entries, console::Units units) {
   Values values{entries, {}};
   if (units == console::Units::imperial) {
     values.result = compute_game_weight(entries);
@@ -55,9 +42,23 @@ Row row_of(const GameWeightEntries& entries, console::Units units) {
                                      .velocity = console::metres_to_feet(entries.velocity)};
     values.result = metric_of(compute_game_weight(imperial));
   }
+  return values;
+}
+
+}  // namespace
+
+const console::Table& table_of(console::Units units) {
+  return units == console::Units::metric ? metric_table : imperial_table;
+}
+
+Row row_of(const GameWeightEntries& entries, console::Units units) {
   Row row{};
-  console::fill_row(row_recipe, values, row);
+  console::fill_row<row_recipe>(values_of(entries, units), row);
   return row;
+}
+
+std::array<float, text_places.size()> text_results(const GameWeightEntries& entries, console::Units units) {
+  return console::values_at<row_recipe, text_places>(values_of(entries, units));
 }
 
 }  // namespace game_weight

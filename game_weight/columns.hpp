@@ -99,6 +99,13 @@ inline constexpr std::string_view result_block =
     "==========================================================================\n"
     " The Kinetic energy for either bullet is %.2f footpounds.\n";
 static_assert(console::text_fits_columns(result_block, columns, false));
+inline constexpr std::string_view metric_result_block =
+    "==========================================================================\n"
+    "   Optimum Game weight for a varment bullet is  %.2f kilograms.\n"
+    "Optimum Game weight for a large game bullet is  %.2f kilograms.\n"
+    "==========================================================================\n"
+    " The Kinetic energy for either bullet is %.2f joules.\n";
+static_assert(console::text_fits_columns(metric_result_block, columns, false));
 
 const console::Table& table_of(console::Units units);
 
@@ -108,5 +115,12 @@ using Row = std::array<float, columns.size()>;
 // The entries (grains and feet per second, or grams and metres per second)
 // and the results in the units' columns; an arithmetic fault is raised.
 Row row_of(const GameWeightEntries& entries, console::Units units);
+
+// The columns of the results a text block shows, in order.
+inline constexpr auto text_places = console::text_result_places<3>(columns, false);
+
+// The results of row_of's row that a text block shows, in order
+// (shown_results), with no row made: what the conversation writes.
+std::array<float, text_places.size()> text_results(const GameWeightEntries& entries, console::Units units);
 
 }  // namespace game_weight

@@ -10,6 +10,7 @@
 #include "console/command_line/options.hpp"
 #include "console/conversation/console.hpp"
 #include "console/conversation/conversation.hpp"
+#include "console/conversation/screen_text.hpp"
 #include "console/streams/out_of_memory.hpp"
 #include "game_weight/answer_loads.hpp"
 #include "game_weight/columns.hpp"
@@ -61,38 +62,71 @@ void write_introduction(console::Console& screen) {
   write_line(screen, "                   Please press any key to continue...");
 }
 
-// One text, as it is written on every pass.
-void write_explanation(console::Console& screen) {
-  console::write_text(screen,
-                      "\n"
-                      "\n"
-                      "              Varment bullets are hollow points or other\n"
-                      "             types that fragment readily to prevent over\n"
-                      "                    penetration on small game.\n"
-                      "\n"
-                      "       Large game bullets are solid or full metal jacket types\n"
-                      "     designed to give the maximum penetration needed for large game.\n"
-                      "\n");
-}
+// One text, as it is written on every pass, before the first prompt.
+constexpr std::string_view explanation =
+    "\n"
+    "\n"
+    "              Varment bullets are hollow points or other\n"
+    "             types that fragment readily to prevent over\n"
+    "                    penetration on small game.\n"
+    "\n"
+    "       Large game bullets are solid or full metal jacket types\n"
+    "     designed to give the maximum penetration needed for large game.\n"
+    "\n";
 
 // The prompts of a pass, in imperial or metric units, their colons in one column.
 using Prompts = std::array<console::EntryPrompt<GameWeightEntries>, 2>;
+constexpr std::string_view imperial_weight_prompt = "      Enter the weight of the bullet in grains: ";
 constexpr Prompts imperial_prompts{
-    {{&GameWeightEntries::weight, "      Enter the weight of the bullet in grains: "},
+    {{&GameWeightEntries::weight, imperial_weight_prompt},
      {&GameWeightEntries::velocity, "  Enter the bullet velocity in feet per second: "}}};
-constexpr Prompts metric_prompts{{{&GameWeightEntries::weight, "       Enter the weight of the bullet in grams: "},
+constexpr std::string_view metric_weight_prompt = "       Enter the weight of the bullet in grams: ";
+constexpr Prompts metric_prompts{{{&GameWeightEntries::weight, metric_weight_prompt},
                                   {&GameWeightEntries::velocity, "Enter the bullet velocity in metres per second: "}}};
 static_assert(console::asks_each_field(game_weight::entry_recipe, imperial_prompts));
 static_assert(console::asks_each_field(game_weight::entry_recipe, metric_prompts));
 
-// Entries, then the results in the units' block; an arithmetic fault is raised.
+// The line end after the entries; then the units' result block
+// (columns.hpp) and the repeat question.
+constexpr std::string_view entries_end = "\n";
+
+// A pass's texts in the units: the explanation with the first prompt, and
+// the results with the question, each written as one piece.
+struct PassTexts {
+  const Prompts& prompts;
+  std::string_view opening;
+  console::FieldText<game_weight::text_places.size()> results;
+};
+constexpr PassTexts imperial_texts{
+    imperial_prompts, console::joined_text<explanation, imperial_weight_prompt>.view(),
+    console::split_fields<game_weight::text_places.size()>(
+        console::joined_text<entries_end, game_weight::result_block, console::repeat_question>.view())};
+constexpr PassTexts metric_texts{
+    metric_prompts, console::joined_text<explanation, metric_weight_prompt>.view(),
+    console::split_fields<game_weight::text_places.size()>(
+        console::joined_text<entries_end, game_weight::metric_result_block, console::repeat_question>.view())};
+// Each opening ends with the first prompt, which a refusal writes again.
+static_assert(imperial_texts.opening.ends_with(imperial_prompts[0].prompt));
+static_assert(metric_texts.opening.ends_with(metric_prompts[0].prompt));
+
+// Entries, then the results in the units' block and the repeat question; an
+// arithmetic fault is raised. Made for each units' texts, so that their
+// sizes are known where they are copied.
+template <const PassTexts& texts>
+[[gnu::always_inline]] inline void run_pass_in(console::Console& screen, console::Units units) {
+  const GameWeightEntries entries = console::ask_entries(screen, texts.prompts, texts.opening);
+  // The line end after the entries comes before a fault stop too.
+  const auto shown =
+      console::computed_before(screen, entries_end, [&] { return game_weight::text_results(entries, units); });
+  console::write_fields(screen, texts.results, shown);
+}
+
 void run_pass(console::Console& screen, const console::Units& units) {
-  write_explanation(screen);
-  const GameWeightEntries entries =
-      console::ask_entries(screen, units == console::Units::metric ? metric_prompts : imperial_prompts);
-  console::write_line(screen, "");
-  const console::Table& table = game_weight::table_of(units);
-  console::write_text(screen, table.text, console::shown_results(table, game_weight::row_of(entries, units)).shown());
+  if (units == console::Units::metric) {
+    run_pass_in<metric_texts>(screen, units);
+  } else {
+    run_pass_in<imperial_texts>(screen, units);
+  }
 }
 
 constexpr console::Conversation<console::Units> conversation{.program_name = game_weight::program_name,

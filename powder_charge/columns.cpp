@@ -73,6 +73,16 @@ constexpr std::size_t dollar_column = [] {
   return at - (result_block.rfind('\n', at) + 1) + cost_line.size() - 1;
 }();
 
+// The entries and the results, with no costs and no loading.
+[[gnu::always_inline]] inline Values values_of(const PowderEntries& entries, console::Units units) {
+  PowderEntries imperial = entries;
+  if (units == console::Units::metric) {
+    imperial.powder_weight = console::kilograms_to_pounds(entries.powder_weight);
+    imperial.charge_weight = console::grams_to_grains(entries.charge_weight);
+  }
+  return {.entries = entries, .result = compute_powder(imperial)};
+}
+
 }  // namespace
 
 Loading loading_of(const console::CommandLine& line) {
@@ -98,15 +108,10 @@ Loading loading_of(const console::CommandLine& line) {
   return table;
 }
 
-// Out of line: the conversation and the loads share one copy.
+// Out of line: the loads' formats share one copy.
 [[gnu::noinline]] Row row_of(const PowderEntries& entries, console::Units units, const RoundCosts* round_costs,
                              std::span<const std::uint32_t> counts, const Loading& loading) {
-  PowderEntries imperial = entries;
-  if (units == console::Units::metric) {
-    imperial.powder_weight = console::kilograms_to_pounds(entries.powder_weight);
-    imperial.charge_weight = console::grams_to_grains(entries.charge_weight);
-  }
-  Values values{.entries = entries, .result = compute_powder(imperial)};
+  Values values = values_of(entries, units);
   if (round_costs != nullptr) {
     values.costs = *round_costs;
     values.round_cost = cost_per_round(values.result.cost_per_bullet, *round_costs);
@@ -118,10 +123,14 @@ Loading loading_of(const console::CommandLine& line) {
   }
   if (loading.shelf.any_on_hand()) values.can_load = rounds_on_hand(values.result.count, loading.shelf);
   Row row{};
-  console::fill_row(row_recipe, values, row);
+  console::fill_row<row_recipe>(values, row);
   const float each = round_costs != nullptr ? values.round_cost : values.result.cost_per_bullet;
   for (std::size_t i = 0; i < counts.size(); ++i) row[columns.size() + i] = cost_of(counts[i], each);
   return row;
+}
+
+std::array<float, text_places.size()> text_results(const PowderEntries& entries, console::Units units) {
+  return console::values_at<row_recipe, text_places>(values_of(entries, units));
 }
 
 }  // namespace powder_charge

@@ -203,4 +203,12 @@ using Row = std::array<float, columns.size() + console::most_counts>;
 Row row_of(const PowderEntries& entries, console::Units units, const RoundCosts* round_costs,
            std::span<const std::uint32_t> counts, const Loading& loading = {});
 
+// The columns of the results a text block without the costs shows, in order.
+inline constexpr auto text_places = console::text_result_places<2>(columns, false);
+
+// The results of row_of's row, with no costs and no loading, that its text
+// block shows, in order (shown_results), with no row made: what the
+// conversation writes.
+std::array<float, text_places.size()> text_results(const PowderEntries& entries, console::Units units);
+
 }  // namespace powder_charge

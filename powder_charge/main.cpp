@@ -12,6 +12,7 @@
 #include "console/command_line/options.hpp"
 #include "console/conversation/console.hpp"
 #include "console/conversation/conversation.hpp"
+#include "console/conversation/screen_text.hpp"
 #include "console/streams/out_of_memory.hpp"
 #include "powder_charge/answer_loads.hpp"
 #include "powder_charge/columns.hpp"
@@ -58,28 +59,60 @@ void write_introduction(console::Console& screen) {
   write_line(screen, "                   Please press any key to continue...");
 }
 
+// The blank lines before the first prompt of a pass.
+constexpr std::string_view pass_start = "\n\n";
+
 // The prompts of a pass, in imperial or metric units, their colons in one column.
 using Prompts = std::array<console::EntryPrompt<PowderEntries>, 3>;
+constexpr std::string_view imperial_powder_prompt = "        Enter the weight of the powder in pounds: ";
 constexpr Prompts imperial_prompts{
-    {{&PowderEntries::powder_weight, "        Enter the weight of the powder in pounds: "},
+    {{&PowderEntries::powder_weight, imperial_powder_prompt},
      {&PowderEntries::powder_cost, "                Enter the the cost of the powder: "},
      {&PowderEntries::charge_weight, "    Enter the the weight of the charge in grains: "}}};
+constexpr std::string_view metric_powder_prompt = "     Enter the weight of the powder in kilograms: ";
 constexpr Prompts metric_prompts{
-    {{&PowderEntries::powder_weight, "     Enter the weight of the powder in kilograms: "},
+    {{&PowderEntries::powder_weight, metric_powder_prompt},
      {&PowderEntries::powder_cost, "                Enter the the cost of the powder: "},
      {&PowderEntries::charge_weight, "     Enter the the weight of the charge in grams: "}}};
 static_assert(console::asks_each_field(powder_charge::entry_recipe, imperial_prompts));
 static_assert(console::asks_each_field(powder_charge::entry_recipe, metric_prompts));
 
-// Entries, then the results; an arithmetic fault is raised.
+// The line end after the entries; then the result block (columns.hpp) and
+// the repeat question.
+constexpr std::string_view entries_end = "\n";
+
+// A pass's texts in the units: the blank lines with the first prompt, and
+// the results with the question, each written as one piece.
+struct PassTexts {
+  const Prompts& prompts;
+  std::string_view opening;
+};
+constexpr PassTexts imperial_texts{imperial_prompts, console::joined_text<pass_start, imperial_powder_prompt>.view()};
+constexpr PassTexts metric_texts{metric_prompts, console::joined_text<pass_start, metric_powder_prompt>.view()};
+// Each opening ends with the first prompt, which a refusal writes again.
+static_assert(imperial_texts.opening.ends_with(imperial_prompts[0].prompt));
+static_assert(metric_texts.opening.ends_with(metric_prompts[0].prompt));
+constexpr auto results = console::split_fields<powder_charge::text_places.size()>(
+    console::joined_text<entries_end, powder_charge::result_block, console::repeat_question>.view());
+
+// Entries, then the results and the repeat question; an arithmetic fault
+// is raised. Made for each units' texts, so that their sizes are known
+// where they are copied.
+template <const PassTexts& texts>
+[[gnu::always_inline]] inline void run_pass_in(console::Console& screen, console::Units units) {
+  const PowderEntries entries = console::ask_entries(screen, texts.prompts, texts.opening);
+  // The line end after the entries comes before a fault stop too.
+  const auto shown =
+      console::computed_before(screen, entries_end, [&] { return powder_charge::text_results(entries, units); });
+  console::write_fields(screen, results, shown);
+}
+
 void run_pass(console::Console& screen, const console::Units& units) {
-  console::write_text(screen, "\n\n");
-  const PowderEntries entries =
-      console::ask_entries(screen, units == console::Units::metric ? metric_prompts : imperial_prompts);
-  console::write_line(screen, "");
-  const console::Table table = powder_charge::table_of(units, false, {});
-  const powder_charge::Row row = powder_charge::row_of(entries, units, nullptr, {});
-  console::write_text(screen, table.text, console::shown_results(table, row).shown());
+  if (units == console::Units::metric) {
+    run_pass_in<metric_texts>(screen, units);
+  } else {
+    run_pass_in<imperial_texts>(screen, units);
+  }
 }
 
 constexpr console::Conversation<console::Units> conversation{

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "console/command_line/options.hpp"
 #include "console/command_line/table.hpp"
@@ -64,10 +65,45 @@ consteval RowRecipe<Values, N> row_recipe(std::span<const Column> columns, const
   return recipe;
 }
 
-// Each column's value, in `row`, whose first places are the columns'.
+// Each column's value, in `row`, whose first places are the columns'. The
+// recipe is a constant: each cell's function is called directly, inlined.
+template <const auto& recipe, typename Values, std::size_t... cell>
+[[gnu::always_inline]] inline void fill_row(const Values& values, std::span<float> row,
+                                            std::index_sequence<cell...> /*cells*/) {
+  ((row[recipe.places[cell]] = recipe.values[cell](values)), ...);
+}
+template <const auto& recipe, typename Values>
+[[gnu::always_inline]] inline void fill_row(const Values& values, std::span<float> row) {
+  fill_row<recipe>(values, row, std::make_index_sequence<recipe.values.size()>());
+}
+
+// The cell of the column at `place`; a compile error, in a constant
+// expression, where it has none.
 template <typename Values, std::size_t N>
-void fill_row(const RowRecipe<Values, N>& recipe, const Values& values, std::span<float> row) {
-  for (std::size_t i = 0; i < N; ++i) row[recipe.places[i]] = recipe.values[i](values);
+constexpr std::size_t cell_at(const RowRecipe<Values, N>& recipe, std::size_t place) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (recipe.places[i] == place) return i;
+  }
+  throw "no cell for that column";
+}
+
+// The cells of the columns at `places`, in their order.
+template <const auto& recipe, const auto& places>
+inline constexpr auto cells_at = [] {
+  std::array<std::size_t, places.size()> cells{};
+  for (std::size_t i = 0; i < places.size(); ++i) cells[i] = cell_at(recipe, places[i]);
+  return cells;
+}();
+
+// The values of the columns at `places` alone, in their order, with no row.
+template <const auto& recipe, const auto& places, typename Values, std::size_t... i>
+[[gnu::always_inline]] inline std::array<float, places.size()> values_at(const Values& values,
+                                                                         std::index_sequence<i...> /*places*/) {
+  return {recipe.values[cells_at<recipe, places>[i]](values)...};
+}
+template <const auto& recipe, const auto& places, typename Values>
+[[gnu::always_inline]] inline std::array<float, places.size()> values_at(const Values& values) {
+  return values_at<recipe, places>(values, std::make_index_sequence<places.size()>());
 }
 
 template <typename Record>

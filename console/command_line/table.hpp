@@ -202,6 +202,24 @@ struct ShownResults {
 // The results of `row` (a value for each column, in order) that the table's text shows.
 ShownResults shown_results(const Table& table, std::span<const float> row);
 
+// How many results a text block shows, and their columns' places, in
+// order: shown_results' choice, made where the program is built.
+constexpr std::size_t text_result_count(std::span<const Column> columns, bool with_costs) {
+  std::size_t count = 0;
+  for (const Column& column : columns) count += column.role == Role::result && is_shown(column, with_costs) ? 1U : 0U;
+  return count;
+}
+template <std::size_t N>
+consteval std::array<std::size_t, N> text_result_places(std::span<const Column> columns, bool with_costs) {
+  if (text_result_count(columns, with_costs) != N) throw "a text block shows another number of results";
+  std::array<std::size_t, N> places{};
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i].role == Role::result && is_shown(columns[i], with_costs)) places[count++] = i;
+  }
+  return places;
+}
+
 // The values of a row of `table`: one for each column, then one for each count.
 constexpr std::size_t row_size(const Table& table) { return table.columns.size() + table.count_columns.counts.size(); }
 

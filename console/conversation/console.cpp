@@ -268,12 +268,6 @@ auto take_with_more(Console& console, std::string_view prompt, Take take) {
 
 // --- Keys.
 
-// The rule of a script (input.hpp).
-Key key_from_script(Console& console) {
-  ScriptKeyProgress progress;
-  return take_with_more(console, {}, [&progress](InputBuffer& input) { return take_script_key(input, progress); }).key;
-}
-
 bool is_blank_key(const Keystroke& keystroke) { return keystroke.name == KeyName::tab || keystroke.key.text() == " "; }
 
 // The next keystroke in keystroke mode. A key in a paste is taken as from a
@@ -341,11 +335,6 @@ void end_row_drawn_here(Console& console) {
   to_screen(console, "\n");
 }
 
-Key read_key(Console& console) {
-  if (console.reading == EntryReading::script) return key_from_script(console);
-  return key_at_terminal(console);
-}
-
 [[noreturn]] void exit_as_input_ended(Console& console) {
   write_output(console.output, "\n");
   report(console.output, "input ended before the entries were complete");
@@ -392,21 +381,56 @@ Key wait_key(Console& console) {
   return key;
 }
 
-Key read_key_echo(Console& console) {
-  const Key key = read_key(console);
-  const std::string_view typed = key.text();
+namespace {
+
+// The echo of a key at the terminal, on the terminal itself, then the line
+// end on standard output.
+void echo_key_at_terminal(Console& console, std::string_view typed) {
   const bool enter = typed.size() == 1 && (typed[0] == '\r' || typed[0] == '\n');
-  if (console.reading != EntryReading::script) {
-    if (enter) {
-      to_screen(console, "\r");
-    } else if (shows_alone(typed.substr(0, std::max<std::size_t>(1, utf8_character_length(typed))))) {
-      // A cluster shows where its first character would show alone.
-      to_screen(console, typed);
-    }
-  } else if (!enter && shows_alone(typed)) {
-    write_output(console.output, typed);
+  if (enter) {
+    to_screen(console, "\r");
+  } else if (shows_alone(typed.substr(0, std::max<std::size_t>(1, utf8_character_length(typed))))) {
+    // A cluster shows where its first character would show alone.
+    to_screen(console, typed);
   }
   end_row_drawn_here(console);
+  write_line(console, "");
+}
+
+// The echo of a key from a script and the line end, as one piece: the
+// key's bytes, a line end after those that show.
+[[gnu::always_inline]] inline void echo_key_from_script(Output& output, const Key& key) {
+  const std::string_view typed = key.text();
+  // A letter, a digit or a sign shows: no look-up for the usual answer.
+  const bool plain = typed.size() == 1 && typed[0] >= ' ' && typed[0] <= '~';
+  const bool enter = typed.size() == 1 && (typed[0] == '\r' || typed[0] == '\n');
+  const std::size_t shown = plain || (!enter && shows_alone(typed)) ? typed.size() : 0;
+  if (!output.unbuffered && output.used + key.bytes.size() + 1 <= output_block_size) {
+    char* const at = output.block.get() + output.used;
+    std::memcpy(at, key.bytes.data(), key.bytes.size());
+    at[shown] = '\n';
+    output.used += shown + 1;
+    return;
+  }
+  std::array<char, sizeof(key.bytes) + 1> line;
+  std::memcpy(line.data(), key.bytes.data(), key.bytes.size());
+  line[shown] = '\n';
+  write_output(output, {line.data(), shown + 1});
+}
+
+}  // namespace
+
+Key read_key_echo_line(Console& console) {
+  if (console.reading == EntryReading::script) {
+    // The rule of a script (input.hpp).
+    ScriptKeyProgress progress;
+    const KeyTake take =
+        take_with_more(console, {}, [&progress](InputBuffer& input) { return take_script_key(input, progress); });
+    echo_key_from_script(console.output, take.key);
+    return take.key;
+  }
+  const Key key = key_at_terminal(console);
+  echo_key_at_terminal(console, key.text());
   return key;
 }
 
@@ -436,12 +460,15 @@ void write_text(Console& console, std::string_view text, std::span<const float> 
   });
 }
 
-float read_number(Console& console, std::string_view prompt) {
+namespace {
+
+// After an entry that is not a number, or the end of input: the refusal,
+// the prompt again and the next tries, until a number.
+[[gnu::noinline]] float read_number_again(Console& console, std::string_view prompt, NextEntry next,
+                                          NumberEntry entry) {
   for (;;) {
-    const NextEntry next = take_with_more(console, prompt, take_entry);
     if (next.status == NextEntryStatus::end_of_input) exit_as_input_ended(console);
     if (next.status == NextEntryStatus::entry) {
-      const NumberEntry entry = parse_number(next.text);
       if (entry.status == NumberEntryStatus::number) return entry.value;
       if (entry.status == NumberEntryStatus::overflow) fault_stop(console, FaultKind::overflow);
       constexpr std::string_view not_a_number = "not a number: ";
@@ -457,7 +484,22 @@ float read_number(Console& console, std::string_view prompt) {
     // At a terminal, Enter has already begun a new line; a transcript needs one.
     if (console.reading == EntryReading::script) write_output(console.output, "\n");
     write_text(console, prompt);
+    next = take_with_more(console, prompt, take_entry);
+    if (next.status == NextEntryStatus::entry) entry = parse_number(next.text);
   }
+}
+
+}  // namespace
+
+// The usual case, a number, kept apart from the refusals.
+float read_number(Console& console, std::string_view prompt) {
+  const NextEntry next = take_with_more(console, prompt, take_entry);
+  NumberEntry entry{};
+  if (next.status == NextEntryStatus::entry) {
+    entry = parse_number(next.text);
+    if (entry.status == NumberEntryStatus::number) return entry.value;
+  }
+  return read_number_again(console, prompt, next, entry);
 }
 
 void close_console(Console& console) { flush_output(console.output); }

@@ -44,8 +44,8 @@ void clear_screen(Console& console);
 Key wait_key(Console& console);
 
 // One keystroke, shown where it has a character that shows (Enter as a
-// return to the start of the line).
-Key read_key_echo(Console& console);
+// return to the start of the line), then a line end on standard output.
+Key read_key_echo_line(Console& console);
 
 // The text and one line end, on standard output.
 void write_line(Console& console, std::string_view text);

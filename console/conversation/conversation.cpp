@@ -10,15 +10,8 @@ void write_credit_block(Console& console) {
   write_line(console, credit_second_line);
 }
 
-float ask_number(Console& console, std::string_view prompt) {
-  write_text(console, prompt);
-  return read_number(console, prompt);
-}
-
-bool ask_for_another(Console& console) {
-  write_text(console, repeat_question);
-  const Key answer = read_key_echo(console);
-  write_line(console, "");
+bool answer_another(Console& console) {
+  const Key answer = read_key_echo_line(console);
   // Byte tests, not text comparisons: this runs on every pass.
   return answer.size == 1 && (answer.bytes[0] == 'y' || answer.bytes[0] == 'Y');
 }

@@ -6,9 +6,11 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "console/conversation/console.hpp"
 #include "console/conversation/record.hpp"
+#include "console/conversation/screen_text.hpp"
 #include "console/numbers/arithmetic.hpp"
 
 namespace console {
@@ -18,18 +20,22 @@ inline constexpr std::string_view credit_first_line =
     "                     Reloading Calculators, by the Reloader's Bench team";
 inline constexpr std::string_view credit_second_line = "                            Written for hand loaders";
 
-// The repeat question, led by the blank line before it: one piece, as it
-// is written on every pass.
+// The repeat question, led by the blank line before it: written by the
+// pass, after its results.
 inline constexpr std::string_view repeat_question = "\n       Would you like to do another (y or n)? ";
 
 void write_credit_block(Console& console);
 
 // Writes the prompt (no line end) and reads its entry; ends the run as
 // read_number does.
-float ask_number(Console& console, std::string_view prompt);
+inline float ask_number(Console& console, std::string_view prompt) {
+  write_text(console, prompt);
+  return read_number(console, prompt);
+}
 
-// A blank line, the repeat question, the echoed key and a line end: true for y or Y.
-bool ask_for_another(Console& console);
+// The answer to the repeat question, which the pass wrote last: the echoed
+// key and a line end; true for y or Y.
+bool answer_another(Console& console);
 
 // A blank line, the credit block, and the output flushed: the end of a run.
 void write_closing(Console& console);
@@ -41,12 +47,22 @@ struct EntryPrompt {
   std::string_view prompt;
 };
 
-// Each prompt in turn, its entry read into its field.
-template <typename Entries, std::size_t N>
-Entries ask_entries(Console& console, const std::array<EntryPrompt<Entries>, N>& prompts) {
+// Each prompt in turn, its entry read into its field; `opening`, the text
+// before the first prompt with that prompt at its end, is written for the
+// first, in one piece.
+template <typename Entries, std::size_t N, std::size_t... later>
+[[gnu::always_inline]] inline Entries ask_entries(Console& console, const std::array<EntryPrompt<Entries>, N>& prompts,
+                                                  std::string_view opening, std::index_sequence<later...> /*later*/) {
   Entries entries{};
-  for (const EntryPrompt<Entries>& prompt : prompts) entries.*prompt.entry = ask_number(console, prompt.prompt);
+  write_piece(console, opening);
+  entries.*prompts[0].entry = read_number(console, prompts[0].prompt);
+  ((entries.*prompts[later + 1].entry = ask_number(console, prompts[later + 1].prompt)), ...);
   return entries;
+}
+template <typename Entries, std::size_t N>
+[[gnu::always_inline]] inline Entries ask_entries(Console& console, const std::array<EntryPrompt<Entries>, N>& prompts,
+                                                  std::string_view opening) {
+  return ask_entries(console, prompts, opening, std::make_index_sequence<N - 1>());
 }
 
 // A program's conversation, its screens handed as plain functions; a pass
@@ -56,7 +72,8 @@ struct Conversation {
   std::string_view program_name;
   void (*introduction)(Console& console) = nullptr;
   bool clear_after_introduction = true;  // else the first pass is written below it
-  // Entries, then the results; an arithmetic fault is raised.
+  // Entries, then the results and the repeat question; an arithmetic fault
+  // is raised before the results are written.
   void (*pass)(Console& console, const Settings& settings) = nullptr;
 };
 
@@ -74,7 +91,7 @@ int run_conversation(const Conversation<Settings>& conversation, const Settings&
   try {
     for (;;) {
       conversation.pass(screen, settings);
-      if (!ask_for_another(screen)) break;
+      if (!answer_another(screen)) break;
       clear_screen(screen);
     }
   } catch (const ArithmeticFault& fault) {
