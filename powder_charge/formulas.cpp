@@ -8,7 +8,8 @@ using console::multiply;
 using console::store_single;
 
 float bullet_count(float powder_weight, float charge_weight) {
-  const console::working grains = multiply(powder_weight, grains_per_pound);
+  constexpr console::working grains_each = grains_per_pound;
+  const console::working grains = multiply(powder_weight, grains_each);
   return store_single(divide(grains, charge_weight));
 }
 

@@ -74,6 +74,26 @@ void check_operations(Random random, std::uint64_t count, bool divide, Tally& ta
   tally.checked.fetch_add(count);
 }
 
+// Divisions by a divisor with its reciprocal found beforehand, as for a
+// constant: the formulas' own constant and drawn divisors alike.
+void check_constant_divisions(Random random, std::uint64_t count, Tally& tally) {
+  const ExtendedBits fields = bits_of(console::WorkingOutcome{console::working(game_weight::energy_divisor), {}});
+  const Encoding energy{fields.significand, fields.sign_and_exponent};
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const Encoding a = draw_operand(random);
+    const Encoding b = (next(random) & 1) != 0 ? energy : draw_operand(random);
+    const console::ConstantDivisor divisor{working_of(b.significand, b.sign_and_exponent)};
+    const ExtendedBits soft = bits_of(console::checked_divide(working_of(a.significand, a.sign_and_exponent), divisor));
+    const ExtendedBits hard =
+        bits_of(x87_divide(x87_of(a.significand, a.sign_and_exponent), x87_of(b.significand, b.sign_and_exponent)));
+    if (!(soft == hard)) {
+      report_mismatch(tally, "divide by constant " + describe(a) + " " + describe(b) + ": software " + describe(soft) +
+                                 ", x87 " + describe(hard));
+    }
+  }
+  tally.checked.fetch_add(count);
+}
+
 void check_stores(Random random, std::uint64_t count, Tally& tally) {
   for (std::uint64_t i = 0; i < count; ++i) {
     const Encoding a = draw_store(random);
@@ -122,6 +142,7 @@ int main(int argc, char** argv) {
   const std::uint64_t count = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1'000'000'000ULL;
   run_everywhere("multiply", count, 1, [](Random r, std::uint64_t n, Tally& t) { check_operations(r, n, false, t); });
   run_everywhere("divide", count, 2, [](Random r, std::uint64_t n, Tally& t) { check_operations(r, n, true, t); });
+  run_everywhere("constant", count, 5, check_constant_divisions);
   run_everywhere("store", count, 3, check_stores);
   run_everywhere("formulas", count, 4, check_formulas);
   return 0;
