@@ -6,14 +6,37 @@ namespace powder_charge {
 using console::divide;
 using console::multiply;
 using console::store_single;
+using console::working;
 
-float bullet_count(float powder_weight, float charge_weight) {
-  constexpr console::working grains_each = grains_per_pound;
-  const console::working grains = multiply(powder_weight, grains_each);
-  return store_single(divide(grains, charge_weight));
+namespace {
+
+constexpr working grains_each = grains_per_pound;
+
+// a ÷ b stored, by the fast paths where a is normal with an exponent from
+// −126 to 140 and b a normal float: b has 24 significant bits and the
+// quotient lies far inside the working range, so only the store checks.
+float stored_quotient(const working& a, float b) {
+  if (console::is_normal(b)) [[likely]] {
+    return console::store_single_inline(console::divide_in_range(a, console::widen_normal(b)));
+  }
+  return store_single(divide(a, b));
 }
 
-float cost_per_bullet(float powder_cost, float count) { return store_single(divide(powder_cost, count)); }
+}  // namespace
+
+// A normal weight times a pound's grains (2^12 and more) is exact, 48 bits.
+float bullet_count(float powder_weight, float charge_weight) {
+  if (console::is_normal(powder_weight)) [[likely]] {
+    return stored_quotient(console::multiply_short(console::widen_normal(powder_weight), grains_each), charge_weight);
+  }
+  return store_single(divide(multiply(powder_weight, grains_each), charge_weight));
+}
+
+float cost_per_bullet(float powder_cost, float count) {
+  if (console::is_normal(powder_cost)) [[likely]]
+    return stored_quotient(console::widen_normal(powder_cost), count);
+  return store_single(divide(powder_cost, count));
+}
 
 float cost_per_round(float cost_per_bullet, const RoundCosts& costs) {
   using console::add;

@@ -50,8 +50,7 @@ working multiply_with(const working& a, const working& b, OnFault&& on_fault) {
   if (is_zero(a) || is_zero(b)) return signed_zero(negative);
   // The fast path first; the general rounding of the full 128-bit product,
   // exact, for the rest.
-  working value;
-  if (multiply_normal(a, b, value)) return value;
+  if (product_in_range(a, b)) return is_short(a) && is_short(b) ? multiply_short(a, b) : multiply_in_range(a, b);
   const uint128 product = uint128{a.significand} * b.significand;
   const Rounded rounded = round_to(working_format, product, (a.exponent - 63) + (b.exponent - 63), false);
   if (rounded.overflow) {
@@ -73,8 +72,7 @@ working divide_with(const working& a, const working& b, OnFault&& on_fault) {
   }
   const bool negative = a.negative != b.negative;
   if (is_zero(a)) return signed_zero(negative);
-  working value;
-  if (divide_normal(a, b, value)) return value;
+  if (quotient_in_range(a, b) && is_short(b)) return divide_in_range(a, b);
   std::uint64_t dividend = a.significand, divisor = b.significand;
   std::int32_t dividend_exponent = a.exponent, divisor_exponent = b.exponent;
   normalize(dividend, dividend_exponent);
@@ -155,7 +153,7 @@ float store_single_with(const working& value, OnFault&& on_fault) {
   }
   if (is_zero(value)) return value.negative ? -0.0F : 0.0F;
   float stored = 0.0F;
-  if (store_single_normal(value, stored)) return stored;
+  if (store_single_in_range(value, stored)) return stored;
   const Rounded rounded = round_to(single_format, value.significand, value.exponent - 63, false);
   if (rounded.overflow) {
     on_fault(FaultKind::overflow);
@@ -185,8 +183,7 @@ WorkingOutcome checked_add(const working& a, const working& b) {
 }
 
 WorkingOutcome checked_divide(const working& a, const ConstantDivisor& b) {
-  WorkingOutcome outcome;
-  if (divide_normal(a, b, outcome.value)) return outcome;
+  if (quotient_in_range(a, b.value)) return {divide_in_range(a, b), std::nullopt};
   return checked_divide(a, b.value);
 }
 
@@ -196,12 +193,19 @@ SingleOutcome checked_store_single(const working& value) {
   return outcome;
 }
 
-working general_multiply(const working& a, const working& b) { return multiply_with(a, b, arithmetic_fault); }
+working multiply(const working& a, const working& b) { return multiply_with(a, b, arithmetic_fault); }
 
-working general_divide(const working& a, const working& b) { return divide_with(a, b, arithmetic_fault); }
+working divide(const working& a, const working& b) { return divide_with(a, b, arithmetic_fault); }
+
+working divide(const working& a, const ConstantDivisor& b) {
+  if (quotient_in_range(a, b.value)) return divide_in_range(a, b);
+  return divide_with(a, b.value, arithmetic_fault);
+}
 
 working add(const working& a, const working& b) { return add_with(a, b, arithmetic_fault); }
 
-float general_store_single(const working& value) { return store_single_with(value, arithmetic_fault); }
+float store_single(const working& value) { return store_single_with(value, arithmetic_fault); }
+
+float general_store_single(working value) { return store_single_with(value, arithmetic_fault); }
 
 }  // namespace console

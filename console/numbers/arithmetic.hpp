@@ -77,99 +77,125 @@ struct ConstantDivisor {
 // a ÷ b, the same as checked_divide(a, b.value).
 WorkingOutcome checked_divide(const working& a, const ConstantDivisor& b);
 
-// a + b, taking the fault stop on a fault.
+// The same, taking the fault stop on a fault.
+working multiply(const working& a, const working& b);
+working divide(const working& a, const working& b);
+working divide(const working& a, const ConstantDivisor& b);
 working add(const working& a, const working& b);
+float store_single(const working& value);
 
-// The general forms of the other operations, taking the fault stop on a
-// fault; multiply, divide and store_single below try a fast path inline first.
-working general_multiply(const working& a, const working& b);
-working general_divide(const working& a, const working& b);
-float general_store_single(const working& value);
+// The fast paths of the operations, for operands and results well inside
+// the normal range, as in nearly every step of the formulas: neither
+// underflow nor overflow can occur there, so the rounding is to the nearest
+// of 64 (or 24) bits, ties to even. The operations above take them where
+// they apply; a formula may take them directly where it knows they do.
 
-// The fast paths, exact where they apply and false, leaving `result`
-// alone, where they do not. Both operands must be normal and the result
-// well inside the normal range, as in nearly every step of the formulas,
-// so that neither underflow nor overflow can occur and the rounding is to
-// the nearest of 64 (or 24) bits, ties to even.
+// To nearest, ties to even, from the dropped bits `rest` at the top of a
+// word: up where they are more than half, or exactly half and the last kept
+// digit odd.
+constexpr bool rounds_up(std::uint64_t rest, std::uint64_t kept) {
+  constexpr std::uint64_t half = std::uint64_t{1} << 63;
+  return rest > half || (rest == half && (kept & 1) != 0);
+}
 
-// The 128-bit product of two normal values has 127 or 128 bits; its top 64
-// are kept, rounded from the low half.
-[[gnu::always_inline]] inline bool multiply_normal(const working& a, const working& b, working& result) {
-  std::int32_t exponent = a.exponent + b.exponent + 1;  // of the product's bit 127
-  if (!a.finite || !b.finite || (a.significand & b.significand) >> 63 == 0 || exponent <= working_min_exponent + 1 ||
-      exponent >= working_max_exponent) {
-    return false;
-  }
-  uint128 top = uint128{a.significand} * b.significand;
-  if (top >> 127 == 0) {
-    top <<= 1;
+// a × b is in range where both are normal and the exponent of the
+// product's bit 127, a.exponent + b.exponent + 1, lies strictly between
+// working_min_exponent + 1 and working_max_exponent.
+constexpr bool product_in_range(const working& a, const working& b) {
+  const std::int32_t exponent = a.exponent + b.exponent + 1;
+  return a.finite && b.finite && (a.significand & b.significand) >> 63 != 0 && exponent > working_min_exponent + 1 &&
+         exponent < working_max_exponent;
+}
+
+// a × b where product_in_range(a, b): the 128-bit product has 127 or 128
+// bits; its top 64 are kept, rounded from the low half.
+[[gnu::always_inline]] inline working multiply_in_range(const working& a, const working& b) {
+  std::int32_t exponent = a.exponent + b.exponent + 1;
+  const uint128 product = uint128{a.significand} * b.significand;
+  auto kept = static_cast<std::uint64_t>(product >> 64);
+  auto rest = static_cast<std::uint64_t>(product);
+  if (kept >> 63 == 0) {
+    kept = kept << 1 | rest >> 63;
+    rest <<= 1;
     --exponent;
   }
-  auto kept = static_cast<std::uint64_t>(top >> 64);
-  const auto rest = static_cast<std::uint64_t>(top);
   constexpr std::uint64_t half = std::uint64_t{1} << 63;
-  if (rest > half || (rest == half && (kept & 1) != 0)) {
+  if (rounds_up(rest, kept)) {
     ++kept;
     if (kept == 0) {  // carried into a new leading digit
       kept = half;
       ++exponent;
     }
   }
-  result.significand = kept;
-  result.exponent = exponent;
-  result.negative = a.negative != b.negative;
-  result.finite = true;
-  return true;
+  working value;
+  value.significand = kept;
+  value.exponent = exponent;
+  value.negative = a.negative != b.negative;
+  return value;
 }
 
-// The quotient q of two normal values, a normal value with remainder r, is
-// rounded up where r is more than half the divisor d, or exactly half and q odd.
-[[gnu::always_inline]] inline bool quotient_normal(std::uint64_t quotient, std::uint64_t remainder,
-                                                   std::uint64_t divisor, std::int32_t exponent, bool negative,
-                                                   working& result) {
-  const std::uint64_t other = divisor - remainder;  // remainder < divisor: no wrap, and 2r > d is r > d − r
-  if (remainder > other || (remainder == other && (quotient & 1) != 0)) {
+// A value of at most 24 significant bits, as every widened float is.
+constexpr bool is_short(const working& value) { return (value.significand & ((std::uint64_t{1} << 40) - 1)) == 0; }
+
+// a × b where product_in_range(a, b) and both are short: the product of the
+// two 24-bit significands has 47 or 48 bits, exact, moved up to bit 63.
+[[gnu::always_inline]] inline working multiply_short(const working& a, const working& b) {
+  const std::uint64_t product = (a.significand >> 40) * (b.significand >> 40);
+  const auto top = static_cast<int>(product >> 47);  // 1 where the leading bit is bit 47, not 46
+  working value;
+  value.significand = product << (17 - top);
+  value.exponent = a.exponent + b.exponent + top;
+  value.negative = a.negative != b.negative;
+  return value;
+}
+
+// a ÷ b is in range where both are normal and a.exponent − b.exponent lies
+// strictly between working_min_exponent + 1 and working_max_exponent − 1:
+// the quotient's leading bit lies there or one below, and one above after a carry.
+constexpr bool quotient_in_range(const working& a, const working& b) {
+  const std::int32_t exponent = a.exponent - b.exponent;
+  return a.finite && b.finite && (a.significand & b.significand) >> 63 != 0 && exponent > working_min_exponent + 1 &&
+         exponent < working_max_exponent - 1;
+}
+
+// The quotient q of two normal values, 64 bits with remainder r, rounded up
+// where r is more than half the divisor d, or exactly half and q odd.
+[[gnu::always_inline]] inline working rounded_quotient(std::uint64_t quotient, std::uint64_t remainder,
+                                                       std::uint64_t divisor, std::int32_t exponent, bool negative) {
+  // remainder < divisor, so neither side wraps: 2r + (q & 1) > d.
+  if (remainder + (quotient & 1) > divisor - remainder) {
     ++quotient;
     if (quotient == 0) {  // carried into a new leading digit
       quotient = std::uint64_t{1} << 63;
       ++exponent;
     }
   }
-  result.significand = quotient;
-  result.exponent = exponent;
-  result.negative = negative;
-  result.finite = true;
-  return true;
+  working value;
+  value.significand = quotient;
+  value.exponent = exponent;
+  value.negative = negative;
+  return value;
 }
 
-// Whether a ÷ b, both normal, is well inside the normal range: its leading
-// bit lies at a.exponent − b.exponent or one below, and one above after a carry.
-[[gnu::always_inline]] inline bool quotient_in_range(const working& a, const working& b) {
-  const std::int32_t exponent = a.exponent - b.exponent;
-  return a.finite && b.finite && (a.significand & b.significand) >> 63 != 0 && exponent > working_min_exponent + 1 &&
-         exponent < working_max_exponent - 1;
-}
-
-// A divisor of at most 24 significant bits, as every float is: with d its
-// significand's top 24 bits, a × 2^64 ÷ b is a × 2^24 ÷ d (or a × 2^23 ÷ d
+// a ÷ b where quotient_in_range(a, b) and is_short(b): with d the
+// top 24 bits of b's significand, a × 2^64 ÷ b is a × 2^24 ÷ d (a × 2^23 ÷ d
 // where a ≥ b, so that the quotient has 64 bits), taken in two divisions of
 // 64 bits, the first remainder, below d, moved up by 24 (or 23) bits.
-[[gnu::always_inline]] inline bool divide_normal(const working& a, const working& b, working& result) {
-  if (!quotient_in_range(a, b) || (b.significand & ((std::uint64_t{1} << 40) - 1)) != 0) return false;
+[[gnu::always_inline]] inline working divide_in_range(const working& a, const working& b) {
   const std::uint64_t divisor = b.significand >> 40;
   const int bits = a.significand >= b.significand ? 23 : 24;
   const std::uint64_t high = a.significand / divisor;
   const std::uint64_t moved = (a.significand % divisor) << bits;
   const std::uint64_t quotient = (high << bits) + moved / divisor;
-  return quotient_normal(quotient, moved % divisor, divisor, a.exponent - b.exponent - (bits - 23),
-                         a.negative != b.negative, result);
+  return rounded_quotient(quotient, moved % divisor, divisor, a.exponent - b.exponent - (bits - 23),
+                          a.negative != b.negative);
 }
 
-// By a constant: the quotient and remainder of (u1, u0) = a × 2^64 (or
-// a × 2^63 where a ≥ b) by d = b's significand, from the reciprocal v, by
-// Möller and Granlund's division of two words by one (u1 < d, d normal).
-[[gnu::always_inline]] inline bool divide_normal(const working& a, const ConstantDivisor& b, working& result) {
-  if (!quotient_in_range(a, b.value)) return false;
+// a ÷ b where quotient_in_range(a, b.value): the quotient and remainder of
+// (u1, u0) = a × 2^64 (a × 2^63 where a ≥ b) by d = b's significand, from
+// its reciprocal, by Möller and Granlund's division of two words by one
+// (u1 < d, d normal).
+[[gnu::always_inline]] inline working divide_in_range(const working& a, const ConstantDivisor& b) {
   const std::uint64_t d = b.value.significand;
   const bool large = a.significand >= d;
   const std::uint64_t u1 = large ? a.significand >> 1 : a.significand;
@@ -186,58 +212,34 @@ float general_store_single(const working& value);
     ++q;
     r -= d;
   }
-  return quotient_normal(q, r, d, a.exponent - b.value.exponent - (large ? 0 : 1), a.negative != b.value.negative,
-                         result);
+  return rounded_quotient(q, r, d, a.exponent - b.value.exponent - (large ? 0 : 1), a.negative != b.value.negative);
 }
 
 // A normal value within the exponents of normal floats, rounded to 24 bits
 // from the 40 below: adding the significand's top 24 bits, hidden bit
 // included, to the exponent field one below gives the field and the
 // fraction together, and a carry into a new leading digit moves to the
-// field by itself. The largest float rounded up reaches the infinity's
-// field: an overflow, left to the general form.
-[[gnu::always_inline]] inline bool store_single_normal(const working& value, float& result) {
+// field by itself. Nothing where the value lies outside those exponents or
+// the largest float rounds up to the infinity's field, an overflow.
+[[gnu::always_inline]] inline bool store_single_in_range(const working& value, float& result) {
   if (!value.finite || value.significand >> 63 == 0 || value.exponent < single_format.min_exponent ||
       value.exponent > single_format.max_exponent) {
     return false;
   }
   auto bits =
       (static_cast<std::uint32_t>(value.exponent + 126) << 23) + static_cast<std::uint32_t>(value.significand >> 40);
-  const std::uint64_t rest = value.significand << 24;
-  constexpr std::uint64_t half = std::uint64_t{1} << 63;
-  if (rest > half || (rest == half && (bits & 1) != 0)) ++bits;
+  if (rounds_up(value.significand << 24, bits)) ++bits;
   if (bits >= 0x7F800000U) return false;
   result = bit_cast<float>(bits | (value.negative ? 0x80000000U : 0U));
   return true;
 }
 
-// The same as the checked forms, taking the fault stop on a fault: the fast
-// path inline, the rest (zeros, subnormals, faults, the edges of the range)
-// out of line.
-[[gnu::always_inline]] inline working multiply(const working& a, const working& b) {
-  working result;
-  if (multiply_normal(a, b, result)) [[likely]]
-    return result;
-  return general_multiply(a, b);
-}
-
-[[gnu::always_inline]] inline working divide(const working& a, const working& b) {
-  working result;
-  if (divide_normal(a, b, result)) [[likely]]
-    return result;
-  return general_divide(a, b);
-}
-
-[[gnu::always_inline]] inline working divide(const working& a, const ConstantDivisor& b) {
-  working result;
-  if (divide_normal(a, b, result)) [[likely]]
-    return result;
-  return general_divide(a, b.value);
-}
-
-[[gnu::always_inline]] inline float store_single(const working& value) {
+// store_single with its fast path inline and the general form, which takes
+// the fault stop on a fault, out of line.
+float general_store_single(working value);
+[[gnu::always_inline]] inline float store_single_inline(const working& value) {
   float result = 0.0F;
-  if (store_single_normal(value, result)) [[likely]]
+  if (store_single_in_range(value, result)) [[likely]]
     return result;
   return general_store_single(value);
 }
