@@ -12,31 +12,34 @@ namespace {
 
 constexpr working grains_each = grains_per_pound;
 
-// a ÷ b stored, by the fast paths where a is normal with an exponent from
-// −126 to 140 and b a normal float: b has 24 significant bits and the
-// quotient lies far inside the working range, so only the store checks.
-float stored_quotient(const working& a, float b) {
-  if (console::is_normal(b)) [[likely]] {
-    return console::store_single_inline(console::divide_in_range(a, console::widen_normal(b)));
+// Both results by the fast paths where the entries are normal: a weight
+// times a pound's grains (2^12 and more) is exact, 48 bits with an exponent
+// from −114 to 140; each divisor is a normal float, of 24 significant bits,
+// and each quotient far inside the working range. Only the stores can
+// leave the normal range: false where one does, or where an entry is not
+// normal, and the general steps decide. A count stored is normal.
+bool normal_powder(const PowderEntries& entries, PowderResult& result) {
+  using console::divide_in_range;
+  using console::is_normal;
+  using console::store_normal_in_range;
+  using console::widen_normal;
+  if (!is_normal(entries.powder_weight) || !is_normal(entries.charge_weight) || !is_normal(entries.powder_cost)) {
+    return false;
   }
-  return store_single(divide(a, b));
+  const working grains = console::multiply_short(widen_normal(entries.powder_weight), grains_each);
+  return store_normal_in_range(divide_in_range(grains, widen_normal(entries.charge_weight)), result.count) &&
+         store_normal_in_range(divide_in_range(widen_normal(entries.powder_cost), widen_normal(result.count)),
+                               result.cost_per_bullet);
 }
 
 }  // namespace
 
-// A normal weight times a pound's grains (2^12 and more) is exact, 48 bits.
 float bullet_count(float powder_weight, float charge_weight) {
-  if (console::is_normal(powder_weight)) [[likely]] {
-    return stored_quotient(console::multiply_short(console::widen_normal(powder_weight), grains_each), charge_weight);
-  }
-  return store_single(divide(multiply(powder_weight, grains_each), charge_weight));
+  const working grains = multiply(powder_weight, grains_each);
+  return store_single(divide(grains, charge_weight));
 }
 
-float cost_per_bullet(float powder_cost, float count) {
-  if (console::is_normal(powder_cost)) [[likely]]
-    return stored_quotient(console::widen_normal(powder_cost), count);
-  return store_single(divide(powder_cost, count));
-}
+float cost_per_bullet(float powder_cost, float count) { return store_single(divide(powder_cost, count)); }
 
 float cost_per_round(float cost_per_bullet, const RoundCosts& costs) {
   using console::add;
@@ -51,8 +54,10 @@ float cost_of(std::uint32_t count, float cost_each) {
 }
 
 // One copy for the conversation and the loads alike: link-time inlining would make two.
-// Flattened, so that its arithmetic, widening the entries with it, takes no call.
-[[gnu::noinline, gnu::flatten]] PowderResult compute_powder(const PowderEntries& entries) {
+[[gnu::noinline]] PowderResult compute_powder(const PowderEntries& entries) {
+  PowderResult result{};
+  if (normal_powder(entries, result)) [[likely]]
+    return result;
   const float count = bullet_count(entries.powder_weight, entries.charge_weight);
   return {count, cost_per_bullet(entries.powder_cost, count)};
 }

@@ -206,6 +206,4 @@ working add(const working& a, const working& b) { return add_with(a, b, arithmet
 
 float store_single(const working& value) { return store_single_with(value, arithmetic_fault); }
 
-float general_store_single(working value) { return store_single_with(value, arithmetic_fault); }
-
 }  // namespace console

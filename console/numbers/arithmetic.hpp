@@ -215,17 +215,17 @@ constexpr bool quotient_in_range(const working& a, const working& b) {
   return rounded_quotient(q, r, d, a.exponent - b.value.exponent - (large ? 0 : 1), a.negative != b.value.negative);
 }
 
-// A normal value within the exponents of normal floats, rounded to 24 bits
-// from the 40 below: adding the significand's top 24 bits, hidden bit
-// included, to the exponent field one below gives the field and the
-// fraction together, and a carry into a new leading digit moves to the
-// field by itself. Nothing where the value lies outside those exponents or
-// the largest float rounds up to the infinity's field, an overflow.
-[[gnu::always_inline]] inline bool store_single_in_range(const working& value, float& result) {
-  if (!value.finite || value.significand >> 63 == 0 || value.exponent < single_format.min_exponent ||
-      value.exponent > single_format.max_exponent) {
-    return false;
-  }
+// A normal value, rounded to 24 bits from the 40 below, where it lies
+// within the exponents of normal floats: adding the significand's top 24
+// bits, hidden bit included, to the exponent field one below gives the field
+// and the fraction together, and a carry into a new leading digit moves to
+// the field by itself. Nothing where the value lies outside those exponents
+// or the largest float rounds up to the infinity's field, an overflow; a
+// float stored is always normal.
+[[gnu::always_inline]] inline bool store_normal_in_range(const working& value, float& result) {
+  // One comparison for both ends of the exponents.
+  constexpr auto span = static_cast<std::uint32_t>(single_format.max_exponent - single_format.min_exponent);
+  if (static_cast<std::uint32_t>(value.exponent - single_format.min_exponent) > span) return false;
   auto bits =
       (static_cast<std::uint32_t>(value.exponent + 126) << 23) + static_cast<std::uint32_t>(value.significand >> 40);
   if (rounds_up(value.significand << 24, bits)) ++bits;
@@ -234,14 +234,9 @@ constexpr bool quotient_in_range(const working& a, const working& b) {
   return true;
 }
 
-// store_single with its fast path inline and the general form, which takes
-// the fault stop on a fault, out of line.
-float general_store_single(working value);
-[[gnu::always_inline]] inline float store_single_inline(const working& value) {
-  float result = 0.0F;
-  if (store_single_in_range(value, result)) [[likely]]
-    return result;
-  return general_store_single(value);
+// The same for any value, nothing where it is not normal.
+[[gnu::always_inline]] inline bool store_single_in_range(const working& value, float& result) {
+  return value.finite && value.significand >> 63 != 0 && store_normal_in_range(value, result);
 }
 
 }  // namespace console
