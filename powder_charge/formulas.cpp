@@ -27,8 +27,8 @@ bool normal_powder(const PowderEntries& entries, PowderResult& result) {
     return false;
   }
   const working grains = console::multiply_short(widen_normal(entries.powder_weight), grains_each);
-  return store_normal_in_range(divide_in_range(grains, widen_normal(entries.charge_weight)), result.count) &&
-         store_normal_in_range(divide_in_range(widen_normal(entries.powder_cost), widen_normal(result.count)),
+  return store_normal_in_range(divide_in_range(grains, entries.charge_weight), result.count) &&
+         store_normal_in_range(divide_in_range(widen_normal(entries.powder_cost), result.count),
                                result.cost_per_bullet);
 }
 
@@ -53,13 +53,22 @@ float cost_of(std::uint32_t count, float cost_each) {
   return store_single(multiply(static_cast<float>(count), cost_each));
 }
 
+namespace {
+
+// The general steps, out of line, so that the fast ones need no registers saved.
+[[gnu::noinline]] PowderResult general_powder(const PowderEntries& entries) {
+  const float count = bullet_count(entries.powder_weight, entries.charge_weight);
+  return {count, cost_per_bullet(entries.powder_cost, count)};
+}
+
+}  // namespace
+
 // One copy for the conversation and the loads alike: link-time inlining would make two.
 [[gnu::noinline]] PowderResult compute_powder(const PowderEntries& entries) {
   PowderResult result{};
   if (normal_powder(entries, result)) [[likely]]
     return result;
-  const float count = bullet_count(entries.powder_weight, entries.charge_weight);
-  return {count, cost_per_bullet(entries.powder_cost, count)};
+  return general_powder(entries);
 }
 
 }  // namespace powder_charge

@@ -177,18 +177,32 @@ constexpr bool quotient_in_range(const working& a, const working& b) {
   return value;
 }
 
-// a ÷ b where quotient_in_range(a, b) and is_short(b): with d the
-// top 24 bits of b's significand, a × 2^64 ÷ b is a × 2^24 ÷ d (a × 2^23 ÷ d
-// where a ≥ b, so that the quotient has 64 bits), taken in two divisions of
-// 64 bits, the first remainder, below d, moved up by 24 (or 23) bits.
-[[gnu::always_inline]] inline working divide_in_range(const working& a, const working& b) {
-  const std::uint64_t divisor = b.significand >> 40;
-  const int bits = a.significand >= b.significand ? 23 : 24;
+// a ÷ b where quotient_in_range(a, b) and is_short(b), b given as its
+// significand's top 24 bits d, its exponent and its sign: a × 2^64 ÷ b is
+// a × 2^24 ÷ d (a × 2^23 ÷ d where a ≥ b, so that the quotient has 64 bits;
+// b's low 40 bits are zero, so a ≥ b where a's top 24 bits are d or more),
+// taken in two divisions of 64 bits, the first remainder, below d, moved up
+// by 24 (or 23) bits.
+[[gnu::always_inline]] inline working divide_short_in_range(const working& a, std::uint64_t divisor,
+                                                            std::int32_t exponent, bool negative) {
+  const auto large = static_cast<int>(a.significand >> 40 >= divisor);
+  const int bits = 24 - large;
   const std::uint64_t high = a.significand / divisor;
   const std::uint64_t moved = (a.significand % divisor) << bits;
   const std::uint64_t quotient = (high << bits) + moved / divisor;
-  return rounded_quotient(quotient, moved % divisor, divisor, a.exponent - b.exponent - (bits - 23),
-                          a.negative != b.negative);
+  return rounded_quotient(quotient, moved % divisor, divisor, a.exponent - exponent - 1 + large,
+                          a.negative != negative);
+}
+
+[[gnu::always_inline]] inline working divide_in_range(const working& a, const working& b) {
+  return divide_short_in_range(a, b.significand >> 40, b.exponent, b.negative);
+}
+
+// The same by a normal float, without widening it.
+[[gnu::always_inline]] inline working divide_in_range(const working& a, float b) {
+  const auto bits = bit_cast<std::uint32_t>(b);
+  return divide_short_in_range(a, (bits & 0x7FFFFF) | 0x800000, static_cast<std::int32_t>((bits >> 23) & 0xFF) - 127,
+                               (bits >> 31) != 0);
 }
 
 // a ÷ b where quotient_in_range(a, b.value): the quotient and remainder of
