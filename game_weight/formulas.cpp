@@ -3,10 +3,52 @@
 
 namespace game_weight {
 
+using console::ConstantDivisor;
 using console::divide;
 using console::multiply;
 using console::store_single;
 using console::working;
+
+namespace {
+
+// The constants widened, and the divisor's reciprocal found, at compile time.
+constexpr working varment = varment_factor;
+constexpr working large_game = large_game_factor;
+constexpr ConstantDivisor energy{working(energy_divisor)};
+
+// Normal entries have 24 significant bits and exponents from −126 to 127,
+// the factors about −41 and the divisor 18: no step comes within 15,000 of
+// either end of the working range, so each product and the quotient take
+// their fast paths without the checks, the squares of the entries exact.
+// Only the stores can leave the normal range: false where one does, and the
+// general steps decide. No call, so that it keeps its values in registers.
+bool normal_game_weight(const working& v, const working& w, GameWeightResult& result) {
+  using console::multiply_in_range;
+  using console::store_normal_in_range;
+  const working v2 = console::multiply_short(v, v);
+  const working v3 = multiply_in_range(v2, v);
+  const working w2 = console::multiply_short(w, w);
+  return store_normal_in_range(multiply_in_range(multiply_in_range(v3, varment), w2), result.varment) &&
+         store_normal_in_range(multiply_in_range(multiply_in_range(v3, large_game), w2), result.large_game) &&
+         store_normal_in_range(console::divide_in_range(multiply_in_range(v2, w), energy), result.energy);
+}
+
+// The steps of the three functions below, in the same order, each value
+// they share taken once: the same values, and the same first fault, since a
+// shared step that faults does so first in the varment's steps.
+[[gnu::noinline]] GameWeightResult general_game_weight(const GameWeightEntries& entries) {
+  const working v = entries.velocity;
+  const working w = entries.weight;
+  const working v2 = multiply(v, v);
+  const working v3 = multiply(v2, v);
+  const working t = multiply(v3, varment);
+  const working w2 = multiply(w, w);
+  const float varment_weight = store_single(multiply(t, w2));
+  const float large_game_weight = store_single(multiply(multiply(v3, large_game), w2));
+  return {varment_weight, large_game_weight, store_single(divide(multiply(v2, w), energy))};
+}
+
+}  // namespace
 
 // Each entry is widened to the working precision once (exactly), not at every step.
 float optimum_game_weight(float velocity, float weight, float factor) {
@@ -23,15 +65,18 @@ float kinetic_energy(float velocity, float weight) {
   const working v = velocity;
   working t = multiply(v, v);
   t = multiply(t, weight);
-  return store_single(divide(t, energy_divisor));
+  return store_single(divide(t, energy));
 }
 
 // One copy for the conversation and the loads alike: link-time inlining would make two.
 [[gnu::noinline]] GameWeightResult compute_game_weight(const GameWeightEntries& entries) {
-  const float varment = optimum_game_weight(entries.velocity, entries.weight, varment_factor);
-  const float large_game = optimum_game_weight(entries.velocity, entries.weight, large_game_factor);
-  const float energy = kinetic_energy(entries.velocity, entries.weight);
-  return {varment, large_game, energy};
+  GameWeightResult result{};
+  if (console::is_normal(entries.velocity) && console::is_normal(entries.weight) &&
+      normal_game_weight(console::widen_normal(entries.velocity), console::widen_normal(entries.weight), result))
+      [[likely]] {
+    return result;
+  }
+  return general_game_weight(entries);
 }
 
 }  // namespace game_weight

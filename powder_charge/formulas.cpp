@@ -6,9 +6,36 @@ namespace powder_charge {
 using console::divide;
 using console::multiply;
 using console::store_single;
+using console::working;
+
+namespace {
+
+constexpr working grains_each = grains_per_pound;
+
+// Both results by the fast paths where the entries are normal: a weight
+// times a pound's grains (2^12 and more) is exact, 48 bits with an exponent
+// from −114 to 140; each divisor is a normal float, of 24 significant bits,
+// and each quotient far inside the working range. Only the stores can
+// leave the normal range: false where one does, or where an entry is not
+// normal, and the general steps decide. A count stored is normal.
+bool normal_powder(const PowderEntries& entries, PowderResult& result) {
+  using console::divide_in_range;
+  using console::is_normal;
+  using console::store_normal_in_range;
+  using console::widen_normal;
+  if (!is_normal(entries.powder_weight) || !is_normal(entries.charge_weight) || !is_normal(entries.powder_cost)) {
+    return false;
+  }
+  const working grains = console::multiply_short(widen_normal(entries.powder_weight), grains_each);
+  return store_normal_in_range(divide_in_range(grains, entries.charge_weight), result.count) &&
+         store_normal_in_range(divide_in_range(widen_normal(entries.powder_cost), result.count),
+                               result.cost_per_bullet);
+}
+
+}  // namespace
 
 float bullet_count(float powder_weight, float charge_weight) {
-  const console::working grains = multiply(powder_weight, grains_per_pound);
+  const working grains = multiply(powder_weight, grains_each);
   return store_single(divide(grains, charge_weight));
 }
 
@@ -26,11 +53,22 @@ float cost_of(std::uint32_t count, float cost_each) {
   return store_single(multiply(static_cast<float>(count), cost_each));
 }
 
-// One copy for the conversation and the loads alike: link-time inlining would make two.
-// Flattened, so that its arithmetic, widening the entries with it, takes no call.
-[[gnu::noinline, gnu::flatten]] PowderResult compute_powder(const PowderEntries& entries) {
+namespace {
+
+// The general steps, out of line, so that the fast ones need no registers saved.
+[[gnu::noinline]] PowderResult general_powder(const PowderEntries& entries) {
   const float count = bullet_count(entries.powder_weight, entries.charge_weight);
   return {count, cost_per_bullet(entries.powder_cost, count)};
+}
+
+}  // namespace
+
+// One copy for the conversation and the loads alike: link-time inlining would make two.
+[[gnu::noinline]] PowderResult compute_powder(const PowderEntries& entries) {
+  PowderResult result{};
+  if (normal_powder(entries, result)) [[likely]]
+    return result;
+  return general_powder(entries);
 }
 
 }  // namespace powder_charge

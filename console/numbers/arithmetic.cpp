@@ -48,36 +48,10 @@ working multiply_with(const working& a, const working& b, OnFault&& on_fault) {
   }
   const bool negative = a.negative != b.negative;
   if (is_zero(a) || is_zero(b)) return signed_zero(negative);
-  // The full 128-bit product is exact; rounding it is the only step.
+  // The fast path first; the general rounding of the full 128-bit product,
+  // exact, for the rest.
+  if (product_in_range(a, b)) return is_short(a) && is_short(b) ? multiply_short(a, b) : multiply_in_range(a, b);
   const uint128 product = uint128{a.significand} * b.significand;
-  // Both normal, with a product well inside the normal range, as in nearly
-  // every step of the formulas: the product has 127 or 128 bits, the top 64
-  // are kept, and neither underflow nor overflow can occur, so the rounding
-  // is done here without the general routine.
-  std::int32_t exponent = a.exponent + b.exponent + 1;  // of the product's bit 127
-  if ((a.significand & b.significand) >> 63 != 0 && exponent > working_min_exponent + 1 &&
-      exponent < working_max_exponent) {
-    uint128 top = product;
-    if (top >> 127 == 0) {
-      top <<= 1;
-      --exponent;
-    }
-    auto kept = static_cast<std::uint64_t>(top >> 64);
-    const auto rest = static_cast<std::uint64_t>(top);
-    constexpr std::uint64_t half = std::uint64_t{1} << 63;
-    if (rest > half || (rest == half && (kept & 1) != 0)) {
-      ++kept;
-      if (kept == 0) {  // carried into a new leading digit
-        kept = half;
-        ++exponent;
-      }
-    }
-    working value;
-    value.significand = kept;
-    value.exponent = exponent;
-    value.negative = negative;
-    return value;
-  }
   const Rounded rounded = round_to(working_format, product, (a.exponent - 63) + (b.exponent - 63), false);
   if (rounded.overflow) {
     on_fault(FaultKind::overflow);
@@ -98,6 +72,7 @@ working divide_with(const working& a, const working& b, OnFault&& on_fault) {
   }
   const bool negative = a.negative != b.negative;
   if (is_zero(a)) return signed_zero(negative);
+  if (quotient_in_range(a, b) && is_short(b)) return divide_in_range(a, b);
   std::uint64_t dividend = a.significand, divisor = b.significand;
   std::int32_t dividend_exponent = a.exponent, divisor_exponent = b.exponent;
   normalize(dividend, dividend_exponent);
@@ -177,6 +152,8 @@ float store_single_with(const working& value, OnFault&& on_fault) {
     return 0.0F;
   }
   if (is_zero(value)) return value.negative ? -0.0F : 0.0F;
+  float stored = 0.0F;
+  if (store_single_in_range(value, stored)) return stored;
   const Rounded rounded = round_to(single_format, value.significand, value.exponent - 63, false);
   if (rounded.overflow) {
     on_fault(FaultKind::overflow);
@@ -205,6 +182,11 @@ WorkingOutcome checked_add(const working& a, const working& b) {
   return outcome;
 }
 
+WorkingOutcome checked_divide(const working& a, const ConstantDivisor& b) {
+  if (quotient_in_range(a, b.value)) return {divide_in_range(a, b), std::nullopt};
+  return checked_divide(a, b.value);
+}
+
 SingleOutcome checked_store_single(const working& value) {
   SingleOutcome outcome{};
   outcome.value = store_single_with(value, [&outcome](FaultKind kind) { outcome.fault = kind; });
@@ -214,6 +196,11 @@ SingleOutcome checked_store_single(const working& value) {
 working multiply(const working& a, const working& b) { return multiply_with(a, b, arithmetic_fault); }
 
 working divide(const working& a, const working& b) { return divide_with(a, b, arithmetic_fault); }
+
+working divide(const working& a, const ConstantDivisor& b) {
+  if (quotient_in_range(a, b.value)) return divide_in_range(a, b);
+  return divide_with(a, b.value, arithmetic_fault);
+}
 
 working add(const working& a, const working& b) { return add_with(a, b, arithmetic_fault); }
 

@@ -73,7 +73,29 @@ constexpr working working_from_fields(bool negative, std::int32_t field, std::ui
   return value;
 }
 
-constexpr working::working(float value) {
+// Whether a float is normal: finite, not zero and not subnormal.
+constexpr bool is_normal(float value) {
+  const std::uint32_t field = (bit_cast<std::uint32_t>(value) >> 23) & 0xFF;
+  return field - 1 < 0xFE;
+}
+
+// A normal float widened, as nearly every entry is: no search for its
+// leading bit, the hidden bit goes to bit 63 and the exponent, from −126 to
+// 127, loses its bias.
+constexpr working widen_normal(float value) {
+  const auto bits = bit_cast<std::uint32_t>(value);
+  working widened;
+  widened.significand = (std::uint64_t{bits & 0x7FFFFF} | (std::uint64_t{1} << 23)) << 40;
+  widened.exponent = static_cast<std::int32_t>((bits >> 23) & 0xFF) - 127;
+  widened.negative = (bits >> 31) != 0;
+  return widened;
+}
+
+[[gnu::always_inline]] constexpr working::working(float value) {
+  if (is_normal(value)) {
+    *this = widen_normal(value);
+    return;
+  }
   const auto bits = bit_cast<std::uint32_t>(value);
   *this = working_from_fields((bits >> 31) != 0, static_cast<std::int32_t>((bits >> 23) & 0xFF), bits & 0x7FFFFF, 23,
                               127, 0xFF);
