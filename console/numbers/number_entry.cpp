@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -161,6 +162,47 @@ bool is_short_enough(std::uint64_t digits, std::size_t size) {
 constexpr std::array<float, 11> float_powers_of_ten = {1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F,
                                                        1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
 
+constexpr std::uint64_t exact_below = std::uint64_t{1} << 24;
+
+// Whether a typed decimal (typed_decimal below) is its value's shortest
+// text, from what its scan counted: `characters` after the sign, the
+// integer of its `digits`, `whole_digits` before the point, and the first
+// and the last character.
+bool is_shortest_typed(bool negative, std::uint64_t digits, std::size_t characters, std::size_t whole_digits,
+                       bool has_point, std::size_t decimals, char first, char last) {
+  // Below 10^5 without a leading zero, as people type them, the digits are
+  // short enough already: a whole number of five digits at most, or one
+  // with decimals whose every digit is significant.
+  const bool short_at_once = digits < 100'000 && first != '0';
+  return !negative && whole_digits >= 1 && (!has_point || (decimals > 0 && last != '0')) &&
+         (short_at_once ||
+          (whole_digits <= 7 && (whole_digits == 1 || first != '0') && is_short_enough(digits, characters)));
+}
+
+// The first `count` bytes at `at`, one to eight, as an integer with the
+// first in its lowest byte and zeros above the last: from four bytes on,
+// two loads of four that overlap, so that no byte past them is read.
+std::uint64_t bytes_of(const char* at, std::size_t count) {
+  if (count >= 4) {
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    std::memcpy(&low, at, 4);
+    std::memcpy(&high, at + count - 4, 4);
+    return low | std::uint64_t{high} << (8 * (count - 4));
+  }
+  const auto byte = [at](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(at[i])}; };
+  return byte(0) | byte(count / 2) << (8 * (count / 2)) | byte(count - 1) << (8 * (count - 1));
+}
+
+// The integer of eight decimal digits, one a byte from 0 to 9, the first in
+// the lowest byte: pairs of digits, then fours, then all eight, each step a
+// multiplication whose parts stay within their lanes.
+std::uint32_t eight_digits_value(std::uint64_t digits) {
+  digits = digits * (10 * 0x100 + 1) >> 8;
+  digits = (digits & 0x00FF00FF00FF00FF) * (100 * 0x10000 + 1) >> 16;
+  return static_cast<std::uint32_t>((digits & 0x0000FFFF0000FFFF) * (10000 * 0x1'0000'0000ULL + 1) >> 32);
+}
+
 // The decimals people type ("150", "42.5", "-0.308"): a minus sign or none,
 // digits with a point among or after them, at most 18 digits in all, whose
 // integer is below 2^24 and with at most 10 decimals. That integer and
@@ -178,7 +220,6 @@ constexpr std::array<float, 11> float_powers_of_ten = {1e0F, 1e1F, 1e2F, 1e3F, 1
 template <bool find_shortest>
 std::optional<float> typed_decimal(std::string_view text, bool& shortest) {
   constexpr int most_digits = 18;
-  constexpr std::uint64_t exact_below = std::uint64_t{1} << 24;
   const char* at = text.data();
   const char* const end = at + text.size();
   const bool negative = at < end && *at == '-';
@@ -204,25 +245,18 @@ std::optional<float> typed_decimal(std::string_view text, bool& shortest) {
   const float value = static_cast<float>(digits) / float_powers_of_ten[decimals];
   if constexpr (find_shortest) {
     const auto whole_digits = static_cast<std::size_t>((point != nullptr ? point : end) - digits_begin);
-    // Below 10^5 without a leading zero, as people type them, the digits are
-    // short enough already: a whole number of five digits at most, or one
-    // with decimals whose every digit is significant.
-    const bool short_at_once = digits < 100'000 && *digits_begin != '0';
-    shortest = !negative && whole_digits >= 1 && (point == nullptr || (decimals > 0 && end[-1] != '0')) &&
-               (short_at_once || (whole_digits <= 7 && (whole_digits == 1 || *digits_begin != '0') &&
-                                  is_short_enough(digits, static_cast<std::size_t>(characters))));
+    shortest = is_shortest_typed(negative, digits, static_cast<std::size_t>(characters), whole_digits, point != nullptr,
+                                 decimals, *digits_begin, end[-1]);
   }
   return negative ? -value : value;
 }
 
-template <bool find_shortest>
-NotedNumberEntry parse_number_with(std::string_view text) {
-  bool shortest = false;
-  if (const std::optional<float> value = typed_decimal<find_shortest>(text, shortest)) {
-    return {{NumberEntryStatus::number, *value}, shortest};
-  }
-  if (!matches_grammar(text)) return {{NumberEntryStatus::not_a_number, 0.0F}};
-  if (const std::optional<float> value = exact_short_entry(text)) return {{NumberEntryStatus::number, *value}};
+// Any entry but a typed decimal of at most eight characters after its sign
+// on a little-endian machine: apart, so that the short one's path keeps a
+// small frame.
+[[gnu::noinline]] NumberEntry parse_other_number(std::string_view text) {
+  if (!matches_grammar(text)) return {NumberEntryStatus::not_a_number, 0.0F};
+  if (const std::optional<float> value = exact_short_entry(text)) return {NumberEntryStatus::number, *value};
   // Longer entries and large exponents: strtof rounds correctly on every
   // library these programs build with, and reads the decimal point of the C
   // locale, which a program that never calls setlocale keeps. It needs a
@@ -231,8 +265,66 @@ NotedNumberEntry parse_number_with(std::string_view text) {
   const float value = std::strtof(terminated.c_str(), nullptr);
   // Beyond the largest float strtof gives infinity; below the smallest
   // subnormal, a zero of the entry's sign.
-  if (std::isinf(value)) return {{NumberEntryStatus::overflow, 0.0F}};
-  return {{NumberEntryStatus::number, value}};
+  if (std::isinf(value)) return {NumberEntryStatus::overflow, 0.0F};
+  return {NumberEntryStatus::number, value};
+}
+
+template <bool find_shortest>
+[[gnu::noinline]] NotedNumberEntry parse_long_number(std::string_view text) {
+  bool shortest = false;
+  if (const std::optional<float> value = typed_decimal<find_shortest>(text, shortest)) {
+    return {{NumberEntryStatus::number, *value}, shortest};
+  }
+  return {parse_other_number(text)};
+}
+
+// typed_decimal of one to eight characters after the sign, taken as one
+// integer on a little-endian machine: which bytes are no digit, the point
+// there cut out, and the digits' integer at once. It takes the same texts
+// and gives the same value and `shortest` as typed_decimal's scan: at most
+// eight digits, at most seven decimals.
+template <bool find_shortest>
+[[gnu::always_inline]] inline NotedNumberEntry parse_number_with(std::string_view text) {
+  const bool negative = !text.empty() && text[0] == '-';
+  const char* const digits_begin = text.data() + (negative ? 1 : 0);
+  const std::size_t characters = text.size() - (negative ? 1 : 0);
+  if (std::endian::native != std::endian::little || characters - 1 >= 8) {
+    return parse_long_number<find_shortest>(text);
+  }
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  // A digit's byte becomes its value, 0 to 9, any other byte something
+  // else; the text moved up to the top, under it zeros, leading zero digits.
+  const auto below_text = static_cast<int>(8 * (8 - characters));
+  std::uint64_t values = (bytes_of(digits_begin, characters) ^ ones * '0') << below_text;
+  // The top bit of each byte that is no digit, one above 9 or with its own
+  // top bit. A carry goes up from a byte of 0x8A or more, no digit, and may
+  // mark another above it: the lowest mark stands, and one mark alone is
+  // the one byte that is no digit.
+  const std::uint64_t others = ((values + ones * (0x80 - 10)) | values) & ones * 0x80;
+  std::size_t decimals = 0;
+  if (others != 0) {
+    // One other byte alone, a point, with a digit beside it: taken out,
+    // and the bytes below it moved up into its place (255 times them added).
+    const unsigned point = static_cast<unsigned>(std::countr_zero(others)) & ~7U;
+    const std::uint64_t point_byte = std::uint64_t{'.' ^ '0'} << point;
+    if ((others & (others - 1)) != 0 || (values & std::uint64_t{0xFF} << point) != point_byte || characters == 1) {
+      return {parse_other_number(text)};
+    }
+    const std::uint64_t before = values & ((std::uint64_t{1} << point) - 1);
+    values = values - point_byte + before * 255;
+    decimals = 7 - point / 8;
+  }
+  const std::uint32_t digits = eight_digits_value(values);
+  if (digits >= exact_below) return {parse_other_number(text)};
+  const float value = static_cast<float>(digits) / float_powers_of_ten[decimals];
+  bool shortest = false;
+  if constexpr (find_shortest) {
+    const bool has_point = others != 0;
+    const std::size_t whole_digits = characters - decimals - (has_point ? 1 : 0);
+    shortest = is_shortest_typed(negative, digits, characters, whole_digits, has_point, decimals, digits_begin[0],
+                                 digits_begin[characters - 1]);
+  }
+  return {{NumberEntryStatus::number, negative ? -value : value}, shortest};
 }
 
 }  // namespace
