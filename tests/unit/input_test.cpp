@@ -52,6 +52,26 @@ TEST(TakeEntry, RunEndsAtTheFirstWhiteSpaceWherever) {
   }
 }
 
+// Eight bytes at a time, a byte below 0x21 found first and then looked up:
+// a byte just either side of that edge, or a control character, before the
+// white space at each place in the first words.
+TEST(TakeEntry, RunEndsAtWhiteSpaceAfterAnyByteBelowIt) {
+  for (const char other : {'\0', '\x01', '\x1f', '!', '\x7f', '\x80', '\xa0', '\xa1', '\xff'}) {
+    for (std::size_t length = 1; length <= 20; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        SCOPED_TRACE(testing::Message() << "length " << length << ", byte " << int{other} << " at " << at);
+        std::string run(length, '5');
+        run[at] = other;
+        InputBuffer input = holding(run + "\n" + "150");
+        const console::NextEntry first = console::take_entry(input);
+        EXPECT_EQ(first.status, NextEntryStatus::entry);
+        EXPECT_EQ(first.text, run);
+        EXPECT_EQ(console::take_entry(input).text, "150");
+      }
+    }
+  }
+}
+
 TEST(SkipRun, DropsARunLongerThanTheBufferInPieces) {
   InputBuffer input;
   console::open_input(input);
@@ -94,6 +114,72 @@ TEST(TakeEntry, LongestEntryWholeAndOneMoreTooLong) {
     EXPECT_EQ(next.status, after.empty() ? NextEntryStatus::end_of_input : NextEntryStatus::entry);
     if (!after.empty()) {
       EXPECT_EQ(next.text, "42");
+    }
+  }
+}
+
+// A script's key after the entry "150": the first character after blanks
+// on the entry's line, else on the next, whole (a byte outside UTF-8
+// alone), with the rest of its line dropped; Enter where the next line is
+// empty; none at the end of input.
+TEST(TakeScriptKey, FirstCharacterThenTheRestOfItsLineDropped) {
+  struct Case {
+    std::string after;  // the bytes after the entry
+    console::KeyTakeStatus status;
+    std::string key;
+    std::string left;  // unread afterwards
+  };
+  using console::KeyTakeStatus;
+  // clang-format off
+  const Case cases[] = {
+      {"\ny\n5",               KeyTakeStatus::key,  "y",            "5"},
+      {" y\n5",                KeyTakeStatus::key,  "y",            "5"},
+      {" \t y yes\n5",         KeyTakeStatus::key,  "y",            "5"},
+      {"\n \tn no\n5",         KeyTakeStatus::key,  "n",            "5"},
+      {"\n\n5",                KeyTakeStatus::key,  "\n",           "5"},
+      {"  \n  \n5",            KeyTakeStatus::key,  "\n",           "5"},
+      {"\n\xc3\xa9\n5",         KeyTakeStatus::key,  "\xc3\xa9",      "5"},
+      {"\n\xe6\xbc\xa2x\n5",     KeyTakeStatus::key,  "\xe6\xbc\xa2",  "5"},
+      {"\n\xe9x\n5",            KeyTakeStatus::key,  "\xe9",          "5"},
+      {"\n\xe6\xbc",            KeyTakeStatus::key,  "\xe6",          ""},
+      {"\ny",                  KeyTakeStatus::key,  "y",            ""},
+      {"\ny\n",                KeyTakeStatus::key,  "y",            ""},
+      {"\n",                   KeyTakeStatus::none, "",             ""},
+      {"\n   ",                KeyTakeStatus::none, "",             ""},
+      {"",                     KeyTakeStatus::none, "",             ""}};
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "after \"" << c.after << "\"");
+    InputBuffer input = holding("150" + c.after);
+    ASSERT_EQ(console::take_entry(input).text, "150");
+    console::ScriptKeyProgress progress;
+    const console::KeyTake taken = console::take_script_key(input, progress);
+    EXPECT_EQ(taken.status, c.status);
+    EXPECT_EQ(taken.key.text(), c.key);
+    EXPECT_EQ(taken.key.bytes, console::key_of(c.key).bytes);  // nothing left behind its bytes
+    EXPECT_EQ(std::string_view(input.bytes.get() + input.begin, input.end - input.begin), c.left);
+  }
+}
+
+// A key that has not all come yet is waited for, a character cut short by
+// the end of what was read too.
+TEST(TakeScriptKey, WaitsForTheRestOfTheKey) {
+  for (const std::string_view key : {"y", "\xe6\xbc\xa2"}) {
+    for (std::size_t cut = 0; cut < key.size(); ++cut) {
+      SCOPED_TRACE(testing::Message() << key << " cut at " << cut);
+      InputBuffer input;
+      console::open_input(input);
+      console::append_bytes(input, "150\n" + std::string(key.substr(0, cut)));
+      ASSERT_EQ(console::take_entry(input).text, "150");
+      console::ScriptKeyProgress progress;
+      EXPECT_EQ(console::take_script_key(input, progress).status, console::KeyTakeStatus::needs_more);
+      console::append_bytes(input, std::string(key.substr(cut)) + " and more");
+      EXPECT_EQ(console::take_script_key(input, progress).status, console::KeyTakeStatus::needs_more);
+      console::append_bytes(input, "\n5");
+      const console::KeyTake taken = console::take_script_key(input, progress);
+      EXPECT_EQ(taken.status, console::KeyTakeStatus::key);
+      EXPECT_EQ(taken.key.text(), key);
+      EXPECT_EQ(console::take_entry(input).status, NextEntryStatus::needs_more);
     }
   }
 }
