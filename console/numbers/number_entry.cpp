@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "console/numbers/powers_of_ten.hpp"
 #include "console/numbers/working.hpp"
@@ -149,7 +150,7 @@ std::optional<std::uint32_t> count_of(std::string_view text) {
 // has at most six significant digits and is no longer than their
 // scientific notation ("e+05" and a point after the first of several).
 // Zero is short as "0" alone.
-bool is_short_enough(std::uint64_t digits, std::size_t size) {
+[[gnu::noinline]] bool is_short_enough(std::uint64_t digits, std::size_t size) {
   if (digits == 0) return size == 1;
   while (digits % 10 == 0) digits /= 10;
   if (digits >= 1'000'000) return false;
@@ -168,8 +169,9 @@ constexpr std::uint64_t exact_below = std::uint64_t{1} << 24;
 // text, from what its scan counted: `characters` after the sign, the
 // integer of its `digits`, `whole_digits` before the point, and the first
 // and the last character.
-bool is_shortest_typed(bool negative, std::uint64_t digits, std::size_t characters, std::size_t whole_digits,
-                       bool has_point, std::size_t decimals, char first, char last) {
+[[gnu::always_inline]] inline bool is_shortest_typed(bool negative, std::uint64_t digits, std::size_t characters,
+                                                     std::size_t whole_digits, bool has_point, std::size_t decimals,
+                                                     char first, char last) {
   // Below 10^5 without a leading zero, as people type them, the digits are
   // short enough already: a whole number of five digits at most, or one
   // with decimals whose every digit is significant.
@@ -269,13 +271,33 @@ std::optional<float> typed_decimal(std::string_view text, bool& shortest) {
   return {NumberEntryStatus::number, value};
 }
 
+// An entry read, noting whether it is its value's shortest text where asked.
 template <bool find_shortest>
-[[gnu::noinline]] NotedNumberEntry parse_long_number(std::string_view text) {
+using EntryRead = std::conditional_t<find_shortest, NotedNumberEntry, NumberEntry>;
+
+template <bool find_shortest>
+EntryRead<find_shortest> entry_read(NumberEntry entry, bool shortest) {
+  if constexpr (find_shortest) {
+    return {entry, shortest};
+  } else {
+    return entry;
+  }
+}
+
+// parse_other_number as an EntryRead, called last, so that the caller has
+// no frame to keep for it.
+template <bool find_shortest>
+[[gnu::noinline]] EntryRead<find_shortest> read_other_number(std::string_view text) {
+  return entry_read<find_shortest>(parse_other_number(text), false);
+}
+
+template <bool find_shortest>
+[[gnu::noinline]] EntryRead<find_shortest> read_long_number(std::string_view text) {
   bool shortest = false;
   if (const std::optional<float> value = typed_decimal<find_shortest>(text, shortest)) {
-    return {{NumberEntryStatus::number, *value}, shortest};
+    return entry_read<find_shortest>({NumberEntryStatus::number, *value}, shortest);
   }
-  return {parse_other_number(text)};
+  return entry_read<find_shortest>(parse_other_number(text), false);
 }
 
 // typed_decimal of one to eight characters after the sign, taken as one
@@ -284,12 +306,12 @@ template <bool find_shortest>
 // and gives the same value and `shortest` as typed_decimal's scan: at most
 // eight digits, at most seven decimals.
 template <bool find_shortest>
-[[gnu::always_inline]] inline NotedNumberEntry parse_number_with(std::string_view text) {
+[[gnu::always_inline]] inline EntryRead<find_shortest> read_number(std::string_view text) {
   const bool negative = !text.empty() && text[0] == '-';
   const char* const digits_begin = text.data() + (negative ? 1 : 0);
   const std::size_t characters = text.size() - (negative ? 1 : 0);
   if (std::endian::native != std::endian::little || characters - 1 >= 8) {
-    return parse_long_number<find_shortest>(text);
+    return read_long_number<find_shortest>(text);
   }
   constexpr std::uint64_t ones = 0x0101010101010101;
   // A digit's byte becomes its value, 0 to 9, any other byte something
@@ -301,21 +323,23 @@ template <bool find_shortest>
   // mark another above it: the lowest mark stands, and one mark alone is
   // the one byte that is no digit.
   const std::uint64_t others = ((values + ones * (0x80 - 10)) | values) & ones * 0x80;
-  std::size_t decimals = 0;
+  // The byte of the point, counted from the lowest; 7, the last
+  // character's, without one (no decimals).
+  unsigned point = 7;
   if (others != 0) {
     // One other byte alone, a point, with a digit beside it: taken out,
     // and the bytes below it moved up into its place (255 times them added).
-    const unsigned point = static_cast<unsigned>(std::countr_zero(others)) & ~7U;
-    const std::uint64_t point_byte = std::uint64_t{'.' ^ '0'} << point;
-    if ((others & (others - 1)) != 0 || (values & std::uint64_t{0xFF} << point) != point_byte || characters == 1) {
-      return {parse_other_number(text)};
+    const std::uint64_t unit = others >> 7;  // 1 in the point's byte
+    const std::uint64_t point_byte = unit * ('.' ^ '0');
+    if ((others & (others - 1)) != 0 || (values & unit * 0xFF) != point_byte || characters == 1) {
+      return read_other_number<find_shortest>(text);
     }
-    const std::uint64_t before = values & ((std::uint64_t{1} << point) - 1);
-    values = values - point_byte + before * 255;
-    decimals = 7 - point / 8;
+    values = values - point_byte + (values & (unit - 1)) * 255;
+    point = static_cast<unsigned>(std::countr_zero(others)) / 8;
   }
   const std::uint32_t digits = eight_digits_value(values);
-  if (digits >= exact_below) return {parse_other_number(text)};
+  if (digits >= exact_below) return read_other_number<find_shortest>(text);
+  const std::size_t decimals = 7 - point;
   const float value = static_cast<float>(digits) / float_powers_of_ten[decimals];
   bool shortest = false;
   if constexpr (find_shortest) {
@@ -324,14 +348,14 @@ template <bool find_shortest>
     shortest = is_shortest_typed(negative, digits, characters, whole_digits, has_point, decimals, digits_begin[0],
                                  digits_begin[characters - 1]);
   }
-  return {{NumberEntryStatus::number, negative ? -value : value}, shortest};
+  return entry_read<find_shortest>({NumberEntryStatus::number, negative ? -value : value}, shortest);
 }
 
 }  // namespace
 
-NumberEntry parse_number(std::string_view text) { return parse_number_with<false>(text).entry; }
+NumberEntry parse_number(std::string_view text) { return read_number<false>(text); }
 
-NotedNumberEntry parse_number_noting_shortest(std::string_view text) { return parse_number_with<true>(text); }
+NotedNumberEntry parse_number_noting_shortest(std::string_view text) { return read_number<true>(text); }
 
 // Off the conversation's path: compiled for size (cold).
 [[gnu::cold]] NumberEntry parse_box_price(std::string_view text) {

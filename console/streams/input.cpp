@@ -46,21 +46,28 @@ bool is_entry_space(char c) { return entry_spaces[static_cast<unsigned char>(c)]
 // block of 64 bytes at a time, since a refused run may be megabytes long: a
 // block with no byte below 0x21 needs no closer look, and its test has no
 // branch inside, so that the compiler can do it with vector instructions.
+// Of the eight bytes at `at`, on a little-endian machine: where the first
+// byte below 0x21 is, 8 where there is none.
+std::size_t first_below_0x21(const char* at) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  std::uint64_t word = 0;
+  std::memcpy(&word, at, 8);
+  const std::uint64_t low = (word - ones * 0x21) & ~word & ones * 0x80;
+  return static_cast<std::size_t>(std::countr_zero(low)) / 8;
+}
+
 std::size_t run_length(std::string_view bytes) {
   constexpr std::size_t block = 64;
   const std::size_t opening = bytes.size() < block ? bytes.size() : block;
   std::size_t length = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t ones = 0x0101010101010101;
     while (opening - length >= 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, bytes.data() + length, 8);
-      const std::uint64_t low = (word - ones * 0x21) & ~word & ones * 0x80;
-      if (low == 0) {
+      const std::size_t below = first_below_0x21(bytes.data() + length);
+      if (below == 8) {
         length += 8;
         continue;
       }
-      const std::size_t at = length + static_cast<std::size_t>(std::countr_zero(low)) / 8;
+      const std::size_t at = length + below;
       if (is_entry_space(bytes[at])) return at;
       length = at + 1;  // a control character, which belongs to the run
     }
@@ -254,6 +261,16 @@ NextEntry take_entry(InputBuffer& input) {
   }
   if (begin == input.end) return {input.at_end ? NextEntryStatus::end_of_input : NextEntryStatus::needs_more, {}};
   const std::string_view rest = unread_bytes(input);
+  if (std::endian::native == std::endian::little && rest.size() >= 8) {
+    // An entry shorter than eight bytes, as nearly every one is, with white
+    // space after it: found in one word. The first byte is none.
+    const std::size_t length = first_below_0x21(rest.data());
+    if (length < 8 && is_entry_space(rest[length])) {
+      input.begin += length;
+      input.mid_line = true;
+      return {NextEntryStatus::entry, rest.substr(0, length)};
+    }
+  }
   const std::size_t length = run_length(rest);
   if (length > longest_entry &&
       longer_than_an_entry_so_far(rest.substr(0, length), length < rest.size() || input.at_end)) {
