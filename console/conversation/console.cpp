@@ -253,6 +253,7 @@ void more_input(Console& console, std::string_view prompt) {
 }
 
 bool needs_more(const NextEntry& next) { return next.status == NextEntryStatus::needs_more; }
+bool needs_more(const NextNumberEntry& next) { return needs_more(next.next); }
 bool needs_more(const KeyTake& take) { return take.status == KeyTakeStatus::needs_more; }
 bool needs_more(bool done) { return !done; }
 
@@ -438,10 +439,11 @@ void write_text(Console& console, std::string_view text, std::span<const float> 
 
 float read_number(Console& console, std::string_view prompt) {
   for (;;) {
-    const NextEntry next = take_with_more(console, prompt, take_entry);
+    const NextNumberEntry taken = take_with_more(console, prompt, take_number_entry);
+    const NextEntry& next = taken.next;
     if (next.status == NextEntryStatus::end_of_input) exit_as_input_ended(console);
     if (next.status == NextEntryStatus::entry) {
-      const NumberEntry entry = parse_number(next.text);
+      const NumberEntry entry = taken.number;
       if (entry.status == NumberEntryStatus::number) return entry.value;
       if (entry.status == NumberEntryStatus::overflow) fault_stop(console, FaultKind::overflow);
       constexpr std::string_view not_a_number = "not a number: ";

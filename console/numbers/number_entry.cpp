@@ -304,20 +304,17 @@ template <bool find_shortest>
 // integer on a little-endian machine: which bytes are no digit, the point
 // there cut out, and the digits' integer at once. It takes the same texts
 // and gives the same value and `shortest` as typed_decimal's scan: at most
-// eight digits, at most seven decimals.
+// eight digits, at most seven decimals. `word` holds the characters after
+// the sign from its lowest byte on, and any bytes above them.
 template <bool find_shortest>
-[[gnu::always_inline]] inline EntryRead<find_shortest> read_number(std::string_view text) {
-  const bool negative = !text.empty() && text[0] == '-';
+[[gnu::always_inline]] inline EntryRead<find_shortest> read_word_number(std::string_view text, std::uint64_t word,
+                                                                        std::size_t characters, bool negative) {
   const char* const digits_begin = text.data() + (negative ? 1 : 0);
-  const std::size_t characters = text.size() - (negative ? 1 : 0);
-  if (std::endian::native != std::endian::little || characters - 1 >= 8) {
-    return read_long_number<find_shortest>(text);
-  }
   constexpr std::uint64_t ones = 0x0101010101010101;
   // A digit's byte becomes its value, 0 to 9, any other byte something
   // else; the text moved up to the top, under it zeros, leading zero digits.
   const auto below_text = static_cast<int>(8 * (8 - characters));
-  std::uint64_t values = (bytes_of(digits_begin, characters) ^ ones * '0') << below_text;
+  std::uint64_t values = (word ^ ones * '0') << below_text;
   // The top bit of each byte that is no digit, one above 9 or with its own
   // top bit. A carry goes up from a byte of 0x8A or more, no digit, and may
   // mark another above it: the lowest mark stands, and one mark alone is
@@ -351,9 +348,31 @@ template <bool find_shortest>
   return entry_read<find_shortest>({NumberEntryStatus::number, negative ? -value : value}, shortest);
 }
 
+template <bool find_shortest>
+[[gnu::always_inline]] inline EntryRead<find_shortest> read_number(std::string_view text) {
+  const bool negative = !text.empty() && text[0] == '-';
+  const std::size_t characters = text.size() - (negative ? 1 : 0);
+  if (std::endian::native != std::endian::little || characters - 1 >= 8) {
+    return read_long_number<find_shortest>(text);
+  }
+  const std::uint64_t word = bytes_of(text.data() + (negative ? 1 : 0), characters);
+  return read_word_number<find_shortest>(text, word, characters, negative);
+}
+
 }  // namespace
 
 NumberEntry parse_number(std::string_view text) { return read_number<false>(text); }
+
+NumberEntry parse_number_in_word(std::string_view text, std::uint64_t word) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return parse_number(text);
+  } else {
+    const bool negative = (word & 0xFF) == '-';
+    const std::size_t characters = text.size() - (negative ? 1 : 0);
+    if (characters == 0) return read_long_number<false>(text);
+    return read_word_number<false>(text, negative ? word >> 8 : word, characters, negative);
+  }
+}
 
 NotedNumberEntry parse_number_noting_shortest(std::string_view text) { return read_number<true>(text); }
 

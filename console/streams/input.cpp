@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/numbers/number_entry.hpp"
 #include "console/streams/streams_door.hpp"
 #include "console/streams/waiting_io.hpp"
 #include "console/text/joined.hpp"
@@ -46,12 +47,16 @@ bool is_entry_space(char c) { return entry_spaces[static_cast<unsigned char>(c)]
 // block of 64 bytes at a time, since a refused run may be megabytes long: a
 // block with no byte below 0x21 needs no closer look, and its test has no
 // branch inside, so that the compiler can do it with vector instructions.
-// Of the eight bytes at `at`, on a little-endian machine: where the first
-// byte below 0x21 is, 8 where there is none.
-std::size_t first_below_0x21(const char* at) {
-  constexpr std::uint64_t ones = 0x0101010101010101;
+std::uint64_t word_at(const char* at) {
   std::uint64_t word = 0;
   std::memcpy(&word, at, 8);
+  return word;
+}
+
+// Of eight bytes loaded on a little-endian machine: where the first byte
+// below 0x21 is, 8 where there is none.
+std::size_t first_below_0x21(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
   const std::uint64_t low = (word - ones * 0x21) & ~word & ones * 0x80;
   return static_cast<std::size_t>(std::countr_zero(low)) / 8;
 }
@@ -62,7 +67,7 @@ std::size_t run_length(std::string_view bytes) {
   std::size_t length = 0;
   if constexpr (std::endian::native == std::endian::little) {
     while (opening - length >= 8) {
-      const std::size_t below = first_below_0x21(bytes.data() + length);
+      const std::size_t below = first_below_0x21(word_at(bytes.data() + length));
       if (below == 8) {
         length += 8;
         continue;
@@ -251,7 +256,10 @@ void append_line(InputBuffer& input, std::string_view line) {
   append_bytes(input, "\n");
 }
 
-NextEntry take_entry(InputBuffer& input) {
+namespace {
+
+// Skips white space before an entry; false where no byte is left after it.
+bool skip_entry_spaces(InputBuffer& input) {
   const char* const bytes = input.bytes.get();
   std::size_t begin = input.begin;
   while (begin < input.end && is_entry_space(bytes[begin])) ++begin;
@@ -259,16 +267,33 @@ NextEntry take_entry(InputBuffer& input) {
     input.begin = begin;
     input.mid_line = bytes[begin - 1] != '\n';
   }
-  if (begin == input.end) return {input.at_end ? NextEntryStatus::end_of_input : NextEntryStatus::needs_more, {}};
+  return begin != input.end;
+}
+
+// An entry shorter than eight bytes with white space after it, as nearly
+// every one is, found in the word that holds it (on a little-endian
+// machine, where eight bytes are there): its length, taken, else 0 and
+// nothing taken. The first byte is no white space.
+std::size_t take_entry_in_word(InputBuffer& input, std::string_view rest, std::uint64_t word) {
+  const std::size_t length = first_below_0x21(word);
+  if (length == 8 || !is_entry_space(rest[length])) return 0;
+  input.begin += length;
+  input.mid_line = true;
+  return length;
+}
+
+bool has_a_word(std::string_view rest) { return std::endian::native == std::endian::little && rest.size() >= 8; }
+
+}  // namespace
+
+NextEntry take_entry(InputBuffer& input) {
+  if (!skip_entry_spaces(input)) {
+    return {input.at_end ? NextEntryStatus::end_of_input : NextEntryStatus::needs_more, {}};
+  }
   const std::string_view rest = unread_bytes(input);
-  if (std::endian::native == std::endian::little && rest.size() >= 8) {
-    // An entry shorter than eight bytes, as nearly every one is, with white
-    // space after it: found in one word. The first byte is none.
-    const std::size_t length = first_below_0x21(rest.data());
-    if (length < 8 && is_entry_space(rest[length])) {
-      input.begin += length;
-      input.mid_line = true;
-      return {NextEntryStatus::entry, rest.substr(0, length)};
+  if (has_a_word(rest)) {
+    if (const std::size_t length = take_entry_in_word(input, rest, word_at(rest.data())); length != 0) {
+      return {NextEntryStatus::entry, std::string_view(rest.data(), length)};
     }
   }
   const std::size_t length = run_length(rest);
@@ -282,7 +307,23 @@ NextEntry take_entry(InputBuffer& input) {
   // The run is at least one byte, none of them a line end.
   input.begin += length;
   input.mid_line = true;
-  return {NextEntryStatus::entry, rest.substr(0, length)};
+  return {NextEntryStatus::entry, std::string_view(rest.data(), length)};
+}
+
+NextNumberEntry take_number_entry(InputBuffer& input) {
+  if (skip_entry_spaces(input)) {
+    const std::string_view rest = unread_bytes(input);
+    if (has_a_word(rest)) {
+      const std::uint64_t word = word_at(rest.data());
+      if (const std::size_t length = take_entry_in_word(input, rest, word); length != 0) {
+        const std::string_view entry = std::string_view(rest.data(), length);
+        return {{NextEntryStatus::entry, entry}, parse_number_in_word(entry, word)};
+      }
+    }
+  }
+  const NextEntry next = take_entry(input);
+  if (next.status != NextEntryStatus::entry) return {next, {NumberEntryStatus::not_a_number, 0.0F}};
+  return {next, parse_number(next.text)};
 }
 
 bool skip_run(InputBuffer& input) {

@@ -8,6 +8,8 @@
 #include <unistd.h>
 #endif
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -67,6 +69,59 @@ TEST(TakeEntry, RunEndsAtWhiteSpaceAfterAnyByteBelowIt) {
         EXPECT_EQ(first.status, NextEntryStatus::entry);
         EXPECT_EQ(first.text, run);
         EXPECT_EQ(console::take_entry(input).text, "150");
+      }
+    }
+  }
+}
+
+// take_number_entry is take_entry then parse_number, for every entry: short
+// ones read in their word, with a sign or none, numbers or not, one that
+// fills the word or is longer, and at the end of the bytes.
+TEST(TakeNumberEntry, IsTakeEntryThenParseNumber) {
+  const std::string texts[] = {"87.244 ",
+                               "1600.61\n",
+                               "-3.5\t",
+                               "-",
+                               "+5 ",
+                               "5. ",
+                               ".5 ",
+                               ". ",
+                               "1.2.3 ",
+                               "abc ",
+                               "1e3 ",
+                               "-1234.5\n",
+                               "1234.567 ",
+                               "12345678\n",
+                               "\x01"
+                               "5 ",
+                               "5\x01 ",
+                               "\xc3\xa9 ",
+                               "16777217 ",
+                               "-0 ",
+                               "7",
+                               "-7",
+                               "1234567",
+                               "  \n 42 ",
+                               "\n\n",
+                               ""};
+  for (const std::string& text : texts) {
+    for (const std::string& after : {std::string(), std::string("150 3000\n"), std::string("y\n")}) {
+      SCOPED_TRACE(testing::Message() << "\"" << text << after << "\"");
+      InputBuffer by_entry = holding(text + after);
+      InputBuffer by_number = holding(text + after);
+      for (int i = 0; i < 3; ++i) {
+        const console::NextEntry entry = console::take_entry(by_entry);
+        const console::NextNumberEntry number = console::take_number_entry(by_number);
+        ASSERT_EQ(number.next.status, entry.status);
+        EXPECT_EQ(number.next.text, entry.text);
+        EXPECT_EQ(by_number.begin, by_entry.begin);
+        EXPECT_EQ(by_number.mid_line, by_entry.mid_line);
+        if (entry.status != NextEntryStatus::entry) break;
+        const console::NumberEntry parsed = console::parse_number(entry.text);
+        EXPECT_EQ(number.number.status, parsed.status);
+        if (parsed.status == console::NumberEntryStatus::number) {
+          EXPECT_EQ(std::bit_cast<std::uint32_t>(number.number.value), std::bit_cast<std::uint32_t>(parsed.value));
+        }
       }
     }
   }
