@@ -300,6 +300,14 @@ template <bool find_shortest>
   return entry_read<find_shortest>(parse_other_number(text), false);
 }
 
+// A typed decimal's entry, a positive `value`, noting whether it is its
+// shortest text where that rests on its significant digits (the end of
+// is_shortest_typed).
+[[gnu::noinline]] NotedNumberEntry noted_counting_digits(float value, std::uint64_t digits, std::size_t characters,
+                                                         bool whole_part_short) {
+  return {{NumberEntryStatus::number, value}, whole_part_short && is_short_enough(digits, characters)};
+}
+
 // typed_decimal of one to eight characters after the sign, taken as one
 // integer on a little-endian machine: which bytes are no digit, the point
 // there cut out, and the digits' integer at once. It takes the same texts
@@ -340,10 +348,15 @@ template <bool find_shortest>
   const float value = static_cast<float>(digits) / float_powers_of_ten[decimals];
   bool shortest = false;
   if constexpr (find_shortest) {
+    // is_shortest_typed, its count of significant digits called last,
+    // so that this path keeps no frame.
     const bool has_point = others != 0;
     const std::size_t whole_digits = characters - decimals - (has_point ? 1 : 0);
-    shortest = is_shortest_typed(negative, digits, characters, whole_digits, has_point, decimals, digits_begin[0],
-                                 digits_begin[characters - 1]);
+    const char first = digits_begin[0];
+    shortest = !negative && whole_digits >= 1 && (!has_point || (decimals > 0 && digits_begin[characters - 1] != '0'));
+    if (shortest && !(digits < 100'000 && first != '0')) {
+      return noted_counting_digits(value, digits, characters, whole_digits <= 7 && (whole_digits == 1 || first != '0'));
+    }
   }
   return entry_read<find_shortest>({NumberEntryStatus::number, negative ? -value : value}, shortest);
 }

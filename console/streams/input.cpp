@@ -128,20 +128,24 @@ bool longer_than_an_entry_so_far(std::string_view bytes, bool whole) {
 // The character at the front into `key`, which is empty: a whole UTF-8
 // character, or one byte where the bytes there are not one; needs_more
 // where it may be cut short.
-KeyTakeStatus take_character_into(InputBuffer& input, Key& key) {
+[[gnu::noinline]] KeyTakeStatus take_multibyte_character_into(InputBuffer& input, Key& key) {
   const std::string_view rest = unread_bytes(input);
-  if (static_cast<unsigned char>(rest[0]) < 0x80) {
-    // ASCII, nearly every key: one byte, whole.
-    key.bytes[0] = rest[0];
-    key.size = 1;
-    take_bytes(input, 1);
-    return KeyTakeStatus::key;
-  }
   const std::size_t wanted = utf8_sequence_length(static_cast<unsigned char>(rest[0]));
   if (rest.size() < wanted && !input.at_end) return KeyTakeStatus::needs_more;
   const std::size_t length = utf8_character_length(rest);
   key = key_of(rest.substr(0, length == 0 ? 1 : length));
   take_bytes(input, key.size);
+  return KeyTakeStatus::key;
+}
+
+KeyTakeStatus take_character_into(InputBuffer& input, Key& key) {
+  const char lead = input.bytes[input.begin];
+  if (static_cast<unsigned char>(lead) >= 0x80) return take_multibyte_character_into(input, key);
+  // ASCII, nearly every key: one byte, whole.
+  key.bytes[0] = lead;
+  key.size = 1;
+  input.begin += 1;
+  input.mid_line = lead != '\n';
   return KeyTakeStatus::key;
 }
 
@@ -332,17 +336,28 @@ bool skip_run(InputBuffer& input) {
   return unread_count(input) > 0 || input.at_end;
 }
 
-bool drop_rest_of_line(InputBuffer& input) {
+namespace {
+
+[[gnu::noinline]] bool drop_rest_of_line_searching(InputBuffer& input) {
   // memchr through what is read, as a refused line may be megabytes long.
   const std::string_view rest = unread_bytes(input);
-  // A line end first, as after a key: no search.
-  const std::size_t line_end = !rest.empty() && rest[0] == '\n' ? 0 : rest.find('\n');
+  const std::size_t line_end = rest.find('\n');
   if (line_end != std::string_view::npos) {
     take_bytes(input, line_end + 1);
     return true;
   }
   if (!rest.empty()) take_bytes(input, rest.size());
   return input.at_end;
+}
+
+}  // namespace
+
+bool drop_rest_of_line(InputBuffer& input) {
+  // A line end first, as after a key: no search.
+  if (input.begin == input.end || input.bytes[input.begin] != '\n') return drop_rest_of_line_searching(input);
+  input.begin += 1;
+  input.mid_line = false;
+  return true;
 }
 
 NextLine take_line(InputBuffer& input) {
