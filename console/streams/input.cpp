@@ -274,13 +274,15 @@ bool skip_entry_spaces(InputBuffer& input) {
   return begin != input.end;
 }
 
-// An entry shorter than eight bytes with white space after it, as nearly
+// An entry of at most eight bytes with white space after it, as nearly
 // every one is, found in the word that holds it (on a little-endian
 // machine, where eight bytes are there): its length, taken, else 0 and
 // nothing taken. The first byte is no white space.
 std::size_t take_entry_in_word(InputBuffer& input, std::string_view rest, std::uint64_t word) {
   const std::size_t length = first_below_0x21(word);
-  if (length == 8 || !is_entry_space(rest[length])) return 0;
+  // Without a byte below 0x21 in the word, it is the entry where white space follows it.
+  const bool ends = length < 8 ? is_entry_space(rest[length]) : rest.size() > 8 && is_entry_space(rest[8]);
+  if (!ends) return 0;
   input.begin += length;
   input.mid_line = true;
   return length;
