@@ -154,6 +154,7 @@ std::optional<std::uint32_t> count_of(std::string_view text) {
   if (digits == 0) return size == 1;
   while (digits % 10 == 0) digits /= 10;
   if (digits >= 1'000'000) return false;
+  if (digits >= 100'000) return size <= 6 + 1 + 4;  // six significant digits, as in 1600.61: none to count
   std::size_t significant = 1;
   for (std::uint64_t bound = 10; digits >= bound; bound *= 10) ++significant;
   return size <= significant + (significant > 1 ? 1 : 0) + 4;
