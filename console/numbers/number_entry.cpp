@@ -11,7 +11,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <type_traits>
 
 #include "console/numbers/powers_of_ten.hpp"
 #include "console/numbers/working.hpp"
@@ -221,7 +220,7 @@ std::uint32_t eight_digits_value(std::uint64_t digits) {
 // scientific notation of them; found only where asked, as only a batch
 // row writes its entries back.
 template <bool find_shortest>
-std::optional<float> typed_decimal(std::string_view text, bool& shortest) {
+std::optional<float> typed_decimal(std::string_view text, bool* shortest) {
   constexpr int most_digits = 18;
   const char* at = text.data();
   const char* const end = at + text.size();
@@ -248,8 +247,8 @@ std::optional<float> typed_decimal(std::string_view text, bool& shortest) {
   const float value = static_cast<float>(digits) / float_powers_of_ten[decimals];
   if constexpr (find_shortest) {
     const auto whole_digits = static_cast<std::size_t>((point != nullptr ? point : end) - digits_begin);
-    shortest = is_shortest_typed(negative, digits, static_cast<std::size_t>(characters), whole_digits, point != nullptr,
-                                 decimals, *digits_begin, end[-1]);
+    *shortest = is_shortest_typed(negative, digits, static_cast<std::size_t>(characters), whole_digits,
+                                  point != nullptr, decimals, *digits_begin, end[-1]);
   }
   return negative ? -value : value;
 }
@@ -272,41 +271,14 @@ std::optional<float> typed_decimal(std::string_view text, bool& shortest) {
   return {NumberEntryStatus::number, value};
 }
 
-// An entry read, noting whether it is its value's shortest text where asked.
+// typed_decimal, then parse_other_number, for any other text than
+// read_word_number's; `shortest` is written where asked (find_shortest).
 template <bool find_shortest>
-using EntryRead = std::conditional_t<find_shortest, NotedNumberEntry, NumberEntry>;
-
-template <bool find_shortest>
-EntryRead<find_shortest> entry_read(NumberEntry entry, bool shortest) {
-  if constexpr (find_shortest) {
-    return {entry, shortest};
-  } else {
-    return entry;
-  }
-}
-
-// parse_other_number as an EntryRead, called last, so that the caller has
-// no frame to keep for it.
-template <bool find_shortest>
-[[gnu::noinline]] EntryRead<find_shortest> read_other_number(std::string_view text) {
-  return entry_read<find_shortest>(parse_other_number(text), false);
-}
-
-template <bool find_shortest>
-[[gnu::noinline]] EntryRead<find_shortest> read_long_number(std::string_view text) {
-  bool shortest = false;
+[[gnu::noinline]] NumberEntry read_long_number(std::string_view text, bool* shortest) {
   if (const std::optional<float> value = typed_decimal<find_shortest>(text, shortest)) {
-    return entry_read<find_shortest>({NumberEntryStatus::number, *value}, shortest);
+    return {NumberEntryStatus::number, *value};
   }
-  return entry_read<find_shortest>(parse_other_number(text), false);
-}
-
-// A typed decimal's entry, a positive `value`, noting whether it is its
-// shortest text where that rests on its significant digits (the end of
-// is_shortest_typed).
-[[gnu::noinline]] NotedNumberEntry noted_counting_digits(float value, std::uint64_t digits, std::size_t characters,
-                                                         bool whole_part_short) {
-  return {{NumberEntryStatus::number, value}, whole_part_short && is_short_enough(digits, characters)};
+  return parse_other_number(text);
 }
 
 // typed_decimal of one to eight characters after the sign, taken as one
@@ -316,8 +288,8 @@ template <bool find_shortest>
 // eight digits, at most seven decimals. `word` holds the characters after
 // the sign from its lowest byte on, and any bytes above them.
 template <bool find_shortest>
-[[gnu::always_inline]] inline EntryRead<find_shortest> read_word_number(std::string_view text, std::uint64_t word,
-                                                                        std::size_t characters, bool negative) {
+[[gnu::always_inline]] inline NumberEntry read_word_number(std::string_view text, std::uint64_t word,
+                                                           std::size_t characters, bool negative, bool* shortest) {
   const char* const digits_begin = text.data() + (negative ? 1 : 0);
   constexpr std::uint64_t ones = 0x0101010101010101;
   // A digit's byte becomes its value, 0 to 9, any other byte something
@@ -338,44 +310,43 @@ template <bool find_shortest>
     const std::uint64_t unit = others >> 7;  // 1 in the point's byte
     const std::uint64_t point_byte = unit * ('.' ^ '0');
     if ((others & (others - 1)) != 0 || (values & unit * 0xFF) != point_byte || characters == 1) {
-      return read_other_number<find_shortest>(text);
+      return parse_other_number(text);
     }
     values = values - point_byte + (values & (unit - 1)) * 255;
     point = static_cast<unsigned>(std::countr_zero(others)) / 8;
   }
   const std::uint32_t digits = eight_digits_value(values);
-  if (digits >= exact_below) return read_other_number<find_shortest>(text);
+  if (digits >= exact_below) return parse_other_number(text);
   const std::size_t decimals = 7 - point;
   const float value = static_cast<float>(digits) / float_powers_of_ten[decimals];
-  bool shortest = false;
   if constexpr (find_shortest) {
-    // is_shortest_typed, its count of significant digits called last,
-    // so that this path keeps no frame.
+    // is_shortest_typed, its count of significant digits in a call of its
+    // own, which most entries need not make.
     const bool has_point = others != 0;
     const std::size_t whole_digits = characters - decimals - (has_point ? 1 : 0);
     const char first = digits_begin[0];
-    shortest = !negative && whole_digits >= 1 && (!has_point || (decimals > 0 && digits_begin[characters - 1] != '0'));
-    if (shortest && !(digits < 100'000 && first != '0')) {
-      return noted_counting_digits(value, digits, characters, whole_digits <= 7 && (whole_digits == 1 || first != '0'));
+    *shortest = !negative && whole_digits >= 1 && (!has_point || (decimals > 0 && digits_begin[characters - 1] != '0'));
+    if (*shortest && !(digits < 100'000 && first != '0')) {
+      *shortest = whole_digits <= 7 && (whole_digits == 1 || first != '0') && is_short_enough(digits, characters);
     }
   }
-  return entry_read<find_shortest>({NumberEntryStatus::number, negative ? -value : value}, shortest);
+  return {NumberEntryStatus::number, negative ? -value : value};
 }
 
 template <bool find_shortest>
-[[gnu::always_inline]] inline EntryRead<find_shortest> read_number(std::string_view text) {
+[[gnu::always_inline]] inline NumberEntry read_number(std::string_view text, bool* shortest) {
   const bool negative = !text.empty() && text[0] == '-';
   const std::size_t characters = text.size() - (negative ? 1 : 0);
   if (std::endian::native != std::endian::little || characters - 1 >= 8) {
-    return read_long_number<find_shortest>(text);
+    return read_long_number<find_shortest>(text, shortest);
   }
   const std::uint64_t word = bytes_of(text.data() + (negative ? 1 : 0), characters);
-  return read_word_number<find_shortest>(text, word, characters, negative);
+  return read_word_number<find_shortest>(text, word, characters, negative, shortest);
 }
 
 }  // namespace
 
-NumberEntry parse_number(std::string_view text) { return read_number<false>(text); }
+NumberEntry parse_number(std::string_view text) { return read_number<false>(text, nullptr); }
 
 NumberEntry parse_number_in_word(std::string_view text, std::uint64_t word) {
   if constexpr (std::endian::native != std::endian::little) {
@@ -383,12 +354,16 @@ NumberEntry parse_number_in_word(std::string_view text, std::uint64_t word) {
   } else {
     const bool negative = (word & 0xFF) == '-';
     const std::size_t characters = text.size() - (negative ? 1 : 0);
-    if (characters == 0) return read_long_number<false>(text);
-    return read_word_number<false>(text, negative ? word >> 8 : word, characters, negative);
+    if (characters == 0) return read_long_number<false>(text, nullptr);
+    return read_word_number<false>(text, negative ? word >> 8 : word, characters, negative, nullptr);
   }
 }
 
-NotedNumberEntry parse_number_noting_shortest(std::string_view text) { return read_number<true>(text); }
+NotedNumberEntry parse_number_noting_shortest(std::string_view text) {
+  bool shortest = false;
+  const NumberEntry entry = read_number<true>(text, &shortest);
+  return {entry, shortest};
+}
 
 // Off the conversation's path: compiled for size (cold).
 [[gnu::cold]] NumberEntry parse_box_price(std::string_view text) {
