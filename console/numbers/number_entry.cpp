@@ -253,9 +253,8 @@ std::optional<float> typed_decimal(std::string_view text, bool* shortest) {
   return negative ? -value : value;
 }
 
-// Any entry but a typed decimal of at most eight characters after its sign
-// on a little-endian machine: apart, so that the short one's path keeps a
-// small frame.
+// A text that is no typed decimal: the grammar, the exact integer path,
+// then strtof. Apart, so that a typed decimal's path keeps a small frame.
 [[gnu::noinline]] NumberEntry parse_other_number(std::string_view text) {
   if (!matches_grammar(text)) return {NumberEntryStatus::not_a_number, 0.0F};
   if (const std::optional<float> value = exact_short_entry(text)) return {NumberEntryStatus::number, *value};
