@@ -253,6 +253,7 @@ void more_input(Console& console, std::string_view prompt) {
 }
 
 bool needs_more(const NextEntry& next) { return next.status == NextEntryStatus::needs_more; }
+bool needs_more(const NextNumberEntry& next) { return needs_more(next.next); }
 bool needs_more(const KeyTake& take) { return take.status == KeyTakeStatus::needs_more; }
 bool needs_more(bool done) { return !done; }
 
@@ -484,8 +485,9 @@ namespace {
     // At a terminal, Enter has already begun a new line; a transcript needs one.
     if (console.reading == EntryReading::script) write_output(console.output, "\n");
     write_text(console, prompt);
-    next = take_with_more(console, prompt, take_entry);
-    if (next.status == NextEntryStatus::entry) entry = parse_number(next.text);
+    const NextNumberEntry taken = take_with_more(console, prompt, take_number_entry);
+    next = taken.next;
+    entry = taken.number;
   }
 }
 
@@ -493,13 +495,11 @@ namespace {
 
 // The usual case, a number, kept apart from the refusals.
 float read_number(Console& console, std::string_view prompt) {
-  const NextEntry next = take_with_more(console, prompt, take_entry);
-  NumberEntry entry{};
-  if (next.status == NextEntryStatus::entry) {
-    entry = parse_number(next.text);
-    if (entry.status == NumberEntryStatus::number) return entry.value;
+  const NextNumberEntry taken = take_with_more(console, prompt, take_number_entry);
+  if (taken.next.status == NextEntryStatus::entry && taken.number.status == NumberEntryStatus::number) {
+    return taken.number.value;
   }
-  return read_number_again(console, prompt, next, entry);
+  return read_number_again(console, prompt, taken.next, taken.number);
 }
 
 void close_console(Console& console) { flush_output(console.output); }

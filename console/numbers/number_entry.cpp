@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -148,10 +149,11 @@ std::optional<std::uint32_t> count_of(std::string_view text) {
 // has at most six significant digits and is no longer than their
 // scientific notation ("e+05" and a point after the first of several).
 // Zero is short as "0" alone.
-bool is_short_enough(std::uint64_t digits, std::size_t size) {
+[[gnu::noinline]] bool is_short_enough(std::uint64_t digits, std::size_t size) {
   if (digits == 0) return size == 1;
   while (digits % 10 == 0) digits /= 10;
   if (digits >= 1'000'000) return false;
+  if (digits >= 100'000) return size <= 6 + 1 + 4;  // six significant digits, as in 1600.61: none to count
   std::size_t significant = 1;
   for (std::uint64_t bound = 10; digits >= bound; bound *= 10) ++significant;
   return size <= significant + (significant > 1 ? 1 : 0) + 4;
@@ -160,6 +162,48 @@ bool is_short_enough(std::uint64_t digits, std::size_t size) {
 // The powers of ten that are floats exactly, 10^0 to 10^10 (5^10 < 2^24).
 constexpr std::array<float, 11> float_powers_of_ten = {1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F,
                                                        1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
+
+constexpr std::uint64_t exact_below = std::uint64_t{1} << 24;
+
+// Whether a typed decimal (typed_decimal below) is its value's shortest
+// text, from what its scan counted: `characters` after the sign, the
+// integer of its `digits`, `whole_digits` before the point, and the first
+// and the last character.
+[[gnu::always_inline]] inline bool is_shortest_typed(bool negative, std::uint64_t digits, std::size_t characters,
+                                                     std::size_t whole_digits, bool has_point, std::size_t decimals,
+                                                     char first, char last) {
+  // Below 10^5 without a leading zero, as people type them, the digits are
+  // short enough already: a whole number of five digits at most, or one
+  // with decimals whose every digit is significant.
+  const bool short_at_once = digits < 100'000 && first != '0';
+  return !negative && whole_digits >= 1 && (!has_point || (decimals > 0 && last != '0')) &&
+         (short_at_once ||
+          (whole_digits <= 7 && (whole_digits == 1 || first != '0') && is_short_enough(digits, characters)));
+}
+
+// The first `count` bytes at `at`, one to eight, as an integer with the
+// first in its lowest byte and zeros above the last: from four bytes on,
+// two loads of four that overlap, so that no byte past them is read.
+std::uint64_t bytes_of(const char* at, std::size_t count) {
+  if (count >= 4) {
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    std::memcpy(&low, at, 4);
+    std::memcpy(&high, at + count - 4, 4);
+    return low | std::uint64_t{high} << (8 * (count - 4));
+  }
+  const auto byte = [at](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(at[i])}; };
+  return byte(0) | byte(count / 2) << (8 * (count / 2)) | byte(count - 1) << (8 * (count - 1));
+}
+
+// The integer of eight decimal digits, one a byte from 0 to 9, the first in
+// the lowest byte: pairs of digits, then fours, then all eight, each step a
+// multiplication whose parts stay within their lanes.
+std::uint32_t eight_digits_value(std::uint64_t digits) {
+  digits = digits * (10 * 0x100 + 1) >> 8;
+  digits = (digits & 0x00FF00FF00FF00FF) * (100 * 0x10000 + 1) >> 16;
+  return static_cast<std::uint32_t>((digits & 0x0000FFFF0000FFFF) * (10000 * 0x1'0000'0000ULL + 1) >> 32);
+}
 
 // The decimals people type ("150", "42.5", "-0.308"): a minus sign or none,
 // digits with a point among or after them, at most 18 digits in all, whose
@@ -176,9 +220,8 @@ constexpr std::array<float, 11> float_powers_of_ten = {1e0F, 1e1F, 1e2F, 1e3F, 1
 // scientific notation of them; found only where asked, as only a batch
 // row writes its entries back.
 template <bool find_shortest>
-std::optional<float> typed_decimal(std::string_view text, bool& shortest) {
+std::optional<float> typed_decimal(std::string_view text, bool* shortest) {
   constexpr int most_digits = 18;
-  constexpr std::uint64_t exact_below = std::uint64_t{1} << 24;
   const char* at = text.data();
   const char* const end = at + text.size();
   const bool negative = at < end && *at == '-';
@@ -204,25 +247,17 @@ std::optional<float> typed_decimal(std::string_view text, bool& shortest) {
   const float value = static_cast<float>(digits) / float_powers_of_ten[decimals];
   if constexpr (find_shortest) {
     const auto whole_digits = static_cast<std::size_t>((point != nullptr ? point : end) - digits_begin);
-    // Below 10^5 without a leading zero, as people type them, the digits are
-    // short enough already: a whole number of five digits at most, or one
-    // with decimals whose every digit is significant.
-    const bool short_at_once = digits < 100'000 && *digits_begin != '0';
-    shortest = !negative && whole_digits >= 1 && (point == nullptr || (decimals > 0 && end[-1] != '0')) &&
-               (short_at_once || (whole_digits <= 7 && (whole_digits == 1 || *digits_begin != '0') &&
-                                  is_short_enough(digits, static_cast<std::size_t>(characters))));
+    *shortest = is_shortest_typed(negative, digits, static_cast<std::size_t>(characters), whole_digits,
+                                  point != nullptr, decimals, *digits_begin, end[-1]);
   }
   return negative ? -value : value;
 }
 
-template <bool find_shortest>
-NotedNumberEntry parse_number_with(std::string_view text) {
-  bool shortest = false;
-  if (const std::optional<float> value = typed_decimal<find_shortest>(text, shortest)) {
-    return {{NumberEntryStatus::number, *value}, shortest};
-  }
-  if (!matches_grammar(text)) return {{NumberEntryStatus::not_a_number, 0.0F}};
-  if (const std::optional<float> value = exact_short_entry(text)) return {{NumberEntryStatus::number, *value}};
+// A text that is no typed decimal: the grammar, the exact integer path,
+// then strtof. Apart, so that a typed decimal's path keeps a small frame.
+[[gnu::noinline]] NumberEntry parse_other_number(std::string_view text) {
+  if (!matches_grammar(text)) return {NumberEntryStatus::not_a_number, 0.0F};
+  if (const std::optional<float> value = exact_short_entry(text)) return {NumberEntryStatus::number, *value};
   // Longer entries and large exponents: strtof rounds correctly on every
   // library these programs build with, and reads the decimal point of the C
   // locale, which a program that never calls setlocale keeps. It needs a
@@ -231,15 +266,103 @@ NotedNumberEntry parse_number_with(std::string_view text) {
   const float value = std::strtof(terminated.c_str(), nullptr);
   // Beyond the largest float strtof gives infinity; below the smallest
   // subnormal, a zero of the entry's sign.
-  if (std::isinf(value)) return {{NumberEntryStatus::overflow, 0.0F}};
-  return {{NumberEntryStatus::number, value}};
+  if (std::isinf(value)) return {NumberEntryStatus::overflow, 0.0F};
+  return {NumberEntryStatus::number, value};
+}
+
+// typed_decimal, then parse_other_number, for any other text than
+// read_word_number's; `shortest` is written where asked (find_shortest).
+template <bool find_shortest>
+[[gnu::noinline]] NumberEntry read_long_number(std::string_view text, bool* shortest) {
+  if (const std::optional<float> value = typed_decimal<find_shortest>(text, shortest)) {
+    return {NumberEntryStatus::number, *value};
+  }
+  return parse_other_number(text);
+}
+
+// typed_decimal of one to eight characters after the sign, taken as one
+// integer on a little-endian machine: which bytes are no digit, the point
+// there cut out, and the digits' integer at once. It takes the same texts
+// and gives the same value and `shortest` as typed_decimal's scan: at most
+// eight digits, at most seven decimals. `word` holds the characters after
+// the sign from its lowest byte on, and any bytes above them.
+template <bool find_shortest>
+[[gnu::always_inline]] inline NumberEntry read_word_number(std::string_view text, std::uint64_t word,
+                                                           std::size_t characters, bool negative, bool* shortest) {
+  const char* const digits_begin = text.data() + (negative ? 1 : 0);
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  // A digit's byte becomes its value, 0 to 9, any other byte something
+  // else; the text moved up to the top, under it zeros, leading zero digits.
+  const auto below_text = static_cast<int>(8 * (8 - characters));
+  std::uint64_t values = (word ^ ones * '0') << below_text;
+  // The top bit of each byte that is no digit, one above 9 or with its own
+  // top bit. A carry goes up from a byte of 0x8A or more, no digit, and may
+  // mark another above it: the lowest mark stands, and one mark alone is
+  // the one byte that is no digit.
+  const std::uint64_t others = ((values + ones * (0x80 - 10)) | values) & ones * 0x80;
+  // The byte of the point, counted from the lowest; 7, the last
+  // character's, without one (no decimals).
+  unsigned point = 7;
+  if (others != 0) {
+    // One other byte alone, a point, with a digit beside it: taken out,
+    // and the bytes below it moved up into its place (255 times them added).
+    const std::uint64_t unit = others >> 7;  // 1 in the point's byte
+    const std::uint64_t point_byte = unit * ('.' ^ '0');
+    if ((others & (others - 1)) != 0 || (values & unit * 0xFF) != point_byte || characters == 1) {
+      return parse_other_number(text);
+    }
+    values = values - point_byte + (values & (unit - 1)) * 255;
+    point = static_cast<unsigned>(std::countr_zero(others)) / 8;
+  }
+  const std::uint32_t digits = eight_digits_value(values);
+  if (digits >= exact_below) return parse_other_number(text);
+  const std::size_t decimals = 7 - point;
+  const float value = static_cast<float>(digits) / float_powers_of_ten[decimals];
+  if constexpr (find_shortest) {
+    // is_shortest_typed, its count of significant digits in a call of its
+    // own, which most entries need not make.
+    const bool has_point = others != 0;
+    const std::size_t whole_digits = characters - decimals - (has_point ? 1 : 0);
+    const char first = digits_begin[0];
+    *shortest = !negative && whole_digits >= 1 && (!has_point || (decimals > 0 && digits_begin[characters - 1] != '0'));
+    if (*shortest && !(digits < 100'000 && first != '0')) {
+      *shortest = whole_digits <= 7 && (whole_digits == 1 || first != '0') && is_short_enough(digits, characters);
+    }
+  }
+  return {NumberEntryStatus::number, negative ? -value : value};
+}
+
+template <bool find_shortest>
+[[gnu::always_inline]] inline NumberEntry read_number(std::string_view text, bool* shortest) {
+  const bool negative = !text.empty() && text[0] == '-';
+  const std::size_t characters = text.size() - (negative ? 1 : 0);
+  if (std::endian::native != std::endian::little || characters - 1 >= 8) {
+    return read_long_number<find_shortest>(text, shortest);
+  }
+  const std::uint64_t word = bytes_of(text.data() + (negative ? 1 : 0), characters);
+  return read_word_number<find_shortest>(text, word, characters, negative, shortest);
 }
 
 }  // namespace
 
-NumberEntry parse_number(std::string_view text) { return parse_number_with<false>(text).entry; }
+NumberEntry parse_number(std::string_view text) { return read_number<false>(text, nullptr); }
 
-NotedNumberEntry parse_number_noting_shortest(std::string_view text) { return parse_number_with<true>(text); }
+NumberEntry parse_number_in_word(std::string_view text, std::uint64_t word) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return parse_number(text);
+  } else {
+    const bool negative = (word & 0xFF) == '-';
+    const std::size_t characters = text.size() - (negative ? 1 : 0);
+    if (characters == 0) return read_long_number<false>(text, nullptr);
+    return read_word_number<false>(text, negative ? word >> 8 : word, characters, negative, nullptr);
+  }
+}
+
+NotedNumberEntry parse_number_noting_shortest(std::string_view text) {
+  bool shortest = false;
+  const NumberEntry entry = read_number<true>(text, &shortest);
+  return {entry, shortest};
+}
 
 // Off the conversation's path: compiled for size (cold).
 [[gnu::cold]] NumberEntry parse_box_price(std::string_view text) {

@@ -18,6 +18,7 @@
 // large is reported as an overflow.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace console {
@@ -30,6 +31,11 @@ struct NumberEntry {
 };
 
 NumberEntry parse_number(std::string_view text);
+
+// parse_number of a text of one to eight bytes that its reader holds in a
+// word too, on a little-endian machine: `word` holds the text's bytes from
+// its lowest one on, as such a machine loads them, and any bytes above.
+NumberEntry parse_number_in_word(std::string_view text, std::uint64_t word);
 
 // An entry and whether its text is already the value's shortest text
 // (is_shortest_text in shortest_float.hpp), found on the way: then it can be

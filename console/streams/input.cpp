@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 
+#include "console/numbers/number_entry.hpp"
 #include "console/streams/streams_door.hpp"
 #include "console/streams/waiting_io.hpp"
 #include "console/text/joined.hpp"
@@ -37,16 +39,44 @@ constexpr std::array<bool, 256> entry_spaces = [] {
 
 bool is_entry_space(char c) { return entry_spaces[static_cast<unsigned char>(c)]; }
 
-// The length of the run of bytes up to the first entry space. A block of
-// 64 bytes at a time, since a refused run may be megabytes long: every
-// entry space is below 0x21, and a block with no such byte needs no closer
-// look. The test of a block has no branch inside, so that the compiler can
-// do it with vector instructions.
+// The length of the run of bytes up to the first entry space. Every entry
+// space is below 0x21. The first 64 bytes, as nearly every entry is
+// shorter, eight at a time where eight are there (on a little-endian
+// machine): a byte below 0x21 is found in one subtraction, the first such
+// byte exactly (a borrow only goes up from it), and is looked up. Then a
+// block of 64 bytes at a time, since a refused run may be megabytes long: a
+// block with no byte below 0x21 needs no closer look, and its test has no
+// branch inside, so that the compiler can do it with vector instructions.
+std::uint64_t word_at(const char* at) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, at, 8);
+  return word;
+}
+
+// Of eight bytes loaded on a little-endian machine: where the first byte
+// below 0x21 is, 8 where there is none.
+std::size_t first_below_0x21(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  const std::uint64_t low = (word - ones * 0x21) & ~word & ones * 0x80;
+  return static_cast<std::size_t>(std::countr_zero(low)) / 8;
+}
+
 std::size_t run_length(std::string_view bytes) {
   constexpr std::size_t block = 64;
-  // The first block byte by byte, as nearly every entry is shorter.
   const std::size_t opening = bytes.size() < block ? bytes.size() : block;
   std::size_t length = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (opening - length >= 8) {
+      const std::size_t below = first_below_0x21(word_at(bytes.data() + length));
+      if (below == 8) {
+        length += 8;
+        continue;
+      }
+      const std::size_t at = length + below;
+      if (is_entry_space(bytes[at])) return at;
+      length = at + 1;  // a control character, which belongs to the run
+    }
+  }
   while (length < opening && !is_entry_space(bytes[length])) ++length;
   if (length < block) return length;
   for (; bytes.size() - length >= block; length += block) {
@@ -95,16 +125,52 @@ bool longer_than_an_entry_so_far(std::string_view bytes, bool whole) {
   return longer_than_an_entry(bytes);
 }
 
-// The character at the front: a whole UTF-8 character, or one byte where
-// the bytes there are not one; needs_more where it may be cut short.
-KeyTake take_character(InputBuffer& input) {
+// The character at the front into `key`, which is empty: a whole UTF-8
+// character, or one byte where the bytes there are not one; needs_more
+// where it may be cut short.
+[[gnu::noinline]] KeyTakeStatus take_multibyte_character_into(InputBuffer& input, Key& key) {
   const std::string_view rest = unread_bytes(input);
   const std::size_t wanted = utf8_sequence_length(static_cast<unsigned char>(rest[0]));
-  if (rest.size() < wanted && !input.at_end) return {KeyTakeStatus::needs_more, {}};
+  if (rest.size() < wanted && !input.at_end) return KeyTakeStatus::needs_more;
   const std::size_t length = utf8_character_length(rest);
-  const Key key = key_of(rest.substr(0, length == 0 ? 1 : length));
+  key = key_of(rest.substr(0, length == 0 ? 1 : length));
   take_bytes(input, key.size);
-  return {KeyTakeStatus::key, key};
+  return KeyTakeStatus::key;
+}
+
+KeyTakeStatus take_character_into(InputBuffer& input, Key& key) {
+  const char lead = input.bytes[input.begin];
+  if (static_cast<unsigned char>(lead) >= 0x80) return take_multibyte_character_into(input, key);
+  // ASCII, nearly every key: one byte, whole.
+  key.bytes[0] = lead;
+  key.size = 1;
+  input.begin += 1;
+  input.mid_line = lead != '\n';
+  return KeyTakeStatus::key;
+}
+
+// take_key_from_rest_of_line and take_key_from_next_line with the key
+// written into `key`, which is empty: in place, not copied up.
+KeyTakeStatus take_key_from_rest_of_line_into(InputBuffer& input, Key& key) {
+  if (!input.mid_line) return KeyTakeStatus::none;
+  while (unread_count(input) > 0) {
+    const char byte = input.bytes[input.begin];
+    if (byte == '\n') {
+      take_bytes(input, 1);
+      return KeyTakeStatus::none;
+    }
+    if (!is_blank(byte)) return take_character_into(input, key);
+    take_bytes(input, 1);
+  }
+  return input.at_end ? KeyTakeStatus::none : KeyTakeStatus::needs_more;
+}
+
+KeyTakeStatus take_key_from_next_line_into(InputBuffer& input, Key& key) {
+  // Blanks before the answer are taken even while more is awaited; the
+  // line end of a line of only blanks is the answer, Enter.
+  while (unread_count(input) > 0 && is_blank(input.bytes[input.begin])) take_bytes(input, 1);
+  if (unread_count(input) == 0) return input.at_end ? KeyTakeStatus::none : KeyTakeStatus::needs_more;
+  return take_character_into(input, key);
 }
 
 // Each line end made one LF, from where new bytes begin: CR LF, CR NUL and
@@ -194,10 +260,48 @@ void append_line(InputBuffer& input, std::string_view line) {
   append_bytes(input, "\n");
 }
 
+namespace {
+
+// Skips white space before an entry; false where no byte is left after it.
+bool skip_entry_spaces(InputBuffer& input) {
+  const char* const bytes = input.bytes.get();
+  std::size_t begin = input.begin;
+  while (begin < input.end && is_entry_space(bytes[begin])) ++begin;
+  if (begin != input.begin) {
+    input.begin = begin;
+    input.mid_line = bytes[begin - 1] != '\n';
+  }
+  return begin != input.end;
+}
+
+// An entry of at most eight bytes with white space after it, as nearly
+// every one is, found in the word that holds it (on a little-endian
+// machine, where eight bytes are there): its length, taken, else 0 and
+// nothing taken. The first byte is no white space.
+std::size_t take_entry_in_word(InputBuffer& input, std::string_view rest, std::uint64_t word) {
+  const std::size_t length = first_below_0x21(word);
+  // Without a byte below 0x21 in the word, it is the entry where white space follows it.
+  const bool ends = length < 8 ? is_entry_space(rest[length]) : rest.size() > 8 && is_entry_space(rest[8]);
+  if (!ends) return 0;
+  input.begin += length;
+  input.mid_line = true;
+  return length;
+}
+
+bool has_a_word(std::string_view rest) { return std::endian::native == std::endian::little && rest.size() >= 8; }
+
+}  // namespace
+
 NextEntry take_entry(InputBuffer& input) {
-  while (unread_count(input) > 0 && is_entry_space(input.bytes[input.begin])) take_bytes(input, 1);
-  if (unread_count(input) == 0) return {input.at_end ? NextEntryStatus::end_of_input : NextEntryStatus::needs_more, {}};
+  if (!skip_entry_spaces(input)) {
+    return {input.at_end ? NextEntryStatus::end_of_input : NextEntryStatus::needs_more, {}};
+  }
   const std::string_view rest = unread_bytes(input);
+  if (has_a_word(rest)) {
+    if (const std::size_t length = take_entry_in_word(input, rest, word_at(rest.data())); length != 0) {
+      return {NextEntryStatus::entry, std::string_view(rest.data(), length)};
+    }
+  }
   const std::size_t length = run_length(rest);
   if (length > longest_entry &&
       longer_than_an_entry_so_far(rest.substr(0, length), length < rest.size() || input.at_end)) {
@@ -206,8 +310,26 @@ NextEntry take_entry(InputBuffer& input) {
     return {NextEntryStatus::too_long, rest.substr(0, opening)};
   }
   if (length == rest.size() && !input.at_end) return {NextEntryStatus::needs_more, {}};
-  take_bytes(input, length);
-  return {NextEntryStatus::entry, rest.substr(0, length)};
+  // The run is at least one byte, none of them a line end.
+  input.begin += length;
+  input.mid_line = true;
+  return {NextEntryStatus::entry, std::string_view(rest.data(), length)};
+}
+
+NextNumberEntry take_number_entry(InputBuffer& input) {
+  if (skip_entry_spaces(input)) {
+    const std::string_view rest = unread_bytes(input);
+    if (has_a_word(rest)) {
+      const std::uint64_t word = word_at(rest.data());
+      if (const std::size_t length = take_entry_in_word(input, rest, word); length != 0) {
+        const std::string_view entry = std::string_view(rest.data(), length);
+        return {{NextEntryStatus::entry, entry}, parse_number_in_word(entry, word)};
+      }
+    }
+  }
+  const NextEntry next = take_entry(input);
+  if (next.status != NextEntryStatus::entry) return {next, {NumberEntryStatus::not_a_number, 0.0F}};
+  return {next, parse_number(next.text)};
 }
 
 bool skip_run(InputBuffer& input) {
@@ -216,7 +338,9 @@ bool skip_run(InputBuffer& input) {
   return unread_count(input) > 0 || input.at_end;
 }
 
-bool drop_rest_of_line(InputBuffer& input) {
+namespace {
+
+[[gnu::noinline]] bool drop_rest_of_line_searching(InputBuffer& input) {
   // memchr through what is read, as a refused line may be megabytes long.
   const std::string_view rest = unread_bytes(input);
   const std::size_t line_end = rest.find('\n');
@@ -226,6 +350,16 @@ bool drop_rest_of_line(InputBuffer& input) {
   }
   if (!rest.empty()) take_bytes(input, rest.size());
   return input.at_end;
+}
+
+}  // namespace
+
+bool drop_rest_of_line(InputBuffer& input) {
+  // A line end first, as after a key: no search.
+  if (input.begin == input.end || input.bytes[input.begin] != '\n') return drop_rest_of_line_searching(input);
+  input.begin += 1;
+  input.mid_line = false;
+  return true;
 }
 
 NextLine take_line(InputBuffer& input) {
@@ -247,49 +381,40 @@ NextLine take_line(InputBuffer& input) {
 }
 
 KeyTake take_key_from_rest_of_line(InputBuffer& input) {
-  if (!input.mid_line) return {KeyTakeStatus::none, {}};
-  while (unread_count(input) > 0) {
-    const char byte = input.bytes[input.begin];
-    if (byte == '\n') {
-      take_bytes(input, 1);
-      return {KeyTakeStatus::none, {}};
-    }
-    if (!is_blank(byte)) return take_character(input);
-    take_bytes(input, 1);
-  }
-  return {input.at_end ? KeyTakeStatus::none : KeyTakeStatus::needs_more, {}};
+  KeyTake take{KeyTakeStatus::none, {}};
+  take.status = take_key_from_rest_of_line_into(input, take.key);
+  return take;
 }
 
 KeyTake take_key_from_next_line(InputBuffer& input) {
-  // Blanks before the answer are taken even while more is awaited; the
-  // line end of a line of only blanks is the answer, Enter.
-  while (unread_count(input) > 0 && is_blank(input.bytes[input.begin])) take_bytes(input, 1);
-  if (unread_count(input) == 0) return {input.at_end ? KeyTakeStatus::none : KeyTakeStatus::needs_more, {}};
-  return take_character(input);
+  KeyTake take{KeyTakeStatus::none, {}};
+  take.status = take_key_from_next_line_into(input, take.key);
+  return take;
 }
 
 KeyTake take_script_key(InputBuffer& input, ScriptKeyProgress& progress) {
   using Step = ScriptKeyProgress::Step;
+  // The key is written into progress.taken, empty in a fresh one, once.
+  KeyTake& taken = progress.taken;
   if (progress.step == Step::rest_of_line) {
-    const KeyTake take = take_key_from_rest_of_line(input);
-    if (take.status == KeyTakeStatus::needs_more) return take;
-    progress.taken = take;
-    progress.step = take.status == KeyTakeStatus::none ? Step::next_line : Step::drop_rest;
+    const KeyTakeStatus status = take_key_from_rest_of_line_into(input, taken.key);
+    if (status == KeyTakeStatus::needs_more) return {KeyTakeStatus::needs_more, {}};
+    taken.status = status;
+    progress.step = status == KeyTakeStatus::none ? Step::next_line : Step::drop_rest;
   }
   if (progress.step == Step::next_line) {
-    const KeyTake take = take_key_from_next_line(input);
-    if (take.status == KeyTakeStatus::needs_more) return take;
-    progress.taken = take;
+    const KeyTakeStatus status = take_key_from_next_line_into(input, taken.key);
+    if (status == KeyTakeStatus::needs_more) return {KeyTakeStatus::needs_more, {}};
+    taken.status = status;
     progress.step = Step::drop_rest;
   }
   if (progress.step == Step::drop_rest) {
     // A byte test, not a text comparison: this runs on every pass.
-    const Key& key = progress.taken.key;
-    const bool rest_to_drop = progress.taken.status == KeyTakeStatus::key && (key.size != 1 || key.bytes[0] != '\n');
+    const bool rest_to_drop = taken.status == KeyTakeStatus::key && (taken.key.size != 1 || taken.key.bytes[0] != '\n');
     if (rest_to_drop && !drop_rest_of_line(input)) return {KeyTakeStatus::needs_more, {}};
     progress.step = Step::done;
   }
-  return progress.taken;
+  return taken;
 }
 
 }  // namespace console

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/numbers/number_entry.hpp"
 #include "console/terminal/key.hpp"
 #include "console/text/byte_queue.hpp"
 #include "console/text/utf8.hpp"
@@ -92,6 +93,15 @@ struct NextEntry {
 // unread. A run longer than longest_entry characters is too_long and stays
 // in place.
 NextEntry take_entry(InputBuffer& input);
+
+// take_entry, and the entry read as a number (parse_number) on the way:
+// in the word that holds it, where it is that short.
+struct NextNumberEntry {
+  NextEntry next;
+  NumberEntry number;  // for NextEntryStatus::entry
+};
+
+NextNumberEntry take_number_entry(InputBuffer& input);
 
 // Drops the run of characters without white space at the front, the rest of
 // a too-long entry; false while it needs more input.

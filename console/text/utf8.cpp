@@ -84,14 +84,25 @@ bool is_invisible(char32_t c) { return is_in(escaped_table::escaped, c); }
 
 bool is_mark(char32_t c) { return is_in(escaped_table::marks, c); }
 
+// No printable ASCII character is escaped: one byte needs no look in the table.
+constexpr bool escapes_no_printable_ascii() {
+  for (const escaped_table::Range& range : escaped_table::escaped) {
+    if (range.first < 0x7F && range.last >= 0x20) return false;
+  }
+  return true;
+}
+static_assert(escapes_no_printable_ascii());
+
 }  // namespace
 
 bool is_shown_raw(std::string_view character) {
-  return is_printable_character(character) && !is_invisible(code_point_of(character));
+  // A printable byte is ASCII, never escaped.
+  return is_printable_character(character) && (character.size() == 1 || !is_invisible(code_point_of(character)));
 }
 
 bool shows_alone(std::string_view character) {
-  return is_shown_raw(character) && !(character.size() > 1 && is_mark(code_point_of(character)));
+  // A single byte is no mark.
+  return is_shown_raw(character) && (character.size() == 1 || !is_mark(code_point_of(character)));
 }
 
 void append_utf8(std::string& bytes, char32_t c) {

@@ -8,6 +8,8 @@
 #include <unistd.h>
 #endif
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -48,6 +50,83 @@ TEST(TakeEntry, RunEndsAtTheFirstWhiteSpaceWherever) {
       EXPECT_EQ(first.status, NextEntryStatus::entry);
       EXPECT_EQ(first.text, run);
       EXPECT_EQ(console::take_entry(input).text, "150");
+    }
+  }
+}
+
+// Eight bytes at a time, a byte below 0x21 found first and then looked up:
+// a byte just either side of that edge, or a control character, before the
+// white space at each place in the first words.
+TEST(TakeEntry, RunEndsAtWhiteSpaceAfterAnyByteBelowIt) {
+  for (const char other : {'\0', '\x01', '\x1f', '!', '\x7f', '\x80', '\xa0', '\xa1', '\xff'}) {
+    for (std::size_t length = 1; length <= 20; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        SCOPED_TRACE(testing::Message() << "length " << length << ", byte " << int{other} << " at " << at);
+        std::string run(length, '5');
+        run[at] = other;
+        InputBuffer input = holding(run + "\n" + "150");
+        const console::NextEntry first = console::take_entry(input);
+        EXPECT_EQ(first.status, NextEntryStatus::entry);
+        EXPECT_EQ(first.text, run);
+        EXPECT_EQ(console::take_entry(input).text, "150");
+      }
+    }
+  }
+}
+
+// take_number_entry is take_entry then parse_number, for every entry: short
+// ones read in their word, with a sign or none, numbers or not, one that
+// fills the word or is longer, and at the end of the bytes.
+TEST(TakeNumberEntry, IsTakeEntryThenParseNumber) {
+  const std::string texts[] = {"87.244 ",
+                               "1600.61\n",
+                               "-3.5\t",
+                               "-",
+                               "+5 ",
+                               "5. ",
+                               ".5 ",
+                               ". ",
+                               "1.2.3 ",
+                               "abc ",
+                               "1e3 ",
+                               "-1234.5\n",
+                               "1234.567 ",
+                               "12345678\n",
+                               "\x01"
+                               "5 ",
+                               "5\x01 ",
+                               "\xc3\xa9 ",
+                               "16777217 ",
+                               "12345678",
+                               "-1234.567 ",
+                               "123456789 ",
+                               "1234567x ",
+                               "-0 ",
+                               "7",
+                               "-7",
+                               "1234567",
+                               "  \n 42 ",
+                               "\n\n",
+                               ""};
+  for (const std::string& text : texts) {
+    for (const std::string& after : {std::string(), std::string("150 3000\n"), std::string("y\n")}) {
+      SCOPED_TRACE(testing::Message() << "\"" << text << after << "\"");
+      InputBuffer by_entry = holding(text + after);
+      InputBuffer by_number = holding(text + after);
+      for (int i = 0; i < 3; ++i) {
+        const console::NextEntry entry = console::take_entry(by_entry);
+        const console::NextNumberEntry number = console::take_number_entry(by_number);
+        ASSERT_EQ(number.next.status, entry.status);
+        EXPECT_EQ(number.next.text, entry.text);
+        EXPECT_EQ(by_number.begin, by_entry.begin);
+        EXPECT_EQ(by_number.mid_line, by_entry.mid_line);
+        if (entry.status != NextEntryStatus::entry) break;
+        const console::NumberEntry parsed = console::parse_number(entry.text);
+        EXPECT_EQ(number.number.status, parsed.status);
+        if (parsed.status == console::NumberEntryStatus::number) {
+          EXPECT_EQ(std::bit_cast<std::uint32_t>(number.number.value), std::bit_cast<std::uint32_t>(parsed.value));
+        }
+      }
     }
   }
 }
@@ -94,6 +173,72 @@ TEST(TakeEntry, LongestEntryWholeAndOneMoreTooLong) {
     EXPECT_EQ(next.status, after.empty() ? NextEntryStatus::end_of_input : NextEntryStatus::entry);
     if (!after.empty()) {
       EXPECT_EQ(next.text, "42");
+    }
+  }
+}
+
+// A script's key after the entry "150": the first character after blanks
+// on the entry's line, else on the next, whole (a byte outside UTF-8
+// alone), with the rest of its line dropped; Enter where the next line is
+// empty; none at the end of input.
+TEST(TakeScriptKey, FirstCharacterThenTheRestOfItsLineDropped) {
+  struct Case {
+    std::string after;  // the bytes after the entry
+    console::KeyTakeStatus status;
+    std::string key;
+    std::string left;  // unread afterwards
+  };
+  using console::KeyTakeStatus;
+  // clang-format off
+  const Case cases[] = {
+      {"\ny\n5",               KeyTakeStatus::key,  "y",            "5"},
+      {" y\n5",                KeyTakeStatus::key,  "y",            "5"},
+      {" \t y yes\n5",         KeyTakeStatus::key,  "y",            "5"},
+      {"\n \tn no\n5",         KeyTakeStatus::key,  "n",            "5"},
+      {"\n\n5",                KeyTakeStatus::key,  "\n",           "5"},
+      {"  \n  \n5",            KeyTakeStatus::key,  "\n",           "5"},
+      {"\n\xc3\xa9\n5",         KeyTakeStatus::key,  "\xc3\xa9",      "5"},
+      {"\n\xe6\xbc\xa2x\n5",     KeyTakeStatus::key,  "\xe6\xbc\xa2",  "5"},
+      {"\n\xe9x\n5",            KeyTakeStatus::key,  "\xe9",          "5"},
+      {"\n\xe6\xbc",            KeyTakeStatus::key,  "\xe6",          ""},
+      {"\ny",                  KeyTakeStatus::key,  "y",            ""},
+      {"\ny\n",                KeyTakeStatus::key,  "y",            ""},
+      {"\n",                   KeyTakeStatus::none, "",             ""},
+      {"\n   ",                KeyTakeStatus::none, "",             ""},
+      {"",                     KeyTakeStatus::none, "",             ""}};
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "after \"" << c.after << "\"");
+    InputBuffer input = holding("150" + c.after);
+    ASSERT_EQ(console::take_entry(input).text, "150");
+    console::ScriptKeyProgress progress;
+    const console::KeyTake taken = console::take_script_key(input, progress);
+    EXPECT_EQ(taken.status, c.status);
+    EXPECT_EQ(taken.key.text(), c.key);
+    EXPECT_EQ(taken.key.bytes, console::key_of(c.key).bytes);  // nothing left behind its bytes
+    EXPECT_EQ(std::string_view(input.bytes.get() + input.begin, input.end - input.begin), c.left);
+  }
+}
+
+// A key that has not all come yet is waited for, a character cut short by
+// the end of what was read too.
+TEST(TakeScriptKey, WaitsForTheRestOfTheKey) {
+  for (const std::string_view key : {"y", "\xe6\xbc\xa2"}) {
+    for (std::size_t cut = 0; cut < key.size(); ++cut) {
+      SCOPED_TRACE(testing::Message() << key << " cut at " << cut);
+      InputBuffer input;
+      console::open_input(input);
+      console::append_bytes(input, "150\n" + std::string(key.substr(0, cut)));
+      ASSERT_EQ(console::take_entry(input).text, "150");
+      console::ScriptKeyProgress progress;
+      EXPECT_EQ(console::take_script_key(input, progress).status, console::KeyTakeStatus::needs_more);
+      console::append_bytes(input, std::string(key.substr(cut)) + " and more");
+      EXPECT_EQ(console::take_script_key(input, progress).status, console::KeyTakeStatus::needs_more);
+      console::append_bytes(input, "\n5");
+      const console::KeyTake taken = console::take_script_key(input, progress);
+      EXPECT_EQ(taken.status, console::KeyTakeStatus::key);
+      EXPECT_EQ(taken.key.text(), key);
+      EXPECT_EQ(console::take_entry(input).status, NextEntryStatus::needs_more);
     }
   }
 }

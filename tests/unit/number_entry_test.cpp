@@ -120,6 +120,53 @@ INSTANTIATE_TEST_SUITE_P(ShortForms, ParseNumber, testing::Values(
     EntryCase{"-0.00000000000000000000", NumberEntryStatus::number, -0.0F}));
 // clang-format on
 
+// Up to eight characters after the sign are read as one word: digits and a
+// point at each end, every length, eight digits either side of 2^24, and
+// bytes that are no digit near a digit's and above 0x7F, which must not
+// pass for one.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(WordEdges, ParseNumber, testing::Values(
+    EntryCase{"7", NumberEntryStatus::number, 7.0F},
+    EntryCase{"-7", NumberEntryStatus::number, -7.0F},
+    EntryCase{"12", NumberEntryStatus::number, 12.0F},
+    EntryCase{"1.5", NumberEntryStatus::number, 1.5F},
+    EntryCase{"1234", NumberEntryStatus::number, 1234.0F},
+    EntryCase{"12.345", NumberEntryStatus::number, 12.345F},
+    EntryCase{"1234567", NumberEntryStatus::number, 1234567.0F},
+    EntryCase{"12345678", NumberEntryStatus::number, 12345678.0F},
+    EntryCase{"-12345678", NumberEntryStatus::number, -12345678.0F},
+    EntryCase{"123456789", NumberEntryStatus::number, 123456789.0F},
+    EntryCase{"1234.567", NumberEntryStatus::number, 1234.567F},
+    EntryCase{"-1234.567", NumberEntryStatus::number, -1234.567F},
+    EntryCase{"1234.5678", NumberEntryStatus::number, 1234.5678F},
+    EntryCase{".1234567", NumberEntryStatus::number, 0.1234567F},
+    EntryCase{"-.1234567", NumberEntryStatus::number, -0.1234567F},
+    EntryCase{"1234567.", NumberEntryStatus::number, 1234567.0F},
+    EntryCase{"0.000001", NumberEntryStatus::number, 0.000001F},
+    EntryCase{"0000000.", NumberEntryStatus::number, 0.0F},
+    EntryCase{"-0000000", NumberEntryStatus::number, -0.0F},
+    EntryCase{"1677721.6", NumberEntryStatus::number, 1677721.6F},
+    EntryCase{"16777.217", NumberEntryStatus::number, 16777.217F},
+    EntryCase{"1677.7217", NumberEntryStatus::number, 1677.7217F},
+    EntryCase{"99999999", NumberEntryStatus::number, 99999999.0F},
+    EntryCase{"9999999.9", NumberEntryStatus::number, 9999999.9F},
+    EntryCase{"1..2", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"12345.6.", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"1234567/", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"1234567:", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"/1234567", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"12\xb0" "5", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"12\xb9" "5", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"\xba" "5", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"\xfe", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"5\xff" "9", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"1.\xff", NumberEntryStatus::not_a_number, 0},
+    EntryCase{std::string("1\0", 2), NumberEntryStatus::not_a_number, 0},
+    EntryCase{"1-", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"--1", NumberEntryStatus::not_a_number, 0},
+    EntryCase{"1234e-2", NumberEntryStatus::number, 12.34F}));
+// clang-format on
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Range, ParseNumber, testing::Values(
     EntryCase{"1e39", NumberEntryStatus::overflow, 0},

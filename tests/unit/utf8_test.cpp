@@ -319,6 +319,22 @@ TEST(Utf8, ShowsAlone) {
   EXPECT_FALSE(console::shows_alone("\x1b"));
 }
 
+// A single byte shows alone and raw where it is printable ASCII, and no
+// other: none of those is escaped, none a mark.
+TEST(Utf8, SingleBytesShowWherePrintable) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string character(1, static_cast<char>(byte));
+    const bool printable = byte >= 0x20 && byte < 0x7F;
+    EXPECT_EQ(console::is_shown_raw(character), printable) << byte;
+    EXPECT_EQ(console::shows_alone(character), printable) << byte;
+    if (printable) {
+      EXPECT_EQ(console::quote_typed_text(character),
+                byte == '"' || byte == '\\' ? "\"\\" + character + "\"" : "\"" + character + "\"");
+    }
+  }
+  EXPECT_FALSE(console::shows_alone(""));
+}
+
 TEST(Utf8, CodePoints) {
   EXPECT_EQ(console::code_point_of("y"), U'y');
   EXPECT_EQ(console::code_point_of("\xc3\xa9"), 0xE9U);
