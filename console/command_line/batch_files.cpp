@@ -174,6 +174,11 @@ bool next_batch_row(BatchFiles& batch, Output& output) {
       refuse(batch, output, batch.row.refusal);
       continue;
     }
+    // A line without quotes, split where it lies, holds no CR or LF (each line end is one LF), and a comma,
+    // a ';' or a tab in a field only where the scan found one that does not separate.
+    const CsvRecord& record = batch.record;
+    const bool comma_in_fields = record.comma_outside_quotes && batch.reader.dialect.delimiter != ',';
+    batch.kept_unsplit = record.fields_in_raw && !comma_in_fields && record.other_delimiter_outside_quotes == 0;
     // Empty, but never a null view: an empty field is written as nothing.
     batch.kept_values.resize(batch.kept_names.size());
     for (std::size_t k = 0; k < batch.kept_fields.size(); ++k) {

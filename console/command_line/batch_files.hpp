@@ -54,6 +54,7 @@ struct BatchFiles {
   bool cost_columns = false;                  // the first file's header has a cost column
   std::vector<std::string_view> kept_values;  // of the row taken last, as read; valid until the next
   KeptText kept_text;                         // of the row taken last, in UTF-8
+  bool kept_unsplit = false;                  // of the row taken last: no kept value holds a byte that splits a field
   RowValues row;                              // of the row taken last
   bool any_refused = false;                   // a line refused, or a file that failed
 };

@@ -431,7 +431,8 @@ namespace {
   state.known = {std::span<const float>(batch.row.values.data(), value_count),
                  std::span<const std::string_view>(batch.row.shortest.data(), value_count)};
   loads.writer->row(loads.output, loads.table, values, state,
-                    {batch.kept_names, batch.kept_values, loads.kept_shown_names, batch.kept_text.texts});
+                    {batch.kept_names, batch.kept_values, loads.kept_shown_names, batch.kept_text.texts,
+                     loads.line->mode == Mode::batch && batch.kept_unsplit});
 }
 
 [[gnu::noinline]] void load_faulted(LoadStream& loads, FaultKind kind) {

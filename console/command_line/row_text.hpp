@@ -29,6 +29,27 @@ void copy_overlapping(char* to, const char* from, std::size_t size) {
   std::memcpy(to + size - sizeof tail, &tail, sizeof tail);
 }
 
+// `text` copied to `to`, and the end of the copy: up to 32 bytes in
+// overlapping copies of a word or two at each end, where memcpy would be a call.
+[[gnu::always_inline]] inline char* put_text(char* to, std::string_view text) {
+  const char* const from = text.data();
+  const std::size_t size = text.size();
+  if (size >= 16 && size <= 32) {
+    copy_overlapping<std::array<std::uint64_t, 2>>(to, from, size);
+  } else if (size >= 8 && size < 16) {
+    copy_overlapping<std::uint64_t>(to, from, size);
+  } else if (size >= 4 && size < 8) {
+    copy_overlapping<std::uint32_t>(to, from, size);
+  } else if (size > 0 && size < 4) {
+    to[0] = from[0];
+    to[size / 2] = from[size / 2];
+    to[size - 1] = from[size - 1];
+  } else if (size > 32) {
+    std::memcpy(to, from, size);
+  }
+  return to + size;
+}
+
 // A row's characters: the longest has 18 cells of at most 48 characters,
 // a name and their marks.
 struct RowText {
