@@ -61,6 +61,7 @@ bool open_next_file(BatchFiles& batch, Output& output) {
     batch.reading = true;
     batch.first = true;
     batch.layout = plain_layout(batch.names, batch.fixed);
+    batch.reading_found = false;
     batch.kept_fields.assign(batch.kept_names.size(), -1);
     return true;
   }
@@ -85,6 +86,7 @@ bool take_header(BatchFiles& batch, Output& output, bool first_file) {
   CsvRecord& header = batch.record;
   std::size_t missing = 0;
   batch.layout = header_layout(header, batch.names, batch.renamed, batch.fixed, missing);
+  batch.reading_found = false;
   if (missing < batch.names.entry_count && !batch.entries_optional) {
     // A header that another delimiter would split: ';' or a tab outside quotes, or commas after another.
     const char delimiter = batch.reader.dialect.delimiter;
@@ -168,8 +170,12 @@ bool next_batch_row(BatchFiles& batch, Output& output) {
     if (!batch.pending && !next_row_record(batch, output, false)) return false;
     batch.pending = false;
     const bool decimal_comma = takes_decimal_comma(batch.reader.dialect);
-    read_row_into(batch.row, batch.record, batch.layout, batch.names, batch.metric, decimal_comma,
-                  batch.entries_optional);
+    // A file's first line may set its dialect after its layout.
+    if (!batch.reading_found || batch.row_reading.decimal_comma != decimal_comma) {
+      batch.row_reading = row_reading(batch.layout, batch.names, batch.metric, decimal_comma);
+      batch.reading_found = true;
+    }
+    read_row_with(batch.row, batch.record, batch.layout, batch.row_reading, batch.names, batch.entries_optional);
     if (!batch.row.refusal.empty() && !batch.refused_rows_returned) {
       refuse(batch, output, batch.row.refusal);
       continue;

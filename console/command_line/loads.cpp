@@ -427,9 +427,9 @@ namespace {
     ++state.reach.rows;
   }
   const BatchFiles& batch = loads.batch;
-  const std::size_t value_count = loads.line->mode == Mode::batch ? loads.program->value_count : 0;
-  state.known = {std::span<const float>(batch.row.values.data(), value_count),
-                 std::span<const std::string_view>(batch.row.shortest.data(), value_count)};
+  const std::size_t known = loads.line->mode == Mode::batch ? batch.row.shortest_count : 0;
+  state.known = {std::span<const float>(batch.row.shortest_values.data(), known),
+                 std::span<const std::string_view>(batch.row.shortest.data(), known)};
   loads.writer->row(loads.output, loads.table, values, state,
                     {batch.kept_names, batch.kept_values, loads.kept_shown_names, batch.kept_text.texts,
                      loads.line->mode == Mode::batch && batch.kept_unsplit});

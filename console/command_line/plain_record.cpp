@@ -28,28 +28,22 @@ constexpr std::array<unsigned char, 256> byte_classes = [] {
 using Block = unsigned char __attribute__((vector_size(16)));
 constexpr std::size_t block_size = sizeof(Block);
 
-// The place of the first byte in memory order of eight with their bits
-// all set or all clear, at least one set.
-int first_byte(std::uint64_t bytes) {
-  return (std::endian::native == std::endian::little ? std::countr_zero(bytes) : std::countl_zero(bytes)) / 8;
+// The bytes of a block of eight, in memory order, that are all set: each
+// one's top bit, at the byte's place from the low end.
+std::uint64_t in_memory_order(std::uint64_t bytes) {
+  const std::uint64_t tops = bytes & 0x8080808080808080U;
+  return std::endian::native == std::endian::little ? tops : __builtin_bswap64(tops);
 }
 
-// The first byte from `at` that is not ordinary, or `end` where none is
-// before it: a block at a time, then byte by byte for the last few.
-[[gnu::always_inline]] inline const char* next_stop(const char* at, const char* end) {
-  while (static_cast<std::size_t>(end - at) >= block_size) {
-    Block block;
-    std::memcpy(&block, at, block_size);
-    const auto hits =
-        (block == '\n') | (block == '"') | (block == '\0') | (block == ',') | (block == ';') | (block == '\t');
-    std::array<std::uint64_t, 2> halves{};
-    std::memcpy(halves.data(), &hits, sizeof halves);
-    if (halves[0] != 0) return at + first_byte(halves[0]);
-    if (halves[1] != 0) return at + 8 + first_byte(halves[1]);
-    at += block_size;
-  }
-  while (at < end && byte_classes[static_cast<unsigned char>(*at)] == ordinary) ++at;
-  return at;
+// The bytes of a block that are not ordinary: a bit for each, at 8 × its place + 7.
+[[gnu::always_inline]] inline std::array<std::uint64_t, 2> stops_in(const char* at) {
+  Block block;
+  std::memcpy(&block, at, block_size);
+  const auto hits =
+      (block == '\n') | (block == '"') | (block == '\0') | (block == ',') | (block == ';') | (block == '\t');
+  std::array<std::uint64_t, 2> halves{};
+  std::memcpy(halves.data(), &hits, sizeof halves);
+  return {in_memory_order(halves[0]), in_memory_order(halves[1])};
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -99,13 +93,10 @@ std::size_t split_plain_record(std::string_view bytes, const Dialect& dialect, C
   bool any_comma = false;
   char other = 0;
   const char* field_begin = line;
-  const char* at = line;
-  for (;; ++at) {
-    at = next_stop(at, scan_end);
-    if (at == scan_end) return std::string_view::npos;
+  // What each byte that is not ordinary does; true at the line's end.
+  const auto stop = [&](const char* at) {
     const unsigned char kind = byte_classes[static_cast<unsigned char>(*at)];
-    if (kind == line_end) break;
-    if (kind == not_plain) return std::string_view::npos;
+    if (kind == line_end || kind == not_plain) return true;
     if (kind == comma) {
       any_comma = true;
     } else if (*at != delimiter && other == 0) {
@@ -115,7 +106,29 @@ std::size_t split_plain_record(std::string_view bytes, const Dialect& dialect, C
       add_trimmed(record, line, field_begin, at, delimiter);
       field_begin = at + 1;
     }
-  }
+    return false;
+  };
+  // The stop that ends the scan (the line end, or a byte that is not plain),
+  // or null: the blocks' stops found once each and taken in turn, then the
+  // last few bytes one by one.
+  const auto scan = [&]() -> const char* {
+    const char* block = line;
+    for (; static_cast<std::size_t>(scan_end - block) >= block_size; block += block_size) {
+      const std::array<std::uint64_t, 2> stops = stops_in(block);
+      for (std::size_t half = 0; half < 2; ++half) {
+        for (std::uint64_t bits = stops[half]; bits != 0; bits &= bits - 1) {
+          const char* const at = block + 8 * half + static_cast<std::size_t>(std::countr_zero(bits)) / 8;
+          if (stop(at)) return at;
+        }
+      }
+    }
+    for (const char* at = block; at < scan_end; ++at) {
+      if (byte_classes[static_cast<unsigned char>(*at)] != ordinary && stop(at)) return at;
+    }
+    return nullptr;
+  };
+  const char* const at = scan();
+  if (at == nullptr || *at != '\n') return std::string_view::npos;
   const auto length = static_cast<std::size_t>(at - line);
   record.raw = {line, length};
   record.fields_in_raw = true;
