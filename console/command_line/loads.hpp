@@ -57,6 +57,7 @@ struct LoadStream {
   // or the saved load); a cost not given is the program's default.
   std::array<float, most_values> values{};
   std::array<bool, most_values> given{};
+  std::array<bool, most_values> limit_values{};  // the values that are limits, found once
   std::vector<std::string_view> result_names;  // the results' column names in both units
   std::vector<std::string> kept_shown_names;   // the kept columns' names in UTF-8
   std::string saved_name;                      // --load's name as its file has it, kept as a batch keeps a column
