@@ -187,10 +187,12 @@ bool next_batch_row(BatchFiles& batch, Output& output) {
     batch.kept_unsplit = record.fields_in_raw && !comma_in_fields && record.other_delimiter_outside_quotes == 0;
     // Empty, but never a null view: an empty field is written as nothing.
     batch.kept_values.resize(batch.kept_names.size());
-    for (std::size_t k = 0; k < batch.kept_fields.size(); ++k) {
+    const std::size_t kept_count = batch.kept_fields.size();
+    const std::size_t field_count = record.fields.size();
+    for (std::size_t k = 0; k < kept_count; ++k) {
       const std::ptrdiff_t field = batch.kept_fields[k];
-      const bool present = field >= 0 && static_cast<std::size_t>(field) < batch.record.fields.size();
-      batch.kept_values[k] = present ? batch.record.field(static_cast<std::size_t>(field)) : std::string_view("");
+      const bool present = field >= 0 && static_cast<std::size_t>(field) < field_count;
+      batch.kept_values[k] = present ? record.field(static_cast<std::size_t>(field)) : std::string_view("");
     }
     const std::string not_utf8 = read_kept_text(batch.kept_values, batch.encoding, batch.kept_text);
     if (!not_utf8.empty()) {

@@ -19,8 +19,11 @@ enum class Encoding { utf_8, windows_1252, guessed };
 inline constexpr std::array<std::string_view, 2> encoding_words{"utf-8", "windows-1252"};
 
 struct KeptText {
-  std::vector<std::string> converted;   // the cells read as Windows-1252
-  std::vector<std::string_view> texts;  // each cell of the row read last, in UTF-8
+  std::vector<std::string> converted;             // the cells read as Windows-1252
+  std::vector<std::string_view> converted_texts;  // the cells, those read as Windows-1252 converted
+  // Each cell of the row read last, in UTF-8: the cells themselves where
+  // each is (valid while they are), else converted_texts.
+  std::span<const std::string_view> texts;
   bool guessed = false;                 // a cell of the row read last was not UTF-8, and read as Windows-1252
   bool noted = false;                   // the note of a guess was written
 };
