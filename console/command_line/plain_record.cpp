@@ -28,22 +28,24 @@ constexpr std::array<unsigned char, 256> byte_classes = [] {
 using Block = unsigned char __attribute__((vector_size(16)));
 constexpr std::size_t block_size = sizeof(Block);
 
-// The bytes of a block of eight, in memory order, that are all set: each
-// one's top bit, at the byte's place from the low end.
-std::uint64_t in_memory_order(std::uint64_t bytes) {
-  const std::uint64_t tops = bytes & 0x8080808080808080U;
-  return std::endian::native == std::endian::little ? tops : __builtin_bswap64(tops);
+// Of a block of eight bytes each all set or all clear, a bit for each set
+// one, at its place in memory order: their top bits gathered by one product.
+std::uint32_t gathered(std::uint64_t bytes) {
+  std::uint64_t tops = bytes & 0x8080808080808080U;
+  if constexpr (std::endian::native != std::endian::little) tops = __builtin_bswap64(tops);
+  return static_cast<std::uint32_t>((tops * 0x0002040810204081U) >> 56);
 }
 
-// The bytes of a block that are not ordinary: a bit for each, at 8 × its place + 7.
-[[gnu::always_inline]] inline std::array<std::uint64_t, 2> stops_in(const char* at) {
+// The bytes of a block that may not be ordinary: a bit for each, at its
+// place. The controls up to LF are taken together in one comparison (NUL,
+// the tab, LF and a few that are ordinary).
+[[gnu::always_inline]] inline std::uint32_t stops_in(const char* at) {
   Block block;
   std::memcpy(&block, at, block_size);
-  const auto hits =
-      (block == '\n') | (block == '"') | (block == '\0') | (block == ',') | (block == ';') | (block == '\t');
+  const auto hits = (block <= '\n') | (block == '"') | (block == ',') | (block == ';');
   std::array<std::uint64_t, 2> halves{};
   std::memcpy(halves.data(), &hits, sizeof halves);
-  return {in_memory_order(halves[0]), in_memory_order(halves[1])};
+  return gathered(halves[0]) | (gathered(halves[1]) << 8);
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -55,8 +57,9 @@ bool is_stray(char c, char delimiter) { return (c == ';' || c == '\t') && c != d
 // it trimmed (but the delimiter, a tab).
 [[gnu::always_inline]] inline void add_trimmed(CsvRecord& record, const char* line, const char* begin, const char* end,
                                                char delimiter) {
-  while (begin < end && is_blank(*begin) && *begin != delimiter) ++begin;
-  while (end > begin && is_blank(end[-1]) && end[-1] != delimiter) --end;
+  // A byte above a blank, nearly every field's first and last, is looked at once.
+  while (begin < end && static_cast<unsigned char>(*begin) <= ' ' && is_blank(*begin) && *begin != delimiter) ++begin;
+  while (end > begin && static_cast<unsigned char>(end[-1]) <= ' ' && is_blank(end[-1]) && end[-1] != delimiter) --end;
   record.fields.push_back({static_cast<std::size_t>(begin - line), static_cast<std::size_t>(end - begin)});
 }
 
@@ -95,16 +98,20 @@ std::size_t split_plain_record(std::string_view bytes, const Dialect& dialect, C
   const char* field_begin = line;
   // What each byte that is not ordinary does; true at the line's end.
   const auto stop = [&](const char* at) {
-    const unsigned char kind = byte_classes[static_cast<unsigned char>(*at)];
+    const char c = *at;
+    // The delimiter first, the stop of nearly every field.
+    if (c == delimiter) {
+      any_comma = any_comma || c == ',';
+      add_trimmed(record, line, field_begin, at, delimiter);
+      field_begin = at + 1;
+      return false;
+    }
+    const unsigned char kind = byte_classes[static_cast<unsigned char>(c)];
     if (kind == line_end || kind == not_plain) return true;
     if (kind == comma) {
       any_comma = true;
-    } else if (*at != delimiter && other == 0) {
-      other = *at;
-    }
-    if (*at == delimiter) {
-      add_trimmed(record, line, field_begin, at, delimiter);
-      field_begin = at + 1;
+    } else if (kind == other_delimiter && other == 0) {
+      other = c;
     }
     return false;
   };
@@ -114,12 +121,9 @@ std::size_t split_plain_record(std::string_view bytes, const Dialect& dialect, C
   const auto scan = [&]() -> const char* {
     const char* block = line;
     for (; static_cast<std::size_t>(scan_end - block) >= block_size; block += block_size) {
-      const std::array<std::uint64_t, 2> stops = stops_in(block);
-      for (std::size_t half = 0; half < 2; ++half) {
-        for (std::uint64_t bits = stops[half]; bits != 0; bits &= bits - 1) {
-          const char* const at = block + 8 * half + static_cast<std::size_t>(std::countr_zero(bits)) / 8;
-          if (stop(at)) return at;
-        }
+      for (std::uint32_t bits = stops_in(block); bits != 0; bits &= bits - 1) {
+        const char* const at = block + std::countr_zero(bits);
+        if (stop(at)) return at;
       }
     }
     for (const char* at = block; at < scan_end; ++at) {
