@@ -139,7 +139,7 @@ bool next_row_record(BatchFiles& batch, Output& output, bool first_file) {
     if (batch.first && take_declared_delimiter(batch.reader, batch.record)) continue;
     if (batch.first) take_header_dialect(batch.reader, batch.record);
     const std::size_t header_fields = batch.layout.headered ? batch.layout.columns.size() : 0;
-    const RecordUse use = use_of(batch.record, batch.first, header_fields);
+    const RecordUse use = use_of_record(batch.record, batch.first, header_fields);
     if (use == RecordUse::skipped) continue;
     const bool was_first = batch.first;
     batch.first = false;

@@ -40,6 +40,18 @@ enum class RecordUse { skipped, header, row };
 // into that many fields: then it is a row.
 RecordUse use_of(const CsvRecord& record, bool first, std::size_t header_fields = 0);
 
+// The same, inline for a line led by a letter or a digit, nearly every
+// one: its first field's text is there, with no blank, comment, quote or
+// delimiter to look past.
+inline RecordUse use_of_record(const CsvRecord& record, bool first, std::size_t header_fields) {
+  if (!record.raw.empty()) {
+    const char c = record.raw[0];
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (letter || (c >= '0' && c <= '9')) return first && letter ? RecordUse::header : RecordUse::row;
+  }
+  return use_of(record, first, header_fields);
+}
+
 // Where the reader's dialect is the default: a first line "sep=;" (as Excel
 // writes it; "sep=," and a tab too) sets the delimiter; true where
 // `record` is such a line, which is then no header.
