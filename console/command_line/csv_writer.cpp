@@ -151,17 +151,21 @@ std::size_t most_row_characters(const CsvCells& cells, const KeptFields& kept) {
     }
   }
   const bool decimal_comma = takes_decimal_comma({delimiter, false});
+  // Held apart from the row's characters, which could alias them to the compiler.
+  const std::size_t count = cells.count;
+  const KnownTexts known = state.known;
   ValueRoom room;
-  room.known = state.known;
-  for (std::size_t i = 0; i < cells.count; ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     const CsvCell cell = cells.cells[i];
-    const std::string_view text = value_text(cell.shown, values[cell.place], room);
-    if (i > 0) *to++ = delimiter;
+    const std::string_view text = value_text(cell.shown, values[cell.place], room, known);
     char* const begin = to;
     to = put_text(to, text);
     // A number's decimal point a comma.
     if (decimal_comma) std::replace(begin, to, '.', ',');
+    *to++ = delimiter;
   }
+  // The LF in place of the last cell's delimiter.
+  if (count > 0) --to;
   *to++ = '\n';
   return to;
 }
