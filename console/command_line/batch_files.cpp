@@ -194,10 +194,12 @@ bool next_batch_row(BatchFiles& batch, Output& output) {
       const bool present = field >= 0 && static_cast<std::size_t>(field) < field_count;
       batch.kept_values[k] = present ? record.field(static_cast<std::size_t>(field)) : std::string_view("");
     }
-    const std::string not_utf8 = read_kept_text(batch.kept_values, batch.encoding, batch.kept_text);
-    if (!not_utf8.empty()) {
-      refuse(batch, output, not_utf8);
-      continue;
+    if (!read_kept_text_as_is(batch.kept_values, batch.encoding, batch.kept_text)) {
+      const std::string not_utf8 = read_kept_text(batch.kept_values, batch.encoding, batch.kept_text);
+      if (!not_utf8.empty()) {
+        refuse(batch, output, not_utf8);
+        continue;
+      }
     }
     if (batch.kept_text.guessed && !batch.kept_text.noted) {
       batch.kept_text.noted = true;

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/text/windows_1252.hpp"
+
 namespace console {
 
 // How a file's text is read: --encoding, in the order of its words; a cell
@@ -31,6 +33,18 @@ struct KeptText {
 // The cells of a row in `text.texts`, in UTF-8; the refusal of the row
 // (--encoding=utf-8 and a cell that is not), else empty.
 std::string read_kept_text(std::span<const std::string_view> cells, Encoding encoding, KeptText& text);
+
+// The same inline where every cell is UTF-8 and taken so, nearly always:
+// true, the cells then `text.texts`; false where read_kept_text is the way.
+inline bool read_kept_text_as_is(std::span<const std::string_view> cells, Encoding encoding, KeptText& text) {
+  if (encoding == Encoding::windows_1252) return false;
+  for (const std::string_view cell : cells) {
+    if (!is_utf8(cell)) return false;
+  }
+  text.texts = cells;
+  text.guessed = false;
+  return true;
+}
 
 // The note on standard error, once, where a cell was guessed.
 inline constexpr std::string_view guessed_note = "not UTF-8; read as Windows-1252";
