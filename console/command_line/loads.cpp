@@ -367,8 +367,8 @@ namespace {
   for (const std::string& name : loads.batch.kept_names) {
     loads.kept_shown_names.push_back(utf8_text(name, loads.line->encoding));
   }
-  loads.writer->header(loads.output, loads.table, loads.writer_state,
-                       {loads.batch.kept_names, {}, loads.kept_shown_names, {}});
+  loads.kept = {loads.batch.kept_names, {}, loads.kept_shown_names, {}};
+  loads.writer->header(loads.output, loads.table, loads.writer_state, loads.kept);
   loads.header_written = true;
 }
 
@@ -422,7 +422,9 @@ namespace {
   // closing line, needs its verdict, its x and its reach: any other goes
   // out as it came.
   const bool limited = loads.table.with_limits || any_limit_given(loads);
-  std::array<float, most_columns + most_counts> verdict_row;
+  // Room for a row of either program's table: powder_charge's has more columns than a limit may hold (most_columns).
+  std::array<float, 2 * most_columns + most_counts> verdict_row;
+  if (row.size() > verdict_row.size()) throw std::logic_error("a row longer than a verdict's room");
   std::span<const float> values = row;
   if (limited || pictured || state.closing) {
     // The verdict on the row's limits, in its column.
@@ -445,9 +447,11 @@ namespace {
   const std::size_t known = loads.line->mode == Mode::batch ? batch.row.shortest_count : 0;
   state.known = {std::span<const float>(batch.row.shortest_values.data(), known),
                  std::span<const std::string_view>(batch.row.shortest.data(), known)};
-  loads.writer->row(loads.output, loads.table, values, state,
-                    {batch.kept_names, batch.kept_values, loads.kept_shown_names, batch.kept_text.texts,
-                     loads.line->mode == Mode::batch && batch.kept_unsplit});
+  KeptFields& kept = loads.kept;
+  kept.values = batch.kept_values;
+  kept.shown_values = batch.kept_text.texts;
+  kept.values_unsplit = loads.line->mode == Mode::batch && batch.kept_unsplit;
+  loads.writer->row(loads.output, loads.table, values, state, kept);
 }
 
 [[gnu::noinline]] void load_faulted(LoadStream& loads, FaultKind kind) {
