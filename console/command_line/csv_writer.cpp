@@ -87,7 +87,7 @@ void write_kept(Output& output, std::span<const Text> texts, char delimiter) {
 constexpr std::size_t most_kept_characters(std::size_t size) { return 2 * size + 3; }
 
 // A kept text in place, as write_csv_text writes it; the end of what it wrote.
-char* put_csv_text(char* to, std::string_view text, bool unsplit) {
+[[gnu::always_inline]] inline char* put_csv_text(char* to, std::string_view text, bool unsplit) {
   if (!needs_quotes(text, unsplit)) return put_text(to, text);
   *to++ = '"';
   for (const char c : text) {

@@ -152,7 +152,7 @@ bool next_line_load(LoadStream& loads) {
 }
 
 // The next load a ladder walks over: a batch's row, or the command line's.
-bool next_base_load(LoadStream& loads) {
+[[gnu::always_inline]] inline bool next_base_load(LoadStream& loads) {
   return loads.line->mode == Mode::batch ? next_batch_load(loads) : next_line_load(loads);
 }
 
