@@ -194,7 +194,11 @@ bool next_batch_row(BatchFiles& batch, Output& output) {
       const bool present = field >= 0 && static_cast<std::size_t>(field) < field_count;
       batch.kept_values[k] = present ? record.field(static_cast<std::size_t>(field)) : std::string_view("");
     }
-    if (!read_kept_text_as_is(batch.kept_values, batch.encoding, batch.kept_text)) {
+    // A line of ASCII alone is UTF-8 without a look at its cells.
+    if (record.fields_in_raw && record.ascii && batch.encoding != Encoding::windows_1252) {
+      batch.kept_text.texts = batch.kept_values;
+      batch.kept_text.guessed = false;
+    } else if (!read_kept_text_as_is(batch.kept_values, batch.encoding, batch.kept_text)) {
       const std::string not_utf8 = read_kept_text(batch.kept_values, batch.encoding, batch.kept_text);
       if (!not_utf8.empty()) {
         refuse(batch, output, not_utf8);

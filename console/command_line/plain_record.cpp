@@ -38,11 +38,12 @@ std::uint32_t gathered(std::uint64_t bytes) {
 
 // The bytes of a block that may not be ordinary: a bit for each, at its
 // place. The controls up to LF are taken together in one comparison (NUL,
-// the tab, LF and a few that are ordinary).
+// the tab, LF and a few that are ordinary), and the bytes above ASCII in
+// another, which the line's `ascii` notes.
 [[gnu::always_inline]] inline std::uint32_t stops_in(const char* at) {
   Block block;
   std::memcpy(&block, at, block_size);
-  const auto hits = (block <= '\n') | (block == '"') | (block == ',') | (block == ';');
+  const auto hits = (block <= '\n') | (block == '"') | (block == ',') | (block == ';') | (block >= 0x80);
   std::array<std::uint64_t, 2> halves{};
   std::memcpy(halves.data(), &hits, sizeof halves);
   return gathered(halves[0]) | (gathered(halves[1]) << 8);
@@ -95,6 +96,7 @@ std::size_t split_plain_record(std::string_view bytes, const Dialect& dialect, C
   record.fields.clear();
   bool any_comma = false;
   char other = 0;
+  bool ascii = true;
   const char* field_begin = line;
   // What each byte that is not ordinary does; true at the line's end.
   const auto stop = [&](const char* at) {
@@ -107,6 +109,10 @@ std::size_t split_plain_record(std::string_view bytes, const Dialect& dialect, C
       return false;
     }
     const unsigned char kind = byte_classes[static_cast<unsigned char>(c)];
+    if (kind == ordinary) {
+      ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+      return false;
+    }
     if (kind == line_end || kind == not_plain) return true;
     if (kind == comma) {
       any_comma = true;
@@ -127,7 +133,10 @@ std::size_t split_plain_record(std::string_view bytes, const Dialect& dialect, C
       }
     }
     for (const char* at = block; at < scan_end; ++at) {
-      if (byte_classes[static_cast<unsigned char>(*at)] != ordinary && stop(at)) return at;
+      if ((byte_classes[static_cast<unsigned char>(*at)] != ordinary || static_cast<unsigned char>(*at) >= 0x80) &&
+          stop(at)) {
+        return at;
+      }
     }
     return nullptr;
   };
@@ -136,6 +145,7 @@ std::size_t split_plain_record(std::string_view bytes, const Dialect& dialect, C
   const auto length = static_cast<std::size_t>(at - line);
   record.raw = {line, length};
   record.fields_in_raw = true;
+  record.ascii = ascii;
   record.comma_outside_quotes = any_comma;
   record.other_delimiter_outside_quotes = other;
   record.split_at_blanks = dialect.blanks_separate && !any_comma;
