@@ -47,8 +47,8 @@ struct BatchFiles {
   bool first = true;     // no record of this file but skipped ones came yet
   bool pending = false;  // `record` is a row not taken yet
   RowLayout layout;
-  RowReading row_reading;        // how the layout's rows are read
-  bool reading_found = false;    // `row_reading` is the layout's, in the reader's dialect
+  RowReading row_reading;                   // how the layout's rows are read
+  bool reading_found = false;               // `row_reading` is the layout's, in the reader's dialect
   std::vector<std::ptrdiff_t> kept_fields;  // for each kept column: this file's field, or -1
 
   // What the rows give.

@@ -121,7 +121,8 @@ constexpr std::size_t most_kept_characters(std::size_t size) { return 2 * size +
   cells.fit = row_size(table) <= cells.cells.size();
   if (!cells.fit) return;
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
-    if (is_shown(table.columns[i], table)) cells.cells[cells.count++] = {static_cast<std::uint8_t>(i), table.columns[i].shown};
+    if (is_shown(table.columns[i], table))
+      cells.cells[cells.count++] = {static_cast<std::uint8_t>(i), table.columns[i].shown};
   }
   for (std::size_t i = 0; i < table.count_columns.counts.size(); ++i) {
     cells.cells[cells.count++] = {static_cast<std::uint8_t>(table.columns.size() + i), Shown::two_decimals};
@@ -180,13 +181,15 @@ std::size_t most_row_characters(const CsvCells& cells, const KeptFields& kept) {
   ValueRoom room;
   room.known = state.known;
   bool first = true;
-  for_each_value(table, values, room, [&row, &first, delimiter, decimal_comma](std::string_view, std::string_view text) {
-    if (!first) row.push_back(delimiter);
-    first = false;
-    const std::size_t begin = row.size();
-    row.append(text);
-    if (decimal_comma) std::replace(row.begin() + static_cast<std::ptrdiff_t>(begin), row.end(), '.', ',');
-  });
+  for_each_value(table, values, room,
+                 [&row, &first, delimiter, decimal_comma](std::string_view, std::string_view text) {
+                   if (!first) row.push_back(delimiter);
+                   first = false;
+                   const std::size_t begin = row.size();
+                   row.append(text);
+                   if (decimal_comma)
+                     std::replace(row.begin() + static_cast<std::ptrdiff_t>(begin), row.end(), '.', ',');
+                 });
   row.push_back('\n');
   write_output(output, row);
 }

@@ -26,8 +26,8 @@ struct KeptText {
   // Each cell of the row read last, in UTF-8: the cells themselves where
   // each is (valid while they are), else converted_texts.
   std::span<const std::string_view> texts;
-  bool guessed = false;                 // a cell of the row read last was not UTF-8, and read as Windows-1252
-  bool noted = false;                   // the note of a guess was written
+  bool guessed = false;  // a cell of the row read last was not UTF-8, and read as Windows-1252
+  bool noted = false;    // the note of a guess was written
 };
 
 // The cells of a row in `text.texts`, in UTF-8; the refusal of the row

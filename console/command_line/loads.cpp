@@ -295,9 +295,7 @@ XAxis x_axis_of(LoadStream& loads) {
 
 // Whether the load taken last has a limit: given as an option, saved, or in
 // its row. Over every place, which no load gives beyond the program's values.
-bool any_limit_given(const LoadStream& loads) {
-  return (flags_of(loads.limit_values) & flags_of(loads.given)) != 0;
-}
+bool any_limit_given(const LoadStream& loads) { return (flags_of(loads.limit_values) & flags_of(loads.given)) != 0; }
 
 // The limits of the load taken last, by the columns they hold.
 RowLimits limits_of(const LoadStream& loads) {
@@ -321,7 +319,8 @@ RowLimits limits_of(const LoadStream& loads) {
                                              std::span<const Column> columns) {
   loads.line = &line;
   loads.program = &program;
-  for (std::size_t i = 0; i < program.value_count; ++i) loads.limit_values[i] = program.table[i].kind == OptionKind::limit;
+  for (std::size_t i = 0; i < program.value_count; ++i)
+    loads.limit_values[i] = program.table[i].kind == OptionKind::limit;
   watch_output_for_out_of_memory(loads.output);
   open_output(loads.output, program.program_name);
   // At a terminal (before the output is written in rows, a row at a time there).

@@ -103,8 +103,7 @@ struct ValueRoom {
 // A value's text as its column shows it, `known` its known texts (a copy
 // of the room's, held apart from what a row's characters may overwrite).
 // Inline: it runs for each cell of each row.
-[[gnu::always_inline]] inline std::string_view value_text(Shown shown, float value, ValueRoom& room,
-                                                          KnownTexts known) {
+[[gnu::always_inline]] inline std::string_view value_text(Shown shown, float value, ValueRoom& room, KnownTexts known) {
   if (shown == Shown::entry) {
     const auto bits = bit_cast<std::uint32_t>(value);
     for (std::size_t i = 0; i < known.texts.size(); ++i) {

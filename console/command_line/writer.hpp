@@ -67,8 +67,8 @@ struct WriterState {
   HeldRows held;
   std::vector<std::size_t> plotted;
   ChartRoom room;
-  bool full = false;  // a row came beyond most_held_rows: nothing is drawn
-  KnownTexts known;   // of the row written next (the loads set them before it)
+  bool full = false;   // a row came beyond most_held_rows: nothing is drawn
+  KnownTexts known;    // of the row written next (the loads set them before it)
   CsvCells csv_cells;  // of the table the csv rows are written in
 };
 
