@@ -421,8 +421,7 @@ namespace {
   // closing line, needs its verdict, its x and its reach: any other goes
   // out as it came.
   const bool limited = loads.table.with_limits || any_limit_given(loads);
-  // Room for a row of either program's table: powder_charge's has more columns than a limit may hold (most_columns).
-  std::array<float, 2 * most_columns + most_counts> verdict_row;
+  std::array<float, most_columns + most_counts> verdict_row;
   if (row.size() > verdict_row.size()) throw std::logic_error("a row longer than a verdict's room");
   std::span<const float> values = row;
   if (limited || pictured || state.closing) {
