@@ -155,10 +155,11 @@ std::size_t most_row_characters(const CsvCells& cells, const KeptFields& kept) {
   // Held apart from the row's characters, which could alias them to the compiler.
   const std::size_t count = cells.count;
   const KnownTexts known = state.known;
-  ValueRoom room;
+  ShortestText shortest;
+  FixedText fixed;
   for (std::size_t i = 0; i < count; ++i) {
     const CsvCell cell = cells.cells[i];
-    const std::string_view text = value_text(cell.shown, values[cell.place], room, known);
+    const std::string_view text = value_text(cell.shown, values[cell.place], shortest, fixed, known);
     char* const begin = to;
     to = put_text(to, text);
     // A number's decimal point a comma.

@@ -100,24 +100,25 @@ struct ValueRoom {
   KnownTexts known{};
 };
 
-// A value's text as its column shows it, `known` its known texts (a copy
-// of the room's, held apart from what a row's characters may overwrite).
-// Inline: it runs for each cell of each row.
-[[gnu::always_inline]] inline std::string_view value_text(Shown shown, float value, ValueRoom& room, KnownTexts known) {
+// A value's text as its column shows it, in `shortest` or `fixed` where it
+// is written, `known` its known texts (a copy, held apart from what a row's
+// characters may overwrite). Inline: it runs for each cell of each row.
+[[gnu::always_inline]] inline std::string_view value_text(Shown shown, float value, ShortestText& shortest,
+                                                          FixedText& fixed, KnownTexts known) {
   if (shown == Shown::entry) {
     const auto bits = bit_cast<std::uint32_t>(value);
     for (std::size_t i = 0; i < known.texts.size(); ++i) {
       const std::string_view text = known.texts[i];
       if (!text.empty() && bit_cast<std::uint32_t>(known.values[i]) == bits) return text;
     }
-    return write_shortest(value, room.shortest);
+    return write_shortest(value, shortest);
   }
   if (shown == Shown::verdict) return value != 0.0F ? "true" : "false";
-  return write_fixed(value, shown == Shown::two_decimals ? 2 : 3, room.fixed);
+  return write_fixed(value, shown == Shown::two_decimals ? 2 : 3, fixed);
 }
 
 [[gnu::always_inline]] inline std::string_view value_text(Shown shown, float value, ValueRoom& room) {
-  return value_text(shown, value, room, room.known);
+  return value_text(shown, value, room.shortest, room.fixed, room.known);
 }
 
 // The digits of a count, without a division by a variable.
