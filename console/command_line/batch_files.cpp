@@ -61,6 +61,7 @@ bool open_next_file(BatchFiles& batch, Output& output) {
     batch.reading = true;
     batch.first = true;
     batch.layout = plain_layout(batch.names, batch.fixed);
+    batch.reading_found = false;
     batch.kept_fields.assign(batch.kept_names.size(), -1);
     return true;
   }
@@ -85,6 +86,7 @@ bool take_header(BatchFiles& batch, Output& output, bool first_file) {
   CsvRecord& header = batch.record;
   std::size_t missing = 0;
   batch.layout = header_layout(header, batch.names, batch.renamed, batch.fixed, missing);
+  batch.reading_found = false;
   if (missing < batch.names.entry_count && !batch.entries_optional) {
     // A header that another delimiter would split: ';' or a tab outside quotes, or commas after another.
     const char delimiter = batch.reader.dialect.delimiter;
@@ -137,7 +139,7 @@ bool next_row_record(BatchFiles& batch, Output& output, bool first_file) {
     if (batch.first && take_declared_delimiter(batch.reader, batch.record)) continue;
     if (batch.first) take_header_dialect(batch.reader, batch.record);
     const std::size_t header_fields = batch.layout.headered ? batch.layout.columns.size() : 0;
-    const RecordUse use = use_of(batch.record, batch.first, header_fields);
+    const RecordUse use = use_of_record(batch.record, batch.first, header_fields);
     if (use == RecordUse::skipped) continue;
     const bool was_first = batch.first;
     batch.first = false;
@@ -168,23 +170,40 @@ bool next_batch_row(BatchFiles& batch, Output& output) {
     if (!batch.pending && !next_row_record(batch, output, false)) return false;
     batch.pending = false;
     const bool decimal_comma = takes_decimal_comma(batch.reader.dialect);
-    read_row_into(batch.row, batch.record, batch.layout, batch.names, batch.metric, decimal_comma,
-                  batch.entries_optional);
+    // A file's first line may set its dialect after its layout.
+    if (!batch.reading_found || batch.row_reading.decimal_comma != decimal_comma) {
+      batch.row_reading = row_reading(batch.layout, batch.names, batch.metric, decimal_comma);
+      batch.reading_found = true;
+    }
+    read_row_with(batch.row, batch.record, batch.layout, batch.row_reading, batch.names, batch.entries_optional);
     if (!batch.row.refusal.empty() && !batch.refused_rows_returned) {
       refuse(batch, output, batch.row.refusal);
       continue;
     }
+    // A line without quotes, split where it lies, holds no CR or LF (each line end is one LF), and a comma,
+    // a ';' or a tab in a field only where the scan found one that does not separate.
+    const CsvRecord& record = batch.record;
+    const bool comma_in_fields = record.comma_outside_quotes && batch.reader.dialect.delimiter != ',';
+    batch.kept_unsplit = record.fields_in_raw && !comma_in_fields && record.other_delimiter_outside_quotes == 0;
     // Empty, but never a null view: an empty field is written as nothing.
     batch.kept_values.resize(batch.kept_names.size());
-    for (std::size_t k = 0; k < batch.kept_fields.size(); ++k) {
+    const std::size_t kept_count = batch.kept_fields.size();
+    const std::size_t field_count = record.fields.size();
+    for (std::size_t k = 0; k < kept_count; ++k) {
       const std::ptrdiff_t field = batch.kept_fields[k];
-      const bool present = field >= 0 && static_cast<std::size_t>(field) < batch.record.fields.size();
-      batch.kept_values[k] = present ? batch.record.field(static_cast<std::size_t>(field)) : std::string_view("");
+      const bool present = field >= 0 && static_cast<std::size_t>(field) < field_count;
+      batch.kept_values[k] = present ? record.field(static_cast<std::size_t>(field)) : std::string_view("");
     }
-    const std::string not_utf8 = read_kept_text(batch.kept_values, batch.encoding, batch.kept_text);
-    if (!not_utf8.empty()) {
-      refuse(batch, output, not_utf8);
-      continue;
+    // A line of ASCII alone is UTF-8 without a look at its cells.
+    if (record.fields_in_raw && record.ascii && batch.encoding != Encoding::windows_1252) {
+      batch.kept_text.texts = batch.kept_values;
+      batch.kept_text.guessed = false;
+    } else if (!read_kept_text_as_is(batch.kept_values, batch.encoding, batch.kept_text)) {
+      const std::string not_utf8 = read_kept_text(batch.kept_values, batch.encoding, batch.kept_text);
+      if (!not_utf8.empty()) {
+        refuse(batch, output, not_utf8);
+        continue;
+      }
     }
     if (batch.kept_text.guessed && !batch.kept_text.noted) {
       batch.kept_text.noted = true;

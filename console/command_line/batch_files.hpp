@@ -47,6 +47,8 @@ struct BatchFiles {
   bool first = true;     // no record of this file but skipped ones came yet
   bool pending = false;  // `record` is a row not taken yet
   RowLayout layout;
+  RowReading row_reading;                   // how the layout's rows are read
+  bool reading_found = false;               // `row_reading` is the layout's, in the reader's dialect
   std::vector<std::ptrdiff_t> kept_fields;  // for each kept column: this file's field, or -1
 
   // What the rows give.
@@ -54,6 +56,7 @@ struct BatchFiles {
   bool cost_columns = false;                  // the first file's header has a cost column
   std::vector<std::string_view> kept_values;  // of the row taken last, as read; valid until the next
   KeptText kept_text;                         // of the row taken last, in UTF-8
+  bool kept_unsplit = false;                  // of the row taken last: no kept value holds a byte that splits a field
   RowValues row;                              // of the row taken last
   bool any_refused = false;                   // a line refused, or a file that failed
 };

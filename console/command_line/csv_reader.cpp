@@ -193,6 +193,7 @@ struct Splitter {
 void split_scanned(std::string_view raw, const Dialect& dialect, const CsvRecord& notes, CsvRecord& record) {
   record.raw = raw;
   record.fields_in_raw = false;
+  record.ascii = false;
   record.text.clear();
   record.fields.clear();
   record.comma_outside_quotes = notes.comma_outside_quotes;

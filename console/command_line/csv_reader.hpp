@@ -72,6 +72,7 @@ struct CsvRecord {
   bool split_at_blanks = false;  // runs of blanks separated its fields, not a delimiter
   std::string refusal;           // for a record too long: why, from its opening
   bool fields_in_raw = false;    // the fields are views into raw (a line without quotes), text unused
+  bool ascii = false;            // where fields_in_raw: raw holds no byte above 0x7F
 
   std::string_view field(std::size_t index) const {
     return {(fields_in_raw ? raw.data() : text.data()) + fields[index].begin, fields[index].size};

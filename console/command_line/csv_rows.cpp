@@ -150,73 +150,104 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
 
 void read_row_into(RowValues& row, const CsvRecord& record, const RowLayout& layout, const RowNames& names, bool metric,
                    bool decimal_comma, bool entries_optional) {
+  read_row_with(row, record, layout, row_reading(layout, names, metric, decimal_comma), names, entries_optional);
+}
+
+RowReading row_reading(const RowLayout& layout, const RowNames& names, bool metric, bool decimal_comma) {
+  RowReading reading;
+  reading.decimal_comma = decimal_comma;
+  reading.fields.resize(layout.columns.size());
+  for (std::size_t i = 0; i < layout.columns.size(); ++i) {
+    const HeaderColumn& column = layout.columns[i];
+    if (column.role != ColumnRole::entry) continue;
+    FieldReading& field = reading.fields[i];
+    const ValueRule& value = names.values[column.entry];
+    field.entry = column.entry;
+    field.read = true;
+    field.cost = column.entry >= names.entry_count;
+    field.whole = value.whole_from_one;
+    field.units = {value.quantity, Unit::grain, Unit::grain};
+    if (value.quantity) {
+      field.units.wanted = unit_of(*value.quantity, metric);
+      field.units.plain = column.unit.value_or(field.units.wanted);
+    }
+  }
+  return reading;
+}
+
+void read_row_with(RowValues& row, const CsvRecord& record, const RowLayout& layout, const RowReading& reading,
+                   const RowNames& names, bool entries_optional) {
   row.values = {};
   row.given = {};
   row.refusal.clear();
   row.overflow = false;
-  row.shortest = {};
-  std::array<bool, most_values> present{};
+  row.shortest_count = 0;
   // Read once, where each entry's call would have them read again.
   const std::size_t field_count = record.fields.size();
-  const std::span<const HeaderColumn> columns = layout.columns;
-  const std::size_t entry_count = names.entry_count;
+  const std::span<const FieldReading> fields = reading.fields;
+  const bool decimal_comma = reading.decimal_comma;
+  const char* const texts = record.fields_in_raw ? record.raw.data() : record.text.data();
   for (std::size_t i = 0; i < field_count; ++i) {
-    const std::string_view text = record.field(i);
-    if (i >= columns.size()) {
+    const std::string_view text(texts + record.fields[i].begin, record.fields[i].size);
+    if (i >= fields.size()) {
       if (!text.empty()) {
         row.refusal = joined({"one entry too many: ", quote_typed_text(text)});
         return;
       }
       continue;
     }
-    const HeaderColumn& column = columns[i];
-    if (column.role != ColumnRole::entry) continue;
-    const ValueRule& value = names.values[column.entry];
-    const bool cost = column.entry >= entry_count;
-    present[column.entry] = true;
+    const FieldReading& field = fields[i];
+    if (!field.read) continue;
+    const std::size_t entry = field.entry;
     if (text.empty()) {
       // A cost's empty field is the option's value, or the default.
-      if (cost || entries_optional) continue;
-      row.refusal = layout.headered ? joined({"not a number for the ", value.name, ": \"\""})
+      if (field.cost || entries_optional) continue;
+      row.refusal = layout.headered ? joined({"not a number for the ", names.values[entry].name, ": \"\""})
                                     : std::string("an empty entry between commas");
       return;
     }
-    if (value.whole_from_one) {
-      row.refusal = refusal_of(value, text);
+    if (field.whole) {
+      row.refusal = refusal_of(names.values[entry], text);
       if (!row.refusal.empty()) return;
       const MeasuredEntry whole = read_entry(text, {}, false);
-      row.values[column.entry] = whole.value;
-      row.given[column.entry] = true;
-      if (whole.shortest) row.shortest[column.entry] = text;
+      row.values[entry] = whole.value;
+      row.given[entry] = true;
+      if (whole.shortest && row.shortest_count < most_values) {
+        row.shortest_values[row.shortest_count] = whole.value;
+        row.shortest[row.shortest_count++] = text;
+      }
       continue;
     }
-    EntryUnits units{value.quantity, Unit::grain, Unit::grain};
-    if (value.quantity) {
-      units.wanted = unit_of(*value.quantity, metric);
-      units.plain = column.unit.value_or(units.wanted);
-    }
-    const MeasuredEntry entry = read_entry(text, units, decimal_comma);
-    if (entry.status == MeasuredEntryStatus::not_a_number) {
-      row.refusal = joined(
-          {"not a number for the ", value.name, ": ", quote_typed_text(text), stray_hint(record.fields[i].stray)});
+    const MeasuredEntry read = read_entry(text, field.units, decimal_comma);
+    if (read.status == MeasuredEntryStatus::not_a_number) {
+      row.refusal = joined({"not a number for the ", names.values[entry].name, ": ", quote_typed_text(text),
+                            stray_hint(record.fields[i].stray)});
       return;
     }
-    if (entry.status == MeasuredEntryStatus::unknown_unit) {
-      row.refusal = unknown_unit(value, entry.unit, text);
+    if (read.status == MeasuredEntryStatus::unknown_unit) {
+      row.refusal = unknown_unit(names.values[entry], read.unit, text);
       return;
     }
-    if (entry.status == MeasuredEntryStatus::number && entry.value < 0.0F) {
-      row.refusal = negative_refusal(value, text);
+    if (read.status == MeasuredEntryStatus::number && read.value < 0.0F) {
+      row.refusal = negative_refusal(names.values[entry], text);
       return;
     }
-    row.overflow = row.overflow || entry.status == MeasuredEntryStatus::overflow;
-    row.values[column.entry] = entry.value;
-    row.given[column.entry] = true;
+    row.overflow = row.overflow || read.status == MeasuredEntryStatus::overflow;
+    row.values[entry] = read.value;
+    row.given[entry] = true;
     // A plain number in the units wanted is read unconverted: the float nearest its text.
-    if (units.plain == units.wanted && entry.shortest) row.shortest[column.entry] = text;
+    if (field.units.plain == field.units.wanted && read.shortest && row.shortest_count < most_values) {
+      row.shortest_values[row.shortest_count] = read.value;
+      row.shortest[row.shortest_count++] = text;
+    }
+  }
+  // With a field for each column, each column's entry was there.
+  if (entries_optional || field_count >= layout.columns.size()) return;
+  std::array<bool, most_values> present{};
+  for (std::size_t i = 0; i < field_count; ++i) {
+    if (layout.columns[i].role == ColumnRole::entry) present[layout.columns[i].entry] = true;
   }
   for (const HeaderColumn& column : layout.columns) {
-    if (entries_optional) break;
     if (column.role == ColumnRole::entry && column.entry < names.entry_count && !present[column.entry]) {
       row.refusal = joined({"the ", names.values[column.entry].name, " is missing"});
       return;

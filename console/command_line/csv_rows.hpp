@@ -19,6 +19,7 @@
 #include "console/command_line/csv_reader.hpp"
 #include "console/command_line/header_match.hpp"
 #include "console/command_line/value_rules.hpp"
+#include "console/numbers/measured_entry.hpp"
 
 namespace console {
 
@@ -38,6 +39,18 @@ enum class RecordUse { skipped, header, row };
 // `header_fields` fields (two or more) where it splits at the delimiter
 // into that many fields: then it is a row.
 RecordUse use_of(const CsvRecord& record, bool first, std::size_t header_fields = 0);
+
+// The same, inline for a line led by a letter or a digit, nearly every
+// one: its first field's text is there, with no blank, comment, quote or
+// delimiter to look past.
+inline RecordUse use_of_record(const CsvRecord& record, bool first, std::size_t header_fields) {
+  if (!record.raw.empty()) {
+    const char c = record.raw[0];
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (letter || (c >= '0' && c <= '9')) return first && letter ? RecordUse::header : RecordUse::row;
+  }
+  return use_of(record, first, header_fields);
+}
 
 // Where the reader's dialect is the default: a first line "sep=;" (as Excel
 // writes it; "sep=," and a tab too) sets the delimiter; true where
@@ -69,10 +82,31 @@ struct RowValues {
   std::array<bool, most_values> given{};  // the row gave it: a field with text
   std::string refusal;                    // why the row is refused; empty where it is not
   bool overflow = false;                  // a value beyond single precision
-  // A given value's field where it is already the value's shortest text
-  // (is_shortest_text), to be written back as it stands; empty otherwise.
+  // The given values whose field is already the value's shortest text
+  // (is_shortest_text), each beside its field, to be written back as it
+  // stands: the first shortest_count of each.
+  std::array<float, most_values> shortest_values{};
   std::array<std::string_view, most_values> shortest{};
+  std::size_t shortest_count = 0;
 };
+
+// How a field of a layout's rows is read.
+struct FieldReading {
+  std::size_t entry = 0;  // the value it gives
+  bool read = false;      // an entry's or a cost's field, not one kept or passed over
+  bool cost = false;      // a cost's: empty, it is the option's value or the default
+  bool whole = false;     // a whole number from 1 (ValueRule::whole_from_one)
+  EntryUnits units{};     // else the units it is read in
+};
+
+// How each field of a layout's rows is read, found once for the layout
+// where each row would find it again.
+struct RowReading {
+  std::vector<FieldReading> fields;  // one for each of the layout's columns
+  bool decimal_comma = false;
+};
+
+RowReading row_reading(const RowLayout& layout, const RowNames& names, bool metric, bool decimal_comma);
 
 // The values of a row; `metric`: plain numbers are in metric units, and so
 // are the values. With `entries_optional` (a saved load, which one file
@@ -84,6 +118,10 @@ RowValues read_row(const CsvRecord& record, const RowLayout& layout, const RowNa
 // The same in `row`, where it stands: a batch's row, read again for each line.
 void read_row_into(RowValues& row, const CsvRecord& record, const RowLayout& layout, const RowNames& names, bool metric,
                    bool decimal_comma, bool entries_optional = false);
+
+// The same by `reading`, the layout's row_reading.
+void read_row_with(RowValues& row, const CsvRecord& record, const RowLayout& layout, const RowReading& reading,
+                   const RowNames& names, bool entries_optional = false);
 
 // The message of a file's header without a column for `entry`.
 // With the --column that names it, and where the header holds another

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "console/command_line/csv_reader.hpp"
@@ -49,12 +50,17 @@ bool has_split(std::string_view text) {
   return (halves[0] | halves[1]) != 0;
 }
 
-// A CSV field in quotes where it holds what would split or trim it, or
-// make its line a comment (a "#" first), when read back; a quote in it doubled.
+// Whether a text written as a CSV field needs quotes: it holds what would
+// split or trim it, or make its line a comment (a "#" first), when read
+// back. `unsplit`: it holds no byte that splits a field.
+[[gnu::always_inline]] inline bool needs_quotes(std::string_view text, bool unsplit) {
+  return (!unsplit && has_split(text)) ||
+         (!text.empty() && (text.front() == ' ' || text.back() == ' ' || text.front() == '#'));
+}
+
+// A CSV field in quotes where it needs them; a quote in it doubled.
 void write_csv_text(Output& output, std::string_view text) {
-  const bool plain =
-      !has_split(text) && (text.empty() || (text.front() != ' ' && text.back() != ' ' && text.front() != '#'));
-  if (plain) {
+  if (!needs_quotes(text, false)) {
     write_output(output, text);
     return;
   }
@@ -68,7 +74,7 @@ void write_csv_text(Output& output, std::string_view text) {
   write_output(output, "\"");
 }
 
-// Each kept text, of any length, with its delimiter: out ahead of the row's gathered characters.
+// Each kept text, of any length, with its delimiter.
 template <typename Text>
 void write_kept(Output& output, std::span<const Text> texts, char delimiter) {
   for (const std::string_view text : texts) {
@@ -77,12 +83,19 @@ void write_kept(Output& output, std::span<const Text> texts, char delimiter) {
   }
 }
 
-// A number's text with its decimal point a comma.
-void add_decimal_comma(RowText& row, std::string_view text) {
-  const std::size_t begin = row.used;
-  row.add(text);
-  std::replace(row.chars.begin() + static_cast<std::ptrdiff_t>(begin),
-               row.chars.begin() + static_cast<std::ptrdiff_t>(row.used), '.', ',');
+// The most characters a kept text takes in a row: in quotes, each of them a quote doubled, and its delimiter.
+constexpr std::size_t most_kept_characters(std::size_t size) { return 2 * size + 3; }
+
+// A kept text in place, as write_csv_text writes it; the end of what it wrote.
+[[gnu::always_inline]] inline char* put_csv_text(char* to, std::string_view text, bool unsplit) {
+  if (!needs_quotes(text, unsplit)) return put_text(to, text);
+  *to++ = '"';
+  for (const char c : text) {
+    if (c == '"') *to++ = '"';
+    *to++ = c;
+  }
+  *to++ = '"';
+  return to;
 }
 
 [[gnu::cold]] void write_csv_header(Output& output, const Table& table, WriterState& state, const KeptFields& kept) {
@@ -100,27 +113,112 @@ void add_decimal_comma(RowText& row, std::string_view text) {
   end_header(output);
 }
 
-void write_csv_row(Output& output, const Table& table, std::span<const float> values, WriterState& state,
-                   const KeptFields& kept) {
+// The cells of `table`'s rows, once: the columns shown, then the count
+// columns, which have two decimals.
+[[gnu::cold]] void find_cells(const Table& table, CsvCells& cells) {
+  cells.found = true;
+  cells.count = 0;
+  cells.fit = row_size(table) <= cells.cells.size();
+  if (!cells.fit) return;
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    if (is_shown(table.columns[i], table))
+      cells.cells[cells.count++] = {static_cast<std::uint8_t>(i), table.columns[i].shown};
+  }
+  for (std::size_t i = 0; i < table.count_columns.counts.size(); ++i) {
+    cells.cells[cells.count++] = {static_cast<std::uint8_t>(table.columns.size() + i), Shown::two_decimals};
+  }
+}
+
+// The most characters a row's cells take: each value's text of at most a
+// FixedText's (as a ShortestText's), its delimiter, and the LF.
+std::size_t most_row_characters(const CsvCells& cells, const KeptFields& kept) {
+  std::size_t most = cells.count * (sizeof(FixedText) + 1) + 1;
+  static_assert(sizeof(ShortestText) <= sizeof(FixedText));
+  if (!kept.names.empty()) {
+    for (const std::string_view text : kept.values) most += most_kept_characters(text.size());
+  }
+  return most;
+}
+
+// The row in place at `to`, where there is room for most_row_characters;
+// the end of what it wrote.
+[[gnu::always_inline]] inline char* put_row(char* to, const CsvCells& cells, std::span<const float> values,
+                                            const WriterState& state, const KeptFields& kept) {
+  const char delimiter = state.csv_delimiter;
+  if (!kept.names.empty()) {
+    for (const std::string_view text : kept.values) {
+      to = put_csv_text(to, text, kept.values_unsplit);
+      *to++ = delimiter;
+    }
+  }
+  const bool decimal_comma = takes_decimal_comma({delimiter, false});
+  // Held apart from the row's characters, which could alias them to the compiler.
+  const std::size_t count = cells.count;
+  const KnownTexts known = state.known;
+  ShortestText shortest;
+  FixedText fixed;
+  for (std::size_t i = 0; i < count; ++i) {
+    const CsvCell cell = cells.cells[i];
+    const std::string_view text = value_text(cell.shown, values[cell.place], shortest, fixed, known);
+    char* const begin = to;
+    to = put_text(to, text);
+    // A number's decimal point a comma.
+    if (decimal_comma) std::replace(begin, to, '.', ',');
+    *to++ = delimiter;
+  }
+  // The LF in place of the last cell's delimiter.
+  if (count > 0) --to;
+  *to++ = '\n';
+  return to;
+}
+
+// A row of a table of more cells than CsvCells holds, as each column comes.
+[[gnu::cold]] void write_any_csv_row(Output& output, const Table& table, std::span<const float> values,
+                                     WriterState& state, const KeptFields& kept) {
   const char delimiter = state.csv_delimiter;
   if (!kept.names.empty()) write_kept(output, kept.values, delimiter);
   const bool decimal_comma = takes_decimal_comma({delimiter, false});
-  RowText row;
+  std::string row;
   ValueRoom room;
   room.known = state.known;
   bool first = true;
   for_each_value(table, values, room,
                  [&row, &first, delimiter, decimal_comma](std::string_view, std::string_view text) {
-                   if (!first) row.add(delimiter);
+                   if (!first) row.push_back(delimiter);
                    first = false;
-                   if (decimal_comma) {
-                     add_decimal_comma(row, text);
-                   } else {
-                     row.add(text);
-                   }
+                   const std::size_t begin = row.size();
+                   row.append(text);
+                   if (decimal_comma)
+                     std::replace(row.begin() + static_cast<std::ptrdiff_t>(begin), row.end(), '.', ',');
                  });
-  row.add('\n');
-  write_output(output, row.text());
+  row.push_back('\n');
+  write_output(output, row);
+}
+
+// A row where the block has not the room for it in place: gathered, then written.
+[[gnu::cold, gnu::noinline]] void write_csv_row_through(Output& output, std::size_t most, const CsvCells& cells,
+                                                        std::span<const float> values, const WriterState& state,
+                                                        const KeptFields& kept) {
+  const std::unique_ptr<char[]> row(new char[most]);
+  const char* const end = put_row(row.get(), cells, values, state, kept);
+  write_output(output, {row.get(), static_cast<std::size_t>(end - row.get())});
+}
+
+void write_csv_row(Output& output, const Table& table, std::span<const float> values, WriterState& state,
+                   const KeptFields& kept) {
+  const CsvCells& cells = state.csv_cells;
+  if (!cells.found) find_cells(table, state.csv_cells);
+  if (!cells.fit) {
+    write_any_csv_row(output, table, values, state, kept);
+  } else {
+    const std::size_t most = most_row_characters(cells, kept);
+    char* const room = room_at_end(output, most);
+    if (room != nullptr) {
+      take_room(output, static_cast<std::size_t>(put_row(room, cells, values, state, kept) - room));
+    } else {
+      write_csv_row_through(output, most, cells, values, state, kept);
+    }
+  }
   end_row(output);
 }
 

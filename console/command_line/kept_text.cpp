@@ -8,20 +8,20 @@
 namespace console {
 
 std::string read_kept_text(std::span<const std::string_view> cells, Encoding encoding, KeptText& text) {
-  // Sized once: a file's rows have the same cells.
-  if (text.texts.size() != cells.size()) {
-    text.texts.resize(cells.size());
-    text.converted.resize(cells.size());
-  }
-  // A loop, where std::copy would call memmove for a cell or two.
-  for (std::size_t i = 0; i < cells.size(); ++i) text.texts[i] = cells[i];
+  // The cells themselves, nearly always: no copy of them.
+  text.texts = cells;
   text.guessed = false;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (encoding != Encoding::windows_1252 && is_utf8(cells[i])) continue;
     if (encoding == Encoding::utf_8) return joined({"not UTF-8: ", quote_typed_text(cells[i])});
+    if (text.texts.data() == cells.data()) {
+      text.converted_texts.assign(cells.begin(), cells.end());
+      text.converted.resize(cells.size());
+      text.texts = text.converted_texts;
+    }
     text.guessed = text.guessed || encoding == Encoding::guessed;
     text.converted[i] = utf8_from_windows_1252(cells[i]);
-    text.texts[i] = text.converted[i];
+    text.converted_texts[i] = text.converted[i];
   }
   return {};
 }

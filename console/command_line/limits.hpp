@@ -18,8 +18,8 @@
 
 namespace console {
 
-// The most columns a program's table has.
-inline constexpr std::size_t most_columns = 12;
+// The most columns a program's table has (powder_charge's has 14).
+inline constexpr std::size_t most_columns = 16;
 
 // The limits of one row, by the place of the column each holds.
 struct RowLimits {

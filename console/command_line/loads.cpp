@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -100,18 +102,33 @@ void take_saved_load(LoadStream& loads) {
   std::exit(status);
 }
 
+// The flags of the values, a byte each (0 or 1), in one word.
+static_assert(sizeof(std::uint64_t) == most_values);
+std::uint64_t flags_of(const std::array<bool, most_values>& flags) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, flags.data(), sizeof word);
+  return word;
+}
+
+// The place of the first flag set of a word of flags_of.
+std::size_t flag_place(std::uint64_t flags) {
+  const auto bit = static_cast<std::size_t>(std::countr_zero(flags));
+  return std::endian::native == std::endian::little ? bit / 8 : most_values - 1 - bit / 8;
+}
+
 bool next_batch_load(LoadStream& loads) {
   BatchFiles& batch = loads.batch;
   while (next_batch_row(batch, loads.output)) {
     // The command line's values first: an entry given fixes its column, a
     // cost given is the value where a row has none.
+    // The flags of every place at once, a byte each; a row gives none beyond the program's values.
+    const std::uint64_t taken = flags_of(batch.row.given) & ~flags_of(batch.fixed);
     loads.values = loads.line_values.values;
-    loads.given = loads.line_values.given;
-    for (std::size_t i = 0; i < loads.program->value_count; ++i) {
-      if (batch.row.given[i] && !batch.fixed[i]) {
-        loads.values[i] = batch.row.values[i];
-        loads.given[i] = true;
-      }
+    const std::uint64_t given = flags_of(loads.line_values.given) | taken;
+    std::memcpy(loads.given.data(), &given, sizeof given);
+    for (std::uint64_t bits = taken; bits != 0; bits &= bits - 1) {
+      const std::size_t i = flag_place(bits);
+      loads.values[i] = batch.row.values[i];
     }
     // A ladder's combination names the entries that overflow; a row's own do not change.
     const bool overflow = batch.row.overflow || (loads.line_values.overflow && !loads.line->ladder);
@@ -135,7 +152,7 @@ bool next_line_load(LoadStream& loads) {
 }
 
 // The next load a ladder walks over: a batch's row, or the command line's.
-bool next_base_load(LoadStream& loads) {
+[[gnu::always_inline]] inline bool next_base_load(LoadStream& loads) {
   return loads.line->mode == Mode::batch ? next_batch_load(loads) : next_line_load(loads);
 }
 
@@ -276,14 +293,9 @@ XAxis x_axis_of(LoadStream& loads) {
   return {};
 }
 
-// Whether the load taken last has a limit: given as an option, saved, or in its row.
-bool any_limit_given(const LoadStream& loads) {
-  const ProgramOptions& program = *loads.program;
-  for (std::size_t i = 0; i < program.value_count; ++i) {
-    if (program.table[i].kind == OptionKind::limit && loads.given[i]) return true;
-  }
-  return false;
-}
+// Whether the load taken last has a limit: given as an option, saved, or in
+// its row. Over every place, which no load gives beyond the program's values.
+bool any_limit_given(const LoadStream& loads) { return (flags_of(loads.limit_values) & flags_of(loads.given)) != 0; }
 
 // The limits of the load taken last, by the columns they hold.
 RowLimits limits_of(const LoadStream& loads) {
@@ -307,6 +319,8 @@ RowLimits limits_of(const LoadStream& loads) {
                                              std::span<const Column> columns) {
   loads.line = &line;
   loads.program = &program;
+  for (std::size_t i = 0; i < program.value_count; ++i)
+    loads.limit_values[i] = program.table[i].kind == OptionKind::limit;
   watch_output_for_out_of_memory(loads.output);
   open_output(loads.output, program.program_name);
   // At a terminal (before the output is written in rows, a row at a time there).
@@ -352,8 +366,8 @@ namespace {
   for (const std::string& name : loads.batch.kept_names) {
     loads.kept_shown_names.push_back(utf8_text(name, loads.line->encoding));
   }
-  loads.writer->header(loads.output, loads.table, loads.writer_state,
-                       {loads.batch.kept_names, {}, loads.kept_shown_names, {}});
+  loads.kept = {loads.batch.kept_names, {}, loads.kept_shown_names, {}};
+  loads.writer->header(loads.output, loads.table, loads.writer_state, loads.kept);
   loads.header_written = true;
 }
 
@@ -408,6 +422,7 @@ namespace {
   // out as it came.
   const bool limited = loads.table.with_limits || any_limit_given(loads);
   std::array<float, most_columns + most_counts> verdict_row;
+  if (row.size() > verdict_row.size()) throw std::logic_error("a row longer than a verdict's room");
   std::span<const float> values = row;
   if (limited || pictured || state.closing) {
     // The verdict on the row's limits, in its column.
@@ -427,11 +442,14 @@ namespace {
     ++state.reach.rows;
   }
   const BatchFiles& batch = loads.batch;
-  const std::size_t value_count = loads.line->mode == Mode::batch ? loads.program->value_count : 0;
-  state.known = {std::span<const float>(batch.row.values.data(), value_count),
-                 std::span<const std::string_view>(batch.row.shortest.data(), value_count)};
-  loads.writer->row(loads.output, loads.table, values, state,
-                    {batch.kept_names, batch.kept_values, loads.kept_shown_names, batch.kept_text.texts});
+  const std::size_t known = loads.line->mode == Mode::batch ? batch.row.shortest_count : 0;
+  state.known = {std::span<const float>(batch.row.shortest_values.data(), known),
+                 std::span<const std::string_view>(batch.row.shortest.data(), known)};
+  KeptFields& kept = loads.kept;
+  kept.values = batch.kept_values;
+  kept.shown_values = batch.kept_text.texts;
+  kept.values_unsplit = loads.line->mode == Mode::batch && batch.kept_unsplit;
+  loads.writer->row(loads.output, loads.table, values, state, kept);
 }
 
 [[gnu::noinline]] void load_faulted(LoadStream& loads, FaultKind kind) {

@@ -57,10 +57,12 @@ struct LoadStream {
   // or the saved load); a cost not given is the program's default.
   std::array<float, most_values> values{};
   std::array<bool, most_values> given{};
-  std::vector<std::string_view> result_names;  // the results' column names in both units
-  std::vector<std::string> kept_shown_names;   // the kept columns' names in UTF-8
-  std::string saved_name;                      // --load's name as its file has it, kept as a batch keeps a column
-  const Writer* writer = nullptr;              // the writer of the command line's format
+  std::array<bool, most_values> limit_values{};  // the values that are limits, found once
+  std::vector<std::string_view> result_names;    // the results' column names in both units
+  std::vector<std::string> kept_shown_names;     // the kept columns' names in UTF-8
+  KeptFields kept;                               // the rows' kept fields: the names set with the header
+  std::string saved_name;                        // --load's name as its file has it, kept as a batch keeps a column
+  const Writer* writer = nullptr;                // the writer of the command line's format
   WriterState writer_state;
   LadderWalk walk;                                  // a ladder's combinations
   std::array<bool, most_load_entries> overflows{};  // each entry of the load taken last

@@ -28,28 +28,25 @@ constexpr std::array<unsigned char, 256> byte_classes = [] {
 using Block = unsigned char __attribute__((vector_size(16)));
 constexpr std::size_t block_size = sizeof(Block);
 
-// The place of the first byte in memory order of eight with their bits
-// all set or all clear, at least one set.
-int first_byte(std::uint64_t bytes) {
-  return (std::endian::native == std::endian::little ? std::countr_zero(bytes) : std::countl_zero(bytes)) / 8;
+// Of a block of eight bytes each all set or all clear, a bit for each set
+// one, at its place in memory order: their top bits gathered by one product.
+std::uint32_t gathered(std::uint64_t bytes) {
+  std::uint64_t tops = bytes & 0x8080808080808080U;
+  if constexpr (std::endian::native != std::endian::little) tops = __builtin_bswap64(tops);
+  return static_cast<std::uint32_t>((tops * 0x0002040810204081U) >> 56);
 }
 
-// The first byte from `at` that is not ordinary, or `end` where none is
-// before it: a block at a time, then byte by byte for the last few.
-[[gnu::always_inline]] inline const char* next_stop(const char* at, const char* end) {
-  while (static_cast<std::size_t>(end - at) >= block_size) {
-    Block block;
-    std::memcpy(&block, at, block_size);
-    const auto hits =
-        (block == '\n') | (block == '"') | (block == '\0') | (block == ',') | (block == ';') | (block == '\t');
-    std::array<std::uint64_t, 2> halves{};
-    std::memcpy(halves.data(), &hits, sizeof halves);
-    if (halves[0] != 0) return at + first_byte(halves[0]);
-    if (halves[1] != 0) return at + 8 + first_byte(halves[1]);
-    at += block_size;
-  }
-  while (at < end && byte_classes[static_cast<unsigned char>(*at)] == ordinary) ++at;
-  return at;
+// The bytes of a block that may not be ordinary: a bit for each, at its
+// place. The controls up to LF are taken together in one comparison (NUL,
+// the tab, LF and a few that are ordinary), and the bytes above ASCII in
+// another, which the line's `ascii` notes.
+[[gnu::always_inline]] inline std::uint32_t stops_in(const char* at) {
+  Block block;
+  std::memcpy(&block, at, block_size);
+  const auto hits = (block <= '\n') | (block == '"') | (block == ',') | (block == ';') | (block >= 0x80);
+  std::array<std::uint64_t, 2> halves{};
+  std::memcpy(halves.data(), &hits, sizeof halves);
+  return gathered(halves[0]) | (gathered(halves[1]) << 8);
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -61,8 +58,9 @@ bool is_stray(char c, char delimiter) { return (c == ';' || c == '\t') && c != d
 // it trimmed (but the delimiter, a tab).
 [[gnu::always_inline]] inline void add_trimmed(CsvRecord& record, const char* line, const char* begin, const char* end,
                                                char delimiter) {
-  while (begin < end && is_blank(*begin) && *begin != delimiter) ++begin;
-  while (end > begin && is_blank(end[-1]) && end[-1] != delimiter) --end;
+  // A byte above a blank, nearly every field's first and last, is looked at once.
+  while (begin < end && static_cast<unsigned char>(*begin) <= ' ' && is_blank(*begin) && *begin != delimiter) ++begin;
+  while (end > begin && static_cast<unsigned char>(end[-1]) <= ' ' && is_blank(end[-1]) && end[-1] != delimiter) --end;
   record.fields.push_back({static_cast<std::size_t>(begin - line), static_cast<std::size_t>(end - begin)});
 }
 
@@ -98,27 +96,56 @@ std::size_t split_plain_record(std::string_view bytes, const Dialect& dialect, C
   record.fields.clear();
   bool any_comma = false;
   char other = 0;
+  bool ascii = true;
   const char* field_begin = line;
-  const char* at = line;
-  for (;; ++at) {
-    at = next_stop(at, scan_end);
-    if (at == scan_end) return std::string_view::npos;
-    const unsigned char kind = byte_classes[static_cast<unsigned char>(*at)];
-    if (kind == line_end) break;
-    if (kind == not_plain) return std::string_view::npos;
-    if (kind == comma) {
-      any_comma = true;
-    } else if (*at != delimiter && other == 0) {
-      other = *at;
-    }
-    if (*at == delimiter) {
+  // What each byte that is not ordinary does; true at the line's end.
+  const auto stop = [&](const char* at) {
+    const char c = *at;
+    // The delimiter first, the stop of nearly every field.
+    if (c == delimiter) {
+      any_comma = any_comma || c == ',';
       add_trimmed(record, line, field_begin, at, delimiter);
       field_begin = at + 1;
+      return false;
     }
-  }
+    const unsigned char kind = byte_classes[static_cast<unsigned char>(c)];
+    if (kind == ordinary) {
+      ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+      return false;
+    }
+    if (kind == line_end || kind == not_plain) return true;
+    if (kind == comma) {
+      any_comma = true;
+    } else if (kind == other_delimiter && other == 0) {
+      other = c;
+    }
+    return false;
+  };
+  // The stop that ends the scan (the line end, or a byte that is not plain),
+  // or null: the blocks' stops found once each and taken in turn, then the
+  // last few bytes one by one.
+  const auto scan = [&]() -> const char* {
+    const char* block = line;
+    for (; static_cast<std::size_t>(scan_end - block) >= block_size; block += block_size) {
+      for (std::uint32_t bits = stops_in(block); bits != 0; bits &= bits - 1) {
+        const char* const at = block + std::countr_zero(bits);
+        if (stop(at)) return at;
+      }
+    }
+    for (const char* at = block; at < scan_end; ++at) {
+      if ((byte_classes[static_cast<unsigned char>(*at)] != ordinary || static_cast<unsigned char>(*at) >= 0x80) &&
+          stop(at)) {
+        return at;
+      }
+    }
+    return nullptr;
+  };
+  const char* const at = scan();
+  if (at == nullptr || *at != '\n') return std::string_view::npos;
   const auto length = static_cast<std::size_t>(at - line);
   record.raw = {line, length};
   record.fields_in_raw = true;
+  record.ascii = ascii;
   record.comma_outside_quotes = any_comma;
   record.other_delimiter_outside_quotes = other;
   record.split_at_blanks = dialect.blanks_separate && !any_comma;

@@ -29,6 +29,29 @@ void copy_overlapping(char* to, const char* from, std::size_t size) {
   std::memcpy(to + size - sizeof tail, &tail, sizeof tail);
 }
 
+// `text` copied to `to`, and the end of the copy: up to 32 bytes in
+// overlapping copies of a word or two at each end, where memcpy would be a call.
+[[gnu::always_inline]] inline char* put_text(char* to, std::string_view text) {
+  const char* const from = text.data();
+  const std::size_t size = text.size();
+  if (size >= 8) {
+    if (size <= 16) {
+      copy_overlapping<std::uint64_t>(to, from, size);
+    } else if (size <= 32) {
+      copy_overlapping<std::array<std::uint64_t, 2>>(to, from, size);
+    } else {
+      std::memcpy(to, from, size);
+    }
+  } else if (size >= 4) {
+    copy_overlapping<std::uint32_t>(to, from, size);
+  } else if (size > 0) {
+    to[0] = from[0];
+    to[size / 2] = from[size / 2];
+    to[size - 1] = from[size - 1];
+  }
+  return to + size;
+}
+
 // A row's characters: the longest has 18 cells of at most 48 characters,
 // a name and their marks.
 struct RowText {
@@ -77,18 +100,25 @@ struct ValueRoom {
   KnownTexts known{};
 };
 
-// Inline: it runs for each cell of each row.
-[[gnu::always_inline]] inline std::string_view value_text(Shown shown, float value, ValueRoom& room) {
+// A value's text as its column shows it, in `shortest` or `fixed` where it
+// is written, `known` its known texts (a copy, held apart from what a row's
+// characters may overwrite). Inline: it runs for each cell of each row.
+[[gnu::always_inline]] inline std::string_view value_text(Shown shown, float value, ShortestText& shortest,
+                                                          FixedText& fixed, KnownTexts known) {
   if (shown == Shown::entry) {
     const auto bits = bit_cast<std::uint32_t>(value);
-    for (std::size_t i = 0; i < room.known.texts.size(); ++i) {
-      const std::string_view text = room.known.texts[i];
-      if (!text.empty() && bit_cast<std::uint32_t>(room.known.values[i]) == bits) return text;
+    for (std::size_t i = 0; i < known.texts.size(); ++i) {
+      const std::string_view text = known.texts[i];
+      if (!text.empty() && bit_cast<std::uint32_t>(known.values[i]) == bits) return text;
     }
-    return write_shortest(value, room.shortest);
+    return write_shortest(value, shortest);
   }
   if (shown == Shown::verdict) return value != 0.0F ? "true" : "false";
-  return write_fixed(value, shown == Shown::two_decimals ? 2 : 3, room.fixed);
+  return write_fixed(value, shown == Shown::two_decimals ? 2 : 3, fixed);
+}
+
+[[gnu::always_inline]] inline std::string_view value_text(Shown shown, float value, ValueRoom& room) {
+  return value_text(shown, value, room.shortest, room.fixed, room.known);
 }
 
 // The digits of a count, without a division by a variable.

@@ -245,6 +245,9 @@ struct KeptFields {
   std::span<const std::string_view> values;  // as read, one for each name, or none for the header
   std::span<const std::string> shown_names;  // the same in UTF-8 (kept_text.hpp), for the formats that show text
   std::span<const std::string_view> shown_values;
+  // No value holds a byte that would split a csv field (a comma, a quote, a
+  // ';', a tab, a CR or a LF): a batch line read without quotes that has none.
+  bool values_unsplit = false;
 };
 
 }  // namespace console

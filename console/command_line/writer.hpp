@@ -8,6 +8,8 @@
 // whole at the end (docs/output_formats.md).
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,6 +35,21 @@ struct ChartRoom {
 // The chart's room on standard output (`at_terminal`: it is a terminal).
 ChartRoom chart_room(bool at_terminal);
 
+// A cell of a csv row: the place of its value in the row, and how it is shown.
+struct CsvCell {
+  std::uint8_t place = 0;
+  Shown shown = Shown::entry;
+};
+
+// The cells of a table's csv row, found once (the columns shown, then the
+// count columns), where each row would test every column again.
+struct CsvCells {
+  std::array<CsvCell, 32> cells{};
+  std::size_t count = 0;
+  bool found = false;
+  bool fit = false;  // the table has no more cells than `cells` holds
+};
+
 // What a writer keeps between its calls.
 struct WriterState {
   Screenful screenful;  // the aligned table's place on the screen
@@ -50,8 +67,9 @@ struct WriterState {
   HeldRows held;
   std::vector<std::size_t> plotted;
   ChartRoom room;
-  bool full = false;  // a row came beyond most_held_rows: nothing is drawn
-  KnownTexts known;   // of the row written next (the loads set them before it)
+  bool full = false;   // a row came beyond most_held_rows: nothing is drawn
+  KnownTexts known;    // of the row written next (the loads set them before it)
+  CsvCells csv_cells;  // of the table the csv rows are written in
 };
 
 struct Writer {

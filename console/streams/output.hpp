@@ -86,6 +86,15 @@ void write_output_through(Output& output, std::string_view text);
   output.used += text.size();
 }
 
+// Room for `size` bytes at the block's end, to be written in place and then
+// taken with take_room; null at a terminal or where the block has less left,
+// where write_output is the way.
+[[gnu::always_inline]] inline char* room_at_end(Output& output, std::size_t size) {
+  if (output.unbuffered || output.used + size > output_block_size) return nullptr;
+  return output.block.get() + output.used;
+}
+[[gnu::always_inline]] inline void take_room(Output& output, std::size_t size) { output.used += size; }
+
 void flush_output(Output& output);
 
 // What is held written as far as it goes (a table's whole rows), a failure

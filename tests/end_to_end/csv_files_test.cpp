@@ -572,4 +572,60 @@ TEST_F(CommandLineFiles, LaddersThatWouldMisreadAreUsageErrors) {
             row_alone(powder_charge, {"1", "25", "45"}) + row_alone(powder_charge, {"1", "25", "5"}));
 }
 
+TEST_F(CommandLineFiles, AKeptCellIsQuotedWhereItNeedsItWhateverItsLineHeld) {
+  // Lines without quotes in each dialect, and one with: a cell in quotes
+  // where it holds a comma, a ';', a tab or a quote, or begins with '#'.
+  const struct {
+    std::string file;
+    std::string kept;
+  } cases[] = {
+      {"name,weight,velocity\nSierra 150,150,3000\n", "Sierra 150,"},
+      {"name;weight;velocity\nSierra 150;150;3000\n", "Sierra 150,"},
+      {"name;weight;velocity\nx,y;150;3000\n", "\"x,y\","},
+      {"name\tweight\tvelocity\nx,y\t150\t3000\n", "\"x,y\","},
+      {"name\tweight\tvelocity\na;b\t150\t3000\n", "\"a;b\","},
+      {"name,weight,velocity\na;b,150,3000\n", "\"a;b\","},
+      {"name,weight,velocity\na\tb,150,3000\n", "\"a\tb\","},
+      {"name;weight;velocity\na\tb;150;3000\n", "\"a\tb\","},
+      {"name,weight,velocity\n#2 Sierra,150,3000\n", "\"#2 Sierra\","},
+      {"name,weight,velocity\n\"say \"\"hi\"\"\",150,3000\n", "\"say \"\"hi\"\"\","},
+      {"name,weight,velocity\n\" padded \",150,3000\n", "\" padded \","},
+  };
+  const std::string row = row_alone(game_weight, {"150", "3000"});
+  for (const auto& c : cases) {
+    write("kept.csv", c.file);
+    const ProgramRun run = in_folder(game_weight, {"--batch", "--format=csv", "--output-delimiter=,", "kept.csv"});
+    EXPECT_EQ(run.err, "") << testing::PrintToString(c.file);
+    EXPECT_EQ(run.out.substr(run.out.find('\n') + 1), c.kept + row) << testing::PrintToString(c.file);
+  }
+}
+
+TEST_F(CommandLineFiles, ABatchOverManyBlocksOfOutputIsItsRowsOneByOne) {
+  // Long names, so that the rows fill the output's block many times over,
+  // each row written whole wherever the block fills.
+  const std::vector<std::vector<std::string>> loads{{"150", "3000"}, {"87.244", "1600.61"}, {"236.9", "2599.5"}};
+  std::vector<std::string> rows;
+  for (const std::vector<std::string>& load : loads) rows.push_back(row_alone(game_weight, load));
+  std::string file = "name,weight,velocity\n";
+  std::string expected;
+  for (std::size_t i = 0; i < 6000; ++i) {
+    // Every other name holds a comma: in quotes as read, and as written.
+    const std::string name = "Load " + std::to_string(i) + (i % 2 == 0 ? " of the bench " : " of the bench, ") +
+                             std::string(i % 61, 'x') + " end";
+    const std::string cell = i % 2 == 0 ? name : "\"" + name + "\"";
+    const std::vector<std::string>& load = loads[i % loads.size()];
+    file += cell + "," + load[0] + "," + load[1] + "\n";
+    expected += cell + "," + rows[i % loads.size()];
+  }
+  write("many.csv", file);
+  const ProgramRun run = in_folder(game_weight, {"--batch", "--format=csv", "many.csv"});
+  EXPECT_EQ(run.err, "");
+  ASSERT_GT(run.out.size(), 4 * 65536U);
+  const std::string rows_written = run.out.substr(run.out.find('\n') + 1);
+  const auto differ = std::mismatch(rows_written.begin(), rows_written.end(), expected.begin(), expected.end());
+  EXPECT_TRUE(rows_written == expected) << "they differ from byte " << differ.first - rows_written.begin() << ": "
+                                        << testing::PrintToString(
+                                               std::string(differ.first, rows_written.end()).substr(0, 80));
+}
+
 }  // namespace

@@ -341,4 +341,18 @@ TEST_F(Pictures, ABatchPastTheRowsAPictureHoldsStopsWithNothingDrawn) {
   EXPECT_EQ(run.err, "game_weight: --format=svg takes at most 10000 rows: the batch stops there; use csv for more\n");
 }
 
+TEST_F(Pictures, ATableOfEveryColumnDrawsALimitLineOnlyForALimitGiven) {
+  // powder_charge's table with what the shelf allows has the most columns
+  // of either program, and no limit of its own: no limit line in its svg,
+  // nor in its chart's legend.
+  const std::string powder_charge = POWDER_CHARGE_PATH;
+  RunOptions options;
+  options.arguments = {"--batch", "--format=svg", "--cases-on-hand=100", "--bullets-on-hand=80", "--per=20,50"};
+  const ProgramRun svg = run_program(powder_charge, "powder,price,charge\n10,20,30\n5,25,40\n", options);
+  ASSERT_EQ(svg.exit_code, 0) << svg.err;
+  EXPECT_NE(svg.out.find("<svg"), std::string::npos);
+  EXPECT_EQ(svg.out.find("stroke-dasharray"), std::string::npos);
+  EXPECT_EQ(svg.out.find(">-- "), std::string::npos);
+}
+
 }  // namespace

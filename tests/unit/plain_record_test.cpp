@@ -4,6 +4,8 @@
 // dialect, over every line of a few characters that matter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,32 @@ TEST(PlainRecord, SplitsEveryShortLineAsTheFullReaderDoes) {
   }
 }
 
+TEST(PlainRecord, SplitsLinesOverSeveralBlocksAsTheFullReaderDoes) {
+  // Lines of up to three blocks and a few bytes, a stop at any place in a
+  // block or across two: controls taken with the stops and ordinary all
+  // the same, and bytes above ASCII, which the record notes.
+  const std::string alphabet = std::string("1a \t,;\x01\x08\x0b\x1f\x7f\x80\xe9\xff") + "\xc3\xa9";
+  std::mt19937 random(20270103);
+  for (int round = 0; round < 4000; ++round) {
+    const std::size_t length = random() % 52;
+    std::string line;
+    for (std::size_t i = 0; i < length; ++i) line += alphabet[random() % alphabet.size()];
+    // The next line beyond the block the line ends in, or nothing after it.
+    const std::string bytes = line + (round % 2 == 0 ? "\nnext,line;\tof\xe9 more bytes than a block" : "\n");
+    for (const console::Dialect& dialect : dialects) {
+      console::CsvRecord plain;
+      ASSERT_EQ(console::split_plain_record(bytes, dialect, plain), line.size()) << testing::PrintToString(line);
+      console::CsvRecord full;
+      console::split_record(line, dialect, full);
+      EXPECT_EQ(split_of(plain), split_of(full))
+          << testing::PrintToString(line) << " with " << console::delimiter_name(dialect.delimiter);
+      const bool ascii =
+          std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+      EXPECT_EQ(plain.ascii, ascii) << testing::PrintToString(line);
+    }
+  }
+}
+
 TEST(PlainRecord, FieldsAreViewsIntoTheLine) {
   const std::string bytes = "Sierra 150 , 150.5,3000\n";
   console::CsvRecord record;
@@ -77,6 +105,9 @@ TEST(PlainRecord, LeavesToTheFullReaderWhatIsNotAPlainLine) {
       {"\"Sierra\",150\n", "a quote"},
       {"150,3\"000\n", "a quote inside a field"},
       {std::string("150,\0", 5) + "3000\n", "a NUL byte"},
+      {"Sierra 150 of the bench,150.5,3000 \"\n", "a quote in the third block"},
+      {std::string("Sierra 150 of the bench\0", 24) + "150.5,3000\n", "a NUL byte in the second block"},
+      {"Sierra 150 of the bench,150.5,3000", "no line end in three blocks"},
       {"150,3000", "no line end yet"},
       {std::string(console::longest_entry + 1, '1') + "\n", "a line longer than an entry"},
   };
