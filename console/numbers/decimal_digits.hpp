@@ -3,6 +3,10 @@
 // the programs write: fixed and shortest formatting, ladders' values, counts.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include "console/numbers/working.hpp"
 
 namespace console {
@@ -13,5 +17,69 @@ namespace console {
 // is 0. Written in 64 bits, where the compiler multiplies rather than
 // divides, once the value fits, as every value below 2^64 does.
 char* write_digits_backwards(char* end, uint128 value, int decimals = 0);
+
+// "00" to "99": two digits for each division by 100.
+inline constexpr std::array<char, 200> digit_pairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The two digits of `pair` (below 100) just before `end`.
+inline void write_pair(char* end, std::uint32_t pair) {
+  std::memcpy(end - 2, digit_pairs.data() + 2 * std::size_t{pair}, 2);
+}
+
+// The digits of `value`, one at least, backwards from `end`, two at a time:
+// a division by 100 of a value below 2^32 is a multiplication by
+// ceil(2^37 ÷ 100) and a shift by 37, exact below 2^37 ÷ 28, as compilers
+// write it, here in 64 bits, where the value stays between the steps.
+[[gnu::always_inline]] inline char* write_whole_backwards(char* end, std::uint32_t value) {
+  std::uint64_t left = value;
+  while (left >= 100) {
+    const std::uint64_t rest = (left * 0x51EB851FU) >> 37;
+    write_pair(end, static_cast<std::uint32_t>(left - 100 * rest));
+    end -= 2;
+    left = rest;
+  }
+  if (left >= 10) {
+    write_pair(end, static_cast<std::uint32_t>(left));
+    return end - 2;
+  }
+  *--end = static_cast<char>('0' + left);
+  return end;
+}
+
+// write_digits_backwards for `decimals` known to the compiler (0 to 3) and
+// a value that fits 32 bits: inline, every division one by a constant in 32
+// bits, a multiplication and a shift, for the formatting of results.
+template <int decimals>
+[[gnu::always_inline]] inline char* write_fixed_digits_backwards(char* end, std::uint32_t value) {
+  static_assert(decimals >= 0 && decimals <= 3);
+  if constexpr (decimals == 0) {
+    return write_whole_backwards(end, value);
+  } else if constexpr (decimals == 1) {
+    const std::uint32_t whole = value / 10;
+    end[-1] = static_cast<char>('0' + (value - 10 * whole));
+    end[-2] = '.';
+    return write_whole_backwards(end - 2, whole);
+  } else if constexpr (decimals == 2) {
+    const std::uint32_t whole = value / 100;
+    write_pair(end, value - 100 * whole);
+    end[-3] = '.';
+    return write_whole_backwards(end - 3, whole);
+  } else {
+    const std::uint32_t whole = value / 1000;
+    const std::uint32_t part = value - 1000 * whole;
+    const std::uint32_t tenths = part / 100;
+    write_pair(end, part - 100 * tenths);
+    end[-3] = static_cast<char>('0' + tenths);
+    end[-4] = '.';
+    return write_whole_backwards(end - 4, whole);
+  }
+}
 
 }  // namespace console
