@@ -29,24 +29,35 @@ inline constexpr std::array<char, 200> digit_pairs = [] {
 }();
 
 // The two digits of `pair` (below 100) just before `end`.
-inline void write_pair(char* end, std::uint32_t pair) {
-  std::memcpy(end - 2, digit_pairs.data() + 2 * std::size_t{pair}, 2);
+[[gnu::always_inline]] inline void write_pair(char* end, std::uint64_t pair) {
+  std::memcpy(end - 2, digit_pairs.data() + 2 * pair, 2);
 }
 
-// The digits of `value`, one at least, backwards from `end`, two at a time:
-// a division by 100 of a value below 2^32 is a multiplication by
-// ceil(2^37 ÷ 100) and a shift by 37, exact below 2^37 ÷ 28, as compilers
-// write it, here in 64 bits, where the value stays between the steps.
+// value ÷ divisor for a value below 2^32: a multiplication by ceil(2^shift
+// ÷ divisor) and a shift, as compilers write a constant divisor where they
+// optimise for speed and not where for size (a division there). Exact, as
+// the multiplier exceeds 2^shift ÷ divisor by at most 2^(shift - 32) ÷
+// divisor (Granlund and Montgomery).
+template <std::uint64_t divisor, int shift>
+[[gnu::always_inline]] inline std::uint64_t divide(std::uint64_t value) {
+  constexpr std::uint64_t multiplier = ((std::uint64_t{1} << shift) + divisor - 1) / divisor;
+  static_assert(multiplier < (std::uint64_t{1} << 32) &&
+                multiplier * divisor - (std::uint64_t{1} << shift) <= (std::uint64_t{1} << (shift - 32)));
+  return (value * multiplier) >> shift;
+}
+
+// The digits of `value`, one at least, backwards from `end`, two at a time,
+// in 64-bit registers, where the value stays between the steps.
 [[gnu::always_inline]] inline char* write_whole_backwards(char* end, std::uint32_t value) {
   std::uint64_t left = value;
   while (left >= 100) {
-    const std::uint64_t rest = (left * 0x51EB851FU) >> 37;
-    write_pair(end, static_cast<std::uint32_t>(left - 100 * rest));
+    const std::uint64_t rest = divide<100, 37>(left);
+    write_pair(end, left - 100 * rest);
     end -= 2;
     left = rest;
   }
   if (left >= 10) {
-    write_pair(end, static_cast<std::uint32_t>(left));
+    write_pair(end, left);
     return end - 2;
   }
   *--end = static_cast<char>('0' + left);
@@ -54,31 +65,31 @@ inline void write_pair(char* end, std::uint32_t pair) {
 }
 
 // write_digits_backwards for `decimals` known to the compiler (0 to 3) and
-// a value that fits 32 bits: inline, every division one by a constant in 32
-// bits, a multiplication and a shift, for the formatting of results.
+// a value that fits 32 bits: inline, with no division, for the formatting
+// of results.
 template <int decimals>
 [[gnu::always_inline]] inline char* write_fixed_digits_backwards(char* end, std::uint32_t value) {
   static_assert(decimals >= 0 && decimals <= 3);
   if constexpr (decimals == 0) {
     return write_whole_backwards(end, value);
   } else if constexpr (decimals == 1) {
-    const std::uint32_t whole = value / 10;
+    const std::uint64_t whole = divide<10, 35>(value);
     end[-1] = static_cast<char>('0' + (value - 10 * whole));
     end[-2] = '.';
-    return write_whole_backwards(end - 2, whole);
+    return write_whole_backwards(end - 2, static_cast<std::uint32_t>(whole));
   } else if constexpr (decimals == 2) {
-    const std::uint32_t whole = value / 100;
+    const std::uint64_t whole = divide<100, 37>(value);
     write_pair(end, value - 100 * whole);
     end[-3] = '.';
-    return write_whole_backwards(end - 3, whole);
+    return write_whole_backwards(end - 3, static_cast<std::uint32_t>(whole));
   } else {
-    const std::uint32_t whole = value / 1000;
-    const std::uint32_t part = value - 1000 * whole;
-    const std::uint32_t tenths = part / 100;
+    const std::uint64_t whole = divide<1000, 38>(value);
+    const std::uint64_t part = value - 1000 * whole;
+    const std::uint64_t tenths = divide<100, 37>(part);
     write_pair(end, part - 100 * tenths);
     end[-3] = static_cast<char>('0' + tenths);
     end[-4] = '.';
-    return write_whole_backwards(end - 4, whole);
+    return write_whole_backwards(end - 4, static_cast<std::uint32_t>(whole));
   }
 }
 
