@@ -30,7 +30,7 @@ ExactFloat exact_value(float value) {
 
 // Any finite value, for those write_fixed's own path does not take: from
 // 2^22 on (whole numbers from 2^23 on, up to 2^128), and below 2^-62 zeros.
-[[gnu::noinline]] std::string_view write_any_fixed(float value, int decimals, FixedText& text) {
+[[gnu::noinline, gnu::cold]] std::string_view write_any_fixed(float value, int decimals, FixedText& text) {
   // A float is an integer times a power of two, so value × 10^decimals is a
   // fraction with a power-of-two denominator: its rounding to an integer, to
   // nearest with ties to even, is exact in integers. The largest float is
