@@ -175,7 +175,7 @@ Digits whole_number_digits(std::uint32_t whole) {
 // is even: twice the distance against 10^decimals on the scale 10^decimals
 // × 2^shift. In 64 bits: the product is below 2^34 and shift at most 40.
 template <int decimals>
-std::uint64_t rounding_that_reads_back(std::uint32_t significand, int shift, bool even) {
+[[gnu::always_inline]] inline std::uint64_t rounding_that_reads_back(std::uint32_t significand, int shift, bool even) {
   constexpr std::uint64_t scale = powers_of_ten[decimals];
   const std::uint64_t scaled = std::uint64_t{significand} * scale;
   // The part below the point plus half less one carries where it is above
@@ -203,6 +203,21 @@ std::uint64_t rounding_that_reads_back(std::uint32_t significand, int shift, boo
 char* few_decimals_text(std::uint32_t significand, int exponent, char* end) {
   const int shift = -exponent;
   const bool even = significand % 2 == 0;
+  if (exponent <= -10) {
+    // Below 2^14 the gaps are below 0.001, so a decimal with fewer digits
+    // that reads back, within half a gap of the value, lies within 0.0005
+    // of it and is the rounding to three decimals with zeros at its end:
+    // that one rounding decides, its trailing zeros dropped. Below 2^24 in
+    // thousandths.
+    const auto thousandths = static_cast<std::uint32_t>(rounding_that_reads_back<3>(significand, shift, even));
+    if (thousandths == 0) return nullptr;
+    const std::uint64_t hundredths = divide<10, 35>(thousandths);
+    if (thousandths != 10 * hundredths) return write_fixed_digits_backwards<3>(end, thousandths);
+    const std::uint64_t tenths = divide<10, 35>(hundredths);
+    if (hundredths != 10 * tenths) return write_fixed_digits_backwards<2>(end, static_cast<std::uint32_t>(hundredths));
+    return write_fixed_digits_backwards<1>(end, static_cast<std::uint32_t>(tenths));
+  }
+  // From 2^14 on, the fewest decimals first.
   if (const std::uint64_t rounded = rounding_that_reads_back<1>(significand, shift, even)) {
     return write_fixed_digits_backwards<1>(end, static_cast<std::uint32_t>(rounded));
   }
