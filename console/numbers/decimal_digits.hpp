@@ -29,8 +29,16 @@ inline constexpr std::array<char, 200> digit_pairs = [] {
 }();
 
 // The two digits of `pair` (below 100) just before `end`.
-[[gnu::always_inline]] inline void write_pair(char* end, std::uint64_t pair) {
-  std::memcpy(end - 2, digit_pairs.data() + 2 * pair, 2);
+[[gnu::always_inline]] inline void write_pair(char* end, std::uint32_t pair) {
+  std::memcpy(end - 2, digit_pairs.data() + 2 * std::size_t{pair}, 2);
+}
+
+// The remainder value − multiple × divisor, where it is below 2^32, in 32
+// bits (modulo 2^32 it is the same), where a multiplication by a small
+// constant is one instruction.
+[[gnu::always_inline]] inline std::uint32_t remainder(std::uint64_t value, std::uint64_t multiple,
+                                                      std::uint32_t divisor) {
+  return static_cast<std::uint32_t>(value) - divisor * static_cast<std::uint32_t>(multiple);
 }
 
 // value ÷ divisor for a value below 2^32: a multiplication by ceil(2^shift
@@ -52,12 +60,12 @@ template <std::uint64_t divisor, int shift>
   std::uint64_t left = value;
   while (left >= 100) {
     const std::uint64_t rest = divide<100, 37>(left);
-    write_pair(end, left - 100 * rest);
+    write_pair(end, remainder(left, rest, 100));
     end -= 2;
     left = rest;
   }
   if (left >= 10) {
-    write_pair(end, left);
+    write_pair(end, static_cast<std::uint32_t>(left));
     return end - 2;
   }
   *--end = static_cast<char>('0' + left);
@@ -74,19 +82,19 @@ template <int decimals>
     return write_whole_backwards(end, value);
   } else if constexpr (decimals == 1) {
     const std::uint64_t whole = divide<10, 35>(value);
-    end[-1] = static_cast<char>('0' + (value - 10 * whole));
+    end[-1] = static_cast<char>('0' + remainder(value, whole, 10));
     end[-2] = '.';
     return write_whole_backwards(end - 2, static_cast<std::uint32_t>(whole));
   } else if constexpr (decimals == 2) {
     const std::uint64_t whole = divide<100, 37>(value);
-    write_pair(end, value - 100 * whole);
+    write_pair(end, remainder(value, whole, 100));
     end[-3] = '.';
     return write_whole_backwards(end - 3, static_cast<std::uint32_t>(whole));
   } else {
     const std::uint64_t whole = divide<1000, 38>(value);
-    const std::uint64_t part = value - 1000 * whole;
+    const std::uint32_t part = remainder(value, whole, 1000);
     const std::uint64_t tenths = divide<100, 37>(part);
-    write_pair(end, part - 100 * tenths);
+    write_pair(end, remainder(part, tenths, 100));
     end[-3] = static_cast<char>('0' + tenths);
     end[-4] = '.';
     return write_whole_backwards(end - 4, static_cast<std::uint32_t>(whole));
