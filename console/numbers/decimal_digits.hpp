@@ -92,9 +92,9 @@ template <int decimals>
     return write_whole_backwards(end - 3, static_cast<std::uint32_t>(whole));
   } else {
     const std::uint64_t whole = divide<1000, 38>(value);
-    const std::uint32_t part = remainder(value, whole, 1000);
-    const std::uint64_t tenths = divide<100, 37>(part);
-    write_pair(end, remainder(part, tenths, 100));
+    const std::uint32_t thousandths = remainder(value, whole, 1000);
+    const std::uint64_t tenths = divide<100, 37>(thousandths);
+    write_pair(end, remainder(thousandths, tenths, 100));
     end[-3] = static_cast<char>('0' + tenths);
     end[-4] = '.';
     return write_whole_backwards(end - 4, static_cast<std::uint32_t>(whole));

@@ -69,17 +69,17 @@ ExactFloat exact_value(float value) {
 
 // A value from 2^-62 to below 2^22 (a biased exponent field from 88 to
 // 148), the results as they come, written backwards from `end` without its
-// sign: value × 10^decimals is significand × 10^decimals ÷ 2^(shift + 1)
-// with shift from 1 to 61, the product below 2^34 in 64 bits and its rounding at
-// most 2^22 × 1000, below 2^32, where the decimals are taken off in 32 bits.
+// sign. value × 10^decimals is significand × 10^decimals ÷ 2^(shift + 1),
+// shift from 1 to 61: the product is below 2^34, in 64 bits, and its
+// rounding at most 2^22 × 1000, below 2^32, where the digits are taken off.
 template <int decimals>
 [[gnu::always_inline]] inline char* write_below_2_22(char* end, std::uint32_t bits) {
   const std::uint64_t scaled = std::uint64_t{(bits & 0x7FFFFF) | 0x800000U} * powers_of_ten[decimals];
   // One less than the shift from 2^-decimals units to ones: 1 to 61.
   const std::uint32_t shift = 149 - ((bits >> 23) & 0xFF);
   // To nearest, ties to even: taken one less but for an odd last digit, the
-  // part below the point carries where it is above half, or half and odd;
-  // (below + 2^shift) ÷ 2^(shift + 1) in two halvings.
+  // fraction carries where it is above half, or half and odd; (below +
+  // 2^shift) ÷ 2^(shift + 1) in two halvings.
   const std::uint64_t odd = (scaled >> shift >> 1) & 1;
   const std::uint64_t below = scaled - 1 + odd;  // scaled is at least 2^23
   const auto rounded = static_cast<std::uint32_t>(((below >> shift) + 1) >> 1);

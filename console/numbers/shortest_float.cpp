@@ -178,8 +178,8 @@ template <int decimals>
 [[gnu::always_inline]] inline std::uint64_t rounding_that_reads_back(std::uint32_t significand, int shift, bool even) {
   constexpr std::uint64_t scale = powers_of_ten[decimals];
   const std::uint64_t scaled = std::uint64_t{significand} * scale;
-  // The part below the point plus half less one carries where it is above
-  // half, and the odd bit adds the one that carries a tie to the even one.
+  // The fraction plus half less one carries where it is above half, and
+  // the odd bit adds the one that carries a tie to the even neighbour.
   const std::uint64_t odd = (scaled >> shift) & 1;
   const std::uint64_t rounded = (scaled + (std::uint64_t{1} << (shift - 1)) - 1 + odd) >> shift;
   const std::uint64_t near = rounded << shift;
