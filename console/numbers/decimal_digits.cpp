@@ -13,7 +13,7 @@ char* write_narrow_backwards(char* end, std::uint64_t value, int decimals) {
     int left = decimals;
     for (; left >= 2; left -= 2) {
       const std::uint64_t rest = value / 100;
-      write_pair(end, remainder(value, rest, 100));
+      write_pair(end, small_remainder(value, rest, 100));
       end -= 2;
       value = rest;
     }
@@ -27,7 +27,7 @@ char* write_narrow_backwards(char* end, std::uint64_t value, int decimals) {
   // Above 32 bits two digits at a time in 64, then in 32.
   while (value >> 32 != 0) {
     const std::uint64_t rest = value / 100;
-    write_pair(end, remainder(value, rest, 100));
+    write_pair(end, small_remainder(value, rest, 100));
     end -= 2;
     value = rest;
   }

@@ -36,8 +36,8 @@ inline constexpr std::array<char, 200> digit_pairs = [] {
 // The remainder value − multiple × divisor, where it is below 2^32, in 32
 // bits (modulo 2^32 it is the same), where a multiplication by a small
 // constant is one instruction.
-[[gnu::always_inline]] inline std::uint32_t remainder(std::uint64_t value, std::uint64_t multiple,
-                                                      std::uint32_t divisor) {
+[[gnu::always_inline]] inline std::uint32_t small_remainder(std::uint64_t value, std::uint64_t multiple,
+                                                            std::uint32_t divisor) {
   return static_cast<std::uint32_t>(value) - divisor * static_cast<std::uint32_t>(multiple);
 }
 
@@ -47,7 +47,7 @@ inline constexpr std::array<char, 200> digit_pairs = [] {
 // the multiplier exceeds 2^shift ÷ divisor by at most 2^(shift - 32) ÷
 // divisor (Granlund and Montgomery).
 template <std::uint64_t divisor, int shift>
-[[gnu::always_inline]] inline std::uint64_t divide(std::uint64_t value) {
+[[gnu::always_inline]] inline std::uint64_t small_quotient(std::uint64_t value) {
   constexpr std::uint64_t multiplier = ((std::uint64_t{1} << shift) + divisor - 1) / divisor;
   static_assert(multiplier < (std::uint64_t{1} << 32) &&
                 multiplier * divisor - (std::uint64_t{1} << shift) <= (std::uint64_t{1} << (shift - 32)));
@@ -59,8 +59,8 @@ template <std::uint64_t divisor, int shift>
 [[gnu::always_inline]] inline char* write_whole_backwards(char* end, std::uint32_t value) {
   std::uint64_t left = value;
   while (left >= 100) {
-    const std::uint64_t rest = divide<100, 37>(left);
-    write_pair(end, remainder(left, rest, 100));
+    const std::uint64_t rest = small_quotient<100, 37>(left);
+    write_pair(end, small_remainder(left, rest, 100));
     end -= 2;
     left = rest;
   }
@@ -81,20 +81,20 @@ template <int decimals>
   if constexpr (decimals == 0) {
     return write_whole_backwards(end, value);
   } else if constexpr (decimals == 1) {
-    const std::uint64_t whole = divide<10, 35>(value);
-    end[-1] = static_cast<char>('0' + remainder(value, whole, 10));
+    const std::uint64_t whole = small_quotient<10, 35>(value);
+    end[-1] = static_cast<char>('0' + small_remainder(value, whole, 10));
     end[-2] = '.';
     return write_whole_backwards(end - 2, static_cast<std::uint32_t>(whole));
   } else if constexpr (decimals == 2) {
-    const std::uint64_t whole = divide<100, 37>(value);
-    write_pair(end, remainder(value, whole, 100));
+    const std::uint64_t whole = small_quotient<100, 37>(value);
+    write_pair(end, small_remainder(value, whole, 100));
     end[-3] = '.';
     return write_whole_backwards(end - 3, static_cast<std::uint32_t>(whole));
   } else {
-    const std::uint64_t whole = divide<1000, 38>(value);
-    const std::uint32_t thousandths = remainder(value, whole, 1000);
-    const std::uint64_t tenths = divide<100, 37>(thousandths);
-    write_pair(end, remainder(thousandths, tenths, 100));
+    const std::uint64_t whole = small_quotient<1000, 38>(value);
+    const std::uint32_t thousandths = small_remainder(value, whole, 1000);
+    const std::uint64_t tenths = small_quotient<100, 37>(thousandths);
+    write_pair(end, small_remainder(thousandths, tenths, 100));
     end[-3] = static_cast<char>('0' + tenths);
     end[-4] = '.';
     return write_whole_backwards(end - 4, static_cast<std::uint32_t>(whole));

@@ -211,9 +211,9 @@ char* few_decimals_text(std::uint32_t significand, int exponent, char* end) {
     // thousandths.
     const auto thousandths = static_cast<std::uint32_t>(rounding_that_reads_back<3>(significand, shift, even));
     if (thousandths == 0) return nullptr;
-    const std::uint64_t hundredths = divide<10, 35>(thousandths);
+    const std::uint64_t hundredths = small_quotient<10, 35>(thousandths);
     if (thousandths != 10 * hundredths) return write_fixed_digits_backwards<3>(end, thousandths);
-    const std::uint64_t tenths = divide<10, 35>(hundredths);
+    const std::uint64_t tenths = small_quotient<10, 35>(hundredths);
     if (hundredths != 10 * tenths) return write_fixed_digits_backwards<2>(end, static_cast<std::uint32_t>(hundredths));
     return write_fixed_digits_backwards<1>(end, static_cast<std::uint32_t>(tenths));
   }
