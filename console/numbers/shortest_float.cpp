@@ -170,10 +170,10 @@ Digits whole_number_digits(std::uint32_t whole) {
 
 // value × 10^decimals, the value significand ÷ 2^shift, rounded to nearest
 // with ties to even, where that rounding reads back; 0 where it does not or
-// rounds to zero. It reads back where it lies within half a gap (2^(shift
-// - 1) on this scale) of the value, the bound itself where the significand
-// is even: twice the distance against 10^decimals on the scale 10^decimals
-// × 2^shift. In 64 bits: the product is below 2^34 and shift at most 40.
+// rounds to zero. It reads back where it lies within half a gap (2^-shift
+// ÷ 2) of the value, the bound itself where the significand is even: on
+// the scale 10^decimals × 2^shift, twice the distance against 10^decimals.
+// In 64 bits: the product is below 2^34 and shift at most 40.
 template <int decimals>
 [[gnu::always_inline]] inline std::uint64_t rounding_that_reads_back(std::uint32_t significand, int shift, bool even) {
   constexpr std::uint64_t scale = powers_of_ten[decimals];
