@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 // Checks the two exact number conversions against independent ones:
 // - formatting: format_fixed against the C library's printf ("%.2f" and
-//   "%.3f") on every finite float, and write_shortest against std::to_chars
-//   without a format on every finite float;
+//   "%.3f", and with --format-only "%.0f" and "%.1f" too, as the totals and
+//   pictures write them) on every finite float, and write_shortest against
+//   std::to_chars without a format on every finite float;
 // - entry: parse_number (strtof underneath) against std::from_chars on
 //   decimals next to the halfway points between adjacent floats, where a
 //   wrong rounding shows, and on decimals drawn at random.
 // Prints the counts and exits 1 on any mismatch.
 //
-//   verify_number_text [entry draws, default 10000000] [--entries-only | --shortest-only | --typed-only]
+//   verify_number_text [entry draws, default 10000000]
+//                      [--entries-only | --shortest-only | --typed-only | --format-only]
 
 #include <atomic>
 #include <bit>
@@ -210,6 +212,11 @@ int main(int argc, char** argv) {
   const std::uint64_t entries = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 10'000'000ULL;
   if (argc > 2 && std::string(argv[2]) == "--shortest-only") return check_every_float_shortest() == 0 ? 0 : 1;
   if (argc > 2 && std::string(argv[2]) == "--typed-only") return check_typed_decimals() == 0 ? 0 : 1;
+  if (argc > 2 && std::string(argv[2]) == "--format-only") {
+    std::uint64_t wrong = 0;
+    for (int decimals = 0; decimals <= 3; ++decimals) wrong += check_every_float(decimals);
+    return wrong == 0 ? 0 : 1;
+  }
   std::uint64_t mismatches = check_typed_decimals();
   mismatches += check_entries(entries);
   if (argc > 2 && std::string(argv[2]) == "--entries-only") return mismatches == 0 ? 0 : 1;

@@ -1,59 +1,55 @@
 // SPDX-License-Identifier: MIT
 #include "console/numbers/decimal_digits.hpp"
 
-#include <array>
 #include <cstdint>
-#include <cstring>
 
 namespace console {
 namespace {
 
-// "00" to "99": two digits for each division by 100.
-constexpr std::array<char, 200> digit_pairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+// The digits of a value below 2^64 as write_digits_backwards writes them:
+// the decimals two at a time, then the point, then the whole part.
+char* write_narrow_backwards(char* end, std::uint64_t value, int decimals) {
+  if (decimals > 0) {
+    int left = decimals;
+    for (; left >= 2; left -= 2) {
+      const std::uint64_t rest = value / 100;
+      write_pair(end, small_remainder(value, rest, 100));
+      end -= 2;
+      value = rest;
+    }
+    if (left > 0) {
+      const std::uint64_t rest = value / 10;
+      *--end = static_cast<char>('0' + (value - 10 * rest));
+      value = rest;
+    }
+    *--end = '.';
   }
-  return pairs;
-}();
-
-// The digits of `value`, one at least, backwards from `end`, two at a time.
-char* write_whole_backwards(char* end, std::uint64_t value) {
-  while (value >= 100) {
+  // Above 32 bits two digits at a time in 64, then in 32.
+  while (value >> 32 != 0) {
+    const std::uint64_t rest = value / 100;
+    write_pair(end, small_remainder(value, rest, 100));
     end -= 2;
-    std::memcpy(end, digit_pairs.data() + 2 * (value % 100), 2);
-    value /= 100;
+    value = rest;
   }
-  if (value >= 10) {
-    end -= 2;
-    std::memcpy(end, digit_pairs.data() + 2 * value, 2);
-    return end;
-  }
-  *--end = static_cast<char>('0' + value);
-  return end;
+  return write_whole_backwards(end, static_cast<std::uint32_t>(value));
 }
 
-}  // namespace
-
-char* write_digits_backwards(char* end, uint128 value, int decimals) {
+// Beyond 64 bits (a float above 2^64) a digit at a time, until the rest fits.
+[[gnu::noinline]] char* write_wide_backwards(char* end, uint128 value, int decimals) {
   int written = 0;
-  // Beyond 64 bits (a float above 2^64) a digit at a time.
   while (value >> 64 != 0) {
     *--end = static_cast<char>('0' + static_cast<int>(value % 10));
     value /= 10;
     if (++written == decimals) *--end = '.';
   }
-  auto small = static_cast<std::uint64_t>(value);
-  // The decimals, zeros where the value has fewer, then the point.
-  if (written < decimals) {
-    for (; written < decimals; ++written) {
-      *--end = static_cast<char>('0' + small % 10);
-      small /= 10;
-    }
-    *--end = '.';
-  }
-  return write_whole_backwards(end, small);
+  return write_narrow_backwards(end, static_cast<std::uint64_t>(value), written < decimals ? decimals - written : 0);
+}
+
+}  // namespace
+
+char* write_digits_backwards(char* end, uint128 value, int decimals) {
+  if (value >> 64 != 0) return write_wide_backwards(end, value, decimals);
+  return write_narrow_backwards(end, static_cast<std::uint64_t>(value), decimals);
 }
 
 }  // namespace console

@@ -168,51 +168,65 @@ Digits whole_number_digits(std::uint32_t whole) {
   return result;
 }
 
-// The decimal digits of a value, by comparison with the powers of ten.
-int digit_count(std::uint64_t value) {
-  int count = 1;
-  while (count < static_cast<int>(powers_of_ten.size()) && value >= powers_of_ten[static_cast<std::size_t>(count)]) {
-    ++count;
-  }
-  return count;
+// value × 10^decimals, the value significand ÷ 2^shift, rounded to nearest
+// with ties to even, where that rounding reads back; 0 where it does not or
+// rounds to zero. It reads back where it lies within half a gap (2^-shift
+// ÷ 2) of the value, the bound itself where the significand is even: on
+// the scale 10^decimals × 2^shift, twice the distance against 10^decimals.
+// In 64 bits: the product is below 2^34 and shift at most 40.
+template <int decimals>
+[[gnu::always_inline]] inline std::uint64_t rounding_that_reads_back(std::uint32_t significand, int shift, bool even) {
+  constexpr std::uint64_t scale = powers_of_ten[decimals];
+  const std::uint64_t scaled = std::uint64_t{significand} * scale;
+  // The fraction plus half less one carries where it is above half, and
+  // the odd bit adds the one that carries a tie to the even neighbour.
+  const std::uint64_t odd = (scaled >> shift) & 1;
+  const std::uint64_t rounded = (scaled + (std::uint64_t{1} << (shift - 1)) - 1 + odd) >> shift;
+  const std::uint64_t near = rounded << shift;
+  const std::uint64_t twice_distance = 2 * (near > scaled ? near - scaled : scaled - near);
+  const bool reads_back = twice_distance < scale || (twice_distance == scale && even);
+  return reads_back ? rounded : 0;
 }
 
 // A value with up to three decimals, as people type them (42.5, 18.99):
-// the fewest decimals whose rounding reads back, if any do, written at
-// `at`; the end of the text, or nothing where no such rounding reads back. The value is
-// significand × 2^exponent with -40 <= exponent < 0, and not a power of two,
-// whose neighbour below is nearer than the one above, so that a rounding
-// that does not read back does not rule out a decimal that does. In 64-bit
-// integers, with no division beyond those by 10 that the compiler turns
-// into multiplications.
-char* few_decimals_text(std::uint32_t significand, int exponent, char* at) {
+// the fewest decimals whose rounding reads back, if any do, written
+// backwards from `end`; the start, or nothing where no such rounding reads
+// back. The value is significand × 2^exponent with -40 <= exponent < 0,
+// and not a power of two, whose neighbour below is nearer than the one
+// above, so that a rounding that does not read back does not rule out a
+// decimal that does. Fixed point is never longer here than scientific
+// notation (at most two zeros after the point), and the last decimal is not
+// a zero (with fewer decimals the rounding would have read back already).
+// The value is below 2^23, so the roundings to one and two decimals fit 32
+// bits; the one to three does below 2^22, and from there on, with gaps of
+// a half, one decimal reads back first, but the general writer stands by.
+char* few_decimals_text(std::uint32_t significand, int exponent, char* end) {
   const int shift = -exponent;
-  const std::uint64_t whole_step = std::uint64_t{1} << shift;
-  const std::uint64_t half = whole_step >> 1;
   const bool even = significand % 2 == 0;
-  for (int decimals = 1; decimals <= 3; ++decimals) {
-    const std::uint64_t scale = powers_of_ten[static_cast<std::size_t>(decimals)];
-    // value × 10^decimals = scaled ÷ 2^shift, rounded to nearest, ties to even.
-    const std::uint64_t scaled = std::uint64_t{significand} * scale;  // below 2^34
-    std::uint64_t rounded = scaled >> shift;
-    const std::uint64_t rest = scaled & (whole_step - 1);
-    const bool up = rest > half || (rest == half && (rounded & 1) != 0);
-    if (up) ++rounded;
-    if (rounded == 0) continue;
-    // rounded ÷ 10^decimals reads back where it lies within half a gap
-    // (2^(exponent - 1)) of the value, the bound itself where the
-    // significand is even: on the scale 10^decimals × 2^shift the distance
-    // is what the rounding moved, against 10^decimals ÷ 2.
-    const std::uint64_t twice_distance = 2 * (up ? whole_step - rest : rest);
-    if (twice_distance > scale || (twice_distance == scale && !even)) continue;
-    // Fixed point is never longer here than scientific notation (at most
-    // two zeros after the point), and the last decimal is not a zero (with
-    // fewer decimals the rounding would have read back already). Written
-    // backwards from its end, the whole part "0" where the value is below 1.
-    const int length = digit_count(rounded);
-    char* const end = at + (length > decimals ? length - decimals : 1) + 1 + decimals;
-    write_digits_backwards(end, rounded, decimals);
-    return end;
+  if (exponent <= -10) {
+    // Below 2^14 the gaps are below 0.001, so a decimal with fewer digits
+    // that reads back, within half a gap of the value, lies within 0.0005
+    // of it and is the rounding to three decimals with zeros at its end:
+    // that one rounding decides, its trailing zeros dropped. Below 2^24 in
+    // thousandths.
+    const auto thousandths = static_cast<std::uint32_t>(rounding_that_reads_back<3>(significand, shift, even));
+    if (thousandths == 0) return nullptr;
+    const std::uint64_t hundredths = small_quotient<10, 35>(thousandths);
+    if (thousandths != 10 * hundredths) return write_fixed_digits_backwards<3>(end, thousandths);
+    const std::uint64_t tenths = small_quotient<10, 35>(hundredths);
+    if (hundredths != 10 * tenths) return write_fixed_digits_backwards<2>(end, static_cast<std::uint32_t>(hundredths));
+    return write_fixed_digits_backwards<1>(end, static_cast<std::uint32_t>(tenths));
+  }
+  // From 2^14 on, the fewest decimals first.
+  if (const std::uint64_t rounded = rounding_that_reads_back<1>(significand, shift, even)) {
+    return write_fixed_digits_backwards<1>(end, static_cast<std::uint32_t>(rounded));
+  }
+  if (const std::uint64_t rounded = rounding_that_reads_back<2>(significand, shift, even)) {
+    return write_fixed_digits_backwards<2>(end, static_cast<std::uint32_t>(rounded));
+  }
+  if (const std::uint64_t rounded = rounding_that_reads_back<3>(significand, shift, even)) {
+    if (rounded >> 32 != 0) return write_digits_backwards(end, rounded, 3);
+    return write_fixed_digits_backwards<3>(end, static_cast<std::uint32_t>(rounded));
   }
   return nullptr;
 }
@@ -224,47 +238,15 @@ char* write_whole(char* at, uint128 whole) {
   return std::copy(write_digits_backwards(end, whole), end, at);
 }
 
-}  // namespace
-
-std::string_view write_shortest(float value, ShortestText& text) {
-  const auto bits = bit_cast<std::uint32_t>(value);
+// The shortest digits found by a search, the whole numbers' with their
+// trailing zeros, in fixed point or scientific notation, written at the
+// start of `text`.
+[[gnu::noinline]] std::string_view write_searched(bool negative, std::uint32_t significand, int exponent,
+                                                  bool small_whole, ShortestText& text) {
+  const Digits digits =
+      small_whole ? whole_number_digits(significand >> -exponent) : general_digits(significand, exponent);
   char* at = text.data();
-  if ((bits >> 31) != 0) *at++ = '-';
-  const auto field = static_cast<int>((bits >> 23) & 0xFF);
-  const std::uint32_t fraction = bits & 0x7FFFFF;
-  if (field == 0 && fraction == 0) {
-    *at++ = '0';
-    return {text.data(), static_cast<std::size_t>(at - text.data())};
-  }
-  const std::uint32_t significand = field == 0 ? fraction : fraction | 0x800000U;
-  const int exponent = (field == 0 ? 1 : field) - 150;
-
-  // Whole numbers below 2^24 need no search.
-  const bool small_whole = exponent >= -23 && exponent <= 0 && (significand & ((1U << -exponent) - 1)) == 0;
-  Digits digits;
-  if (small_whole) {
-    // Most whole numbers (150, 3000) are written in fixed point: their
-    // digits straight out, unless the trailing zeros make scientific
-    // notation shorter (1e+06).
-    const std::uint32_t whole = significand >> -exponent;
-    const int length = digit_count(whole);
-    int trailing_zeros = 0;
-    for (std::uint32_t left = whole; left % 10 == 0; left /= 10) ++trailing_zeros;
-    const int significant = length - trailing_zeros;
-    if (length <= significant + (significant > 1 ? 1 : 0) + 4) {
-      char* const end = at + length;
-      write_digits_backwards(end, whole);
-      return {text.data(), static_cast<std::size_t>(end - text.data())};
-    }
-    digits = whole_number_digits(whole);
-  } else if (fraction != 0 && exponent >= -40 && exponent < 0) {
-    if (char* const end = few_decimals_text(significand, exponent, at)) {
-      return {text.data(), static_cast<std::size_t>(end - text.data())};
-    }
-    digits = general_digits(significand, exponent);
-  } else {
-    digits = general_digits(significand, exponent);
-  }
+  if (negative) *at++ = '-';
 
   // The lengths of both notations; fixed point where they tie.
   const int scientific_exponent = digits.point - 1;
@@ -300,6 +282,46 @@ std::string_view write_shortest(float value, ShortestText& text) {
     at = write_whole(at, static_cast<uint128>(magnitude));
   }
   return {text.data(), static_cast<std::size_t>(at - text.data())};
+}
+
+// The text from `begin` to `end` with a minus sign before it where asked.
+[[gnu::always_inline]] inline std::string_view signed_text(char* begin, char* end, bool negative) {
+  if (negative) *--begin = '-';
+  return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+}  // namespace
+
+std::string_view write_shortest(float value, ShortestText& text) {
+  const auto bits = bit_cast<std::uint32_t>(value);
+  const bool negative = (bits >> 31) != 0;
+  const auto field = static_cast<int>((bits >> 23) & 0xFF);
+  const std::uint32_t fraction = bits & 0x7FFFFF;
+  const std::uint32_t significand = field == 0 ? fraction : fraction | 0x800000U;
+  const int exponent = (field == 0 ? 1 : field) - 150;
+
+  // The common texts are written backwards from the end, the sign last.
+  char* const end = text.data() + text.size();
+  if (significand == 0) {
+    end[-1] = '0';
+    return signed_text(end - 1, end, negative);
+  }
+  // Whole numbers below 2^24 need no search.
+  const bool small_whole = exponent >= -23 && exponent <= 0 && (significand & ((1U << -exponent) - 1)) == 0;
+  if (small_whole) {
+    // Most whole numbers (150, 3000) are written in fixed point: their
+    // digits straight out, unless the trailing zeros make scientific
+    // notation shorter (1e+06).
+    char* const begin = write_whole_backwards(end, significand >> -exponent);
+    const auto length = static_cast<int>(end - begin);
+    int trailing_zeros = 0;
+    while (end[-1 - trailing_zeros] == '0') ++trailing_zeros;  // the first digit is not a zero
+    const int significant = length - trailing_zeros;
+    if (length <= significant + (significant > 1 ? 1 : 0) + 4) return signed_text(begin, end, negative);
+  } else if (fraction != 0 && exponent >= -40 && exponent < 0) {
+    if (char* const begin = few_decimals_text(significand, exponent, end)) return signed_text(begin, end, negative);
+  }
+  return write_searched(negative, significand, exponent, small_whole, text);
 }
 
 }  // namespace console

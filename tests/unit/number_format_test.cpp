@@ -51,7 +51,41 @@ INSTANTIATE_TEST_SUITE_P(Table, FormatFixed, testing::Values(
     FormatCase{1e18F, 2, "999999984306749440.00"},
     FormatCase{std::numeric_limits<float>::max(), 2, "340282346638528859811704183484516925440.00"},
     FormatCase{-std::numeric_limits<float>::max(), 3, "-340282346638528859811704183484516925440.000"},
-    FormatCase{std::numeric_limits<float>::denorm_min(), 3, "0.000"}));
+    FormatCase{std::numeric_limits<float>::denorm_min(), 3, "0.000"},
+    // Below 2^22 and from 2^-62 on, the results' own path: its largest
+    // value, with every count of decimals, and the first values past it.
+    FormatCase{4194303.75F, 0, "4194304"},
+    FormatCase{4194303.75F, 1, "4194303.8"},  // a tie, to the even digit
+    FormatCase{4194303.75F, 2, "4194303.75"},
+    FormatCase{4194303.75F, 3, "4194303.750"},
+    FormatCase{-4194303.75F, 3, "-4194303.750"},
+    FormatCase{4194303.5F, 0, "4194304"},
+    FormatCase{4194304.0F, 2, "4194304.00"},
+    FormatCase{4194304.5F, 0, "4194304"},
+    FormatCase{8388607.5F, 0, "8388608"},
+    FormatCase{8388607.5F, 2, "8388607.50"},
+    FormatCase{0x1p-62F, 3, "0.000"},
+    FormatCase{0x1p-63F, 3, "0.000"},
+    FormatCase{-0x1p-62F, 2, "-0.00"},
+    FormatCase{-0.001F, 2, "-0.00"},
+    // Halfway cases with no decimals and one, and roundings that add a digit.
+    FormatCase{0.5F, 0, "0"},
+    FormatCase{2.5F, 0, "2"},
+    FormatCase{3.5F, 0, "4"},
+    FormatCase{2097152.5F, 0, "2097152"},
+    FormatCase{9.5F, 0, "10"},
+    FormatCase{99.5F, 0, "100"},
+    FormatCase{0.25F, 1, "0.2"},
+    FormatCase{0.75F, 1, "0.8"},
+    FormatCase{9.96875F, 1, "10.0"},
+    FormatCase{9.875F, 2, "9.88"},
+    FormatCase{9.999F, 2, "10.00"},
+    FormatCase{0.9375F, 3, "0.938"},
+    FormatCase{9.9996F, 3, "10.000"},
+    FormatCase{999.9999F, 3, "1000.000"},
+    FormatCase{0.0005F, 3, "0.001"},
+    FormatCase{-0.0F, 0, "-0"},
+    FormatCase{0.0F, 1, "0.0"}));
 // clang-format on
 
 // The pieces render_text hands over, joined.

@@ -38,7 +38,14 @@ TEST(ShortestFloat, KnownValues) {
       Case{std::numeric_limits<float>::min(), "1.1754944e-38"},
       Case{std::numeric_limits<float>::denorm_min(), "1e-45"},
       Case{0.3F, "0.3"}, Case{1.0F / 3.0F, "0.33333334"}, Case{33554432.0F, "33554432"},
-      Case{4194304.5F, "4194304.5"}, Case{0.06479891F, "0.06479891"}}) {
+      Case{4194304.5F, "4194304.5"}, Case{0.06479891F, "0.06479891"},
+      // Up to three decimals: below 2^14 one rounding to thousandths, its
+      // zeros dropped; from 2^14 on, where gaps pass 0.001, fewest first.
+      Case{16383.999F, "16383.999"}, Case{16383.99F, "16383.99"}, Case{16383.9F, "16383.9"},
+      Case{16383.75F, "16383.75"}, Case{16384.002F, "16384.002"}, Case{16384.25F, "16384.25"},
+      Case{16384.125F, "16384.125"}, Case{12345.67F, "12345.67"}, Case{2841.059F, "2841.059"},
+      Case{-2841.059F, "-2841.059"}, Case{4000.5F, "4000.5"}, Case{0.002F, "0.002"}, Case{0.01F, "0.01"},
+      Case{0.05F, "0.05"}, Case{0.0625F, "0.0625"}}) {
     // clang-format on
     SCOPED_TRACE(c.text);
     EXPECT_EQ(shortest(c.value), c.text);
