@@ -364,6 +364,20 @@ NotedNumberEntry parse_number_noting_shortest(std::string_view text) {
   return {entry, shortest};
 }
 
+NotedNumberEntry parse_number_in_word_noting_shortest(std::string_view text, std::uint64_t word) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return parse_number_noting_shortest(text);
+  } else {
+    bool shortest = false;
+    const bool negative = (word & 0xFF) == '-';
+    const std::size_t characters = text.size() - (negative ? 1 : 0);
+    if (characters == 0) return {read_long_number<true>(text, &shortest), shortest};
+    const NumberEntry entry =
+        read_word_number<true>(text, negative ? word >> 8 : word, characters, negative, &shortest);
+    return {entry, shortest};
+  }
+}
+
 // Off the conversation's path: compiled for size (cold).
 [[gnu::cold]] NumberEntry parse_box_price(std::string_view text) {
   const std::size_t slash = text.find('/');

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// A batch's row read in the one scan of its line, nearly every row: a line
+// of ASCII led by a letter or a digit, without quotes, a NUL, a ';' or a
+// tab, split at commas into just the layout's fields, each entry's field a
+// plain number (no unit, not below 0) in the units wanted. The fields are
+// views into the input buffer and the numbers are read as they are found.
+// Any other line is left to the record's reader (csv_reader.hpp) and
+// read_row_with (csv_rows.hpp), which read such a line alike.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "console/command_line/csv_reader.hpp"
+#include "console/command_line/csv_rows.hpp"
+
+namespace console {
+
+// The most fields a row so read has.
+inline constexpr std::size_t most_plain_fields = 16;
+
+// Of a field, no entry: it is kept or passed over.
+inline constexpr unsigned char no_entry = 0xFF;
+
+// How a layout's rows are read in one scan, found once for the layout.
+struct PlainRowPlan {
+  bool usable = false;  // the layout's rows may be so read
+  std::size_t fields = 0;
+  std::array<unsigned char, most_plain_fields> entries{};  // the entry each field gives, or no_entry
+};
+
+// The plan of the rows `reading` reads in `dialect`; not usable where a
+// comma does not separate, a field is read otherwise than as a plain
+// number, or a kept cell is read as Windows-1252.
+PlainRowPlan plain_row_plan(const RowReading& reading, const Dialect& dialect, bool windows_1252);
+
+using PlainFields = std::array<std::string_view, most_plain_fields>;
+
+// The row of `bytes` up to their first LF by `plan`: its values in `row`,
+// as read_row_with gives them, and its fields, trimmed, in `fields`; the
+// length of the line without its LF. Nothing taken (npos, `row` and
+// `fields` then undefined) for a line that is not such a row, or has no LF
+// within its first longest_entry + 1 bytes.
+std::size_t read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowValues& row, PlainFields& fields);
+
+}  // namespace console
