@@ -42,7 +42,7 @@ Separation separation_of(const Dialect& dialect, bool comma_outside_quotes) {
 // The state after `c`, for telling where quotes open and close alone: a
 // quote opens them at the start of a field, after the delimiter or, where
 // blanks may separate, after a blank.
-State scanned(State state, char c, const Dialect& dialect, CsvRecord& record) {
+[[gnu::always_inline]] inline State scanned(State state, char c, const Dialect& dialect, CsvRecord& record) {
   const bool outside = state != State::quoted;
   if (outside && c == ',') record.comma_outside_quotes = true;
   if (outside && (c == ';' || c == '\t') && c != dialect.delimiter && record.other_delimiter_outside_quotes == 0) {
