@@ -162,55 +162,40 @@ bool take_plain_row(BatchFiles& batch) {
     return false;
   }
   InputBuffer& input = reader.lines.input;
-  PlainFields fields;
   const std::string_view rest = unread_bytes(input, input.bytes.get());
-  const std::size_t length = read_plain_row(rest, batch.plain_plan, batch.row, fields);
+  const std::size_t length = read_plain_row(rest, batch.plain_plan, batch.row, batch.kept_values);
   if (length == std::string_view::npos) return false;
   input.begin += length + 1;
   input.mid_line = false;
   reader.line_number = ++reader.lines.line_number;
-  // The record holds the line alone: its fields are `fields`.
+  // The record holds the line alone: its kept fields are in kept_values.
   CsvRecord& record = batch.record;
   record.line_number = reader.line_number;
-  record.raw = rest.substr(0, length);
+  record.raw = {rest.data(), length};
   record.fields.clear();
   // A line of ASCII without a ';', a tab or a comma in a field: its kept
   // cells are UTF-8 as they stand, none of them split.
-  batch.kept_values.resize(batch.kept_names.size());
-  const std::size_t kept_count = batch.kept_fields.size();
-  for (std::size_t k = 0; k < kept_count; ++k) {
-    const std::ptrdiff_t field = batch.kept_fields[k];
-    batch.kept_values[k] = field >= 0 ? fields[static_cast<std::size_t>(field)] : std::string_view("");
-  }
   batch.kept_text.texts = batch.kept_values;
   batch.kept_text.guessed = false;
   batch.kept_unsplit = true;
   return true;
 }
 
-}  // namespace
-
-std::string where_in_batch(const BatchFiles& batch) {
-  const std::string line = std::to_string(batch.record.line_number);
-  return batch.name.empty() ? joined({"line ", line, ": "}) : joined({shown_file(batch.name), ":", line, ": "});
-}
-
-void open_batch(BatchFiles& batch, Output& output) {
-  // Up to the first header, or the first row of a file without one.
-  batch.pending = next_row_record(batch, output, true);
-}
-
-bool next_batch_row(BatchFiles& batch, Output& output) {
-  for (;;) {
-    if (!batch.pending && take_plain_row(batch)) return true;
+// next_batch_row of a line left by take_plain_row, and of the lines after it
+// until a row: apart, so that a plain row's own call keeps a small frame.
+[[gnu::noinline]] bool next_read_row(BatchFiles& batch, Output& output) {
+  for (bool first_line = true;; first_line = false) {
+    if (!first_line && !batch.pending && take_plain_row(batch)) return true;
     if (!batch.pending && !next_row_record(batch, output, false)) return false;
     batch.pending = false;
     const bool decimal_comma = takes_decimal_comma(batch.reader.dialect);
     // A file's first line may set its dialect after its layout.
     if (!batch.reading_found || batch.row_reading.decimal_comma != decimal_comma) {
       batch.row_reading = row_reading(batch.layout, batch.names, batch.metric, decimal_comma);
-      batch.plain_plan =
-          plain_row_plan(batch.row_reading, batch.reader.dialect, batch.encoding == Encoding::windows_1252);
+      batch.plain_plan = plain_row_plan(batch.row_reading, batch.reader.dialect,
+                                        batch.encoding == Encoding::windows_1252, batch.kept_fields);
+      // The kept cells of no field, empty for each row the plan reads (never a null view).
+      batch.kept_values.assign(batch.kept_names.size(), std::string_view(""));
       batch.reading_found = true;
     }
     read_row_with(batch.row, batch.record, batch.layout, batch.row_reading, batch.names, batch.entries_optional);
@@ -249,6 +234,23 @@ bool next_batch_row(BatchFiles& batch, Output& output) {
     }
     return true;
   }
+}
+
+}  // namespace
+
+std::string where_in_batch(const BatchFiles& batch) {
+  const std::string line = std::to_string(batch.record.line_number);
+  return batch.name.empty() ? joined({"line ", line, ": "}) : joined({shown_file(batch.name), ":", line, ": "});
+}
+
+void open_batch(BatchFiles& batch, Output& output) {
+  // Up to the first header, or the first row of a file without one.
+  batch.pending = next_row_record(batch, output, true);
+}
+
+bool next_batch_row(BatchFiles& batch, Output& output) {
+  if (!batch.pending && take_plain_row(batch)) return true;
+  return next_read_row(batch, output);
 }
 
 }  // namespace console

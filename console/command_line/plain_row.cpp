@@ -10,14 +10,21 @@
 
 namespace console {
 
-PlainRowPlan plain_row_plan(const RowReading& reading, const Dialect& dialect, bool windows_1252) {
+PlainRowPlan plain_row_plan(const RowReading& reading, const Dialect& dialect, bool windows_1252,
+                            std::span<const std::ptrdiff_t> kept_fields) {
   PlainRowPlan plan;
   // One field has no comma: such a line splits at blanks.
   if (dialect.delimiter != ',' || reading.decimal_comma || windows_1252 || reading.fields.size() < 2 ||
-      reading.fields.size() > most_plain_fields) {
+      reading.fields.size() > most_plain_fields || kept_fields.size() >= not_kept) {
     return plan;
   }
   plan.fields = reading.fields.size();
+  plan.kept.fill(not_kept);
+  for (std::size_t k = 0; k < kept_fields.size(); ++k) {
+    // A kept column is one of the layout's, never an entry's.
+    if (kept_fields[k] < 0 || static_cast<std::size_t>(kept_fields[k]) >= plan.fields) continue;
+    plan.kept[static_cast<std::size_t>(kept_fields[k])] = static_cast<unsigned char>(k);
+  }
   for (std::size_t i = 0; i < plan.fields; ++i) {
     const FieldReading& field = reading.fields[i];
     plan.entries[i] = no_entry;
@@ -29,7 +36,8 @@ PlainRowPlan plain_row_plan(const RowReading& reading, const Dialect& dialect, b
   return plan;
 }
 
-std::size_t read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowValues& row, PlainFields& fields) {
+std::size_t read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowValues& row,
+                           std::span<std::string_view> kept) {
   constexpr std::size_t none = std::string_view::npos;
   if (bytes.empty()) return none;
   const char* const line = bytes.data();
@@ -56,8 +64,9 @@ std::size_t read_plain_row(std::string_view bytes, const PlainRowPlan& plan, Row
     while (begin < end && *begin == ' ') ++begin;
     while (end > begin && end[-1] == ' ') --end;
     const std::string_view text(begin, static_cast<std::size_t>(end - begin));
-    fields[field] = text;
-    const unsigned char entry = plan.entries[field++];
+    const unsigned char entry = plan.entries[field];
+    const unsigned char cell = plan.kept[field++];
+    if (cell != not_kept) kept[cell] = text;
     if (entry == no_entry) return true;
     if (text.empty()) return false;
     std::uint64_t word = 0;

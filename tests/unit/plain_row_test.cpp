@@ -41,7 +41,10 @@ Layout layout_of(std::string_view header, bool metric = false, const console::Di
   std::size_t missing = 0;
   Layout made{console::header_layout(record_of(header), names, {}, nothing_fixed, missing), {}, {}};
   made.reading = console::row_reading(made.layout, names, metric, console::takes_decimal_comma(dialect));
-  made.plan = console::plain_row_plan(made.reading, dialect, encoding == console::Encoding::windows_1252);
+  // Every field kept, to be seen: a plan keeps any field it is given.
+  std::vector<std::ptrdiff_t> every_field(made.layout.columns.size());
+  for (std::size_t i = 0; i < every_field.size(); ++i) every_field[i] = static_cast<std::ptrdiff_t>(i);
+  made.plan = console::plain_row_plan(made.reading, dialect, encoding == console::Encoding::windows_1252, every_field);
   return made;
 }
 
@@ -100,7 +103,7 @@ TEST(PlainRow, ReadsALineAsTheRecordsReaderAndReadRowWithDo) {
     SCOPED_TRACE(testing::PrintToString(c.line));
     const std::string bytes = std::string(c.line) + "\nnext,1,2,3,4\n";
     console::RowValues plain;
-    console::PlainFields fields;
+    std::array<std::string_view, console::most_plain_fields> fields;
     const std::size_t length = console::read_plain_row(bytes, made.plan, plain, fields);
     ASSERT_EQ(length, c.taken ? c.line.size() : std::string_view::npos);
     if (!c.taken) continue;
@@ -131,7 +134,7 @@ TEST(PlainRow, ReadsEveryNumberOfAFewCharactersAsReadRowWithDoes) {
          {"n," + text + ",1," + text, "n,1,12345678," + text, "name of it," + text + ",2,3"}) {
       SCOPED_TRACE(testing::PrintToString(line));
       console::RowValues plain;
-      console::PlainFields fields;
+      std::array<std::string_view, console::most_plain_fields> fields;
       const std::string bytes = line + "\n";  // the shortest texts are views into it
       const std::size_t length = console::read_plain_row(bytes, made.plan, plain, fields);
       console::RowValues full;
@@ -156,12 +159,18 @@ TEST(PlainRow, IsPlannedOnlyForCommasAndPlainNumbers) {
   EXPECT_EQ(made.plan.fields, 5U);
   EXPECT_EQ(made.plan.entries[0], console::no_entry);
   EXPECT_EQ(made.plan.entries[4], console::no_entry);
+  // The kept cells by their fields; a cell of no field is none of them.
+  const std::array<std::ptrdiff_t, 3> kept{4, -1, 0};
+  const console::PlainRowPlan plan = console::plain_row_plan(made.reading, {}, false, kept);
+  EXPECT_EQ(plan.kept[0], 2);
+  EXPECT_EQ(plan.kept[4], 0);
+  for (const std::size_t field : {1U, 2U, 3U}) EXPECT_EQ(plan.kept[field], console::not_kept) << field;
 }
 
 TEST(PlainRow, LeavesALineWithoutItsLineEndOrLongerThanAnEntry) {
   const Layout made = layout_of("name,powder,price,charge");
   console::RowValues row;
-  console::PlainFields fields;
+  std::array<std::string_view, console::most_plain_fields> fields;
   EXPECT_EQ(console::read_plain_row("a,1,2,3", made.plan, row, fields), std::string_view::npos);
   const std::string long_name(console::longest_entry, 'a');
   EXPECT_EQ(console::read_plain_row(long_name + ",1,2,3\n", made.plan, row, fields), std::string_view::npos);
