@@ -26,10 +26,14 @@ inline std::uint32_t gathered_bytes(std::uint64_t bytes) {
 }
 
 // The bytes of the block at `at` that may not be ordinary: a bit for each, at its place.
+// The controls up to LF and the bytes above ASCII in one comparison: as
+// signed bytes, the latter are below 0.
 [[gnu::always_inline]] inline std::uint32_t line_stops_in(const char* at) {
   LineBlock block;
   std::memcpy(&block, at, line_block_size);
-  const auto hits = (block <= '\n') | (block == '"') | (block == ',') | (block == ';') | (block >= 0x80);
+  using SignedBlock = signed char __attribute__((vector_size(16)));
+  const auto low = reinterpret_cast<SignedBlock>(block) <= '\n';
+  const auto hits = low | (block == '"') | (block == ',') | (block == ';');
   std::array<std::uint64_t, 2> halves{};
   std::memcpy(halves.data(), &hits, sizeof halves);
   return gathered_bytes(halves[0]) | (gathered_bytes(halves[1]) << 8);

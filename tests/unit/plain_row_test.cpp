@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/command_line/csv_rows.hpp"
+#include "console/command_line/line_stops.hpp"
 #include "console/command_line/plain_row.hpp"
 #include "powder_charge/columns.hpp"
 
@@ -143,6 +144,30 @@ TEST(PlainRow, ReadsEveryNumberOfAFewCharactersAsReadRowWithDoes) {
       // Left to the reader only where it refuses the row, or finds a number over single precision.
       ASSERT_EQ(length == std::string_view::npos, !full.refusal.empty() || full.overflow);
       if (length != std::string_view::npos) expect_same_row(plain, full);
+    }
+  }
+}
+
+TEST(PlainRow, TakesANameWithAnyByteButThoseItLeaves) {
+  // Each byte in a name, at each place of a block and across two: a control
+  // above LF or a blank is ordinary; the controls up to LF, a quote, a ';',
+  // a comma (a field too many) and a byte above ASCII leave the line.
+  const Layout made = layout_of("name,powder,price,charge");
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    const bool leaves = byte <= '\n' || c == '"' || c == ';' || c == ',' || byte >= 0x80;
+    for (std::size_t place = 1; place < 2 * console::line_block_size + 1; ++place) {
+      std::string line(place, 'n');
+      line += c;
+      line += "n,1.5,2,30";
+      const std::string bytes = line + "\n";
+      std::array<std::string_view, console::most_plain_fields> fields;
+      console::RowValues plain;
+      const std::size_t length = console::read_plain_row(bytes, made.plan, plain, fields);
+      ASSERT_EQ(length, leaves ? std::string_view::npos : line.size()) << byte << " at " << place;
+      if (leaves) continue;
+      EXPECT_EQ(fields[0], line.substr(0, place + 2));
+      EXPECT_EQ(plain.values[program.value_index("powder")], 1.5F);
     }
   }
 }
