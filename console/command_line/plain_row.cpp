@@ -83,22 +83,14 @@ std::size_t read_plain_row(std::string_view bytes, const PlainRowPlan& plan, Row
     }
     return true;
   };
-  // What a stop does: at a comma the field ends, at the LF the line;
-  // any other byte of a stop is no such row's. The line's length, none to
-  // go on, or none + 1 where it is not such a row.
-  const auto stop = [&](const char* at) -> std::size_t {
-    const char c = *at;
-    if ((c != ',' && c != '\n') || !take(at)) return none - 1;
-    if (c == ',') {
-      field_begin = at + 1;
-      return none;
-    }
-    return field == plan.fields ? static_cast<std::size_t>(at - line) : none - 1;
-  };
+  // At a comma the field ends, at the LF the line; any other stop is no such row's.
   for (const char* block = line; block < scan_end; block += line_block_size) {
     for (std::uint32_t bits = line_stops_before(block, scan_end); bits != 0; bits &= bits - 1) {
-      const std::size_t stopped = stop(block + std::countr_zero(bits));
-      if (stopped != none) return stopped == none - 1 ? none : stopped;
+      const char* const at = block + std::countr_zero(bits);
+      const char c = *at;
+      if ((c != ',' && c != '\n') || !take(at)) return none;
+      if (c == '\n') return field == plan.fields ? static_cast<std::size_t>(at - line) : none;
+      field_begin = at + 1;
     }
   }
   return none;

@@ -326,7 +326,11 @@ template <bool find_shortest>
     const char first = digits_begin[0];
     *shortest = !negative && whole_digits >= 1 && (!has_point || (decimals > 0 && digits_begin[characters - 1] != '0'));
     if (*shortest && !(digits < 100'000 && first != '0')) {
-      *shortest = whole_digits <= 7 && (whole_digits == 1 || first != '0') && is_short_enough(digits, characters);
+      // Six significant digits, as in 1600.61, are short enough in eight
+      // characters at most, with no call.
+      const bool six_digits = digits >= 100'000 && digits < 1'000'000 && digits % 10 != 0;
+      *shortest = whole_digits <= 7 && (whole_digits == 1 || first != '0') &&
+                  (six_digits || is_short_enough(digits, characters));
     }
   }
   return {NumberEntryStatus::number, negative ? -value : value};
