@@ -27,14 +27,15 @@ std::string shown_file(std::string_view name) {
   return name == standard_input_name ? std::string(name) : shown_name(name);
 }
 
-void refuse(BatchFiles& batch, Output& output, std::string_view reason) {
+// A refusal, off a row's path; like the steps taken once a file below, compiled for size (cold).
+[[gnu::noinline, gnu::cold]] void refuse(BatchFiles& batch, Output& output, std::string_view reason) {
   batch.any_refused = true;
   report(output, joined({where_in_batch(batch), reason}));
 }
 
 // Opens the next file named; false where none is left. A file that cannot
 // be opened is reported and passed over.
-bool open_next_file(BatchFiles& batch, Output& output) {
+[[gnu::noinline, gnu::cold]] bool open_next_file(BatchFiles& batch, Output& output) {
   for (;;) {
     if (batch.files.empty() && batch.next_file == 0) {
       batch.fd = STDIN_FILENO;
@@ -67,7 +68,7 @@ bool open_next_file(BatchFiles& batch, Output& output) {
   }
 }
 
-void close_file(BatchFiles& batch, Output& output) {
+[[gnu::noinline, gnu::cold]] void close_file(BatchFiles& batch, Output& output) {
   batch.reading = false;
   const int error = batch.reader.lines.input.read_error;
   if (error != 0) {
@@ -82,7 +83,7 @@ void close_file(BatchFiles& batch, Output& output) {
 // The file's header taken: its dialect where the command line names none,
 // its layout, and for the first file the kept columns. False where an entry
 // has no column, which is an error of the whole file.
-bool take_header(BatchFiles& batch, Output& output, bool first_file) {
+[[gnu::noinline, gnu::cold]] bool take_header(BatchFiles& batch, Output& output, bool first_file) {
   CsvRecord& header = batch.record;
   std::size_t missing = 0;
   batch.layout = header_layout(header, batch.names, batch.renamed, batch.fixed, missing);
@@ -163,8 +164,18 @@ bool take_plain_row(BatchFiles& batch) {
   }
   InputBuffer& input = reader.lines.input;
   const std::string_view rest = unread_bytes(input, input.bytes.get());
-  const std::size_t length = read_plain_row(rest, batch.plain_plan, batch.row, batch.kept_values);
+  bool ascii = true;
+  const std::size_t length = read_plain_row(rest, batch.plain_plan, batch.row, batch.kept_values, ascii);
   if (length == std::string_view::npos) return false;
+  // A line without a ';', a tab or a comma in a field: its kept cells are
+  // none of them split, and UTF-8 as they stand where the line is ASCII or
+  // each of them is; else they are read_kept_text's.
+  if (ascii) {
+    batch.kept_text.texts = batch.kept_values;
+    batch.kept_text.guessed = false;
+  } else if (!read_kept_text_as_is(batch.kept_values, batch.encoding, batch.kept_text)) {
+    return false;
+  }
   input.begin += length + 1;
   input.mid_line = false;
   reader.line_number = ++reader.lines.line_number;
@@ -173,10 +184,6 @@ bool take_plain_row(BatchFiles& batch) {
   record.line_number = reader.line_number;
   record.raw = {rest.data(), length};
   record.fields.clear();
-  // A line of ASCII without a ';', a tab or a comma in a field: its kept
-  // cells are UTF-8 as they stand, none of them split.
-  batch.kept_text.texts = batch.kept_values;
-  batch.kept_text.guessed = false;
   batch.kept_unsplit = true;
   return true;
 }

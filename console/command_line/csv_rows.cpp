@@ -76,7 +76,8 @@ RecordUse use_of(const CsvRecord& record, bool first, std::size_t header_fields)
   return RecordUse::skipped;  // fields without text alone, as ",,," is
 }
 
-bool take_declared_delimiter(CsvReader& reader, const CsvRecord& record) {
+// Of a file's first record alone, as is take_header_dialect: compiled for size (cold).
+[[gnu::cold]] bool take_declared_delimiter(CsvReader& reader, const CsvRecord& record) {
   const std::string_view raw = record.raw;
   if (!reader.dialect.blanks_separate || raw.size() != 5 || !raw.starts_with("sep=")) return false;
   const char delimiter = raw[4];
@@ -85,7 +86,7 @@ bool take_declared_delimiter(CsvReader& reader, const CsvRecord& record) {
   return true;
 }
 
-void take_header_dialect(CsvReader& reader, CsvRecord& first) {
+[[gnu::cold]] void take_header_dialect(CsvReader& reader, CsvRecord& first) {
   if (!reader.dialect.blanks_separate || first.comma_outside_quotes || first.other_delimiter_outside_quotes == 0) {
     return;
   }

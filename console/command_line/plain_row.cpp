@@ -37,7 +37,7 @@ PlainRowPlan plain_row_plan(const RowReading& reading, const Dialect& dialect, b
 }
 
 std::size_t read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowValues& row,
-                           std::span<std::string_view> kept) {
+                           std::span<std::string_view> kept, bool& ascii) {
   constexpr std::size_t none = std::string_view::npos;
   if (bytes.empty()) return none;
   const char* const line = bytes.data();
@@ -83,13 +83,23 @@ std::size_t read_plain_row(std::string_view bytes, const PlainRowPlan& plan, Row
     }
     return true;
   };
-  // At a comma the field ends, at the LF the line; any other stop is no such row's.
+  // At a comma the field ends, at the LF the line; a byte above ASCII is
+  // ordinary, and any other stop is no such row's.
+  bool high = false;
   for (const char* block = line; block < scan_end; block += line_block_size) {
     for (std::uint32_t bits = line_stops_before(block, scan_end); bits != 0; bits &= bits - 1) {
       const char* const at = block + std::countr_zero(bits);
       const char c = *at;
-      if ((c != ',' && c != '\n') || !take(at)) return none;
-      if (c == '\n') return field == plan.fields ? static_cast<std::size_t>(at - line) : none;
+      if (c != ',' && c != '\n') {
+        if (static_cast<unsigned char>(c) < 0x80) return none;
+        high = true;
+        continue;
+      }
+      if (!take(at)) return none;
+      if (c == '\n') {
+        ascii = !high;
+        return field == plan.fields ? static_cast<std::size_t>(at - line) : none;
+      }
       field_begin = at + 1;
     }
   }

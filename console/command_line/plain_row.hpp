@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A batch's row read in the one scan of its line, nearly every row: a line
-// of ASCII led by a letter or a digit, without quotes, a NUL, a ';' or a
-// tab, split at commas into just the layout's fields, each entry's field a
-// plain number (no unit, not below 0) in the units wanted. The fields are
-// views into the input buffer and the numbers are read as they are found.
+// led by a letter or a digit, without quotes, a NUL, a ';' or a tab, split
+// at commas into just the layout's fields, each entry's field a plain
+// number (no unit, not below 0) in the units wanted. The fields are views
+// into the input buffer and the numbers are read as they are found.
 // Any other line is left to the record's reader (csv_reader.hpp) and
 // read_row_with (csv_rows.hpp), which read such a line alike.
 #pragma once
@@ -42,11 +42,12 @@ PlainRowPlan plain_row_plan(const RowReading& reading, const Dialect& dialect, b
 
 // The row of `bytes` up to their first LF by `plan`: its values in `row`,
 // as read_row_with gives them, and its kept fields, trimmed, in `kept`
-// (those of no field left as they are); the length of the line without
-// its LF. Nothing taken (npos, `row` and `kept` then undefined) for a line
-// that is not such a row, or has no LF within its first longest_entry + 1
-// bytes.
+// (those of no field left as they are), and in `ascii` whether the line
+// holds no byte above ASCII; the length of the line without its LF.
+// Nothing taken (npos, `row`, `kept` and `ascii` then undefined) for a
+// line that is not such a row, or has no LF within its first
+// longest_entry + 1 bytes.
 std::size_t read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowValues& row,
-                           std::span<std::string_view> kept);
+                           std::span<std::string_view> kept, bool& ascii);
 
 }  // namespace console

@@ -93,7 +93,9 @@ TEST(PlainRow, ReadsALineAsTheRecordsReaderAndReadRowWithDo) {
            Case{"\"a\",1,2,3,4", false},
            Case{"a\t,1,2,3,4", false},
            Case{"a;b,1,2,3,4", false},
-           Case{"caf\xc3\xa9,1,2,3,4", false},
+           Case{"caf\xc3\xa9,1,2,3,4", true},
+           Case{"caf\xe9,1,2,3,4", true},
+           Case{"a,1\xc2\xb7,2,3,4", false},
            Case{" a,1,2,3,4", false},
            Case{"#a,1,2,3,4", false},
            Case{"-a,1,2,3,4", false},
@@ -105,7 +107,8 @@ TEST(PlainRow, ReadsALineAsTheRecordsReaderAndReadRowWithDo) {
     const std::string bytes = std::string(c.line) + "\nnext,1,2,3,4\n";
     console::RowValues plain;
     std::array<std::string_view, console::most_plain_fields> fields;
-    const std::size_t length = console::read_plain_row(bytes, made.plan, plain, fields);
+    bool ascii = false;
+    const std::size_t length = console::read_plain_row(bytes, made.plan, plain, fields, ascii);
     ASSERT_EQ(length, c.taken ? c.line.size() : std::string_view::npos);
     if (!c.taken) continue;
     const console::CsvRecord record = record_of(c.line);
@@ -137,7 +140,8 @@ TEST(PlainRow, ReadsEveryNumberOfAFewCharactersAsReadRowWithDoes) {
       console::RowValues plain;
       std::array<std::string_view, console::most_plain_fields> fields;
       const std::string bytes = line + "\n";  // the shortest texts are views into it
-      const std::size_t length = console::read_plain_row(bytes, made.plan, plain, fields);
+      bool ascii = false;
+      const std::size_t length = console::read_plain_row(bytes, made.plan, plain, fields, ascii);
       console::RowValues full;
       const console::CsvRecord record = record_of(line);
       console::read_row_with(full, record, made.layout, made.reading, names);
@@ -150,12 +154,13 @@ TEST(PlainRow, ReadsEveryNumberOfAFewCharactersAsReadRowWithDoes) {
 
 TEST(PlainRow, TakesANameWithAnyByteButThoseItLeaves) {
   // Each byte in a name, at each place of a block and across two: a control
-  // above LF or a blank is ordinary; the controls up to LF, a quote, a ';',
-  // a comma (a field too many) and a byte above ASCII leave the line.
+  // above LF, a blank or a byte above ASCII is ordinary (the last noted);
+  // the controls up to LF, a quote, a ';' and a comma (a field too many)
+  // leave the line.
   const Layout made = layout_of("name,powder,price,charge");
   for (int byte = 0; byte < 256; ++byte) {
     const char c = static_cast<char>(byte);
-    const bool leaves = byte <= '\n' || c == '"' || c == ';' || c == ',' || byte >= 0x80;
+    const bool leaves = byte <= '\n' || c == '"' || c == ';' || c == ',';
     for (std::size_t place = 1; place < 2 * console::line_block_size + 1; ++place) {
       std::string line(place, 'n');
       line += c;
@@ -163,9 +168,11 @@ TEST(PlainRow, TakesANameWithAnyByteButThoseItLeaves) {
       const std::string bytes = line + "\n";
       std::array<std::string_view, console::most_plain_fields> fields;
       console::RowValues plain;
-      const std::size_t length = console::read_plain_row(bytes, made.plan, plain, fields);
+      bool ascii = false;
+      const std::size_t length = console::read_plain_row(bytes, made.plan, plain, fields, ascii);
       ASSERT_EQ(length, leaves ? std::string_view::npos : line.size()) << byte << " at " << place;
       if (leaves) continue;
+      EXPECT_EQ(ascii, byte < 0x80);
       EXPECT_EQ(fields[0], line.substr(0, place + 2));
       EXPECT_EQ(plain.values[program.value_index("powder")], 1.5F);
     }
@@ -196,9 +203,10 @@ TEST(PlainRow, LeavesALineWithoutItsLineEndOrLongerThanAnEntry) {
   const Layout made = layout_of("name,powder,price,charge");
   console::RowValues row;
   std::array<std::string_view, console::most_plain_fields> fields;
-  EXPECT_EQ(console::read_plain_row("a,1,2,3", made.plan, row, fields), std::string_view::npos);
+  bool ascii = false;
+  EXPECT_EQ(console::read_plain_row("a,1,2,3", made.plan, row, fields, ascii), std::string_view::npos);
   const std::string long_name(console::longest_entry, 'a');
-  EXPECT_EQ(console::read_plain_row(long_name + ",1,2,3\n", made.plan, row, fields), std::string_view::npos);
+  EXPECT_EQ(console::read_plain_row(long_name + ",1,2,3\n", made.plan, row, fields, ascii), std::string_view::npos);
 }
 
 }  // namespace
