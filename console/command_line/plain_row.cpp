@@ -21,7 +21,7 @@ PlainRowPlan plain_row_plan(const RowReading& reading, const Dialect& dialect, b
   plan.fields = reading.fields.size();
   plan.kept.fill(not_kept);
   for (std::size_t k = 0; k < kept_fields.size(); ++k) {
-    // A kept column is one of the layout's, never an entry's.
+    // A kept cell of no field of this layout stays empty.
     if (kept_fields[k] < 0 || static_cast<std::size_t>(kept_fields[k]) >= plan.fields) continue;
     plan.kept[static_cast<std::size_t>(kept_fields[k])] = static_cast<unsigned char>(k);
   }
