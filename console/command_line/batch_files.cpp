@@ -164,8 +164,7 @@ bool take_plain_row(BatchFiles& batch) {
   }
   InputBuffer& input = reader.lines.input;
   const std::string_view rest = unread_bytes(input, input.bytes.get());
-  bool ascii = true;
-  const std::size_t length = read_plain_row(rest, batch.plain_plan, batch.row, batch.kept_values, ascii);
+  const auto [length, ascii] = read_plain_row(rest, batch.plain_plan, batch.row, batch.kept_values);
   if (length == std::string_view::npos) return false;
   // A line without a ';', a tab or a comma in a field: its kept cells are
   // none of them split, and UTF-8 as they stand where the line is ASCII or

@@ -10,8 +10,9 @@
 
 namespace console {
 
-PlainRowPlan plain_row_plan(const RowReading& reading, const Dialect& dialect, bool windows_1252,
-                            std::span<const std::ptrdiff_t> kept_fields) {
+// Once a layout: compiled for size (cold).
+[[gnu::cold]] PlainRowPlan plain_row_plan(const RowReading& reading, const Dialect& dialect, bool windows_1252,
+                                          std::span<const std::ptrdiff_t> kept_fields) {
   PlainRowPlan plan;
   // One field has no comma: such a line splits at blanks.
   if (dialect.delimiter != ',' || reading.decimal_comma || windows_1252 || reading.fields.size() < 2 ||
@@ -36,9 +37,9 @@ PlainRowPlan plain_row_plan(const RowReading& reading, const Dialect& dialect, b
   return plan;
 }
 
-std::size_t read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowValues& row,
-                           std::span<std::string_view> kept, bool& ascii) {
-  constexpr std::size_t none = std::string_view::npos;
+PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowValues& row,
+                         std::span<std::string_view> kept) {
+  constexpr PlainLine none{std::string_view::npos, false};
   if (bytes.empty()) return none;
   const char* const line = bytes.data();
   const char* const bytes_end = line + bytes.size();
@@ -96,10 +97,7 @@ std::size_t read_plain_row(std::string_view bytes, const PlainRowPlan& plan, Row
         continue;
       }
       if (!take(at)) return none;
-      if (c == '\n') {
-        ascii = !high;
-        return field == plan.fields ? static_cast<std::size_t>(at - line) : none;
-      }
+      if (c == '\n') return field == plan.fields ? PlainLine{static_cast<std::size_t>(at - line), !high} : none;
       field_begin = at + 1;
     }
   }

@@ -40,14 +40,18 @@ struct PlainRowPlan {
 PlainRowPlan plain_row_plan(const RowReading& reading, const Dialect& dialect, bool windows_1252,
                             std::span<const std::ptrdiff_t> kept_fields);
 
+// What read_plain_row found of a line.
+struct PlainLine {
+  std::size_t length;  // without its LF; npos where the line is not taken
+  bool ascii;          // no byte above ASCII
+};
+
 // The row of `bytes` up to their first LF by `plan`: its values in `row`,
 // as read_row_with gives them, and its kept fields, trimmed, in `kept`
-// (those of no field left as they are), and in `ascii` whether the line
-// holds no byte above ASCII; the length of the line without its LF.
-// Nothing taken (npos, `row`, `kept` and `ascii` then undefined) for a
-// line that is not such a row, or has no LF within its first
-// longest_entry + 1 bytes.
-std::size_t read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowValues& row,
-                           std::span<std::string_view> kept, bool& ascii);
+// (those of no field left as they are). Nothing taken (length npos, `row`
+// and `kept` then undefined) for a line that is not such a row, or has no
+// LF within its first longest_entry + 1 bytes.
+PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowValues& row,
+                         std::span<std::string_view> kept);
 
 }  // namespace console

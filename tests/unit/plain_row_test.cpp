@@ -107,8 +107,7 @@ TEST(PlainRow, ReadsALineAsTheRecordsReaderAndReadRowWithDo) {
     const std::string bytes = std::string(c.line) + "\nnext,1,2,3,4\n";
     console::RowValues plain;
     std::array<std::string_view, console::most_plain_fields> fields;
-    bool ascii = false;
-    const std::size_t length = console::read_plain_row(bytes, made.plan, plain, fields, ascii);
+    const std::size_t length = console::read_plain_row(bytes, made.plan, plain, fields).length;
     ASSERT_EQ(length, c.taken ? c.line.size() : std::string_view::npos);
     if (!c.taken) continue;
     const console::CsvRecord record = record_of(c.line);
@@ -140,8 +139,7 @@ TEST(PlainRow, ReadsEveryNumberOfAFewCharactersAsReadRowWithDoes) {
       console::RowValues plain;
       std::array<std::string_view, console::most_plain_fields> fields;
       const std::string bytes = line + "\n";  // the shortest texts are views into it
-      bool ascii = false;
-      const std::size_t length = console::read_plain_row(bytes, made.plan, plain, fields, ascii);
+      const std::size_t length = console::read_plain_row(bytes, made.plan, plain, fields).length;
       console::RowValues full;
       const console::CsvRecord record = record_of(line);
       console::read_row_with(full, record, made.layout, made.reading, names);
@@ -168,11 +166,10 @@ TEST(PlainRow, TakesANameWithAnyByteButThoseItLeaves) {
       const std::string bytes = line + "\n";
       std::array<std::string_view, console::most_plain_fields> fields;
       console::RowValues plain;
-      bool ascii = false;
-      const std::size_t length = console::read_plain_row(bytes, made.plan, plain, fields, ascii);
-      ASSERT_EQ(length, leaves ? std::string_view::npos : line.size()) << byte << " at " << place;
+      const console::PlainLine read = console::read_plain_row(bytes, made.plan, plain, fields);
+      ASSERT_EQ(read.length, leaves ? std::string_view::npos : line.size()) << byte << " at " << place;
       if (leaves) continue;
-      EXPECT_EQ(ascii, byte < 0x80);
+      EXPECT_EQ(read.ascii, byte < 0x80);
       EXPECT_EQ(fields[0], line.substr(0, place + 2));
       EXPECT_EQ(plain.values[program.value_index("powder")], 1.5F);
     }
@@ -203,10 +200,9 @@ TEST(PlainRow, LeavesALineWithoutItsLineEndOrLongerThanAnEntry) {
   const Layout made = layout_of("name,powder,price,charge");
   console::RowValues row;
   std::array<std::string_view, console::most_plain_fields> fields;
-  bool ascii = false;
-  EXPECT_EQ(console::read_plain_row("a,1,2,3", made.plan, row, fields, ascii), std::string_view::npos);
+  EXPECT_EQ(console::read_plain_row("a,1,2,3", made.plan, row, fields).length, std::string_view::npos);
   const std::string long_name(console::longest_entry, 'a');
-  EXPECT_EQ(console::read_plain_row(long_name + ",1,2,3\n", made.plan, row, fields, ascii), std::string_view::npos);
+  EXPECT_EQ(console::read_plain_row(long_name + ",1,2,3\n", made.plan, row, fields).length, std::string_view::npos);
 }
 
 }  // namespace
