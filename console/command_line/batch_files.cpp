@@ -27,14 +27,15 @@ std::string shown_file(std::string_view name) {
   return name == standard_input_name ? std::string(name) : shown_name(name);
 }
 
-void refuse(BatchFiles& batch, Output& output, std::string_view reason) {
+// A refusal, off a row's path; like the steps taken once a file below, compiled for size (cold).
+[[gnu::noinline, gnu::cold]] void refuse(BatchFiles& batch, Output& output, std::string_view reason) {
   batch.any_refused = true;
   report(output, joined({where_in_batch(batch), reason}));
 }
 
 // Opens the next file named; false where none is left. A file that cannot
 // be opened is reported and passed over.
-bool open_next_file(BatchFiles& batch, Output& output) {
+[[gnu::noinline, gnu::cold]] bool open_next_file(BatchFiles& batch, Output& output) {
   for (;;) {
     if (batch.files.empty() && batch.next_file == 0) {
       batch.fd = STDIN_FILENO;
@@ -67,7 +68,7 @@ bool open_next_file(BatchFiles& batch, Output& output) {
   }
 }
 
-void close_file(BatchFiles& batch, Output& output) {
+[[gnu::noinline, gnu::cold]] void close_file(BatchFiles& batch, Output& output) {
   batch.reading = false;
   const int error = batch.reader.lines.input.read_error;
   if (error != 0) {
@@ -82,7 +83,7 @@ void close_file(BatchFiles& batch, Output& output) {
 // The file's header taken: its dialect where the command line names none,
 // its layout, and for the first file the kept columns. False where an entry
 // has no column, which is an error of the whole file.
-bool take_header(BatchFiles& batch, Output& output, bool first_file) {
+[[gnu::noinline, gnu::cold]] bool take_header(BatchFiles& batch, Output& output, bool first_file) {
   CsvRecord& header = batch.record;
   std::size_t missing = 0;
   batch.layout = header_layout(header, batch.names, batch.renamed, batch.fixed, missing);
@@ -153,26 +154,54 @@ bool next_row_record(BatchFiles& batch, Output& output, bool first_file) {
   }
 }
 
-}  // namespace
-
-std::string where_in_batch(const BatchFiles& batch) {
-  const std::string line = std::to_string(batch.record.line_number);
-  return batch.name.empty() ? joined({"line ", line, ": "}) : joined({shown_file(batch.name), ":", line, ": "});
+// The next line taken as a row in the one scan of it (plain_row.hpp),
+// nearly every row of a file once its first is read; false where the line
+// is left to the record's reader, untaken.
+bool take_plain_row(BatchFiles& batch) {
+  CsvReader& reader = batch.reader;
+  if (!batch.reading_found || !batch.plain_plan.usable || !batch.reading || reader.replay_at != reader.replay.size()) {
+    return false;
+  }
+  InputBuffer& input = reader.lines.input;
+  const std::string_view rest = unread_bytes(input, input.bytes.get());
+  const auto [length, ascii] = read_plain_row(rest, batch.plain_plan, batch.row, batch.kept_values);
+  if (length == std::string_view::npos) return false;
+  // A line without a ';', a tab or a comma in a field: its kept cells are
+  // none of them split, and UTF-8 as they stand where the line is ASCII or
+  // each of them is; else they are read_kept_text's.
+  if (ascii) {
+    batch.kept_text.texts = batch.kept_values;
+    batch.kept_text.guessed = false;
+  } else if (!read_kept_text_as_is(batch.kept_values, batch.encoding, batch.kept_text)) {
+    return false;
+  }
+  input.begin += length + 1;
+  input.mid_line = false;
+  reader.line_number = ++reader.lines.line_number;
+  // The record holds the line alone: its kept fields are in kept_values.
+  CsvRecord& record = batch.record;
+  record.line_number = reader.line_number;
+  record.raw = {rest.data(), length};
+  record.fields.clear();
+  batch.kept_unsplit = true;
+  return true;
 }
 
-void open_batch(BatchFiles& batch, Output& output) {
-  // Up to the first header, or the first row of a file without one.
-  batch.pending = next_row_record(batch, output, true);
-}
-
-bool next_batch_row(BatchFiles& batch, Output& output) {
-  for (;;) {
+// next_batch_row of a line left by take_plain_row, and of the lines after it
+// until a row: apart, so that a plain row's own call keeps a small frame.
+[[gnu::noinline]] bool next_read_row(BatchFiles& batch, Output& output) {
+  for (bool first_line = true;; first_line = false) {
+    if (!first_line && !batch.pending && take_plain_row(batch)) return true;
     if (!batch.pending && !next_row_record(batch, output, false)) return false;
     batch.pending = false;
     const bool decimal_comma = takes_decimal_comma(batch.reader.dialect);
     // A file's first line may set its dialect after its layout.
     if (!batch.reading_found || batch.row_reading.decimal_comma != decimal_comma) {
       batch.row_reading = row_reading(batch.layout, batch.names, batch.metric, decimal_comma);
+      batch.plain_plan = plain_row_plan(batch.row_reading, batch.reader.dialect,
+                                        batch.encoding == Encoding::windows_1252, batch.kept_fields);
+      // The kept cells of no field, empty for each row the plan reads (never a null view).
+      batch.kept_values.assign(batch.kept_names.size(), std::string_view(""));
       batch.reading_found = true;
     }
     read_row_with(batch.row, batch.record, batch.layout, batch.row_reading, batch.names, batch.entries_optional);
@@ -211,6 +240,23 @@ bool next_batch_row(BatchFiles& batch, Output& output) {
     }
     return true;
   }
+}
+
+}  // namespace
+
+std::string where_in_batch(const BatchFiles& batch) {
+  const std::string line = std::to_string(batch.record.line_number);
+  return batch.name.empty() ? joined({"line ", line, ": "}) : joined({shown_file(batch.name), ":", line, ": "});
+}
+
+void open_batch(BatchFiles& batch, Output& output) {
+  // Up to the first header, or the first row of a file without one.
+  batch.pending = next_row_record(batch, output, true);
+}
+
+bool next_batch_row(BatchFiles& batch, Output& output) {
+  if (!batch.pending && take_plain_row(batch)) return true;
+  return next_read_row(batch, output);
 }
 
 }  // namespace console

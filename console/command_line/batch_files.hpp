@@ -20,6 +20,7 @@
 #include "console/command_line/csv_reader.hpp"
 #include "console/command_line/csv_rows.hpp"
 #include "console/command_line/kept_text.hpp"
+#include "console/command_line/plain_row.hpp"
 #include "console/streams/output.hpp"
 
 namespace console {
@@ -49,6 +50,7 @@ struct BatchFiles {
   RowLayout layout;
   RowReading row_reading;                   // how the layout's rows are read
   bool reading_found = false;               // `row_reading` is the layout's, in the reader's dialect
+  PlainRowPlan plain_plan;                  // the same for rows read in one scan, where reading_found
   std::vector<std::ptrdiff_t> kept_fields;  // for each kept column: this file's field, or -1
 
   // What the rows give.

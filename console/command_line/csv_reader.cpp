@@ -42,7 +42,7 @@ Separation separation_of(const Dialect& dialect, bool comma_outside_quotes) {
 // The state after `c`, for telling where quotes open and close alone: a
 // quote opens them at the start of a field, after the delimiter or, where
 // blanks may separate, after a blank.
-State scanned(State state, char c, const Dialect& dialect, CsvRecord& record) {
+[[gnu::always_inline]] inline State scanned(State state, char c, const Dialect& dialect, CsvRecord& record) {
   const bool outside = state != State::quoted;
   if (outside && c == ',') record.comma_outside_quotes = true;
   if (outside && (c == ';' || c == '\t') && c != dialect.delimiter && record.other_delimiter_outside_quotes == 0) {
@@ -280,45 +280,15 @@ RecordStatus checked_fields(CsvRecord& record) {
   return RecordStatus::record;
 }
 
-}  // namespace
-
-RecordStatus next_record(CsvReader& reader, int fd, CsvRecord& record) {
-  // A whole line without quotes in the buffer, and none to be read again:
-  // split where it lies.
-  InputBuffer& input = reader.lines.input;
-  if (reader.replay_at == reader.replay.size()) {
-    const std::string_view rest = unread_bytes(input, input.bytes.get());
-    const std::size_t length = split_plain_record(rest, reader.dialect, record);
-    if (length != std::string_view::npos) {
-      input.begin += length + 1;
-      input.mid_line = false;
-      reader.line_number = ++reader.lines.line_number;
-      record.line_number = reader.line_number;
-      return RecordStatus::record;
-    }
-  }
-  const Line first = take_line(reader, fd);
-  if (first.status == BatchLineStatus::end) return RecordStatus::end;
-  record.line_number = reader.line_number;
-  if (first.status == BatchLineStatus::not_text) return RecordStatus::not_text;
-  if (first.status == BatchLineStatus::too_long) {
-    record.refusal = first.refusal;
-    return RecordStatus::too_long;
-  }
-  // The scan's notes, kept in a record of their own: its text and fields are never used.
+// A record whose quotes are open at the end of its first line, `first`
+// (`state` after it): it goes on over the next lines, which are scanned for
+// where the quotes close even once it is too long. Rare: compiled for size (cold).
+[[gnu::noinline, gnu::cold]] RecordStatus next_joined_record(CsvReader& reader, int fd, CsvRecord& record,
+                                                             std::string_view first, State state) {
   CsvRecord& notes = reader.notes;
-  notes.comma_outside_quotes = false;
-  notes.other_delimiter_outside_quotes = 0;
-  State state = scanned(State::field_start, first.text, reader.dialect, notes);
-  if (state != State::quoted) {
-    split_scanned(first.text, reader.dialect, notes, record);
-    return checked_fields(record);
-  }
-  // Quotes open at the line end: the record goes on over the next lines,
-  // which are scanned for where the quotes close even once it is too long.
-  reader.joined.assign(first.text);
-  std::size_t joined_characters = character_count(first.text);
-  const std::string opening = quote_typed_text(first.text, shown_characters);
+  reader.joined.assign(first);
+  std::size_t joined_characters = character_count(first);
+  const std::string opening = quote_typed_text(first, shown_characters);
   bool too_long = false;
   while (state == State::quoted) {
     const Line line = take_line(reader, fd);
@@ -371,6 +341,43 @@ RecordStatus next_record(CsvReader& reader, int fd, CsvRecord& record) {
     return RecordStatus::unclosed_quote;
   }
   return checked_fields(record);
+}
+
+}  // namespace
+
+RecordStatus next_record(CsvReader& reader, int fd, CsvRecord& record) {
+  // A whole line without quotes in the buffer, and none to be read again:
+  // split where it lies.
+  InputBuffer& input = reader.lines.input;
+  if (reader.replay_at == reader.replay.size()) {
+    const std::string_view rest = unread_bytes(input, input.bytes.get());
+    const std::size_t length = split_plain_record(rest, reader.dialect, record);
+    if (length != std::string_view::npos) {
+      input.begin += length + 1;
+      input.mid_line = false;
+      reader.line_number = ++reader.lines.line_number;
+      record.line_number = reader.line_number;
+      return RecordStatus::record;
+    }
+  }
+  const Line first = take_line(reader, fd);
+  if (first.status == BatchLineStatus::end) return RecordStatus::end;
+  record.line_number = reader.line_number;
+  if (first.status == BatchLineStatus::not_text) return RecordStatus::not_text;
+  if (first.status == BatchLineStatus::too_long) {
+    record.refusal = first.refusal;
+    return RecordStatus::too_long;
+  }
+  // The scan's notes, kept in a record of their own: its text and fields are never used.
+  CsvRecord& notes = reader.notes;
+  notes.comma_outside_quotes = false;
+  notes.other_delimiter_outside_quotes = 0;
+  State state = scanned(State::field_start, first.text, reader.dialect, notes);
+  if (state != State::quoted) {
+    split_scanned(first.text, reader.dialect, notes, record);
+    return checked_fields(record);
+  }
+  return next_joined_record(reader, fd, record, first.text, state);
 }
 
 }  // namespace console

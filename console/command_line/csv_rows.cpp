@@ -76,7 +76,8 @@ RecordUse use_of(const CsvRecord& record, bool first, std::size_t header_fields)
   return RecordUse::skipped;  // fields without text alone, as ",,," is
 }
 
-bool take_declared_delimiter(CsvReader& reader, const CsvRecord& record) {
+// Of a file's first record alone, as is take_header_dialect: compiled for size (cold).
+[[gnu::cold]] bool take_declared_delimiter(CsvReader& reader, const CsvRecord& record) {
   const std::string_view raw = record.raw;
   if (!reader.dialect.blanks_separate || raw.size() != 5 || !raw.starts_with("sep=")) return false;
   const char delimiter = raw[4];
@@ -85,7 +86,7 @@ bool take_declared_delimiter(CsvReader& reader, const CsvRecord& record) {
   return true;
 }
 
-void take_header_dialect(CsvReader& reader, CsvRecord& first) {
+[[gnu::cold]] void take_header_dialect(CsvReader& reader, CsvRecord& first) {
   if (!reader.dialect.blanks_separate || first.comma_outside_quotes || first.other_delimiter_outside_quotes == 0) {
     return;
   }
@@ -102,8 +103,10 @@ void take_header_dialect(CsvReader& reader, CsvRecord& first) {
   split_record(reader.joined, reader.dialect, first);
 }
 
-RowLayout header_layout(const CsvRecord& header, const RowNames& names, std::span<const ColumnName> renamed,
-                        std::span<const bool> fixed, std::size_t& missing) {
+// Once a file, as are plain_layout and row_reading: compiled for size (cold).
+[[gnu::cold]] RowLayout header_layout(const CsvRecord& header, const RowNames& names,
+                                      std::span<const ColumnName> renamed, std::span<const bool> fixed,
+                                      std::size_t& missing) {
   std::vector<std::string_view> fields;
   for (std::size_t i = 0; i < header.fields.size(); ++i) fields.push_back(header.field(i));
   const std::array<EntryColumn, most_values> entries = entry_columns(names);
@@ -133,7 +136,7 @@ RowLayout header_layout(const CsvRecord& header, const RowNames& names, std::spa
   return layout;
 }
 
-RowLayout plain_layout(const RowNames& names, std::span<const bool> fixed) {
+[[gnu::cold]] RowLayout plain_layout(const RowNames& names, std::span<const bool> fixed) {
   RowLayout layout;
   for (std::size_t entry = 0; entry < names.entry_count; ++entry) {
     if (!fixed[entry]) layout.columns.push_back({ColumnRole::entry, entry, std::nullopt});
@@ -153,7 +156,7 @@ void read_row_into(RowValues& row, const CsvRecord& record, const RowLayout& lay
   read_row_with(row, record, layout, row_reading(layout, names, metric, decimal_comma), names, entries_optional);
 }
 
-RowReading row_reading(const RowLayout& layout, const RowNames& names, bool metric, bool decimal_comma) {
+[[gnu::cold]] RowReading row_reading(const RowLayout& layout, const RowNames& names, bool metric, bool decimal_comma) {
   RowReading reading;
   reading.decimal_comma = decimal_comma;
   reading.fields.resize(layout.columns.size());

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/command_line/line_stops.hpp"
+
 namespace console {
 namespace {
 
@@ -22,32 +24,6 @@ constexpr std::array<unsigned char, 256> byte_classes = [] {
   classes['\t'] = other_delimiter;
   return classes;
 }();
-
-// Sixteen bytes compared at once (GCC's and Clang's vector extensions,
-// which every target lowers to its own instructions, or to plain ones).
-using Block = unsigned char __attribute__((vector_size(16)));
-constexpr std::size_t block_size = sizeof(Block);
-
-// Of a block of eight bytes each all set or all clear, a bit for each set
-// one, at its place in memory order: their top bits gathered by one product.
-std::uint32_t gathered(std::uint64_t bytes) {
-  std::uint64_t tops = bytes & 0x8080808080808080U;
-  if constexpr (std::endian::native != std::endian::little) tops = __builtin_bswap64(tops);
-  return static_cast<std::uint32_t>((tops * 0x0002040810204081U) >> 56);
-}
-
-// The bytes of a block that may not be ordinary: a bit for each, at its
-// place. The controls up to LF are taken together in one comparison (NUL,
-// the tab, LF and a few that are ordinary), and the bytes above ASCII in
-// another, which the line's `ascii` notes.
-[[gnu::always_inline]] inline std::uint32_t stops_in(const char* at) {
-  Block block;
-  std::memcpy(&block, at, block_size);
-  const auto hits = (block <= '\n') | (block == '"') | (block == ',') | (block == ';') | (block >= 0x80);
-  std::array<std::uint64_t, 2> halves{};
-  std::memcpy(halves.data(), &hits, sizeof halves);
-  return gathered(halves[0]) | (gathered(halves[1]) << 8);
-}
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -122,20 +98,12 @@ std::size_t split_plain_record(std::string_view bytes, const Dialect& dialect, C
     return false;
   };
   // The stop that ends the scan (the line end, or a byte that is not plain),
-  // or null: the blocks' stops found once each and taken in turn, then the
-  // last few bytes one by one.
+  // or null: the blocks' stops found once each and taken in turn.
   const auto scan = [&]() -> const char* {
-    const char* block = line;
-    for (; static_cast<std::size_t>(scan_end - block) >= block_size; block += block_size) {
-      for (std::uint32_t bits = stops_in(block); bits != 0; bits &= bits - 1) {
+    for (const char* block = line; block < scan_end; block += line_block_size) {
+      for (std::uint32_t bits = line_stops_before(block, scan_end); bits != 0; bits &= bits - 1) {
         const char* const at = block + std::countr_zero(bits);
         if (stop(at)) return at;
-      }
-    }
-    for (const char* at = block; at < scan_end; ++at) {
-      if ((byte_classes[static_cast<unsigned char>(*at)] != ordinary || static_cast<unsigned char>(*at) >= 0x80) &&
-          stop(at)) {
-        return at;
       }
     }
     return nullptr;

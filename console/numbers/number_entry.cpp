@@ -326,7 +326,11 @@ template <bool find_shortest>
     const char first = digits_begin[0];
     *shortest = !negative && whole_digits >= 1 && (!has_point || (decimals > 0 && digits_begin[characters - 1] != '0'));
     if (*shortest && !(digits < 100'000 && first != '0')) {
-      *shortest = whole_digits <= 7 && (whole_digits == 1 || first != '0') && is_short_enough(digits, characters);
+      // Six significant digits, as in 1600.61, are short enough in eight
+      // characters at most, with no call.
+      const bool six_digits = digits >= 100'000 && digits < 1'000'000 && digits % 10 != 0;
+      *shortest = whole_digits <= 7 && (whole_digits == 1 || first != '0') &&
+                  (six_digits || is_short_enough(digits, characters));
     }
   }
   return {NumberEntryStatus::number, negative ? -value : value};
@@ -362,6 +366,20 @@ NotedNumberEntry parse_number_noting_shortest(std::string_view text) {
   bool shortest = false;
   const NumberEntry entry = read_number<true>(text, &shortest);
   return {entry, shortest};
+}
+
+NotedNumberEntry parse_number_in_word_noting_shortest(std::string_view text, std::uint64_t word) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return parse_number_noting_shortest(text);
+  } else {
+    bool shortest = false;
+    const bool negative = (word & 0xFF) == '-';
+    const std::size_t characters = text.size() - (negative ? 1 : 0);
+    if (characters == 0) return {read_long_number<true>(text, &shortest), shortest};
+    const NumberEntry entry =
+        read_word_number<true>(text, negative ? word >> 8 : word, characters, negative, &shortest);
+    return {entry, shortest};
+  }
 }
 
 // Off the conversation's path: compiled for size (cold).

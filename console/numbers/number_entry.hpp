@@ -48,6 +48,10 @@ struct NotedNumberEntry {
 
 NotedNumberEntry parse_number_noting_shortest(std::string_view text);
 
+// The same of a text of one to eight bytes held in a word, as
+// parse_number_in_word takes it.
+NotedNumberEntry parse_number_in_word_noting_shortest(std::string_view text, std::uint64_t word);
+
 // A box's price over its count, "PRICE/COUNT" ("42.99/100"): PRICE an entry
 // of the grammar above with at most 19 significant digits and an exponent
 // of at most 19 either way, COUNT a whole number from 1 of at most nine

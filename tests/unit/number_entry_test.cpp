@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -183,6 +187,40 @@ INSTANTIATE_TEST_SUITE_P(Range, ParseNumber, testing::Values(
 // clang-format on
 
 // Entries of up to 100,000 characters keep their exact value.
+// A text held in a word, as a csv row's field is, read as the same text
+// alone: the same status, value (bit for bit) and shortest flag, whatever
+// the bytes above it. Every text of up to six of a few characters that
+// matter: digits, a point, signs and an exponent.
+TEST(ParseNumberInWord, NotesAsTheTextAlone) {
+  const std::string alphabet = "09.-+e5";
+  std::vector<std::string> texts{""};
+  for (std::size_t length = 1, from = 0; length <= 6; ++length) {
+    const std::size_t to = texts.size();
+    for (std::size_t i = from; i < to; ++i) {
+      for (const char c : alphabet) texts.push_back(texts[i] + c);
+    }
+    from = to;
+  }
+  texts.insert(texts.end(), {"1600.61", "2599.540", "12345678", "0.000005", "100000", "-1234567"});
+  for (const std::string& text : texts) {
+    if (text.empty()) continue;
+    const console::NotedNumberEntry alone = console::parse_number_noting_shortest(text);
+    for (const char above : {'\0', '7', '.', ','}) {
+      std::string held = text;
+      held.resize(8, above);
+      std::uint64_t word = 0;
+      std::memcpy(&word, held.data(), sizeof word);
+      const console::NotedNumberEntry in_word = console::parse_number_in_word_noting_shortest(text, word);
+      ASSERT_EQ(in_word.entry.status, alone.entry.status) << text;
+      ASSERT_EQ(in_word.shortest, alone.shortest) << text;
+      if (alone.entry.status == console::NumberEntryStatus::number) {
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(in_word.entry.value), std::bit_cast<std::uint32_t>(alone.entry.value))
+            << text;
+      }
+    }
+  }
+}
+
 TEST(ParseNumberLong, HundredThousandCharacters) {
   const std::string zeros(99'980, '0');
   EXPECT_EQ(console::parse_number("16777217." + zeros + "1").value, 16777218.0F);

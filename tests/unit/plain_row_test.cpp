@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: MIT
+// A plain row read in the one scan of its line, against the record's reader
+// and read_row_with over the same line: the same values, given, shortest
+// texts and fields wherever the scan takes the line, and every line it
+// leaves is one of those it must leave.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/command_line/csv_rows.hpp"
+#include "console/command_line/line_stops.hpp"
+#include "console/command_line/plain_row.hpp"
+#include "powder_charge/columns.hpp"
+
+namespace {
+
+// powder_charge's own: three entries, then the costs.
+constexpr const console::ProgramOptions& program = powder_charge::options;
+constexpr std::array<std::string_view, 1> results{"bullets"};
+constexpr console::RowNames names{program.values(), program.entry_count, results};
+constexpr std::array<bool, console::most_values> nothing_fixed{};
+
+console::CsvRecord record_of(std::string_view raw, const console::Dialect& dialect = {}) {
+  console::CsvRecord record;
+  console::split_record(raw, dialect, record);
+  return record;
+}
+
+struct Layout {
+  console::RowLayout layout;
+  console::RowReading reading;
+  console::PlainRowPlan plan;
+};
+
+Layout layout_of(std::string_view header, bool metric = false, const console::Dialect& dialect = {},
+                 console::Encoding encoding = console::Encoding::guessed) {
+  std::size_t missing = 0;
+  Layout made{console::header_layout(record_of(header), names, {}, nothing_fixed, missing), {}, {}};
+  made.reading = console::row_reading(made.layout, names, metric, console::takes_decimal_comma(dialect));
+  // Every field kept, to be seen: a plan keeps any field it is given.
+  std::vector<std::ptrdiff_t> every_field(made.layout.columns.size());
+  for (std::size_t i = 0; i < every_field.size(); ++i) every_field[i] = static_cast<std::ptrdiff_t>(i);
+  made.plan = console::plain_row_plan(made.reading, dialect, encoding == console::Encoding::windows_1252, every_field);
+  return made;
+}
+
+void expect_same_row(const console::RowValues& plain, const console::RowValues& full) {
+  EXPECT_EQ(full.refusal, "");
+  EXPECT_FALSE(full.overflow);
+  EXPECT_EQ(plain.given, full.given);
+  for (std::size_t i = 0; i < console::most_values; ++i) {
+    // Bit for bit: a zero's sign too.
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(plain.values[i]), std::bit_cast<std::uint32_t>(full.values[i])) << i;
+  }
+  ASSERT_EQ(plain.shortest_count, full.shortest_count);
+  for (std::size_t i = 0; i < full.shortest_count; ++i) {
+    EXPECT_EQ(plain.shortest[i], full.shortest[i]);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(plain.shortest_values[i]),
+              std::bit_cast<std::uint32_t>(full.shortest_values[i]));
+  }
+}
+
+TEST(PlainRow, ReadsALineAsTheRecordsReaderAndReadRowWithDo) {
+  const Layout made = layout_of("name,powder,price,charge,primer");
+  ASSERT_TRUE(made.plan.usable);
+  struct Case {
+    std::string_view line;
+    bool taken;
+  };
+  for (const Case& c : {
+           Case{"Load 1,3.283,52.2,29,0.05", true},
+           Case{"Load 1 , 3.283 ,52.2,  29  ,0.05", true},
+           Case{"x,15.7,41,37.075,0", true},
+           Case{"7,-0,0,00150,1e3", true},
+           Case{"a,123456789,12345678,1.10,.5", true},  // longer than a word, leading zeros, trailing zeros
+           Case{"a,16777217,0.000000001,5.,2.5E-2", true},
+           Case{"a b c d e f g h i j k,1,2,3,4", true},
+           Case{"a,1,2,3,4\r", false},  // a CR in a field: no number
+           Case{"a,1,2,3,", false},     // an empty cost: the option's value
+           Case{"a,1,2,3", false},      // a field missing
+           Case{"a,1,2,3,4,", false},   // a field too many, if empty
+           Case{"a,1,2,3,4,5", false},
+           Case{"a,-1,2,3,4", false},
+           Case{"a,1gr,2,3,4", false},
+           Case{"a,3.4e39,2,3,4", false},
+           Case{"a,abc,2,3,4", false},
+           Case{"a,42.99/100,2,3,4", false},
+           Case{"\"a\",1,2,3,4", false},
+           Case{"a\t,1,2,3,4", false},
+           Case{"a;b,1,2,3,4", false},
+           Case{"caf\xc3\xa9,1,2,3,4", true},
+           Case{"caf\xe9,1,2,3,4", true},
+           Case{"a,1\xc2\xb7,2,3,4", false},
+           Case{" a,1,2,3,4", false},
+           Case{"#a,1,2,3,4", false},
+           Case{"-a,1,2,3,4", false},
+           Case{"", false},
+           Case{"a 1 2 3 4", false},
+           Case{"a,1,2,3,\x01", false},
+       }) {
+    SCOPED_TRACE(testing::PrintToString(c.line));
+    const std::string bytes = std::string(c.line) + "\nnext,1,2,3,4\n";
+    console::RowValues plain;
+    std::array<std::string_view, console::most_plain_fields> fields;
+    const std::size_t length = console::read_plain_row(bytes, made.plan, plain, fields).length;
+    ASSERT_EQ(length, c.taken ? c.line.size() : std::string_view::npos);
+    if (!c.taken) continue;
+    const console::CsvRecord record = record_of(c.line);
+    console::RowValues full;
+    console::read_row_with(full, record, made.layout, made.reading, names);
+    expect_same_row(plain, full);
+    ASSERT_EQ(record.fields.size(), made.plan.fields);
+    for (std::size_t i = 0; i < made.plan.fields; ++i) EXPECT_EQ(fields[i], record.field(i)) << i;
+  }
+}
+
+TEST(PlainRow, ReadsEveryNumberOfAFewCharactersAsReadRowWithDoes) {
+  // Every field of up to four of these, each as an entry: the word path's
+  // point, sign and zeros, and the longest entries near a block's end.
+  const std::string alphabet = "09.-e";
+  std::vector<std::string> texts{""};
+  for (std::size_t length = 1, from = 0; length <= 4; ++length) {
+    const std::size_t to = texts.size();
+    for (std::size_t i = from; i < to; ++i) {
+      for (const char c : alphabet) texts.push_back(texts[i] + c);
+    }
+    from = to;
+  }
+  const Layout made = layout_of("name,powder,price,charge");
+  for (const std::string& text : texts) {
+    for (const std::string& line :
+         {"n," + text + ",1," + text, "n,1,12345678," + text, "name of it," + text + ",2,3"}) {
+      SCOPED_TRACE(testing::PrintToString(line));
+      console::RowValues plain;
+      std::array<std::string_view, console::most_plain_fields> fields;
+      const std::string bytes = line + "\n";  // the shortest texts are views into it
+      const std::size_t length = console::read_plain_row(bytes, made.plan, plain, fields).length;
+      console::RowValues full;
+      const console::CsvRecord record = record_of(line);
+      console::read_row_with(full, record, made.layout, made.reading, names);
+      // Left to the reader only where it refuses the row, or finds a number over single precision.
+      ASSERT_EQ(length == std::string_view::npos, !full.refusal.empty() || full.overflow);
+      if (length != std::string_view::npos) expect_same_row(plain, full);
+    }
+  }
+}
+
+TEST(PlainRow, TakesANameWithAnyByteButThoseItLeaves) {
+  // Each byte in a name, at each place of a block and across two: a control
+  // above LF, a blank or a byte above ASCII is ordinary (the last noted);
+  // the controls up to LF, a quote, a ';' and a comma (a field too many)
+  // leave the line.
+  const Layout made = layout_of("name,powder,price,charge");
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    const bool leaves = byte <= '\n' || c == '"' || c == ';' || c == ',';
+    for (std::size_t place = 1; place < 2 * console::line_block_size + 1; ++place) {
+      std::string line(place, 'n');
+      line += c;
+      line += "n,1.5,2,30";
+      const std::string bytes = line + "\n";
+      std::array<std::string_view, console::most_plain_fields> fields;
+      console::RowValues plain;
+      const console::PlainLine read = console::read_plain_row(bytes, made.plan, plain, fields);
+      ASSERT_EQ(read.length, leaves ? std::string_view::npos : line.size()) << byte << " at " << place;
+      if (leaves) continue;
+      EXPECT_EQ(read.ascii, byte < 0x80);
+      EXPECT_EQ(fields[0], line.substr(0, place + 2));
+      EXPECT_EQ(plain.values[program.value_index("powder")], 1.5F);
+    }
+  }
+}
+
+TEST(PlainRow, IsPlannedOnlyForCommasAndPlainNumbers) {
+  EXPECT_TRUE(layout_of("powder,price,charge").plan.usable);
+  EXPECT_TRUE(layout_of("powder,price,charge", true).plan.usable);     // metric: still the units wanted
+  EXPECT_FALSE(layout_of("powder,price,charge,reloads").plan.usable);  // a whole number's check
+  EXPECT_FALSE(layout_of("powder (kg),price,charge").plan.usable);     // a unit of its own: converted
+  EXPECT_FALSE(layout_of("powder,price,charge", false, {';', false}).plan.usable);
+  EXPECT_FALSE(layout_of("powder,price,charge", false, {}, console::Encoding::windows_1252).plan.usable);
+  const Layout made = layout_of("note,powder,price,charge,name");
+  ASSERT_TRUE(made.plan.usable);
+  EXPECT_EQ(made.plan.fields, 5U);
+  EXPECT_EQ(made.plan.entries[0], console::no_entry);
+  EXPECT_EQ(made.plan.entries[4], console::no_entry);
+  // The kept cells by their fields; a cell of no field is none of them.
+  const std::array<std::ptrdiff_t, 3> kept{4, -1, 0};
+  const console::PlainRowPlan plan = console::plain_row_plan(made.reading, {}, false, kept);
+  EXPECT_EQ(plan.kept[0], 2);
+  EXPECT_EQ(plan.kept[4], 0);
+  for (const std::size_t field : {1U, 2U, 3U}) EXPECT_EQ(plan.kept[field], console::not_kept) << field;
+}
+
+TEST(PlainRow, LeavesALineWithoutItsLineEndOrLongerThanAnEntry) {
+  const Layout made = layout_of("name,powder,price,charge");
+  console::RowValues row;
+  std::array<std::string_view, console::most_plain_fields> fields;
+  EXPECT_EQ(console::read_plain_row("a,1,2,3", made.plan, row, fields).length, std::string_view::npos);
+  const std::string long_name(console::longest_entry, 'a');
+  EXPECT_EQ(console::read_plain_row(long_name + ",1,2,3\n", made.plan, row, fields).length, std::string_view::npos);
+}
+
+}  // namespace
