@@ -42,12 +42,16 @@ struct CsvCell {
 };
 
 // The cells of a table's csv row, found once (the columns shown, then the
-// count columns), where each row would test every column again.
+// count columns), with the delimiter and the most characters they take,
+// where each row would test every column again. Room for any row a load
+// writes (loads.cpp: most_columns + most_counts values).
 struct CsvCells {
   std::array<CsvCell, 32> cells{};
   std::size_t count = 0;
+  std::size_t most = 0;  // the most characters of the cells, their delimiters and the LF
+  char delimiter = ',';
+  bool decimal_comma = false;  // a number's point is a comma
   bool found = false;
-  bool fit = false;  // the table has no more cells than `cells` holds
 };
 
 // What a writer keeps between its calls.
