@@ -114,6 +114,25 @@ constexpr std::size_t most_kept_characters(std::size_t size) { return 2 * size +
   end_header(output);
 }
 
+constexpr CsvKind csv_kind(Shown shown) {
+  switch (shown) {
+    case Shown::entry: return CsvKind::entry;
+    case Shown::verdict: return CsvKind::verdict;
+    case Shown::two_decimals: return CsvKind::two_decimals;
+    case Shown::three_decimals: return CsvKind::three_decimals;
+  }
+  return CsvKind::entry;
+}
+
+// A cell's text, as value_text writes it, the decimals its kind's value.
+[[gnu::always_inline]] inline std::string_view cell_text(CsvKind kind, float value, ShortestText& shortest,
+                                                         FixedText& fixed, KnownTexts known) {
+  if (kind >= CsvKind::two_decimals) [[likely]]
+    return write_fixed(value, static_cast<int>(kind), fixed);
+  if (kind == CsvKind::entry) return entry_text(value, shortest, known);
+  return value != 0.0F ? "true" : "false";
+}
+
 // The cells of `table`'s rows, once: the columns shown, then the count
 // columns, which have two decimals; with the delimiter, and the most
 // characters of the cells: each value's text of at most a FixedText's (as a
@@ -123,10 +142,10 @@ constexpr std::size_t most_kept_characters(std::size_t size) { return 2 * size +
   cells.count = 0;
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     if (is_shown(table.columns[i], table))
-      cells.cells[cells.count++] = {static_cast<std::uint8_t>(i), table.columns[i].shown};
+      cells.cells[cells.count++] = {static_cast<std::uint8_t>(i), csv_kind(table.columns[i].shown)};
   }
   for (std::size_t i = 0; i < table.count_columns.counts.size(); ++i) {
-    cells.cells[cells.count++] = {static_cast<std::uint8_t>(table.columns.size() + i), Shown::two_decimals};
+    cells.cells[cells.count++] = {static_cast<std::uint8_t>(table.columns.size() + i), CsvKind::two_decimals};
   }
   static_assert(sizeof(ShortestText) <= sizeof(FixedText));
   cells.most = cells.count * (sizeof(FixedText) + 1) + 1;
@@ -155,7 +174,7 @@ constexpr std::size_t most_kept_characters(std::size_t size) { return 2 * size +
   for (std::size_t i = 0; i < count; ++i) {
     const CsvCell cell = cells.cells[i];
     char* const begin = to;
-    to = put_text(to, value_text(cell.shown, values[cell.place], shortest, fixed, known));
+    to = put_text(to, cell_text(cell.kind, values[cell.place], shortest, fixed, known));
     // A number's decimal point a comma.
     if (decimal_comma) [[unlikely]]
       std::replace(begin, to, '.', ',');

@@ -35,10 +35,14 @@ struct ChartRoom {
 // The chart's room on standard output (`at_terminal`: it is a terminal).
 ChartRoom chart_room(bool at_terminal);
 
-// A cell of a csv row: the place of its value in the row, and how it is shown.
+// How a csv cell is written: its entry's text, true or false, or with two
+// or three decimals (the kind's value).
+enum class CsvKind : std::uint8_t { entry = 0, verdict = 1, two_decimals = 2, three_decimals = 3 };
+
+// A cell of a csv row: the place of its value in the row, and how it is written.
 struct CsvCell {
   std::uint8_t place = 0;
-  Shown shown = Shown::entry;
+  CsvKind kind = CsvKind::entry;
 };
 
 // The cells of a table's csv row, found once (the columns shown, then the
