@@ -160,8 +160,8 @@ constexpr CsvKind csv_kind(Shown shown) {
                                             KnownTexts known, const KeptFields& kept) {
   // Held apart from the row's characters, which could alias them to the compiler.
   const char delimiter = cells.delimiter;
-  const bool decimal_comma = cells.decimal_comma;
-  const std::size_t count = cells.count;
+  const CsvCell* cell = cells.cells.data();
+  const CsvCell* const last = cell + cells.count;
   if (!kept.names.empty()) {
     const bool unsplit = kept.values_unsplit;
     for (const std::string_view text : kept.values) {
@@ -169,19 +169,19 @@ constexpr CsvKind csv_kind(Shown shown) {
       *to++ = delimiter;
     }
   }
+  char* const numbers = to;
   ShortestText shortest;
   FixedText fixed;
-  for (std::size_t i = 0; i < count; ++i) {
-    const CsvCell cell = cells.cells[i];
-    char* const begin = to;
-    to = put_text(to, cell_text(cell.kind, values[cell.place], shortest, fixed, known));
-    // A number's decimal point a comma.
-    if (decimal_comma) [[unlikely]]
-      std::replace(begin, to, '.', ',');
+  for (; cell != last; ++cell) {
+    to = put_text(to, cell_text(cell->kind, values[cell->place], shortest, fixed, known));
     *to++ = delimiter;
   }
+  // Each number's decimal point a comma: the cells' texts and their
+  // delimiters (';' or a tab), never the kept texts.
+  if (cells.decimal_comma) [[unlikely]]
+    std::replace(numbers, to, '.', ',');
   // The LF in place of the last cell's delimiter.
-  if (count > 0) --to;
+  if (to != numbers) --to;
   *to++ = '\n';
   return to;
 }
