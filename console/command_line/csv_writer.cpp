@@ -124,12 +124,20 @@ constexpr CsvKind csv_kind(Shown shown) {
   return CsvKind::entry;
 }
 
-// A cell's text, as value_text writes it, the decimals its kind's value.
+// A cell's text, as value_text writes it, the decimals its kind's value. An
+// entry's known text is tried first at `next`, then moved past: the known
+// texts come in their fields' order, most often the entries' own. Any known
+// text of the value is its shortest text, whichever is found.
 [[gnu::always_inline]] inline std::string_view cell_text(CsvKind kind, float value, ShortestText& shortest,
-                                                         FixedText& fixed, KnownTexts known) {
+                                                         FixedText& fixed, KnownTexts known, std::size_t& next) {
   if (kind >= CsvKind::two_decimals) [[likely]]
     return write_fixed(value, static_cast<int>(kind), fixed);
-  if (kind == CsvKind::entry) return entry_text(value, shortest, known);
+  if (kind == CsvKind::entry) {
+    if (next < known.texts.size() && bit_cast<std::uint32_t>(known.values[next]) == bit_cast<std::uint32_t>(value) &&
+        !known.texts[next].empty())
+      return known.texts[next++];
+    return entry_text(value, shortest, known);
+  }
   return value != 0.0F ? "true" : "false";
 }
 
@@ -172,8 +180,9 @@ constexpr CsvKind csv_kind(Shown shown) {
   char* const numbers = to;
   ShortestText shortest;
   FixedText fixed;
+  std::size_t next_known = 0;
   for (; cell != last; ++cell) {
-    to = put_text(to, cell_text(cell->kind, values[cell->place], shortest, fixed, known));
+    to = put_text(to, cell_text(cell->kind, values[cell->place], shortest, fixed, known, next_known));
     *to++ = delimiter;
   }
   // Each number's decimal point a comma: the cells' texts and their
