@@ -11,7 +11,7 @@ int answer_loads(const console::CommandLine& line) {
   console::open_loads(loads, options, line, columns);
   console::start_table(loads, table_of(line.units));
   return console::answer_each_load(loads, [&line](const console::LoadStream& taken) {
-    return row_of(console::record_of(entry_recipe, taken.values, taken.given), line.units);
+    return row_of(console::record_of<entry_recipe>(taken.values, taken.given), line.units);
   });
 }
 

@@ -17,10 +17,11 @@ int answer_loads(const console::CommandLine& line) {
   const Loading loading = loading_of(line);
   console::start_table(loads, table_of(line.units, round, counts, loading));
   return console::answer_each_load(loads, [&line, round, counts, &loading](const console::LoadStream& taken) {
-    const PowderEntries entries = console::record_of(entry_recipe, taken.values, taken.given);
+    const PowderEntries entries = console::record_of<entry_recipe>(taken.values, taken.given);
+    if (!round) return row_of(entries, line.units, nullptr, counts, loading);
     // The costs of a round: the load's, else the defaults.
-    const RoundCosts costs = console::record_of(cost_recipe, taken.values, taken.given);
-    return row_of(entries, line.units, round ? &costs : nullptr, counts, loading);
+    const RoundCosts costs = console::record_of<cost_recipe>(taken.values, taken.given);
+    return row_of(entries, line.units, &costs, counts, loading);
   });
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "console/command_line/csv_reader.hpp"
@@ -113,111 +114,116 @@ constexpr std::size_t most_kept_characters(std::size_t size) { return 2 * size +
   end_header(output);
 }
 
-// The cells of `table`'s rows, once: the columns shown, then the count
-// columns, which have two decimals.
-[[gnu::cold]] void find_cells(const Table& table, CsvCells& cells) {
-  cells.found = true;
-  cells.count = 0;
-  cells.fit = row_size(table) <= cells.cells.size();
-  if (!cells.fit) return;
-  for (std::size_t i = 0; i < table.columns.size(); ++i) {
-    if (is_shown(table.columns[i], table))
-      cells.cells[cells.count++] = {static_cast<std::uint8_t>(i), table.columns[i].shown};
+constexpr CsvKind csv_kind(Shown shown) {
+  switch (shown) {
+    case Shown::entry: return CsvKind::entry;
+    case Shown::verdict: return CsvKind::verdict;
+    case Shown::two_decimals: return CsvKind::two_decimals;
+    case Shown::three_decimals: return CsvKind::three_decimals;
   }
-  for (std::size_t i = 0; i < table.count_columns.counts.size(); ++i) {
-    cells.cells[cells.count++] = {static_cast<std::uint8_t>(table.columns.size() + i), Shown::two_decimals};
-  }
+  return CsvKind::entry;
 }
 
-// The most characters a row's cells take: each value's text of at most a
-// FixedText's (as a ShortestText's), its delimiter, and the LF.
-std::size_t most_row_characters(const CsvCells& cells, const KeptFields& kept) {
-  std::size_t most = cells.count * (sizeof(FixedText) + 1) + 1;
+// A cell's text, as value_text writes it, the decimals its kind's value. An
+// entry's known text is tried first at `next`, then moved past: the known
+// texts come in their fields' order, most often the entries' own. Any known
+// text of the value is its shortest text, whichever is found.
+[[gnu::always_inline]] inline std::string_view cell_text(CsvKind kind, float value, ShortestText& shortest,
+                                                         FixedText& fixed, KnownTexts known, std::size_t& next) {
+  if (kind >= CsvKind::two_decimals) [[likely]]
+    return write_fixed(value, static_cast<int>(kind), fixed);
+  if (kind == CsvKind::entry) {
+    if (next < known.texts.size() && bit_cast<std::uint32_t>(known.values[next]) == bit_cast<std::uint32_t>(value) &&
+        !known.texts[next].empty())
+      return known.texts[next++];
+    return entry_text(value, shortest, known);
+  }
+  return value != 0.0F ? "true" : "false";
+}
+
+// The cells of `table`'s rows, once: the columns shown, then the count
+// columns, which have two decimals; with the delimiter, and the most
+// characters of the cells: each value's text of at most a FixedText's (as a
+// ShortestText's), its delimiter, and the LF.
+[[gnu::cold]] void find_cells(const Table& table, const WriterState& state, CsvCells& cells) {
+  if (row_size(table) > cells.cells.size()) throw std::logic_error("a csv row of more cells than it has room for");
+  cells.count = 0;
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    if (is_shown(table.columns[i], table))
+      cells.cells[cells.count++] = {static_cast<std::uint8_t>(i), csv_kind(table.columns[i].shown)};
+  }
+  for (std::size_t i = 0; i < table.count_columns.counts.size(); ++i) {
+    cells.cells[cells.count++] = {static_cast<std::uint8_t>(table.columns.size() + i), CsvKind::two_decimals};
+  }
   static_assert(sizeof(ShortestText) <= sizeof(FixedText));
+  cells.most = cells.count * (sizeof(FixedText) + 1) + 1;
+  cells.delimiter = state.csv_delimiter;
+  cells.decimal_comma = takes_decimal_comma({state.csv_delimiter, false});
+  cells.found = true;
+}
+
+// The row in place at `to`, where there is room for `cells.most` and the
+// kept texts' most_kept_characters; the end of what it wrote.
+[[gnu::always_inline]] inline char* put_row(char* to, const CsvCells& cells, std::span<const float> values,
+                                            KnownTexts known, const KeptFields& kept) {
+  // Held apart from the row's characters, which could alias them to the compiler.
+  const char delimiter = cells.delimiter;
+  const CsvCell* cell = cells.cells.data();
+  const CsvCell* const last = cell + cells.count;
+  if (!kept.names.empty()) {
+    const bool unsplit = kept.values_unsplit;
+    for (const std::string_view text : kept.values) {
+      to = put_csv_text(to, text, unsplit);
+      *to++ = delimiter;
+    }
+  }
+  char* const numbers = to;
+  ShortestText shortest;
+  FixedText fixed;
+  std::size_t next_known = 0;
+  for (; cell != last; ++cell) {
+    to = put_text(to, cell_text(cell->kind, values[cell->place], shortest, fixed, known, next_known));
+    *to++ = delimiter;
+  }
+  // Each number's decimal point a comma: the cells' texts and their
+  // delimiters (';' or a tab), never the kept texts.
+  if (cells.decimal_comma) [[unlikely]]
+    std::replace(numbers, to, '.', ',');
+  // The LF in place of the last cell's delimiter.
+  if (to != numbers) --to;
+  *to++ = '\n';
+  return to;
+}
+
+// The most characters of a row's kept texts.
+[[gnu::always_inline]] inline std::size_t most_kept_row_characters(const KeptFields& kept) {
+  std::size_t most = 0;
   if (!kept.names.empty()) {
     for (const std::string_view text : kept.values) most += most_kept_characters(text.size());
   }
   return most;
 }
 
-// The row in place at `to`, where there is room for most_row_characters;
-// the end of what it wrote.
-[[gnu::always_inline]] inline char* put_row(char* to, const CsvCells& cells, std::span<const float> values,
-                                            const WriterState& state, const KeptFields& kept) {
-  const char delimiter = state.csv_delimiter;
-  if (!kept.names.empty()) {
-    for (const std::string_view text : kept.values) {
-      to = put_csv_text(to, text, kept.values_unsplit);
-      *to++ = delimiter;
-    }
-  }
-  const bool decimal_comma = takes_decimal_comma({delimiter, false});
-  // Held apart from the row's characters, which could alias them to the compiler.
-  const std::size_t count = cells.count;
-  const KnownTexts known = state.known;
-  ShortestText shortest;
-  FixedText fixed;
-  for (std::size_t i = 0; i < count; ++i) {
-    const CsvCell cell = cells.cells[i];
-    const std::string_view text = value_text(cell.shown, values[cell.place], shortest, fixed, known);
-    char* const begin = to;
-    to = put_text(to, text);
-    // A number's decimal point a comma.
-    if (decimal_comma) std::replace(begin, to, '.', ',');
-    *to++ = delimiter;
-  }
-  // The LF in place of the last cell's delimiter.
-  if (count > 0) --to;
-  *to++ = '\n';
-  return to;
-}
-
-// A row of a table of more cells than CsvCells holds, as each column comes.
-[[gnu::cold]] void write_any_csv_row(Output& output, const Table& table, std::span<const float> values,
-                                     WriterState& state, const KeptFields& kept) {
-  const char delimiter = state.csv_delimiter;
-  if (!kept.names.empty()) write_kept(output, kept.values, delimiter);
-  const bool decimal_comma = takes_decimal_comma({delimiter, false});
-  std::string row;
-  ValueRoom room;
-  room.known = state.known;
-  bool first = true;
-  for_each_value(table, values, room,
-                 [&row, &first, delimiter, decimal_comma](std::string_view, std::string_view text) {
-                   if (!first) row.push_back(delimiter);
-                   first = false;
-                   const std::size_t begin = row.size();
-                   row.append(text);
-                   if (decimal_comma)
-                     std::replace(row.begin() + static_cast<std::ptrdiff_t>(begin), row.end(), '.', ',');
-                 });
-  row.push_back('\n');
-  write_output(output, row);
-}
-
 // A row where the block has not the room for it in place: gathered, then written.
 [[gnu::cold, gnu::noinline]] void write_csv_row_through(Output& output, std::size_t most, const CsvCells& cells,
-                                                        std::span<const float> values, const WriterState& state,
+                                                        std::span<const float> values, KnownTexts known,
                                                         const KeptFields& kept) {
   const std::unique_ptr<char[]> row(new char[most]);
-  const char* const end = put_row(row.get(), cells, values, state, kept);
+  const char* const end = put_row(row.get(), cells, values, known, kept);
   write_output(output, {row.get(), static_cast<std::size_t>(end - row.get())});
 }
 
 void write_csv_row(Output& output, const Table& table, std::span<const float> values, WriterState& state,
                    const KeptFields& kept) {
+  if (!state.csv_cells.found) [[unlikely]]
+    find_cells(table, state, state.csv_cells);
   const CsvCells& cells = state.csv_cells;
-  if (!cells.found) find_cells(table, state.csv_cells);
-  if (!cells.fit) {
-    write_any_csv_row(output, table, values, state, kept);
+  const std::size_t most = cells.most + most_kept_row_characters(kept);
+  char* const room = room_at_end(output, most);
+  if (room != nullptr) [[likely]] {
+    take_room(output, static_cast<std::size_t>(put_row(room, cells, values, state.known, kept) - room));
   } else {
-    const std::size_t most = most_row_characters(cells, kept);
-    char* const room = room_at_end(output, most);
-    if (room != nullptr) {
-      take_room(output, static_cast<std::size_t>(put_row(room, cells, values, state, kept) - room));
-    } else {
-      write_csv_row_through(output, most, cells, values, state, kept);
-    }
+    write_csv_row_through(output, most, cells, values, state.known, kept);
   }
   end_row(output);
 }

@@ -412,35 +412,11 @@ namespace {
   }
 }
 
-[[gnu::noinline]] void write_answer(LoadStream& loads, std::span<const float> row) {
-  if (!loads.header_written) write_header(loads);
-  if (row.size() != row_size(loads.table)) throw std::logic_error("a row of another table");
+namespace {
+
+// The row to its writer, with its known texts and its kept fields.
+[[gnu::always_inline]] inline void hand_row(LoadStream& loads, std::span<const float> values) {
   WriterState& state = loads.writer_state;
-  const bool pictured = holds_rows(loads.line->format);
-  // Only a row of a table with limits, or held for a picture or the
-  // closing line, needs its verdict, its x and its reach: any other goes
-  // out as it came.
-  const bool limited = loads.table.with_limits || any_limit_given(loads);
-  std::array<float, most_columns + most_counts> verdict_row;
-  if (row.size() > verdict_row.size()) throw std::logic_error("a row longer than a verdict's room");
-  std::span<const float> values = row;
-  if (limited || pictured || state.closing) {
-    // The verdict on the row's limits, in its column.
-    std::copy(row.begin(), row.end(), verdict_row.begin());
-    const std::span<float> judged(verdict_row.data(), row.size());
-    state.limits = limits_of(loads);
-    const bool meets = meets_limits(state.limits, judged.first(loads.table.columns.size()));
-    for (std::size_t place = 0; place < loads.table.columns.size(); ++place) {
-      if (loads.table.columns[place].role == Role::verdict) judged[place] = meets ? 1.0F : 0.0F;
-    }
-    state.row_x = x_of(state.x, judged, loads.batch.kept_values, state.reach.rows + 1);
-    note_reach(state.reach, state.row_x, meets);
-    values = judged;
-  } else {
-    // No limit and no verdict shown: the limits of the row before, if any, cleared.
-    if (state.limits.any) state.limits = RowLimits{};
-    ++state.reach.rows;
-  }
   const BatchFiles& batch = loads.batch;
   const std::size_t known = loads.line->mode == Mode::batch ? batch.row.shortest_count : 0;
   state.known = {std::span<const float>(batch.row.shortest_values.data(), known),
@@ -450,6 +426,44 @@ namespace {
   kept.shown_values = batch.kept_text.texts;
   kept.values_unsplit = loads.line->mode == Mode::batch && batch.kept_unsplit;
   loads.writer->row(loads.output, loads.table, values, state, kept);
+}
+
+// A row with its verdict, its x and its reach: judged in a copy, then written.
+[[gnu::noinline]] void write_judged_answer(LoadStream& loads, std::span<const float> row) {
+  WriterState& state = loads.writer_state;
+  // The verdict on the row's limits, in its column.
+  std::array<float, most_columns + most_counts> verdict_row;
+  std::copy(row.begin(), row.end(), verdict_row.begin());
+  const std::span<float> judged(verdict_row.data(), row.size());
+  state.limits = limits_of(loads);
+  const bool meets = meets_limits(state.limits, judged.first(loads.table.columns.size()));
+  for (std::size_t place = 0; place < loads.table.columns.size(); ++place) {
+    if (loads.table.columns[place].role == Role::verdict) judged[place] = meets ? 1.0F : 0.0F;
+  }
+  state.row_x = x_of(state.x, judged, loads.batch.kept_values, state.reach.rows + 1);
+  note_reach(state.reach, state.row_x, meets);
+  hand_row(loads, judged);
+}
+
+}  // namespace
+
+[[gnu::noinline]] void write_answer(LoadStream& loads, std::span<const float> row) {
+  if (!loads.header_written) [[unlikely]]
+    write_header(loads);
+  if (row.size() != row_size(loads.table)) throw std::logic_error("a row of another table");
+  if (row.size() > most_columns + most_counts) throw std::logic_error("a row longer than a verdict's room");
+  WriterState& state = loads.writer_state;
+  // Only a row of a table with limits, or held for a picture or the
+  // closing line, needs its verdict, its x and its reach: any other goes
+  // out as it came.
+  if (loads.table.with_limits || any_limit_given(loads) || holds_rows(loads.line->format) || state.closing) {
+    write_judged_answer(loads, row);
+    return;
+  }
+  // No limit and no verdict shown: the limits of the row before, if any, cleared.
+  if (state.limits.any) state.limits = RowLimits{};
+  ++state.reach.rows;
+  hand_row(loads, row);
 }
 
 [[gnu::noinline]] void load_faulted(LoadStream& loads, FaultKind kind) {

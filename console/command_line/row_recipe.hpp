@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "console/command_line/options.hpp"
@@ -114,6 +115,7 @@ struct Field {
 
 template <typename Record, std::size_t N>
 struct RecordRecipe {
+  using Of = Record;
   std::array<Field<Record>, N> fields;
   std::array<std::size_t, N> places{};  // each field's place among the program's values
 };
@@ -147,6 +149,21 @@ Record record_of(const RecordRecipe<Record, N>& recipe, std::span<const float> v
     if (given[recipe.places[i]]) record.*recipe.fields[i].member = values[recipe.places[i]];
   }
   return record;
+}
+
+// record_of for a recipe that is a constant: each field's member and place
+// known to the compiler, with no loop over the recipe.
+template <const auto& recipe, typename Record, std::size_t... field>
+[[gnu::always_inline]] inline Record record_of(std::span<const float> values, std::span<const bool> given,
+                                               Record record, std::index_sequence<field...> /*fields*/) {
+  ((given[recipe.places[field]] ? void(record.*recipe.fields[field].member = values[recipe.places[field]]) : void()),
+   ...);
+  return record;
+}
+template <const auto& recipe>
+[[gnu::always_inline]] inline auto record_of(std::span<const float> values, std::span<const bool> given) {
+  using Record = typename std::remove_cvref_t<decltype(recipe)>::Of;
+  return record_of<recipe>(values, given, Record{}, std::make_index_sequence<recipe.fields.size()>());
 }
 
 // Whether `prompts` (records with an `entry`, a member of the record) ask

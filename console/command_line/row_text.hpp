@@ -100,19 +100,22 @@ struct ValueRoom {
   KnownTexts known{};
 };
 
+// An entry's text: its known text, else its shortest, in `shortest`.
+[[gnu::always_inline]] inline std::string_view entry_text(float value, ShortestText& shortest, KnownTexts known) {
+  const auto bits = bit_cast<std::uint32_t>(value);
+  for (std::size_t i = 0; i < known.texts.size(); ++i) {
+    const std::string_view text = known.texts[i];
+    if (!text.empty() && bit_cast<std::uint32_t>(known.values[i]) == bits) return text;
+  }
+  return write_shortest(value, shortest);
+}
+
 // A value's text as its column shows it, in `shortest` or `fixed` where it
 // is written, `known` its known texts (a copy, held apart from what a row's
 // characters may overwrite). Inline: it runs for each cell of each row.
 [[gnu::always_inline]] inline std::string_view value_text(Shown shown, float value, ShortestText& shortest,
                                                           FixedText& fixed, KnownTexts known) {
-  if (shown == Shown::entry) {
-    const auto bits = bit_cast<std::uint32_t>(value);
-    for (std::size_t i = 0; i < known.texts.size(); ++i) {
-      const std::string_view text = known.texts[i];
-      if (!text.empty() && bit_cast<std::uint32_t>(known.values[i]) == bits) return text;
-    }
-    return write_shortest(value, shortest);
-  }
+  if (shown == Shown::entry) return entry_text(value, shortest, known);
   if (shown == Shown::verdict) return value != 0.0F ? "true" : "false";
   return write_fixed(value, shown == Shown::two_decimals ? 2 : 3, fixed);
 }

@@ -159,11 +159,11 @@ struct Shelf {
   std::size_t powder_column = 0;
   std::array<OnHand, 3> on_hand{};
 
+  // Each count's flag read, with no branch between them: it runs for each row.
   bool any_on_hand() const {
-    for (const OnHand& component : on_hand) {
-      if (component.count) return true;
-    }
-    return false;
+    static_assert(std::tuple_size_v<decltype(on_hand)> == 3);
+    return (static_cast<unsigned>(on_hand[0].count.has_value()) | static_cast<unsigned>(on_hand[1].count.has_value()) |
+            static_cast<unsigned>(on_hand[2].count.has_value())) != 0;
   }
 };
 

@@ -35,19 +35,27 @@ struct ChartRoom {
 // The chart's room on standard output (`at_terminal`: it is a terminal).
 ChartRoom chart_room(bool at_terminal);
 
-// A cell of a csv row: the place of its value in the row, and how it is shown.
+// How a csv cell is written: its entry's text, true or false, or with two
+// or three decimals (the kind's value).
+enum class CsvKind : std::uint8_t { entry = 0, verdict = 1, two_decimals = 2, three_decimals = 3 };
+
+// A cell of a csv row: the place of its value in the row, and how it is written.
 struct CsvCell {
   std::uint8_t place = 0;
-  Shown shown = Shown::entry;
+  CsvKind kind = CsvKind::entry;
 };
 
 // The cells of a table's csv row, found once (the columns shown, then the
-// count columns), where each row would test every column again.
+// count columns), with the delimiter and the most characters they take,
+// where each row would test every column again. Room for any row a load
+// writes (loads.cpp: most_columns + most_counts values).
 struct CsvCells {
   std::array<CsvCell, 32> cells{};
   std::size_t count = 0;
+  std::size_t most = 0;  // the most characters of the cells, their delimiters and the LF
+  char delimiter = ',';
+  bool decimal_comma = false;  // a number's point is a comma
   bool found = false;
-  bool fit = false;  // the table has no more cells than `cells` holds
 };
 
 // What a writer keeps between its calls.

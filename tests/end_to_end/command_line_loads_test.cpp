@@ -212,6 +212,30 @@ TEST(CommandLineLoads, ABatchGivesTheSameRowsInEachFormat) {
   }
 }
 
+// A batch's entries come back in their shortest text, as typed where it is
+// that, whatever the order of their columns and however many share a value:
+// each row as the same load given on the command line writes it.
+TEST(CommandLineLoads, ABatchsEntriesComeBackShortestInAnyColumnOrder) {
+  struct Case {
+    std::string velocity;
+    std::string weight;
+  };
+  for (const Case& c : {Case{"3000", "150"}, Case{"2800", "2800"}, Case{"150.0", "1.5e2"}, Case{"1.50e3", "1500"},
+                        Case{"0150", "150"}, Case{"3000", "3000."}, Case{"2.5e3", "300"}, Case{"1e-3", "0.001"}}) {
+    SCOPED_TRACE(c.velocity + " " + c.weight);
+    const std::string header = "weight_gr,velocity_fps,ogw_varment_lb,ogw_large_game_lb,energy_ftlbf\n";
+    const ProgramRun one =
+        run_program(game_weight.command + " --format=csv --weight=" + c.weight + " --velocity=" + c.velocity, "");
+    ASSERT_EQ(one.exit_code, 0);
+    ASSERT_EQ(one.out.substr(0, header.size()), header);
+    const std::string row = one.out.substr(header.size());
+    const ProgramRun batch = run_program(game_weight.command + " --batch --format=csv",
+                                         "velocity,name,weight\n" + c.velocity + ",a," + c.weight + "\n");
+    EXPECT_EQ(batch.out, "name," + header + "a," + row);
+    EXPECT_EQ(batch.exit_code, 0);
+  }
+}
+
 TEST(CommandLineLoads, APrefixOfAnOptionIsThatOption) {
   const ProgramRun run = run_program(game_weight.command + " --form=csv --velo=3000 --we 150", "");
   EXPECT_EQ(run.err, "");
