@@ -84,24 +84,52 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
     }
     return true;
   };
-  // At a comma the field ends, at the LF the line; a byte above ASCII is
+  // A field ends at a comma, the line at the LF; a byte above ASCII is
   // ordinary, and any other stop is no such row's.
   bool high = false;
-  for (const char* block = line; block < scan_end; block += line_block_size) {
-    for (std::uint32_t bits = line_stops_before(block, scan_end); bits != 0; bits &= bits - 1) {
-      const char* const at = block + std::countr_zero(bits);
-      const char c = *at;
-      if (c != ',' && c != '\n') {
-        if (static_cast<unsigned char>(c) < 0x80) return none;
-        high = true;
+  for (;;) {
+    if (field == plan.fields) return none;
+    const char* end = nullptr;
+    // An entry's field of digits and a point, ended within its first
+    // eight bytes, as nearly all are: read with its end in its word.
+    if (plan.entries[field] != no_entry && plan.kept[field] == not_kept && bytes_end - field_begin >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, field_begin, sizeof word);
+      const NumberField number = parse_number_field_noting_shortest(field_begin, word);
+      const char* const at = field_begin + number.length;
+      if (number.length - 1 < 7 && (*at == ',' || *at == '\n')) {
+        if (at >= scan_end || number.read.entry.status != NumberEntryStatus::number) return none;
+        const unsigned char entry = plan.entries[field++];
+        row.values[entry] = number.read.entry.value;
+        row.given[entry] = true;
+        if (number.read.shortest && row.shortest_count < most_values) {
+          row.shortest_values[row.shortest_count] = number.read.entry.value;
+          row.shortest[row.shortest_count++] = {field_begin, number.length};
+        }
+        if (*at == '\n') return field == plan.fields ? PlainLine{static_cast<std::size_t>(at - line), !high} : none;
+        field_begin = at + 1;
         continue;
       }
-      if (!take(at)) return none;
-      if (c == '\n') return field == plan.fields ? PlainLine{static_cast<std::size_t>(at - line), !high} : none;
-      field_begin = at + 1;
     }
+    if (end == nullptr) {
+      // Any other field: its bytes scanned a block at a time for the stops.
+      for (const char* block = field_begin; end == nullptr; block += line_block_size) {
+        if (block >= scan_end) return none;
+        for (std::uint32_t bits = line_stops_before(block, scan_end); bits != 0; bits &= bits - 1) {
+          const char* const at = block + std::countr_zero(bits);
+          if (*at == ',' || *at == '\n') {
+            end = at;
+            break;
+          }
+          if (static_cast<unsigned char>(*at) < 0x80) return none;
+          high = true;
+        }
+      }
+    }
+    if (end >= scan_end || !take(end)) return none;
+    if (*end == '\n') return field == plan.fields ? PlainLine{static_cast<std::size_t>(end - line), !high} : none;
+    field_begin = end + 1;
   }
-  return none;
 }
 
 }  // namespace console

@@ -286,20 +286,22 @@ template <bool find_shortest>
 // and gives the same value and `shortest` as typed_decimal's scan: at most
 // eight digits, at most seven decimals. `word` holds the characters after
 // the sign from its lowest byte on, and any bytes above them.
+constexpr std::uint64_t ones = 0x0101010101010101;
+
+// Of a word's bytes less '0' each (a digit's byte its value, 0 to 9), the
+// top bit of each that is no digit, one above 9 or with its own top bit. A
+// carry goes up from a byte of 0x8A or more, no digit, and may mark another
+// above it: the lowest mark stands, and one mark alone is the one byte that
+// is no digit.
+std::uint64_t no_digit_marks(std::uint64_t values) { return ((values + ones * (0x80 - 10)) | values) & ones * 0x80; }
+
+// read_word_number's work from its text's `values`, moved up to the top
+// with zeros under them, and their no_digit_marks, `others`.
 template <bool find_shortest>
-[[gnu::always_inline]] inline NumberEntry read_word_number(std::string_view text, std::uint64_t word,
-                                                           std::size_t characters, bool negative, bool* shortest) {
+[[gnu::always_inline]] inline NumberEntry read_word_values(std::string_view text, std::uint64_t values,
+                                                           std::uint64_t others, std::size_t characters, bool negative,
+                                                           bool* shortest) {
   const char* const digits_begin = text.data() + (negative ? 1 : 0);
-  constexpr std::uint64_t ones = 0x0101010101010101;
-  // A digit's byte becomes its value, 0 to 9, any other byte something
-  // else; the text moved up to the top, under it zeros, leading zero digits.
-  const auto below_text = static_cast<int>(8 * (8 - characters));
-  std::uint64_t values = (word ^ ones * '0') << below_text;
-  // The top bit of each byte that is no digit, one above 9 or with its own
-  // top bit. A carry goes up from a byte of 0x8A or more, no digit, and may
-  // mark another above it: the lowest mark stands, and one mark alone is
-  // the one byte that is no digit.
-  const std::uint64_t others = ((values + ones * (0x80 - 10)) | values) & ones * 0x80;
   // The byte of the point, counted from the lowest; 7, the last
   // character's, without one (no decimals).
   unsigned point = 7;
@@ -334,6 +336,15 @@ template <bool find_shortest>
     }
   }
   return {NumberEntryStatus::number, negative ? -value : value};
+}
+
+template <bool find_shortest>
+[[gnu::always_inline]] inline NumberEntry read_word_number(std::string_view text, std::uint64_t word,
+                                                           std::size_t characters, bool negative, bool* shortest) {
+  // The text moved up to the top, under it zeros, leading zero digits.
+  const auto below_text = static_cast<int>(8 * (8 - characters));
+  const std::uint64_t values = (word ^ ones * '0') << below_text;
+  return read_word_values<find_shortest>(text, values, no_digit_marks(values), characters, negative, shortest);
 }
 
 template <bool find_shortest>
@@ -379,6 +390,28 @@ NotedNumberEntry parse_number_in_word_noting_shortest(std::string_view text, std
     const NumberEntry entry =
         read_word_number<true>(text, negative ? word >> 8 : word, characters, negative, &shortest);
     return {entry, shortest};
+  }
+}
+
+NumberField parse_number_field_noting_shortest(const char* begin, std::uint64_t word) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return {{}, 8};
+  } else {
+    const std::uint64_t values = word ^ ones * '0';
+    // Below the lowest mark every byte is a digit, and neither a digit nor
+    // the point carries: the lowest mark is exact, and so is the next where
+    // the lowest is the point's.
+    const std::uint64_t marks = no_digit_marks(values);
+    std::uint64_t ends = marks;
+    if (ends != 0 && (values >> (std::countr_zero(ends) - 7) & 0xFF) == ('.' ^ '0')) ends &= ends - 1;
+    if (ends == 0) return {{}, 8};
+    const auto length = static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+    if (length == 0) return {{}, 0};
+    const auto below_text = static_cast<int>(8 * (8 - length));
+    bool shortest = false;
+    const NumberEntry entry =
+        read_word_values<true>({begin, length}, values << below_text, marks << below_text, length, false, &shortest);
+    return {{entry, shortest}, length};
   }
 }
 
