@@ -402,16 +402,36 @@ NumberField parse_number_field_noting_shortest(const char* begin, std::uint64_t 
     // the point carries: the lowest mark is exact, and so is the next where
     // the lowest is the point's.
     const std::uint64_t marks = no_digit_marks(values);
-    std::uint64_t ends = marks;
-    if (ends != 0 && (values >> (std::countr_zero(ends) - 7) & 0xFF) == ('.' ^ '0')) ends &= ends - 1;
+    const auto point = static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+    const bool has_point = marks != 0 && (values >> (8 * point) & 0xFF) == ('.' ^ '0');
+    const std::uint64_t ends = has_point ? marks & (marks - 1) : marks;
     if (ends == 0) return {{}, 8};
     const auto length = static_cast<std::size_t>(std::countr_zero(ends)) / 8;
-    if (length == 0) return {{}, 0};
+    // An empty field, or a point alone.
+    if (length <= (has_point ? 1U : 0U)) return {{{NumberEntryStatus::not_a_number, 0.0F}, false}, length};
+    // The text moved up to the top, under it zeros, and the point taken
+    // out, the bytes below it moved up into its place (255 times them added).
     const auto below_text = static_cast<int>(8 * (8 - length));
-    bool shortest = false;
-    const NumberEntry entry =
-        read_word_values<true>({begin, length}, values << below_text, marks << below_text, length, false, &shortest);
-    return {{entry, shortest}, length};
+    std::uint64_t digit_values = values << below_text;
+    std::size_t decimals = 0;
+    if (has_point) {
+      const std::uint64_t unit = std::uint64_t{1} << (8 * point + static_cast<std::size_t>(below_text));
+      digit_values = digit_values - unit * ('.' ^ '0') + (digit_values & (unit - 1)) * 255;
+      decimals = length - point - 1;
+    }
+    const std::uint32_t digits = eight_digits_value(digit_values);
+    if (digits >= exact_below) return {{parse_other_number({begin, length}), false}, length};
+    const float value = static_cast<float>(digits) / float_powers_of_ten[decimals];
+    // is_shortest_typed, as read_word_values finds it.
+    const std::size_t whole_digits = has_point ? point : length;
+    const char first = begin[0];
+    bool shortest = whole_digits >= 1 && (!has_point || (decimals > 0 && begin[length - 1] != '0'));
+    if (shortest && !(digits < 100'000 && first != '0')) {
+      const bool six_digits = digits >= 100'000 && digits < 1'000'000 && digits % 10 != 0;
+      shortest =
+          whole_digits <= 7 && (whole_digits == 1 || first != '0') && (six_digits || is_short_enough(digits, length));
+    }
+    return {{{NumberEntryStatus::number, value}, shortest}, length};
   }
 }
 
