@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "console/command_line/plain_row.hpp"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -113,16 +114,24 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
     }
     if (end == nullptr) {
       // Any other field: its bytes scanned a block at a time for the stops.
+      // Its first stop found in each half of eight, as most have none.
       for (const char* block = field_begin; end == nullptr; block += line_block_size) {
         if (block >= scan_end) return none;
-        for (std::uint32_t bits = line_stops_before(block, scan_end); bits != 0; bits &= bits - 1) {
-          const char* const at = block + std::countr_zero(bits);
-          if (*at == ',' || *at == '\n') {
-            end = at;
-            break;
+        const auto count = static_cast<std::size_t>(scan_end - block);
+        const std::array<std::uint64_t, 2> halves =
+            count >= line_block_size ? line_stop_bytes_in(block) : line_stop_bytes_in_tail(block, count);
+        for (std::size_t half = 0; half < 2 && end == nullptr; ++half) {
+          for (std::uint64_t stops = halves[half]; stops != 0;) {
+            const std::size_t place = first_byte_place(stops);
+            const char* const at = block + 8 * half + place;
+            if (*at == ',' || *at == '\n') {
+              end = at;
+              break;
+            }
+            if (static_cast<unsigned char>(*at) < 0x80) return none;
+            high = true;
+            stops = without_byte(stops, place);
           }
-          if (static_cast<unsigned char>(*at) < 0x80) return none;
-          high = true;
         }
       }
     }

@@ -111,6 +111,8 @@ TEST(PlainRow, ReadsALineAsTheRecordsReaderAndReadRowWithDo) {
              Case{"a;b,1,2,3,4", false},
              Case{"caf\xc3\xa9,1,2,3,4", true},
              Case{"caf\xe9,1,2,3,4", true},
+             Case{"caf\xc3\xa9 \xc3\xa9t\xc3\xa9 de la f\xc3\xaate,1,2,3,4",
+                  true},  // above ASCII in each half of two blocks
              Case{"a,1\xc2\xb7,2,3,4", false},
              Case{" a,1,2,3,4", false},
              Case{"#a,1,2,3,4", false},
