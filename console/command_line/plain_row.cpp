@@ -71,11 +71,7 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
     if (cell != not_kept) kept[cell] = text;
     if (entry == no_entry) return true;
     if (text.empty()) return false;
-    std::uint64_t word = 0;
-    const bool in_word = text.size() <= 8 && bytes_end - begin >= 8;
-    if (in_word) std::memcpy(&word, begin, sizeof word);
-    const NotedNumberEntry read =
-        in_word ? parse_number_in_word_noting_shortest(text, word) : parse_number_noting_shortest(text);
+    const NotedNumberEntry read = parse_number_noting_shortest(text);
     if (read.entry.status != NumberEntryStatus::number || read.entry.value < 0.0F) return false;
     row.values[entry] = read.entry.value;
     row.given[entry] = true;
