@@ -197,9 +197,9 @@ std::uint64_t check_typed_decimals() {
                             entry.status == console::NumberEntryStatus::number &&
                             std::bit_cast<std::uint32_t>(entry.value) == std::bit_cast<std::uint32_t>(expected);
           if (!same && mismatches.fetch_add(1) < 10) std::fprintf(stderr, "typed %s\n", text.c_str());
-          // A csv field of it, ended by a comma within its word: read with its end as the text alone.
-          if (text[0] != '-' && text.size() < 8) {
-            std::array<char, 8> field;
+          // A csv field of it, ended by a comma: read with its end as the text alone.
+          if (text[0] != '-' && text.size() <= 8) {
+            std::array<char, 9> field;
             field.fill(',');
             std::memcpy(field.data(), text.data(), text.size());
             std::uint64_t word = 0;

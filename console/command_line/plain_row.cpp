@@ -87,14 +87,14 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
   for (;;) {
     if (field == plan.fields) return none;
     const char* end = nullptr;
-    // An entry's field of digits and a point, ended within its first
-    // eight bytes, as nearly all are: read with its end in its word.
-    if (plan.entries[field] != no_entry && plan.kept[field] == not_kept && bytes_end - field_begin >= 8) {
+    // An entry's field of digits and a point, ended within its first nine
+    // bytes, as nearly all are: read with its end in its word.
+    if (plan.entries[field] != no_entry && plan.kept[field] == not_kept && bytes_end - field_begin > 8) {
       std::uint64_t word = 0;
       std::memcpy(&word, field_begin, sizeof word);
       const NumberField number = parse_number_field_noting_shortest(field_begin, word);
       const char* const at = field_begin + number.length;
-      if (number.length - 1 < 7 && (*at == ',' || *at == '\n')) {
+      if (number.length != 0 && (*at == ',' || *at == '\n')) {
         if (at >= scan_end || number.read.entry.status != NumberEntryStatus::number) return none;
         const unsigned char entry = plan.entries[field++];
         row.values[entry] = number.read.entry.value;

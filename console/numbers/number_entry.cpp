@@ -395,7 +395,7 @@ NotedNumberEntry parse_number_in_word_noting_shortest(std::string_view text, std
 
 NumberField parse_number_field_noting_shortest(const char* begin, std::uint64_t word) {
   if constexpr (std::endian::native != std::endian::little) {
-    return {{}, 8};
+    return {{}, 0};
   } else {
     const std::uint64_t values = word ^ ones * '0';
     // Below the lowest mark every byte is a digit, and neither a digit nor
@@ -405,8 +405,7 @@ NumberField parse_number_field_noting_shortest(const char* begin, std::uint64_t 
     const auto point = static_cast<std::size_t>(std::countr_zero(marks)) / 8;
     const bool has_point = marks != 0 && (values >> (8 * point) & 0xFF) == ('.' ^ '0');
     const std::uint64_t ends = has_point ? marks & (marks - 1) : marks;
-    if (ends == 0) return {{}, 8};
-    const auto length = static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+    const std::size_t length = ends == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(ends)) / 8;
     // An empty field, or a point alone.
     if (length <= (has_point ? 1U : 0U)) return {{{NumberEntryStatus::not_a_number, 0.0F}, false}, length};
     // The text moved up to the top, under it zeros, and the point taken

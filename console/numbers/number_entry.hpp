@@ -53,10 +53,10 @@ NotedNumberEntry parse_number_noting_shortest(std::string_view text);
 NotedNumberEntry parse_number_in_word_noting_shortest(std::string_view text, std::uint64_t word);
 
 // The entry that leads the eight bytes at `begin`, held in `word` as
-// parse_number_in_word takes them, up to the first byte that is neither a
-// digit nor the first point: its `length`, 8 where there is no such byte,
-// and of a length from 1 to 7, parse_number_in_word_noting_shortest of
-// those bytes. (On a machine of another byte order, always length 8.)
+// parse_number_in_word takes them: the `length` of the digits and first
+// point that start them, at most 8, and where it is from 1,
+// parse_number_in_word_noting_shortest of those bytes. (On a machine of
+// another byte order, always length 0.)
 struct NumberField {
   NotedNumberEntry read;
   std::size_t length;
