@@ -95,7 +95,7 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
       const NumberField number = parse_number_field_noting_shortest(field_begin, word);
       const char* const at = field_begin + number.length;
       if (number.length != 0 && (*at == ',' || *at == '\n')) {
-        if (at >= scan_end || number.read.entry.status != NumberEntryStatus::number) return none;
+        if (number.read.entry.status != NumberEntryStatus::number) return none;
         const unsigned char entry = plan.entries[field++];
         row.values[entry] = number.read.entry.value;
         row.given[entry] = true;
@@ -103,7 +103,10 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
           row.shortest_values[row.shortest_count] = number.read.entry.value;
           row.shortest[row.shortest_count++] = {field_begin, number.length};
         }
-        if (*at == '\n') return field == plan.fields ? PlainLine{static_cast<std::size_t>(at - line), !high} : none;
+        // A line longer than the scan is not taken.
+        if (*at == '\n') {
+          return field == plan.fields && at < scan_end ? PlainLine{static_cast<std::size_t>(at - line), !high} : none;
+        }
         field_begin = at + 1;
         continue;
       }
@@ -131,7 +134,7 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
         }
       }
     }
-    if (end >= scan_end || !take(end)) return none;
+    if (!take(end)) return none;
     if (*end == '\n') return field == plan.fields ? PlainLine{static_cast<std::size_t>(end - line), !high} : none;
     field_begin = end + 1;
   }
