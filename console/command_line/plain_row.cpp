@@ -60,7 +60,6 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
   const char* field_begin = line;
   // The field that ends at `end`, taken; false where the line is not such a row.
   const auto take = [&](const char* end) {
-    if (field == plan.fields) return false;
     const char* begin = field_begin;
     // The blanks around it trimmed: spaces, as a tab stopped the scan.
     while (begin < end && *begin == ' ') ++begin;
