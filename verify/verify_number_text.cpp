@@ -12,6 +12,7 @@
 //   verify_number_text [entry draws, default 10000000]
 //                      [--entries-only | --shortest-only | --typed-only | --format-only]
 
+#include <array>
 #include <atomic>
 #include <bit>
 #include <charconv>
@@ -196,6 +197,22 @@ std::uint64_t check_typed_decimals() {
                             entry.status == console::NumberEntryStatus::number &&
                             std::bit_cast<std::uint32_t>(entry.value) == std::bit_cast<std::uint32_t>(expected);
           if (!same && mismatches.fetch_add(1) < 10) std::fprintf(stderr, "typed %s\n", text.c_str());
+          // A csv field of it, ended by a comma: read with its end as the text alone.
+          if (text[0] != '-' && text.size() <= 8) {
+            std::array<char, 9> field;
+            field.fill(',');
+            std::memcpy(field.data(), text.data(), text.size());
+            std::uint64_t word = 0;
+            std::memcpy(&word, field.data(), sizeof word);
+            const console::NumberField read = console::parse_number_field_noting_shortest(field.data(), word);
+            const console::NotedNumberEntry alone = console::parse_number_noting_shortest(text);
+            const bool same_field = std::endian::native != std::endian::little ||
+                                    (read.length == text.size() && read.read.entry.status == alone.entry.status &&
+                                     std::bit_cast<std::uint32_t>(read.read.entry.value) ==
+                                         std::bit_cast<std::uint32_t>(alone.entry.value) &&
+                                     read.read.shortest == alone.shortest);
+            if (!same_field && mismatches.fetch_add(1) < 10) std::fprintf(stderr, "field %s\n", text.c_str());
+          }
         }
       }
       checked.fetch_add(local_checked);

@@ -156,8 +156,8 @@ bool next_row_record(BatchFiles& batch, Output& output, bool first_file) {
 
 // The next line taken as a row in the one scan of it (plain_row.hpp),
 // nearly every row of a file once its first is read; false where the line
-// is left to the record's reader, untaken.
-bool take_plain_row(BatchFiles& batch) {
+// is left to the record's reader, untaken. One copy for both its callers.
+[[gnu::noinline]] bool take_plain_row(BatchFiles& batch) {
   CsvReader& reader = batch.reader;
   if (!batch.reading_found || !batch.plain_plan.usable || !batch.reading || reader.replay_at != reader.replay.size()) {
     return false;

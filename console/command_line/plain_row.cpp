@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "console/command_line/plain_row.hpp"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -59,7 +60,6 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
   const char* field_begin = line;
   // The field that ends at `end`, taken; false where the line is not such a row.
   const auto take = [&](const char* end) {
-    if (field == plan.fields) return false;
     const char* begin = field_begin;
     // The blanks around it trimmed: spaces, as a tab stopped the scan.
     while (begin < end && *begin == ' ') ++begin;
@@ -70,11 +70,7 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
     if (cell != not_kept) kept[cell] = text;
     if (entry == no_entry) return true;
     if (text.empty()) return false;
-    std::uint64_t word = 0;
-    const bool in_word = text.size() <= 8 && bytes_end - begin >= 8;
-    if (in_word) std::memcpy(&word, begin, sizeof word);
-    const NotedNumberEntry read =
-        in_word ? parse_number_in_word_noting_shortest(text, word) : parse_number_noting_shortest(text);
+    const NotedNumberEntry read = parse_number_noting_shortest(text);
     if (read.entry.status != NumberEntryStatus::number || read.entry.value < 0.0F) return false;
     row.values[entry] = read.entry.value;
     row.given[entry] = true;
@@ -84,24 +80,63 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
     }
     return true;
   };
-  // At a comma the field ends, at the LF the line; a byte above ASCII is
+  // A field ends at a comma, the line at the LF; a byte above ASCII is
   // ordinary, and any other stop is no such row's.
   bool high = false;
-  for (const char* block = line; block < scan_end; block += line_block_size) {
-    for (std::uint32_t bits = line_stops_before(block, scan_end); bits != 0; bits &= bits - 1) {
-      const char* const at = block + std::countr_zero(bits);
-      const char c = *at;
-      if (c != ',' && c != '\n') {
-        if (static_cast<unsigned char>(c) < 0x80) return none;
-        high = true;
+  for (;;) {
+    if (field == plan.fields) return none;
+    const char* end = nullptr;
+    // An entry's field of digits and a point, ended within its first nine
+    // bytes, as nearly all are: read with its end in its word.
+    if (plan.entries[field] != no_entry && plan.kept[field] == not_kept && bytes_end - field_begin > 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, field_begin, sizeof word);
+      const NumberField number = parse_number_field_noting_shortest(field_begin, word);
+      const char* const at = field_begin + number.length;
+      if (number.length != 0 && (*at == ',' || *at == '\n')) {
+        if (number.read.entry.status != NumberEntryStatus::number) return none;
+        const unsigned char entry = plan.entries[field++];
+        row.values[entry] = number.read.entry.value;
+        row.given[entry] = true;
+        if (number.read.shortest && row.shortest_count < most_values) {
+          row.shortest_values[row.shortest_count] = number.read.entry.value;
+          row.shortest[row.shortest_count++] = {field_begin, number.length};
+        }
+        // A line longer than the scan is not taken.
+        if (*at == '\n') {
+          return field == plan.fields && at < scan_end ? PlainLine{static_cast<std::size_t>(at - line), !high} : none;
+        }
+        field_begin = at + 1;
         continue;
       }
-      if (!take(at)) return none;
-      if (c == '\n') return field == plan.fields ? PlainLine{static_cast<std::size_t>(at - line), !high} : none;
-      field_begin = at + 1;
     }
+    if (end == nullptr) {
+      // Any other field: its bytes scanned a block at a time for the stops.
+      // Its first stop found in each half of eight, as most have none.
+      for (const char* block = field_begin; end == nullptr; block += line_block_size) {
+        if (block >= scan_end) return none;
+        const auto count = static_cast<std::size_t>(scan_end - block);
+        const std::array<std::uint64_t, 2> halves =
+            count >= line_block_size ? line_stop_bytes_in(block) : line_stop_bytes_in_tail(block, count);
+        for (std::size_t half = 0; half < 2 && end == nullptr; ++half) {
+          for (std::uint64_t stops = halves[half]; stops != 0;) {
+            const std::size_t place = first_byte_place(stops);
+            const char* const at = block + 8 * half + place;
+            if (*at == ',' || *at == '\n') {
+              end = at;
+              break;
+            }
+            if (static_cast<unsigned char>(*at) < 0x80) return none;
+            high = true;
+            stops = without_byte(stops, place);
+          }
+        }
+      }
+    }
+    if (!take(end)) return none;
+    if (*end == '\n') return field == plan.fields ? PlainLine{static_cast<std::size_t>(end - line), !high} : none;
+    field_begin = end + 1;
   }
-  return none;
 }
 
 }  // namespace console

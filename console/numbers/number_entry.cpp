@@ -286,20 +286,22 @@ template <bool find_shortest>
 // and gives the same value and `shortest` as typed_decimal's scan: at most
 // eight digits, at most seven decimals. `word` holds the characters after
 // the sign from its lowest byte on, and any bytes above them.
+constexpr std::uint64_t ones = 0x0101010101010101;
+
+// Of a word's bytes less '0' each (a digit's byte its value, 0 to 9), the
+// top bit of each that is no digit, one above 9 or with its own top bit. A
+// carry goes up from a byte of 0x8A or more, no digit, and may mark another
+// above it: the lowest mark stands, and one mark alone is the one byte that
+// is no digit.
+std::uint64_t no_digit_marks(std::uint64_t values) { return ((values + ones * (0x80 - 10)) | values) & ones * 0x80; }
+
+// read_word_number's work from its text's `values`, moved up to the top
+// with zeros under them, and their no_digit_marks, `others`.
 template <bool find_shortest>
-[[gnu::always_inline]] inline NumberEntry read_word_number(std::string_view text, std::uint64_t word,
-                                                           std::size_t characters, bool negative, bool* shortest) {
+[[gnu::always_inline]] inline NumberEntry read_word_values(std::string_view text, std::uint64_t values,
+                                                           std::uint64_t others, std::size_t characters, bool negative,
+                                                           bool* shortest) {
   const char* const digits_begin = text.data() + (negative ? 1 : 0);
-  constexpr std::uint64_t ones = 0x0101010101010101;
-  // A digit's byte becomes its value, 0 to 9, any other byte something
-  // else; the text moved up to the top, under it zeros, leading zero digits.
-  const auto below_text = static_cast<int>(8 * (8 - characters));
-  std::uint64_t values = (word ^ ones * '0') << below_text;
-  // The top bit of each byte that is no digit, one above 9 or with its own
-  // top bit. A carry goes up from a byte of 0x8A or more, no digit, and may
-  // mark another above it: the lowest mark stands, and one mark alone is
-  // the one byte that is no digit.
-  const std::uint64_t others = ((values + ones * (0x80 - 10)) | values) & ones * 0x80;
   // The byte of the point, counted from the lowest; 7, the last
   // character's, without one (no decimals).
   unsigned point = 7;
@@ -334,6 +336,15 @@ template <bool find_shortest>
     }
   }
   return {NumberEntryStatus::number, negative ? -value : value};
+}
+
+template <bool find_shortest>
+[[gnu::always_inline]] inline NumberEntry read_word_number(std::string_view text, std::uint64_t word,
+                                                           std::size_t characters, bool negative, bool* shortest) {
+  // The text moved up to the top, under it zeros, leading zero digits.
+  const auto below_text = static_cast<int>(8 * (8 - characters));
+  const std::uint64_t values = (word ^ ones * '0') << below_text;
+  return read_word_values<find_shortest>(text, values, no_digit_marks(values), characters, negative, shortest);
 }
 
 template <bool find_shortest>
@@ -379,6 +390,47 @@ NotedNumberEntry parse_number_in_word_noting_shortest(std::string_view text, std
     const NumberEntry entry =
         read_word_number<true>(text, negative ? word >> 8 : word, characters, negative, &shortest);
     return {entry, shortest};
+  }
+}
+
+NumberField parse_number_field_noting_shortest(const char* begin, std::uint64_t word) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return {{}, 0};
+  } else {
+    const std::uint64_t values = word ^ ones * '0';
+    // Below the lowest mark every byte is a digit, and neither a digit nor
+    // the point carries: the lowest mark is exact, and so is the next where
+    // the lowest is the point's.
+    const std::uint64_t marks = no_digit_marks(values);
+    const auto point = static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+    const bool has_point = marks != 0 && (values >> (8 * point) & 0xFF) == ('.' ^ '0');
+    const std::uint64_t ends = has_point ? marks & (marks - 1) : marks;
+    const std::size_t length = ends == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+    // An empty field, or a point alone.
+    if (length <= (has_point ? 1U : 0U)) return {{{NumberEntryStatus::not_a_number, 0.0F}, false}, length};
+    // The text moved up to the top, under it zeros, and the point taken
+    // out, the bytes below it moved up into its place (255 times them added).
+    const auto below_text = static_cast<int>(8 * (8 - length));
+    std::uint64_t digit_values = values << below_text;
+    std::size_t decimals = 0;
+    if (has_point) {
+      const std::uint64_t unit = std::uint64_t{1} << (8 * point + static_cast<std::size_t>(below_text));
+      digit_values = digit_values - unit * ('.' ^ '0') + (digit_values & (unit - 1)) * 255;
+      decimals = length - point - 1;
+    }
+    const std::uint32_t digits = eight_digits_value(digit_values);
+    if (digits >= exact_below) return {{parse_other_number({begin, length}), false}, length};
+    const float value = static_cast<float>(digits) / float_powers_of_ten[decimals];
+    // is_shortest_typed, as read_word_values finds it.
+    const std::size_t whole_digits = has_point ? point : length;
+    const char first = begin[0];
+    bool shortest = whole_digits >= 1 && (!has_point || (decimals > 0 && begin[length - 1] != '0'));
+    if (shortest && !(digits < 100'000 && first != '0')) {
+      const bool six_digits = digits >= 100'000 && digits < 1'000'000 && digits % 10 != 0;
+      shortest =
+          whole_digits <= 7 && (whole_digits == 1 || first != '0') && (six_digits || is_short_enough(digits, length));
+    }
+    return {{{NumberEntryStatus::number, value}, shortest}, length};
   }
 }
 

@@ -52,6 +52,18 @@ NotedNumberEntry parse_number_noting_shortest(std::string_view text);
 // parse_number_in_word takes it.
 NotedNumberEntry parse_number_in_word_noting_shortest(std::string_view text, std::uint64_t word);
 
+// The entry that leads the eight bytes at `begin`, held in `word` as
+// parse_number_in_word takes them: the `length` of the digits and first
+// point that start them, at most 8, and where it is from 1,
+// parse_number_in_word_noting_shortest of those bytes. (On a machine of
+// another byte order, always length 0.)
+struct NumberField {
+  NotedNumberEntry read;
+  std::size_t length;
+};
+
+NumberField parse_number_field_noting_shortest(const char* begin, std::uint64_t word);
+
 // A box's price over its count, "PRICE/COUNT" ("42.99/100"): PRICE an entry
 // of the grammar above with at most 19 significant digits and an exponent
 // of at most 19 either way, COUNT a whole number from 1 of at most nine

@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "console/command_line/csv_rows.hpp"
 #include "console/command_line/line_stops.hpp"
 #include "console/command_line/plain_row.hpp"
+#include "console/numbers/number_entry.hpp"
 #include "powder_charge/columns.hpp"
 
 namespace {
@@ -38,15 +40,28 @@ struct Layout {
 };
 
 Layout layout_of(std::string_view header, bool metric = false, const console::Dialect& dialect = {},
-                 console::Encoding encoding = console::Encoding::guessed) {
+                 console::Encoding encoding = console::Encoding::guessed, bool every_field_kept = true) {
   std::size_t missing = 0;
   Layout made{console::header_layout(record_of(header), names, {}, nothing_fixed, missing), {}, {}};
   made.reading = console::row_reading(made.layout, names, metric, console::takes_decimal_comma(dialect));
-  // Every field kept, to be seen: a plan keeps any field it is given.
-  std::vector<std::ptrdiff_t> every_field(made.layout.columns.size());
-  for (std::size_t i = 0; i < every_field.size(); ++i) every_field[i] = static_cast<std::ptrdiff_t>(i);
-  made.plan = console::plain_row_plan(made.reading, dialect, encoding == console::Encoding::windows_1252, every_field);
+  // Every field kept, to be seen (a plan keeps any field it is given), or
+  // the first alone, as a name, so that each entry's field is read in its word.
+  std::vector<std::ptrdiff_t> kept(every_field_kept ? made.layout.columns.size() : 1);
+  for (std::size_t i = 0; i < kept.size(); ++i) kept[i] = static_cast<std::ptrdiff_t>(i);
+  made.plan = console::plain_row_plan(made.reading, dialect, encoding == console::Encoding::windows_1252, kept);
   return made;
+}
+
+// The same layout with the first field alone kept.
+Layout name_kept_layout_of(std::string_view header) { return layout_of(header, false, {}, {}, false); }
+
+// The kept fields of a line the plan took are the record's.
+void expect_kept_fields(const Layout& made, std::span<const std::string_view> kept, const console::CsvRecord& record) {
+  ASSERT_EQ(record.fields.size(), made.plan.fields);
+  for (std::size_t i = 0; i < made.plan.fields; ++i) {
+    if (made.plan.kept[i] == console::not_kept) continue;
+    EXPECT_EQ(kept[made.plan.kept[i]], record.field(i)) << i;
+  }
 }
 
 void expect_same_row(const console::RowValues& plain, const console::RowValues& full) {
@@ -66,56 +81,59 @@ void expect_same_row(const console::RowValues& plain, const console::RowValues& 
 }
 
 TEST(PlainRow, ReadsALineAsTheRecordsReaderAndReadRowWithDo) {
-  const Layout made = layout_of("name,powder,price,charge,primer");
-  ASSERT_TRUE(made.plan.usable);
-  struct Case {
-    std::string_view line;
-    bool taken;
-  };
-  for (const Case& c : {
-           Case{"Load 1,3.283,52.2,29,0.05", true},
-           Case{"Load 1 , 3.283 ,52.2,  29  ,0.05", true},
-           Case{"x,15.7,41,37.075,0", true},
-           Case{"7,-0,0,00150,1e3", true},
-           Case{"a,123456789,12345678,1.10,.5", true},  // longer than a word, leading zeros, trailing zeros
-           Case{"a,16777217,0.000000001,5.,2.5E-2", true},
-           Case{"a b c d e f g h i j k,1,2,3,4", true},
-           Case{"a,1,2,3,4\r", false},  // a CR in a field: no number
-           Case{"a,1,2,3,", false},     // an empty cost: the option's value
-           Case{"a,1,2,3", false},      // a field missing
-           Case{"a,1,2,3,4,", false},   // a field too many, if empty
-           Case{"a,1,2,3,4,5", false},
-           Case{"a,-1,2,3,4", false},
-           Case{"a,1gr,2,3,4", false},
-           Case{"a,3.4e39,2,3,4", false},
-           Case{"a,abc,2,3,4", false},
-           Case{"a,42.99/100,2,3,4", false},
-           Case{"\"a\",1,2,3,4", false},
-           Case{"a\t,1,2,3,4", false},
-           Case{"a;b,1,2,3,4", false},
-           Case{"caf\xc3\xa9,1,2,3,4", true},
-           Case{"caf\xe9,1,2,3,4", true},
-           Case{"a,1\xc2\xb7,2,3,4", false},
-           Case{" a,1,2,3,4", false},
-           Case{"#a,1,2,3,4", false},
-           Case{"-a,1,2,3,4", false},
-           Case{"", false},
-           Case{"a 1 2 3 4", false},
-           Case{"a,1,2,3,\x01", false},
-       }) {
-    SCOPED_TRACE(testing::PrintToString(c.line));
-    const std::string bytes = std::string(c.line) + "\nnext,1,2,3,4\n";
-    console::RowValues plain;
-    std::array<std::string_view, console::most_plain_fields> fields;
-    const std::size_t length = console::read_plain_row(bytes, made.plan, plain, fields).length;
-    ASSERT_EQ(length, c.taken ? c.line.size() : std::string_view::npos);
-    if (!c.taken) continue;
-    const console::CsvRecord record = record_of(c.line);
-    console::RowValues full;
-    console::read_row_with(full, record, made.layout, made.reading, names);
-    expect_same_row(plain, full);
-    ASSERT_EQ(record.fields.size(), made.plan.fields);
-    for (std::size_t i = 0; i < made.plan.fields; ++i) EXPECT_EQ(fields[i], record.field(i)) << i;
+  for (const Layout& made :
+       {layout_of("name,powder,price,charge,primer"), name_kept_layout_of("name,powder,price,charge,primer")}) {
+    ASSERT_TRUE(made.plan.usable);
+    struct Case {
+      std::string_view line;
+      bool taken;
+    };
+    for (const Case& c : {
+             Case{"Load 1,3.283,52.2,29,0.05", true},
+             Case{"Load 1 , 3.283 ,52.2,  29  ,0.05", true},
+             Case{"x,15.7,41,37.075,0", true},
+             Case{"7,-0,0,00150,1e3", true},
+             Case{"a,123456789,12345678,1.10,.5", true},  // longer than a word, leading zeros, trailing zeros
+             Case{"a,16777217,0.000000001,5.,2.5E-2", true},
+             Case{"a b c d e f g h i j k,1,2,3,4", true},
+             Case{"a,1,2,3,4\r", false},  // a CR in a field: no number
+             Case{"a,1,2,3,", false},     // an empty cost: the option's value
+             Case{"a,1,2,3", false},      // a field missing
+             Case{"a,1,2,3,4,", false},   // a field too many, if empty
+             Case{"a,1,2,3,4,5", false},
+             Case{"a,-1,2,3,4", false},
+             Case{"a,1gr,2,3,4", false},
+             Case{"a,3.4e39,2,3,4", false},
+             Case{"a,abc,2,3,4", false},
+             Case{"a,42.99/100,2,3,4", false},
+             Case{"\"a\",1,2,3,4", false},
+             Case{"a\t,1,2,3,4", false},
+             Case{"a;b,1,2,3,4", false},
+             Case{"caf\xc3\xa9,1,2,3,4", true},
+             Case{"caf\xe9,1,2,3,4", true},
+             Case{"caf\xc3\xa9 \xc3\xa9t\xc3\xa9 de la f\xc3\xaate,1,2,3,4",
+                  true},  // above ASCII in each half of two blocks
+             Case{"a,1\xc2\xb7,2,3,4", false},
+             Case{" a,1,2,3,4", false},
+             Case{"#a,1,2,3,4", false},
+             Case{"-a,1,2,3,4", false},
+             Case{"", false},
+             Case{"a 1 2 3 4", false},
+             Case{"a,1,2,3,\x01", false},
+         }) {
+      SCOPED_TRACE(testing::PrintToString(c.line));
+      const std::string bytes = std::string(c.line) + "\nnext,1,2,3,4\n";
+      console::RowValues plain;
+      std::array<std::string_view, console::most_plain_fields> fields;
+      const std::size_t length = console::read_plain_row(bytes, made.plan, plain, fields).length;
+      ASSERT_EQ(length, c.taken ? c.line.size() : std::string_view::npos);
+      if (!c.taken) continue;
+      const console::CsvRecord record = record_of(c.line);
+      console::RowValues full;
+      console::read_row_with(full, record, made.layout, made.reading, names);
+      expect_same_row(plain, full);
+      expect_kept_fields(made, fields, record);
+    }
   }
 }
 
@@ -131,21 +149,67 @@ TEST(PlainRow, ReadsEveryNumberOfAFewCharactersAsReadRowWithDoes) {
     }
     from = to;
   }
-  const Layout made = layout_of("name,powder,price,charge");
-  for (const std::string& text : texts) {
-    for (const std::string& line :
-         {"n," + text + ",1," + text, "n,1,12345678," + text, "name of it," + text + ",2,3"}) {
-      SCOPED_TRACE(testing::PrintToString(line));
-      console::RowValues plain;
-      std::array<std::string_view, console::most_plain_fields> fields;
-      const std::string bytes = line + "\n";  // the shortest texts are views into it
-      const std::size_t length = console::read_plain_row(bytes, made.plan, plain, fields).length;
-      console::RowValues full;
-      const console::CsvRecord record = record_of(line);
-      console::read_row_with(full, record, made.layout, made.reading, names);
-      // Left to the reader only where it refuses the row, or finds a number over single precision.
-      ASSERT_EQ(length == std::string_view::npos, !full.refusal.empty() || full.overflow);
-      if (length != std::string_view::npos) expect_same_row(plain, full);
+  for (const Layout& made : {layout_of("name,powder,price,charge"), name_kept_layout_of("name,powder,price,charge")}) {
+    for (const std::string& text : texts) {
+      for (const std::string& line :
+           {"n," + text + ",1," + text, "n,1,12345678," + text, "name of it," + text + ",2,3"}) {
+        SCOPED_TRACE(testing::PrintToString(line));
+        console::RowValues plain;
+        std::array<std::string_view, console::most_plain_fields> fields;
+        const std::string bytes = line + "\n";  // the shortest texts are views into it
+        const std::size_t length = console::read_plain_row(bytes, made.plan, plain, fields).length;
+        console::RowValues full;
+        const console::CsvRecord record = record_of(line);
+        console::read_row_with(full, record, made.layout, made.reading, names);
+        // Left to the reader only where it refuses the row, or finds a number over single precision.
+        ASSERT_EQ(length == std::string_view::npos, !full.refusal.empty() || full.overflow);
+        if (length != std::string_view::npos) expect_same_row(plain, full);
+      }
+    }
+  }
+}
+
+TEST(PlainRow, ReadsAnEntryInItsWordWithAnyByteAsReadRowWithDoes) {
+  // Each byte at each place of an entry of one to nine characters, in a
+  // field before others and in the last, at the buffer's end or before
+  // another line: taken, as read_row_with reads it, wherever that reader
+  // takes the row and the line has none of the bytes a plain row leaves.
+  const Layout made = name_kept_layout_of("name,powder,price,charge");
+  for (const std::string_view base : {"123456789", "3.1415926", "0.0500000"}) {
+    for (std::size_t size = 1; size <= base.size(); ++size) {
+      for (std::size_t place = 0; place < size; ++place) {
+        for (int byte = 0; byte < 256; ++byte) {
+          // A field's end and the line's: the sizes end each entry at each place.
+          if (byte == ',' || byte == '\n') continue;
+          std::string text(base.substr(0, size));
+          text[place] = static_cast<char>(byte);
+          const bool leaves = byte <= '\n' || byte == '"' || byte == ';';
+          const std::size_t first = text.find_first_not_of(' ');
+          const std::string_view trimmed =
+              first == std::string::npos ? std::string_view()
+                                         : std::string_view(text).substr(first, text.find_last_not_of(' ') + 1 - first);
+          for (const std::string& line : {"a name," + text + ",2,3", "n,1.5,2," + text}) {
+            for (const std::string_view after : {"\n", "\nnext,1,2,3\n"}) {
+              SCOPED_TRACE(testing::PrintToString(line) + " " + std::to_string(place));
+              const std::string bytes = line + std::string(after);
+              console::RowValues plain;
+              std::array<std::string_view, console::most_plain_fields> fields;
+              const std::size_t length = console::read_plain_row(bytes, made.plan, plain, fields).length;
+              const console::CsvRecord record = record_of(line);
+              console::RowValues full;
+              console::read_row_with(full, record, made.layout, made.reading, names);
+              // A unit or a price the reader may take; a plain row's entry is a plain number.
+              const console::NumberEntry entry = console::parse_number(trimmed);
+              const bool plain_number = entry.status == console::NumberEntryStatus::number && !(entry.value < 0.0F);
+              const bool read = full.refusal.empty() && !full.overflow && !leaves && plain_number;
+              ASSERT_EQ(length, read ? line.size() : std::string_view::npos);
+              if (!read) continue;
+              expect_same_row(plain, full);
+              expect_kept_fields(made, fields, record);
+            }
+          }
+        }
+      }
     }
   }
 }
