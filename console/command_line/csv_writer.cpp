@@ -87,9 +87,8 @@ void write_kept(Output& output, std::span<const Text> texts, char delimiter) {
 // The most characters a kept text takes in a row: in quotes, each of them a quote doubled, and its delimiter.
 constexpr std::size_t most_kept_characters(std::size_t size) { return 2 * size + 3; }
 
-// A kept text in place, as write_csv_text writes it; the end of what it wrote.
-[[gnu::always_inline]] inline char* put_csv_text(char* to, std::string_view text, bool unsplit) {
-  if (!needs_quotes(text, unsplit)) return put_text(to, text);
+// A kept text in quotes in place, a quote in it doubled; the end of what it wrote.
+[[gnu::cold, gnu::noinline]] char* put_quoted_text(char* to, std::string_view text) {
   *to++ = '"';
   for (const char c : text) {
     if (c == '"') *to++ = '"';
@@ -97,6 +96,13 @@ constexpr std::size_t most_kept_characters(std::size_t size) { return 2 * size +
   }
   *to++ = '"';
   return to;
+}
+
+// A kept text in place, as write_csv_text writes it; the end of what it wrote.
+[[gnu::always_inline]] inline char* put_csv_text(char* to, std::string_view text, bool unsplit) {
+  if (!needs_quotes(text, unsplit)) [[likely]]
+    return put_text(to, text);
+  return put_quoted_text(to, text);
 }
 
 [[gnu::cold]] void write_csv_header(Output& output, const Table& table, WriterState& state, const KeptFields& kept) {
