@@ -18,10 +18,9 @@ int answer_loads(const console::CommandLine& line) {
   console::start_table(loads, table_of(line.units, round, counts, loading));
   return console::answer_each_load(loads, [&line, round, counts, &loading](const console::LoadStream& taken) {
     const PowderEntries entries = console::record_of<entry_recipe>(taken.values, taken.given);
-    if (!round) return row_of(entries, line.units, nullptr, counts, loading);
-    // The costs of a round: the load's, else the defaults.
-    const RoundCosts costs = console::record_of<cost_recipe>(taken.values, taken.given);
-    return row_of(entries, line.units, &costs, counts, loading);
+    // The costs of a round: the load's, else the defaults. One call, inlined here.
+    const RoundCosts costs = round ? console::record_of<cost_recipe>(taken.values, taken.given) : RoundCosts{};
+    return row_of(entries, line.units, round ? &costs : nullptr, counts, loading);
   });
 }
 

@@ -108,9 +108,8 @@ Loading loading_of(const console::CommandLine& line) {
   return table;
 }
 
-// Out of line: the loads' formats share one copy.
-[[gnu::noinline]] Row row_of(const PowderEntries& entries, console::Units units, const RoundCosts* round_costs,
-                             std::span<const std::uint32_t> counts, const Loading& loading) {
+Row row_of(const PowderEntries& entries, console::Units units, const RoundCosts* round_costs,
+           std::span<const std::uint32_t> counts, const Loading& loading) {
   Values values = values_of(entries, units);
   if (round_costs != nullptr) {
     values.costs = *round_costs;

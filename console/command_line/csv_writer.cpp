@@ -87,9 +87,8 @@ void write_kept(Output& output, std::span<const Text> texts, char delimiter) {
 // The most characters a kept text takes in a row: in quotes, each of them a quote doubled, and its delimiter.
 constexpr std::size_t most_kept_characters(std::size_t size) { return 2 * size + 3; }
 
-// A kept text in place, as write_csv_text writes it; the end of what it wrote.
-[[gnu::always_inline]] inline char* put_csv_text(char* to, std::string_view text, bool unsplit) {
-  if (!needs_quotes(text, unsplit)) return put_text(to, text);
+// A kept text in quotes in place, a quote in it doubled; the end of what it wrote.
+[[gnu::cold, gnu::noinline]] char* put_quoted_text(char* to, std::string_view text) {
   *to++ = '"';
   for (const char c : text) {
     if (c == '"') *to++ = '"';
@@ -97,6 +96,13 @@ constexpr std::size_t most_kept_characters(std::size_t size) { return 2 * size +
   }
   *to++ = '"';
   return to;
+}
+
+// A kept text in place, as write_csv_text writes it; the end of what it wrote.
+[[gnu::always_inline]] inline char* put_csv_text(char* to, std::string_view text, bool unsplit) {
+  if (!needs_quotes(text, unsplit)) [[likely]]
+    return put_text(to, text);
+  return put_quoted_text(to, text);
 }
 
 [[gnu::cold]] void write_csv_header(Output& output, const Table& table, WriterState& state, const KeptFields& kept) {
@@ -182,7 +188,16 @@ constexpr CsvKind csv_kind(Shown shown) {
   FixedText fixed;
   std::size_t next_known = 0;
   for (; cell != last; ++cell) {
-    to = put_text(to, cell_text(cell->kind, values[cell->place], shortest, fixed, known, next_known));
+    const float value = values[cell->place];
+    const auto bits = bit_cast<std::uint32_t>(value);
+    // A result in place, where its text would be copied out of a FixedText.
+    if (cell->kind == CsvKind::two_decimals && fixed_in_range(bits)) [[likely]] {
+      to = put_fixed<2>(to, bits);
+    } else if (cell->kind == CsvKind::three_decimals && fixed_in_range(bits)) {
+      to = put_fixed<3>(to, bits);
+    } else {
+      to = put_text(to, cell_text(cell->kind, value, shortest, fixed, known, next_known));
+    }
     *to++ = delimiter;
   }
   // Each number's decimal point a comma: the cells' texts and their
@@ -204,26 +219,24 @@ constexpr CsvKind csv_kind(Shown shown) {
   return most;
 }
 
-// A row where the block has not the room for it in place: gathered, then written.
-[[gnu::cold, gnu::noinline]] void write_csv_row_through(Output& output, std::size_t most, const CsvCells& cells,
-                                                        std::span<const float> values, KnownTexts known,
-                                                        const KeptFields& kept) {
-  const std::unique_ptr<char[]> row(new char[most]);
-  const char* const end = put_row(row.get(), cells, values, known, kept);
-  write_output(output, {row.get(), static_cast<std::size_t>(end - row.get())});
-}
-
 void write_csv_row(Output& output, const Table& table, std::span<const float> values, WriterState& state,
                    const KeptFields& kept) {
   if (!state.csv_cells.found) [[unlikely]]
     find_cells(table, state, state.csv_cells);
   const CsvCells& cells = state.csv_cells;
   const std::size_t most = cells.most + most_kept_row_characters(kept);
-  char* const room = room_at_end(output, most);
-  if (room != nullptr) [[likely]] {
-    take_room(output, static_cast<std::size_t>(put_row(room, cells, values, state.known, kept) - room));
+  char* room = room_at_end(output, most);
+  // Where the block has not the room for the row in place: gathered apart, then written.
+  std::unique_ptr<char[]> apart;
+  if (room == nullptr) [[unlikely]] {
+    apart.reset(new char[most]);
+    room = apart.get();
+  }
+  const auto size = static_cast<std::size_t>(put_row(room, cells, values, state.known, kept) - room);
+  if (apart == nullptr) [[likely]] {
+    take_room(output, size);
   } else {
-    write_csv_row_through(output, most, cells, values, state.known, kept);
+    write_output(output, {room, size});
   }
   end_row(output);
 }

@@ -381,6 +381,8 @@ namespace {
   state.x = x_axis_of(loads);
   const bool many_rows = loads.line->mode == Mode::batch || loads.line->ladder;
   state.closing = many_rows && loads.table.with_limits;
+  // The closing line comes only with the verdict.
+  loads.rows_judged = loads.table.with_limits || holds_rows(loads.line->format);
   if (holds_rows(loads.line->format)) {
     // The limits named on the command line or by the saved load, for --plot's default.
     RowLimits limits;
@@ -456,7 +458,7 @@ namespace {
   // Only a row of a table with limits, or held for a picture or the
   // closing line, needs its verdict, its x and its reach: any other goes
   // out as it came.
-  if (loads.table.with_limits || any_limit_given(loads) || holds_rows(loads.line->format) || state.closing) {
+  if (loads.rows_judged || any_limit_given(loads)) {
     write_judged_answer(loads, row);
     return;
   }

@@ -70,6 +70,9 @@ struct LoadStream {
   bool taken = false;                               // one load: it was taken
   bool header_written = false;
   bool any_fault = false;
+  // Each row is judged (its verdict, its x, its reach): the table shows the
+  // verdict, or a picture holds the rows. Found with the table.
+  bool rows_judged = false;
 };
 
 // For the command line's loads of the program whose load `columns`

@@ -67,30 +67,17 @@ ExactFloat exact_value(float value) {
   return {begin, static_cast<std::size_t>(end - begin)};
 }
 
-// A value from 2^-62 to below 2^22 (a biased exponent field from 88 to
-// 148), the results as they come, written backwards from `end` without its
-// sign. value × 10^decimals is significand × 10^decimals ÷ 2^(shift + 1),
-// shift from 1 to 61: the product is below 2^34, in 64 bits, and its
-// rounding at most 2^22 × 1000, below 2^32, where the digits are taken off.
+// A value of fixed_in_range, written backwards from `end` without its sign.
 template <int decimals>
 [[gnu::always_inline]] inline char* write_below_2_22(char* end, std::uint32_t bits) {
-  const std::uint64_t scaled = std::uint64_t{(bits & 0x7FFFFF) | 0x800000U} * powers_of_ten[decimals];
-  // One less than the shift from 2^-decimals units to ones: 1 to 61.
-  const std::uint32_t shift = 149 - ((bits >> 23) & 0xFF);
-  // To nearest, ties to even: taken one less but for an odd last digit, the
-  // fraction carries where it is above half, or half and odd; (below +
-  // 2^shift) ÷ 2^(shift + 1) in two halvings.
-  const std::uint64_t odd = (scaled >> shift >> 1) & 1;
-  const std::uint64_t below = scaled - 1 + odd;  // scaled is at least 2^23
-  const auto rounded = static_cast<std::uint32_t>(((below >> shift) + 1) >> 1);
-  return write_fixed_digits_backwards<decimals>(end, rounded);
+  return write_fixed_digits_backwards<decimals>(end, fixed_units<decimals>(bits));
 }
 
 }  // namespace
 
 std::string_view write_fixed(float value, int decimals, FixedText& text) {
   const auto bits = bit_cast<std::uint32_t>(value);
-  if (((bits >> 23) & 0xFF) - 88 < 61) {
+  if (fixed_in_range(bits)) {
     char* const end = text.data() + text.size();
     char* begin = nullptr;
     // The results' common count first.

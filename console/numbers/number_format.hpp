@@ -13,9 +13,14 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <string_view>
+
+#include "console/numbers/decimal_digits.hpp"
+#include "console/numbers/powers_of_ten.hpp"
 
 namespace console {
 
@@ -25,6 +30,47 @@ using FixedText = std::array<char, 48>;
 // `value` (finite) in fixed point with `decimals` (0 to 3) digits after the
 // point, written into `text`; the digits as they stand in it.
 std::string_view write_fixed(float value, int decimals, FixedText& text);
+
+// Whether write_fixed's own path takes a float of these bits: from 2^-62 to
+// below 2^22 (a biased exponent field from 88 to 148), the results as they come.
+[[gnu::always_inline]] constexpr bool fixed_in_range(std::uint32_t bits) { return ((bits >> 23) & 0xFFU) - 88 < 61; }
+
+// The value of `bits` (fixed_in_range) × 10^decimals, rounded to nearest with
+// ties to even: significand × 10^decimals ÷ 2^(shift + 1), shift from 1 to
+// 61; the product is below 2^34, in 64 bits, and its rounding at most 2^22 ×
+// 1000, below 2^32.
+template <int decimals>
+[[gnu::always_inline]] inline std::uint32_t fixed_units(std::uint32_t bits) {
+  const std::uint64_t scaled = std::uint64_t{(bits & 0x7FFFFFU) | 0x800000U} * powers_of_ten[decimals];
+  // One less than the shift from 2^-decimals units to ones: 1 to 61.
+  const std::uint32_t shift = 149 - ((bits >> 23) & 0xFFU);
+  // Taken one less but for an odd last digit, the fraction carries where it
+  // is above half, or half and odd; (below + 2^shift) ÷ 2^(shift + 1) in two halvings.
+  const std::uint64_t odd = (scaled >> shift >> 1) & 1U;
+  const std::uint64_t below = scaled - 1 + odd;  // scaled is at least 2^23
+  return static_cast<std::uint32_t>(((below >> shift) + 1) >> 1);
+}
+
+// The room put_fixed takes at `to`: more than any text it writes.
+inline constexpr std::size_t fixed_room = 16;
+
+// A float of `bits` (fixed_in_range) as write_fixed writes it with
+// `decimals` (0 to 3), at `to`: its end. For a caller that writes in place,
+// where write_fixed's text would be copied by its length: fixed_room bytes
+// at `to` are written, the text first, in one copy of a constant size.
+template <int decimals>
+[[gnu::always_inline]] inline char* put_fixed(char* to, std::uint32_t bits) {
+  // The text, at most a sign, ten digits and a point, ends at `end`: the
+  // copy reads fixed_room bytes from its start, within `digits`.
+  std::array<char, 2 * fixed_room> digits;
+  char* const end = digits.data() + fixed_room;
+  char* begin = write_fixed_digits_backwards<decimals>(end, fixed_units<decimals>(bits));
+  // A negative value keeps its sign where it rounds to zero, as printf writes it.
+  begin[-1] = '-';
+  begin -= bits >> 31;
+  std::memcpy(to, begin, fixed_room);
+  return to + (end - begin);
+}
 
 // Hands `write` the pieces of `text` with its fields replaced by `values`,
 // in order: the text between the fields as it stands, each value formatted.

@@ -628,4 +628,74 @@ TEST_F(CommandLineFiles, ABatchOverManyBlocksOfOutputIsItsRowsOneByOne) {
                                                std::string(differ.first, rows_written.end()).substr(0, 80));
 }
 
+// The values of a json line's keys, in order, as written (strings without their quotes).
+std::vector<std::string> json_values(const std::string& line) {
+  std::vector<std::string> values;
+  for (std::size_t at = line.find("\":"); at != std::string::npos; at = line.find("\":", at)) {
+    at += 2;
+    const bool text = line[at] == '"';
+    const std::size_t end = text ? line.find('"', at + 1) + 1 : line.find_first_of(",}", at);
+    values.push_back(line.substr(at + (text ? 1 : 0), end - at - (text ? 2 : 0)));
+    at = end;
+  }
+  return values;
+}
+
+// The cells of a csv line without quotes, split at `delimiter`; with ';' or
+// a tab, each decimal comma read as a point.
+std::vector<std::string> csv_cells(const std::string& line, char delimiter) {
+  std::vector<std::string> cells(1);
+  for (const char c : line) {
+    if (c == delimiter) {
+      cells.emplace_back();
+    } else {
+      cells.back() += c == ',' && delimiter != ',' ? '.' : c;
+    }
+  }
+  return cells;
+}
+
+TEST_F(CommandLineFiles, EachCsvCellIsWhatTheOtherFormatsWrite) {
+  // Results written in place, and those beyond it (from 2^22, below
+  // 2^-62), entries typed as they are read back and not, true and false.
+  write("game.csv",
+        "name,weight,velocity\nsmall,150,2800\nheavy,236.876,2599.54\ntypedlong,150.000,2800.0\n"
+        "huge,150,1e7\ntiny,1e-30,3\nzero,0,0\nbig,4194304,1\nnear,4194303.5,1.5\n");
+  write("powder.csv", "name,powder,price,charge\na,1,30,40\nb,8,52.2,1e-3\nc,1e6,1e-20,1e-5\nd,3.283,52.2,29\n");
+  struct Case {
+    const std::string* program;
+    std::vector<std::string> arguments;
+    char delimiter;
+  };
+  const std::vector<Case> cases{
+      {&game_weight, {"game.csv"}, ','},
+      {&game_weight, {"--output-delimiter=;", "game.csv"}, ';'},
+      {&game_weight, {"--output-delimiter=\t", "--units=metric", "game.csv"}, '\t'},
+      {&game_weight, {"--min-energy=2000", "game.csv"}, ','},
+      {&powder_charge, {"powder.csv"}, ','},
+      {&powder_charge, {"--output-delimiter=;", "--bullet=0.3", "--per=50,1", "--rounds=20", "powder.csv"}, ';'},
+      {&powder_charge, {"--bullets-on-hand=70", "--primer=0.05", "--units=metric", "powder.csv"}, ','},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments{"--batch", "--format=csv"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ProgramRun csv = in_folder(*c.program, arguments);
+    arguments[1] = "--format=json";
+    const ProgramRun json = in_folder(*c.program, arguments);
+    ASSERT_EQ(csv.err, "") << arguments.back();
+    std::vector<std::string> csv_lines;
+    std::vector<std::string> json_lines;
+    for (std::size_t at = 0, end = 0; (end = csv.out.find('\n', at)) != std::string::npos; at = end + 1)
+      csv_lines.push_back(csv.out.substr(at, end - at));
+    for (std::size_t at = 0, end = 0; (end = json.out.find('\n', at)) != std::string::npos; at = end + 1)
+      json_lines.push_back(json.out.substr(at, end - at));
+    // The header, then a row for each json line.
+    ASSERT_EQ(csv_lines.size(), json_lines.size() + 1) << csv.out;
+    for (std::size_t i = 0; i < json_lines.size(); ++i) {
+      EXPECT_EQ(csv_cells(csv_lines[i + 1], c.delimiter), json_values(json_lines[i])) << csv_lines[i + 1] << "\n"
+                                                                                      << json_lines[i];
+    }
+  }
+}
+
 }  // namespace

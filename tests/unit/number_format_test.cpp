@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "support/format_fixed.hpp"
 
@@ -87,6 +92,49 @@ INSTANTIATE_TEST_SUITE_P(Table, FormatFixed, testing::Values(
     FormatCase{-0.0F, 0, "-0"},
     FormatCase{0.0F, 1, "0.0"}));
 // clang-format on
+
+// put_fixed's text at `to`, and where it ends.
+template <int decimals>
+std::string put_text_of(std::uint32_t bits) {
+  std::array<char, console::fixed_room + 1> room{};
+  room.back() = 'x';
+  const char* const end = console::put_fixed<decimals>(room.data(), bits);
+  EXPECT_EQ(room.back(), 'x') << "past its room";
+  return std::string(room.data(), static_cast<std::size_t>(end - room.data()));
+}
+
+template <int decimals>
+void expect_put_as_written(std::uint32_t bits) {
+  float value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  ASSERT_EQ(put_text_of<decimals>(bits), test_support::format_fixed(value, decimals)) << "bits " << bits;
+}
+
+// Every float write_fixed's own path takes, at a stride, and the first and
+// last of each exponent, of either sign: put_fixed writes its text.
+TEST(PutFixed, WritesWhatWriteFixedWrites) {
+  int in_range = 0;
+  for (std::uint32_t field = 0; field < 256; ++field) {
+    for (const std::uint32_t sign : {0U, 1U}) {
+      const std::uint32_t first = (sign << 31) | (field << 23);
+      if (!console::fixed_in_range(first)) continue;
+      ++in_range;
+      for (std::uint32_t fraction = 0; fraction < (1U << 23); fraction += 65521) {
+        for (const std::uint32_t bits : {first | fraction, first | (0x7FFFFFU - fraction)}) {
+          expect_put_as_written<0>(bits);
+          expect_put_as_written<1>(bits);
+          expect_put_as_written<2>(bits);
+          expect_put_as_written<3>(bits);
+        }
+      }
+    }
+  }
+  // The exponent fields 88 to 148, of both signs.
+  EXPECT_EQ(in_range, 2 * 61);
+  EXPECT_EQ(put_text_of<2>(std::bit_cast<std::uint32_t>(703.125F)), "703.12");
+  EXPECT_EQ(put_text_of<3>(std::bit_cast<std::uint32_t>(-0.0004F)), "-0.000");
+  EXPECT_EQ(put_text_of<0>(std::bit_cast<std::uint32_t>(4194303.5F)), "4194304");
+}
 
 // The pieces render_text hands over, joined.
 std::string rendered(std::string_view text, std::initializer_list<float> values) {
