@@ -27,11 +27,13 @@ namespace console {
     if (kept_fields[k] < 0 || static_cast<std::size_t>(kept_fields[k]) >= plan.fields) continue;
     plan.kept[static_cast<std::size_t>(kept_fields[k])] = static_cast<unsigned char>(k);
   }
+  // No more entry fields than a row notes shortest texts: each is noted without a count's check.
+  std::size_t entry_fields = 0;
   for (std::size_t i = 0; i < plan.fields; ++i) {
     const FieldReading& field = reading.fields[i];
     plan.entries[i] = no_entry;
     if (!field.read) continue;
-    if (field.whole || field.units.plain != field.units.wanted) return plan;
+    if (field.whole || field.units.plain != field.units.wanted || ++entry_fields > most_values) return plan;
     plan.entries[i] = static_cast<unsigned char>(field.entry);
   }
   plan.usable = true;
@@ -74,7 +76,7 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
     if (read.entry.status != NumberEntryStatus::number || read.entry.value < 0.0F) return false;
     row.values[entry] = read.entry.value;
     row.given[entry] = true;
-    if (read.shortest && row.shortest_count < most_values) {
+    if (read.shortest) {
       row.shortest_values[row.shortest_count] = read.entry.value;
       row.shortest[row.shortest_count++] = text;
     }
@@ -98,7 +100,7 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
         const unsigned char entry = plan.entries[field++];
         row.values[entry] = number.read.entry.value;
         row.given[entry] = true;
-        if (number.read.shortest && row.shortest_count < most_values) {
+        if (number.read.shortest) {
           row.shortest_values[row.shortest_count] = number.read.entry.value;
           row.shortest[row.shortest_count++] = {field_begin, number.length};
         }

@@ -35,8 +35,8 @@ struct PlainRowPlan {
 
 // The plan of the rows `reading` reads in `dialect`, with the field of
 // each kept cell in `kept_fields` (or -1); not usable where a comma does
-// not separate, a field is read otherwise than as a plain number, or a
-// kept cell is read as Windows-1252.
+// not separate, a field is read otherwise than as a plain number, more
+// fields are read than most_values, or a kept cell is read as Windows-1252.
 PlainRowPlan plain_row_plan(const RowReading& reading, const Dialect& dialect, bool windows_1252,
                             std::span<const std::ptrdiff_t> kept_fields);
 
