@@ -116,7 +116,8 @@ std::size_t flag_place(std::uint64_t flags) {
   return std::endian::native == std::endian::little ? bit / 8 : most_values - 1 - bit / 8;
 }
 
-bool next_batch_load(LoadStream& loads) {
+// Within next_load's own frame for a batch without ladders, as nearly all are.
+[[gnu::always_inline]] inline bool next_batch_load(LoadStream& loads) {
   BatchFiles& batch = loads.batch;
   while (next_batch_row(batch, loads.output)) {
     // The command line's values first: an entry given fixes its column, a
@@ -397,10 +398,10 @@ namespace {
   if (many_rows && !loads.batch.any_refused) write_header(loads);
 }
 
-[[gnu::noinline]] bool next_load(LoadStream& loads) {
-  if (loads.writer_state.full) return false;
-  if (!loads.line->ladder) return next_base_load(loads);
-  // Every combination of the ladders over each load walked.
+namespace {
+
+// Every combination of the ladders over each load walked, in a frame of its own.
+[[gnu::noinline]] bool next_walked_load(LoadStream& loads) {
   for (;;) {
     if (!loads.walking) {
       if (!next_base_load(loads)) return false;
@@ -410,6 +411,14 @@ namespace {
     if (next_ladder_load(loads)) return true;
     loads.walking = false;
   }
+}
+
+}  // namespace
+
+[[gnu::noinline]] bool next_load(LoadStream& loads) {
+  if (loads.writer_state.full) return false;
+  if (!loads.line->ladder) return next_base_load(loads);
+  return next_walked_load(loads);
 }
 
 namespace {
