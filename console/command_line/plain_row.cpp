@@ -36,6 +36,11 @@ namespace console {
     if (field.whole || field.units.plain != field.units.wanted || ++entry_fields > most_values) return plan;
     plan.entries[i] = static_cast<unsigned char>(field.entry);
   }
+  plan.kinds.fill(PlainField::beyond);
+  for (std::size_t i = 0; i < plan.fields; ++i) {
+    const bool number = plan.entries[i] != no_entry && plan.kept[i] == not_kept;
+    plan.kinds[i] = number ? PlainField::number : PlainField::scanned;
+  }
   plan.usable = true;
   return plan;
 }
@@ -47,6 +52,8 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
   const char* const line = bytes.data();
   const char* const bytes_end = line + bytes.size();
   const char* const scan_end = line + (bytes.size() < longest_entry + 1 ? bytes.size() : longest_entry + 1);
+  // A field that begins before this has its word and a byte after it.
+  const char* const word_end = bytes.size() > 8 ? bytes_end - 8 : line;
   // A line led by anything else may be a comment or blank, or a row whose
   // first field has blanks before it.
   const char first = line[0];
@@ -86,11 +93,12 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
   // ordinary, and any other stop is no such row's.
   bool high = false;
   for (;;) {
-    if (field == plan.fields) return none;
+    const PlainField kind = plan.kinds[field];
+    if (kind == PlainField::beyond) return none;
     const char* end = nullptr;
     // An entry's field of digits and a point, ended within its first nine
     // bytes, as nearly all are: read with its end in its word.
-    if (plan.entries[field] != no_entry && plan.kept[field] == not_kept && bytes_end - field_begin > 8) {
+    if (kind == PlainField::number && field_begin < word_end) {
       std::uint64_t word = 0;
       std::memcpy(&word, field_begin, sizeof word);
       const NumberField number = parse_number_field_noting_shortest(field_begin, word);
