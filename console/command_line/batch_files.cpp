@@ -259,12 +259,15 @@ std::string where_in_batch(const BatchFiles& batch) {
 }
 
 void open_batch(BatchFiles& batch, Output& output) {
-  // Up to the first header, or the first row of a file without one.
+  // Up to the first header, or the first row of a file without one: a row
+  // pending is next_read_row's, never a plain row's.
+  batch.plain_ready = false;
   batch.pending = next_row_record(batch, output, true);
 }
 
 bool next_batch_row(BatchFiles& batch, Output& output) {
-  if (!batch.pending && take_plain_row(batch)) return true;
+  // plain_ready is found false while a row is pending.
+  if (take_plain_row(batch)) return true;
   return next_read_row(batch, output);
 }
 
