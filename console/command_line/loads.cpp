@@ -117,7 +117,8 @@ std::size_t flag_place(std::uint64_t flags) {
 }
 
 // Within next_load's own frame for a batch without ladders, as nearly all are.
-[[gnu::always_inline]] inline bool next_batch_load(LoadStream& loads) {
+// `ladder`: the command line's, known to its caller.
+[[gnu::always_inline]] inline bool next_batch_load(LoadStream& loads, bool ladder) {
   BatchFiles& batch = loads.batch;
   while (next_batch_row(batch, loads.output)) {
     // The command line's values first: an entry given fixes its column, a
@@ -132,7 +133,7 @@ std::size_t flag_place(std::uint64_t flags) {
       loads.values[i] = batch.row.values[i];
     }
     // A ladder's combination names the entries that overflow; a row's own do not change.
-    const bool overflow = batch.row.overflow || (loads.line_values.overflow && !loads.line->ladder);
+    const bool overflow = batch.row.overflow || (loads.line_values.overflow && !ladder);
     if (overflow) {
       load_faulted(loads, FaultKind::overflow);
       continue;
@@ -153,8 +154,8 @@ bool next_line_load(LoadStream& loads) {
 }
 
 // The next load a ladder walks over: a batch's row, or the command line's.
-[[gnu::always_inline]] inline bool next_base_load(LoadStream& loads) {
-  return loads.line->mode == Mode::batch ? next_batch_load(loads) : next_line_load(loads);
+[[gnu::always_inline]] inline bool next_base_load(LoadStream& loads, bool ladder) {
+  return loads.line->mode == Mode::batch ? next_batch_load(loads, ladder) : next_line_load(loads);
 }
 
 // The next combination's entries over the load walked, each read where its
@@ -404,7 +405,7 @@ namespace {
 [[gnu::noinline]] bool next_walked_load(LoadStream& loads) {
   for (;;) {
     if (!loads.walking) {
-      if (!next_base_load(loads)) return false;
+      if (!next_base_load(loads, true)) return false;
       restart_walk(loads.walk);
       loads.walking = true;
     }
@@ -417,7 +418,7 @@ namespace {
 
 [[gnu::noinline]] bool next_load(LoadStream& loads) {
   if (loads.writer_state.full) return false;
-  if (!loads.line->ladder) return next_base_load(loads);
+  if (!loads.line->ladder) return next_base_load(loads, false);
   return next_walked_load(loads);
 }
 
