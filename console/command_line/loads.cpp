@@ -476,14 +476,23 @@ namespace {
   hand_row(loads, row);
 }
 
+namespace {
+
+// The fault's line on standard error, off a row's path: compiled for size (cold).
+[[gnu::noinline, gnu::cold]] void report_fault(LoadStream& loads, FaultKind kind) {
+  const std::string where = loads.line->mode == Mode::batch ? where_in_batch(loads.batch) : "";
+  const std::string combination = loads.walking ? joined({combination_name(loads), ": "}) : "";
+  report(loads.output, joined({where, combination, fault_message(kind)}));
+}
+
+}  // namespace
+
 [[gnu::noinline]] void load_faulted(LoadStream& loads, FaultKind kind) {
   if (loads.line->mode != Mode::batch && !loads.line->ladder) {
     fault_stop(loads.output, kind);
   }
   loads.any_fault = true;
-  const std::string where = loads.line->mode == Mode::batch ? where_in_batch(loads.batch) : "";
-  const std::string combination = loads.walking ? joined({combination_name(loads), ": "}) : "";
-  report(loads.output, joined({where, combination, fault_message(kind)}));
+  report_fault(loads, kind);
 }
 
 [[gnu::noinline]] int close_loads(LoadStream& loads) {
