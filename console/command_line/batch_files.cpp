@@ -70,6 +70,7 @@ std::string shown_file(std::string_view name) {
 
 [[gnu::noinline, gnu::cold]] void close_file(BatchFiles& batch, Output& output) {
   batch.reading = false;
+  batch.plain_ready = false;
   const int error = batch.reader.lines.input.read_error;
   if (error != 0) {
     batch.any_refused = true;
@@ -158,10 +159,8 @@ bool next_row_record(BatchFiles& batch, Output& output, bool first_file) {
 // nearly every row of a file once its first is read; false where the line
 // is left to the record's reader, untaken. One copy for both its callers.
 [[gnu::noinline]] bool take_plain_row(BatchFiles& batch) {
+  if (!batch.plain_ready) return false;
   CsvReader& reader = batch.reader;
-  if (!batch.reading_found || !batch.plain_plan.usable || !batch.reading || reader.replay_at != reader.replay.size()) {
-    return false;
-  }
   InputBuffer& input = reader.lines.input;
   const std::string_view rest = unread_bytes(input, input.bytes.get());
   const auto [length, ascii] = read_plain_row(rest, batch.plain_plan, batch.row, batch.kept_values);
@@ -187,10 +186,19 @@ bool next_row_record(BatchFiles& batch, Output& output, bool first_file) {
   return true;
 }
 
+// Whether take_plain_row may read the next line: found again wherever the
+// record's reader read one, so that a plain row checks one flag.
+void find_plain_ready(BatchFiles& batch) {
+  const CsvReader& reader = batch.reader;
+  batch.plain_ready =
+      batch.reading_found && batch.plain_plan.usable && batch.reading && reader.replay_at == reader.replay.size();
+}
+
 // next_batch_row of a line left by take_plain_row, and of the lines after it
 // until a row: apart, so that a plain row's own call keeps a small frame.
 [[gnu::noinline]] bool next_read_row(BatchFiles& batch, Output& output) {
   for (bool first_line = true;; first_line = false) {
+    find_plain_ready(batch);
     if (!first_line && !batch.pending && take_plain_row(batch)) return true;
     if (!batch.pending && !next_row_record(batch, output, false)) return false;
     batch.pending = false;
@@ -238,6 +246,7 @@ bool next_row_record(BatchFiles& batch, Output& output, bool first_file) {
       batch.kept_text.noted = true;
       report(output, joined({where_in_batch(batch), guessed_note}));
     }
+    find_plain_ready(batch);
     return true;
   }
 }
@@ -250,12 +259,15 @@ std::string where_in_batch(const BatchFiles& batch) {
 }
 
 void open_batch(BatchFiles& batch, Output& output) {
-  // Up to the first header, or the first row of a file without one.
+  // Up to the first header, or the first row of a file without one: a row
+  // pending is next_read_row's, never a plain row's.
+  batch.plain_ready = false;
   batch.pending = next_row_record(batch, output, true);
 }
 
 bool next_batch_row(BatchFiles& batch, Output& output) {
-  if (!batch.pending && take_plain_row(batch)) return true;
+  // plain_ready is found false while a row is pending.
+  if (take_plain_row(batch)) return true;
   return next_read_row(batch, output);
 }
 

@@ -51,6 +51,7 @@ struct BatchFiles {
   RowReading row_reading;                   // how the layout's rows are read
   bool reading_found = false;               // `row_reading` is the layout's, in the reader's dialect
   PlainRowPlan plain_plan;                  // the same for rows read in one scan, where reading_found
+  bool plain_ready = false;                 // the next line may be read by plain_plan
   std::vector<std::ptrdiff_t> kept_fields;  // for each kept column: this file's field, or -1
 
   // What the rows give.

@@ -116,7 +116,9 @@ std::size_t flag_place(std::uint64_t flags) {
   return std::endian::native == std::endian::little ? bit / 8 : most_values - 1 - bit / 8;
 }
 
-bool next_batch_load(LoadStream& loads) {
+// Within next_load's own frame for a batch without ladders, as nearly all are.
+// `ladder`: the command line's, known to its caller.
+[[gnu::always_inline]] inline bool next_batch_load(LoadStream& loads, bool ladder) {
   BatchFiles& batch = loads.batch;
   while (next_batch_row(batch, loads.output)) {
     // The command line's values first: an entry given fixes its column, a
@@ -131,7 +133,7 @@ bool next_batch_load(LoadStream& loads) {
       loads.values[i] = batch.row.values[i];
     }
     // A ladder's combination names the entries that overflow; a row's own do not change.
-    const bool overflow = batch.row.overflow || (loads.line_values.overflow && !loads.line->ladder);
+    const bool overflow = batch.row.overflow || (loads.line_values.overflow && !ladder);
     if (overflow) {
       load_faulted(loads, FaultKind::overflow);
       continue;
@@ -152,8 +154,8 @@ bool next_line_load(LoadStream& loads) {
 }
 
 // The next load a ladder walks over: a batch's row, or the command line's.
-[[gnu::always_inline]] inline bool next_base_load(LoadStream& loads) {
-  return loads.line->mode == Mode::batch ? next_batch_load(loads) : next_line_load(loads);
+[[gnu::always_inline]] inline bool next_base_load(LoadStream& loads, bool ladder) {
+  return loads.line->mode == Mode::batch ? next_batch_load(loads, ladder) : next_line_load(loads);
 }
 
 // The next combination's entries over the load walked, each read where its
@@ -399,19 +401,27 @@ namespace {
   if (many_rows && !loads.batch.any_refused) write_header(loads);
 }
 
-[[gnu::noinline]] bool next_load(LoadStream& loads) {
-  if (loads.writer_state.full) return false;
-  if (!loads.line->ladder) return next_base_load(loads);
-  // Every combination of the ladders over each load walked.
+namespace {
+
+// Every combination of the ladders over each load walked, in a frame of its own.
+[[gnu::noinline]] bool next_walked_load(LoadStream& loads) {
   for (;;) {
     if (!loads.walking) {
-      if (!next_base_load(loads)) return false;
+      if (!next_base_load(loads, true)) return false;
       restart_walk(loads.walk);
       loads.walking = true;
     }
     if (next_ladder_load(loads)) return true;
     loads.walking = false;
   }
+}
+
+}  // namespace
+
+[[gnu::noinline]] bool next_load(LoadStream& loads) {
+  if (loads.writer_state.full) return false;
+  if (!loads.line->ladder) return next_base_load(loads, false);
+  return next_walked_load(loads);
 }
 
 namespace {
@@ -468,14 +478,23 @@ namespace {
   hand_row(loads, row);
 }
 
+namespace {
+
+// The fault's line on standard error, off a row's path: compiled for size (cold).
+[[gnu::noinline, gnu::cold]] void report_fault(LoadStream& loads, FaultKind kind) {
+  const std::string where = loads.line->mode == Mode::batch ? where_in_batch(loads.batch) : "";
+  const std::string combination = loads.walking ? joined({combination_name(loads), ": "}) : "";
+  report(loads.output, joined({where, combination, fault_message(kind)}));
+}
+
+}  // namespace
+
 [[gnu::noinline]] void load_faulted(LoadStream& loads, FaultKind kind) {
   if (loads.line->mode != Mode::batch && !loads.line->ladder) {
     fault_stop(loads.output, kind);
   }
   loads.any_fault = true;
-  const std::string where = loads.line->mode == Mode::batch ? where_in_batch(loads.batch) : "";
-  const std::string combination = loads.walking ? joined({combination_name(loads), ": "}) : "";
-  report(loads.output, joined({where, combination, fault_message(kind)}));
+  report_fault(loads, kind);
 }
 
 [[gnu::noinline]] int close_loads(LoadStream& loads) {

@@ -27,12 +27,19 @@ namespace console {
     if (kept_fields[k] < 0 || static_cast<std::size_t>(kept_fields[k]) >= plan.fields) continue;
     plan.kept[static_cast<std::size_t>(kept_fields[k])] = static_cast<unsigned char>(k);
   }
+  // No more entry fields than a row notes shortest texts: each is noted without a count's check.
+  std::size_t entry_fields = 0;
   for (std::size_t i = 0; i < plan.fields; ++i) {
     const FieldReading& field = reading.fields[i];
     plan.entries[i] = no_entry;
     if (!field.read) continue;
-    if (field.whole || field.units.plain != field.units.wanted) return plan;
+    if (field.whole || field.units.plain != field.units.wanted || ++entry_fields > most_values) return plan;
     plan.entries[i] = static_cast<unsigned char>(field.entry);
+  }
+  plan.kinds.fill(PlainField::beyond);
+  for (std::size_t i = 0; i < plan.fields; ++i) {
+    const bool number = plan.entries[i] != no_entry && plan.kept[i] == not_kept;
+    plan.kinds[i] = number ? PlainField::number : PlainField::scanned;
   }
   plan.usable = true;
   return plan;
@@ -45,6 +52,8 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
   const char* const line = bytes.data();
   const char* const bytes_end = line + bytes.size();
   const char* const scan_end = line + (bytes.size() < longest_entry + 1 ? bytes.size() : longest_entry + 1);
+  // A field that begins before this has its word and a byte after it.
+  const char* const word_end = bytes.size() > 8 ? bytes_end - 8 : line;
   // A line led by anything else may be a comment or blank, or a row whose
   // first field has blanks before it.
   const char first = line[0];
@@ -74,7 +83,7 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
     if (read.entry.status != NumberEntryStatus::number || read.entry.value < 0.0F) return false;
     row.values[entry] = read.entry.value;
     row.given[entry] = true;
-    if (read.shortest && row.shortest_count < most_values) {
+    if (read.shortest) {
       row.shortest_values[row.shortest_count] = read.entry.value;
       row.shortest[row.shortest_count++] = text;
     }
@@ -84,11 +93,12 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
   // ordinary, and any other stop is no such row's.
   bool high = false;
   for (;;) {
-    if (field == plan.fields) return none;
+    const PlainField kind = plan.kinds[field];
+    if (kind == PlainField::beyond) return none;
     const char* end = nullptr;
     // An entry's field of digits and a point, ended within its first nine
     // bytes, as nearly all are: read with its end in its word.
-    if (plan.entries[field] != no_entry && plan.kept[field] == not_kept && bytes_end - field_begin > 8) {
+    if (kind == PlainField::number && field_begin < word_end) {
       std::uint64_t word = 0;
       std::memcpy(&word, field_begin, sizeof word);
       const NumberField number = parse_number_field_noting_shortest(field_begin, word);
@@ -98,7 +108,7 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
         const unsigned char entry = plan.entries[field++];
         row.values[entry] = number.read.entry.value;
         row.given[entry] = true;
-        if (number.read.shortest && row.shortest_count < most_values) {
+        if (number.read.shortest) {
           row.shortest_values[row.shortest_count] = number.read.entry.value;
           row.shortest[row.shortest_count++] = {field_begin, number.length};
         }

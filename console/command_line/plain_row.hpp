@@ -25,18 +25,23 @@ inline constexpr std::size_t most_plain_fields = 16;
 inline constexpr unsigned char no_entry = 0xFF;
 inline constexpr unsigned char not_kept = 0xFF;
 
+// How a field is read: an entry's that is no kept cell as a number in its
+// word where it can be, or scanned for its end; past the last, none.
+enum class PlainField : unsigned char { number, scanned, beyond };
+
 // How a layout's rows are read in one scan, found once for the layout.
 struct PlainRowPlan {
   bool usable = false;  // the layout's rows may be so read
   std::size_t fields = 0;
   std::array<unsigned char, most_plain_fields> entries{};  // the entry each field gives, or no_entry
   std::array<unsigned char, most_plain_fields> kept{};     // the kept cell each field is, or not_kept
+  std::array<PlainField, most_plain_fields + 1> kinds{};   // beyond from `fields` on
 };
 
 // The plan of the rows `reading` reads in `dialect`, with the field of
 // each kept cell in `kept_fields` (or -1); not usable where a comma does
-// not separate, a field is read otherwise than as a plain number, or a
-// kept cell is read as Windows-1252.
+// not separate, a field is read otherwise than as a plain number, more
+// fields are read than most_values, or a kept cell is read as Windows-1252.
 PlainRowPlan plain_row_plan(const RowReading& reading, const Dialect& dialect, bool windows_1252,
                             std::span<const std::ptrdiff_t> kept_fields);
 

@@ -258,6 +258,27 @@ TEST(PlainRow, IsPlannedOnlyForCommasAndPlainNumbers) {
   EXPECT_EQ(plan.kept[0], 2);
   EXPECT_EQ(plan.kept[4], 0);
   for (const std::size_t field : {1U, 2U, 3U}) EXPECT_EQ(plan.kept[field], console::not_kept) << field;
+  // An entry's field that is no kept cell is read in its word; past the last field, none.
+  const Layout named = name_kept_layout_of("name,powder,price,charge");
+  EXPECT_EQ(named.plan.kinds[0], console::PlainField::scanned);
+  for (const std::size_t field : {1U, 2U, 3U}) EXPECT_EQ(named.plan.kinds[field], console::PlainField::number) << field;
+  EXPECT_EQ(named.plan.kinds[4], console::PlainField::beyond);
+}
+
+TEST(PlainRow, ReadsALineShorterThanAWord) {
+  // No field has its word within the bytes: each is scanned.
+  const Layout made = name_kept_layout_of("powder,price,charge");
+  for (const std::string_view bytes : {"1,2,3\n", "1,2,3.5\n", "1,22,3.5\n"}) {
+    console::RowValues row;
+    std::array<std::string_view, console::most_plain_fields> fields;
+    const std::string_view line = bytes.substr(0, bytes.size() - 1);
+    ASSERT_EQ(console::read_plain_row(bytes, made.plan, row, fields).length, line.size()) << line;
+    console::RowValues full;
+    const console::CsvRecord record = record_of(line);
+    console::read_row_with(full, record, made.layout, made.reading, names);
+    expect_same_row(row, full);
+    expect_kept_fields(made, fields, record);
+  }
 }
 
 TEST(PlainRow, LeavesALineWithoutItsLineEndOrLongerThanAnEntry) {
