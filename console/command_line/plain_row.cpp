@@ -4,9 +4,9 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "console/command_line/line_stops.hpp"
+#include "console/numbers/byte_words.hpp"
 #include "console/numbers/number_entry.hpp"
 
 namespace console {
@@ -99,9 +99,7 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
     // An entry's field of digits and a point, ended within its first nine
     // bytes, as nearly all are: read with its end in its word.
     if (kind == PlainField::number && field_begin < word_end) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, field_begin, sizeof word);
-      const NumberField number = parse_number_field_noting_shortest(field_begin, word);
+      const NumberField number = parse_number_field_noting_shortest(field_begin, word_at(field_begin));
       const char* const at = field_begin + number.length;
       if (number.length != 0 && (*at == ',' || *at == '\n')) {
         if (number.read.entry.status != NumberEntryStatus::number) return none;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "console/numbers/byte_words.hpp"
 #include "console/numbers/powers_of_ten.hpp"
 #include "console/numbers/working.hpp"
 
@@ -286,14 +287,15 @@ template <bool find_shortest>
 // and gives the same value and `shortest` as typed_decimal's scan: at most
 // eight digits, at most seven decimals. `word` holds the characters after
 // the sign from its lowest byte on, and any bytes above them.
-constexpr std::uint64_t ones = 0x0101010101010101;
 
 // Of a word's bytes less '0' each (a digit's byte its value, 0 to 9), the
 // top bit of each that is no digit, one above 9 or with its own top bit. A
 // carry goes up from a byte of 0x8A or more, no digit, and may mark another
 // above it: the lowest mark stands, and one mark alone is the one byte that
 // is no digit.
-std::uint64_t no_digit_marks(std::uint64_t values) { return ((values + ones * (0x80 - 10)) | values) & ones * 0x80; }
+std::uint64_t no_digit_marks(std::uint64_t values) {
+  return ((values + byte_ones * (0x80 - 10)) | values) & byte_ones * 0x80;
+}
 
 // read_word_number's work from its text's `values`, moved up to the top
 // with zeros under them, and their no_digit_marks, `others`.
@@ -343,7 +345,7 @@ template <bool find_shortest>
                                                            std::size_t characters, bool negative, bool* shortest) {
   // The text moved up to the top, under it zeros, leading zero digits.
   const auto below_text = static_cast<int>(8 * (8 - characters));
-  const std::uint64_t values = (word ^ ones * '0') << below_text;
+  const std::uint64_t values = (word ^ byte_ones * '0') << below_text;
   return read_word_values<find_shortest>(text, values, no_digit_marks(values), characters, negative, shortest);
 }
 
@@ -397,7 +399,7 @@ NumberField parse_number_field_noting_shortest(const char* begin, std::uint64_t 
   if constexpr (std::endian::native != std::endian::little) {
     return {{}, 0};
   } else {
-    const std::uint64_t values = word ^ ones * '0';
+    const std::uint64_t values = word ^ byte_ones * '0';
     // Below the lowest mark every byte is a digit, and neither a digit nor
     // the point carries: the lowest mark is exact, and so is the next where
     // the lowest is the point's.

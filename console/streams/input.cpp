@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/numbers/byte_words.hpp"
 #include "console/numbers/number_entry.hpp"
 #include "console/streams/streams_door.hpp"
 #include "console/streams/waiting_io.hpp"
@@ -39,6 +40,13 @@ constexpr std::array<bool, 256> entry_spaces = [] {
 
 bool is_entry_space(char c) { return entry_spaces[static_cast<unsigned char>(c)]; }
 
+// Of eight bytes loaded on a little-endian machine: where the first byte
+// below 0x21 is, 8 where there is none.
+std::size_t first_below_0x21(std::uint64_t word) {
+  const std::uint64_t low = (word - byte_ones * 0x21) & ~word & byte_ones * 0x80;
+  return static_cast<std::size_t>(std::countr_zero(low)) / 8;
+}
+
 // The length of the run of bytes up to the first entry space. Every entry
 // space is below 0x21. The first 64 bytes, as nearly every entry is
 // shorter, eight at a time where eight are there (on a little-endian
@@ -47,20 +55,6 @@ bool is_entry_space(char c) { return entry_spaces[static_cast<unsigned char>(c)]
 // block of 64 bytes at a time, since a refused run may be megabytes long: a
 // block with no byte below 0x21 needs no closer look, and its test has no
 // branch inside, so that the compiler can do it with vector instructions.
-std::uint64_t word_at(const char* at) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, at, 8);
-  return word;
-}
-
-// Of eight bytes loaded on a little-endian machine: where the first byte
-// below 0x21 is, 8 where there is none.
-std::size_t first_below_0x21(std::uint64_t word) {
-  constexpr std::uint64_t ones = 0x0101010101010101;
-  const std::uint64_t low = (word - ones * 0x21) & ~word & ones * 0x80;
-  return static_cast<std::size_t>(std::countr_zero(low)) / 8;
-}
-
 std::size_t run_length(std::string_view bytes) {
   constexpr std::size_t block = 64;
   const std::size_t opening = bytes.size() < block ? bytes.size() : block;
