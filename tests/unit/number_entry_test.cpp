@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/every_text.hpp"
+
 namespace {
 
 using console::NumberEntry;
@@ -192,15 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Range, ParseNumber, testing::Values(
 // the bytes above it. Every text of up to six of a few characters that
 // matter: digits, a point, signs and an exponent.
 TEST(ParseNumberInWord, NotesAsTheTextAlone) {
-  const std::string alphabet = "09.-+e5";
-  std::vector<std::string> texts{""};
-  for (std::size_t length = 1, from = 0; length <= 6; ++length) {
-    const std::size_t to = texts.size();
-    for (std::size_t i = from; i < to; ++i) {
-      for (const char c : alphabet) texts.push_back(texts[i] + c);
-    }
-    from = to;
-  }
+  std::vector<std::string> texts = test_support::every_text("09.-+e5", 6);
   texts.insert(texts.end(), {"1600.61", "2599.540", "12345678", "0.000005", "100000", "-1234567"});
   for (const std::string& text : texts) {
     if (text.empty()) continue;

@@ -11,6 +11,7 @@
 
 #include "console/command_line/csv_reader.hpp"
 #include "console/command_line/plain_record.hpp"
+#include "support/every_text.hpp"
 
 namespace {
 
@@ -38,15 +39,7 @@ const std::vector<console::Dialect> dialects{console::Dialect{}, console::Dialec
 
 TEST(PlainRecord, SplitsEveryShortLineAsTheFullReaderDoes) {
   // Every line of up to five of these: a digit, blanks, and each delimiter.
-  const std::string alphabet = "1 \t,;";
-  std::vector<std::string> lines{""};
-  for (std::size_t length = 1, from = 0; length <= 5; ++length) {
-    const std::size_t to = lines.size();
-    for (std::size_t i = from; i < to; ++i) {
-      for (const char c : alphabet) lines.push_back(lines[i] + c);
-    }
-    from = to;
-  }
+  const std::vector<std::string> lines = test_support::every_text("1 \t,;", 5);
   for (const console::Dialect& dialect : dialects) {
     for (const std::string& line : lines) {
       const std::string bytes = line + "\nnext line";

@@ -18,6 +18,7 @@
 #include "console/command_line/plain_row.hpp"
 #include "console/numbers/number_entry.hpp"
 #include "powder_charge/columns.hpp"
+#include "support/every_text.hpp"
 
 namespace {
 
@@ -140,15 +141,7 @@ TEST(PlainRow, ReadsALineAsTheRecordsReaderAndReadRowWithDo) {
 TEST(PlainRow, ReadsEveryNumberOfAFewCharactersAsReadRowWithDoes) {
   // Every field of up to four of these, each as an entry: the word path's
   // point, sign and zeros, and the longest entries near a block's end.
-  const std::string alphabet = "09.-e";
-  std::vector<std::string> texts{""};
-  for (std::size_t length = 1, from = 0; length <= 4; ++length) {
-    const std::size_t to = texts.size();
-    for (std::size_t i = from; i < to; ++i) {
-      for (const char c : alphabet) texts.push_back(texts[i] + c);
-    }
-    from = to;
-  }
+  const std::vector<std::string> texts = test_support::every_text("09.-e", 4);
   for (const Layout& made : {layout_of("name,powder,price,charge"), name_kept_layout_of("name,powder,price,charge")}) {
     for (const std::string& text : texts) {
       for (const std::string& line :
