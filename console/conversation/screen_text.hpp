@@ -55,11 +55,11 @@ consteval FieldText<Fields> split_fields(std::string_view text) {
   std::size_t piece = 0;
   std::size_t field = 0;
   for (std::size_t at = 0; at < text.size(); ++at) {
-    const std::string_view here = text.substr(at, 4);
-    if (here != "%.2f" && here != "%.3f") continue;
+    const int decimals = field_decimals(text.substr(at));
+    if (decimals == 0) continue;
     if (field == Fields) throw "a field too many";
     split.pieces[field] = text.substr(piece, at - piece);
-    split.decimals[field++] = text[at + 2] - '0';
+    split.decimals[field++] = decimals;
     piece = at + 4;
     at += 3;
   }

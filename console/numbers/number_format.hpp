@@ -72,6 +72,14 @@ template <int decimals>
   return to + (end - begin);
 }
 
+// The decimals of the field that `text` begins with ("%.2f" or "%.3f"),
+// else 0: the one rule of what a field is, for render_text and for texts
+// cut at their fields where a program is built.
+constexpr int field_decimals(std::string_view text) {
+  const std::string_view field = text.substr(0, 4);
+  return field == "%.2f" || field == "%.3f" ? field[2] - '0' : 0;
+}
+
 // Hands `write` the pieces of `text` with its fields replaced by `values`,
 // in order: the text between the fields as it stands, each value formatted.
 // No allocation: a result line goes out as a few pieces, not a new string;
@@ -82,15 +90,15 @@ void render_text(std::string_view text, std::span<const float> values, Write&& w
   std::size_t piece = 0;  // where the text not yet written begins
   std::size_t at = 0;     // where the search for the next field goes on
   for (const float value : values) {
-    while ((at = text.find('%', at)) != std::string_view::npos) {
-      const std::string_view field = text.substr(at, 4);
-      if (field == "%.2f" || field == "%.3f") break;
-      ++at;
+    int decimals = 0;
+    for (; (at = text.find('%', at)) != std::string_view::npos; ++at) {
+      decimals = field_decimals(text.substr(at));
+      if (decimals != 0) break;
     }
     if (at == std::string_view::npos) break;
     write(std::string_view(text.data() + piece, at - piece));
     FixedText formatted;
-    write(write_fixed(value, text[at + 2] - '0', formatted));
+    write(write_fixed(value, decimals, formatted));
     piece = at += 4;
   }
   write(std::string_view(text.data() + piece, text.size() - piece));
