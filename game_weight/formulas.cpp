@@ -33,21 +33,6 @@ bool normal_game_weight(const working& v, const working& w, GameWeightResult& re
          store_normal_in_range(console::divide_in_range(multiply_in_range(v2, w), energy), result.energy);
 }
 
-// The steps of the three functions below, in the same order, each value
-// they share taken once: the same values, and the same first fault, since a
-// shared step that faults does so first in the varment's steps.
-[[gnu::noinline]] GameWeightResult general_game_weight(const GameWeightEntries& entries) {
-  const working v = entries.velocity;
-  const working w = entries.weight;
-  const working v2 = multiply(v, v);
-  const working v3 = multiply(v2, v);
-  const working t = multiply(v3, varment);
-  const working w2 = multiply(w, w);
-  const float varment_weight = store_single(multiply(t, w2));
-  const float large_game_weight = store_single(multiply(multiply(v3, large_game), w2));
-  return {varment_weight, large_game_weight, store_single(divide(multiply(v2, w), energy))};
-}
-
 }  // namespace
 
 // Each entry is widened to the working precision once (exactly), not at every step.
@@ -67,6 +52,19 @@ float kinetic_energy(float velocity, float weight) {
   t = multiply(t, weight);
   return store_single(divide(t, energy));
 }
+
+namespace {
+
+// A subnormal, infinite or NaN entry, or a store that leaves the normal
+// range: the checked steps, in the order varment, large game, energy, whose
+// first fault is the stop's. Out of line, away from the usual path.
+[[gnu::noinline]] GameWeightResult general_game_weight(const GameWeightEntries& entries) {
+  return {optimum_game_weight(entries.velocity, entries.weight, varment_factor),
+          optimum_game_weight(entries.velocity, entries.weight, large_game_factor),
+          kinetic_energy(entries.velocity, entries.weight)};
+}
+
+}  // namespace
 
 // One copy for the conversation and the loads alike: link-time inlining would make two.
 [[gnu::noinline]] GameWeightResult compute_game_weight(const GameWeightEntries& entries) {
