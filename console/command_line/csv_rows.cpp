@@ -185,6 +185,7 @@ void read_row_with(RowValues& row, const CsvRecord& record, const RowLayout& lay
   row.refusal.clear();
   row.overflow = false;
   row.shortest_count = 0;
+  row.line_fields = {};
   // Read once, where each entry's call would have them read again.
   const std::size_t field_count = record.fields.size();
   const std::span<const FieldReading> fields = reading.fields;

@@ -88,6 +88,11 @@ struct RowValues {
   std::array<float, most_values> shortest_values{};
   std::array<std::string_view, most_values> shortest{};
   std::size_t shortest_count = 0;
+  // The row's line, where its fields are its kept cells in their order, then
+  // the values of the first shortest_count of `shortest`, each field as it
+  // is written back (a comma between each): the writer copies it whole.
+  // Empty where the line is any other.
+  std::string_view line_fields;
 };
 
 // How a field of a layout's rows is read.

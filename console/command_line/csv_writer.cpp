@@ -165,18 +165,43 @@ constexpr CsvKind csv_kind(Shown shown) {
   cells.most = cells.count * (sizeof(FixedText) + 1) + 1;
   cells.delimiter = state.csv_delimiter;
   cells.decimal_comma = takes_decimal_comma({state.csv_delimiter, false});
+  cells.leading_entries = 0;
+  if (cells.delimiter == ',') {
+    while (cells.leading_entries < cells.count && cells.cells[cells.leading_entries].kind == CsvKind::entry) {
+      ++cells.leading_entries;
+    }
+  }
   cells.found = true;
 }
 
+// Whether the row's line holds its kept texts and its first cells as they
+// are written: each of those cells shows the known value beside its text.
+// A value's shortest text is one, so the same value is the same text.
+[[gnu::always_inline]] inline bool line_holds_cells(const CsvCells& cells, std::span<const float> values,
+                                                    KnownTexts known) {
+  const std::size_t count = known.values.size();
+  if (known.line_fields.empty() || count > cells.leading_entries) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (bit_cast<std::uint32_t>(values[cells.cells[i].place]) != bit_cast<std::uint32_t>(known.values[i])) return false;
+  }
+  return true;
+}
+
 // The row in place at `to`, where there is room for `cells.most` and the
-// kept texts' most_kept_characters; the end of what it wrote.
+// kept texts' most_kept_characters (or, `from_line`, the line's fields and
+// a delimiter); the end of what it wrote.
 [[gnu::always_inline]] inline char* put_row(char* to, const CsvCells& cells, std::span<const float> values,
-                                            KnownTexts known, const KeptFields& kept) {
+                                            KnownTexts known, const KeptFields& kept, bool from_line) {
   // Held apart from the row's characters, which could alias them to the compiler.
   const char delimiter = cells.delimiter;
   const CsvCell* cell = cells.cells.data();
   const CsvCell* const last = cell + cells.count;
-  if (!kept.names.empty()) {
+  if (from_line) [[likely]] {
+    // The kept texts and the leading entries' texts, as the line holds them.
+    to = put_text(to, known.line_fields);
+    cell += known.values.size();
+    if (cell != last) *to++ = delimiter;
+  } else if (!kept.names.empty()) {
     const bool unsplit = kept.values_unsplit;
     for (const std::string_view text : kept.values) {
       to = put_csv_text(to, text, unsplit);
@@ -224,7 +249,9 @@ void write_csv_row(Output& output, const Table& table, std::span<const float> va
   if (!state.csv_cells.found) [[unlikely]]
     find_cells(table, state, state.csv_cells);
   const CsvCells& cells = state.csv_cells;
-  const std::size_t most = cells.most + most_kept_row_characters(kept);
+  const bool from_line = line_holds_cells(cells, values, state.known);
+  const std::size_t most =
+      cells.most + (from_line ? state.known.line_fields.size() + 1 : most_kept_row_characters(kept));
   char* room = room_at_end(output, most);
   // Where the block has not the room for the row in place: gathered apart, then written.
   std::unique_ptr<char[]> apart;
@@ -232,7 +259,7 @@ void write_csv_row(Output& output, const Table& table, std::span<const float> va
     apart.reset(new char[most]);
     room = apart.get();
   }
-  const auto size = static_cast<std::size_t>(put_row(room, cells, values, state.known, kept) - room);
+  const auto size = static_cast<std::size_t>(put_row(room, cells, values, state.known, kept, from_line) - room);
   if (apart == nullptr) [[likely]] {
     take_room(output, size);
   } else {

@@ -432,7 +432,8 @@ namespace {
   const BatchFiles& batch = loads.batch;
   const std::size_t known = loads.line->mode == Mode::batch ? batch.row.shortest_count : 0;
   state.known = {std::span<const float>(batch.row.shortest_values.data(), known),
-                 std::span<const std::string_view>(batch.row.shortest.data(), known)};
+                 std::span<const std::string_view>(batch.row.shortest.data(), known),
+                 loads.line->mode == Mode::batch ? batch.row.line_fields : std::string_view()};
   KeptFields& kept = loads.kept;
   kept.values = batch.kept_values;
   kept.shown_values = batch.kept_text.texts;

@@ -36,10 +36,18 @@ namespace console {
     if (field.whole || field.units.plain != field.units.wanted || ++entry_fields > most_values) return plan;
     plan.entries[i] = static_cast<unsigned char>(field.entry);
   }
+  plan.entry_fields = entry_fields;
   plan.kinds.fill(PlainField::beyond);
   for (std::size_t i = 0; i < plan.fields; ++i) {
     const bool number = plan.entries[i] != no_entry && plan.kept[i] == not_kept;
     plan.kinds[i] = number ? PlainField::number : PlainField::scanned;
+  }
+  const std::size_t kept_count = kept_fields.size();
+  plan.echoes = kept_count < plan.fields;
+  for (std::size_t i = 0; i < plan.fields; ++i) {
+    const bool kept_in_order = plan.kept[i] == i && plan.entries[i] == no_entry;
+    const bool entry_alone = plan.kept[i] == not_kept && plan.entries[i] != no_entry;
+    plan.echoes = plan.echoes && (i < kept_count ? kept_in_order : entry_alone);
   }
   plan.usable = true;
   return plan;
@@ -67,12 +75,19 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
   row.shortest_count = 0;
   std::size_t field = 0;
   const char* field_begin = line;
+  // The line is written back as it stands where each field is: untrimmed,
+  // a kept one not led by a '#' (which is written in quotes), and each
+  // entry's its shortest text.
+  bool echo = plan.echoes;
   // The field that ends at `end`, taken; false where the line is not such a row.
   const auto take = [&](const char* end) {
     const char* begin = field_begin;
     // The blanks around it trimmed: spaces, as a tab stopped the scan.
-    while (begin < end && *begin == ' ') ++begin;
-    while (end > begin && end[-1] == ' ') --end;
+    if (begin < end && (*begin == ' ' || *begin == '#' || end[-1] == ' ')) [[unlikely]] {
+      echo = false;
+      while (begin < end && *begin == ' ') ++begin;
+      while (end > begin && end[-1] == ' ') --end;
+    }
     const std::string_view text(begin, static_cast<std::size_t>(end - begin));
     const unsigned char entry = plan.entries[field];
     const unsigned char cell = plan.kept[field++];
@@ -92,6 +107,13 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
   // A field ends at a comma, the line at the LF; a byte above ASCII is
   // ordinary, and any other stop is no such row's.
   bool high = false;
+  // The row taken, its line ending at `end`.
+  const auto ended = [&](const char* end) {
+    const auto length = static_cast<std::size_t>(end - line);
+    row.line_fields =
+        echo && row.shortest_count == plan.entry_fields ? std::string_view(line, length) : std::string_view();
+    return PlainLine{length, !high};
+  };
   for (;;) {
     const PlainField kind = plan.kinds[field];
     if (kind == PlainField::beyond) return none;
@@ -112,7 +134,8 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
         }
         // A line longer than the scan is not taken.
         if (*at == '\n') {
-          return field == plan.fields && at < scan_end ? PlainLine{static_cast<std::size_t>(at - line), !high} : none;
+          if (field != plan.fields || at >= scan_end) return none;
+          return ended(at);
         }
         field_begin = at + 1;
         continue;
@@ -142,7 +165,7 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
       }
     }
     if (!take(end)) return none;
-    if (*end == '\n') return field == plan.fields ? PlainLine{static_cast<std::size_t>(end - line), !high} : none;
+    if (*end == '\n') return field == plan.fields ? ended(end) : none;
     field_begin = end + 1;
   }
 }

@@ -32,7 +32,11 @@ enum class PlainField : unsigned char { number, scanned, beyond };
 // How a layout's rows are read in one scan, found once for the layout.
 struct PlainRowPlan {
   bool usable = false;  // the layout's rows may be so read
+  // Its fields are the kept cells in their order, then entries' alone: a
+  // row of them all shortest and untrimmed is written back as its line holds it.
+  bool echoes = false;
   std::size_t fields = 0;
+  std::size_t entry_fields = 0;                            // the fields that give an entry
   std::array<unsigned char, most_plain_fields> entries{};  // the entry each field gives, or no_entry
   std::array<unsigned char, most_plain_fields> kept{};     // the kept cell each field is, or not_kept
   std::array<PlainField, most_plain_fields + 1> kinds{};   // beyond from `fields` on
@@ -52,7 +56,8 @@ struct PlainLine {
 };
 
 // The row of `bytes` up to their first LF by `plan`: its values in `row`,
-// as read_row_with gives them, and its kept fields, trimmed, in `kept`
+// as read_row_with gives them (with its line_fields where the plan echoes
+// and the row allows), and its kept fields, trimmed, in `kept`
 // (those of no field left as they are). Nothing taken (length npos, `row`
 // and `kept` then undefined) for a line that is not such a row, or has no
 // LF within its first longest_entry + 1 bytes.

@@ -29,8 +29,9 @@ void copy_overlapping(char* to, const char* from, std::size_t size) {
   std::memcpy(to + size - sizeof tail, &tail, sizeof tail);
 }
 
-// `text` copied to `to`, and the end of the copy: up to 32 bytes in
-// overlapping copies of a word or two at each end, where memcpy would be a call.
+// `text` copied to `to`, and the end of the copy: up to 64 bytes (a row's
+// line) in overlapping copies of one to four words at each end, where
+// memcpy would be a call.
 [[gnu::always_inline]] inline char* put_text(char* to, std::string_view text) {
   const char* const from = text.data();
   const std::size_t size = text.size();
@@ -39,6 +40,8 @@ void copy_overlapping(char* to, const char* from, std::size_t size) {
       copy_overlapping<std::uint64_t>(to, from, size);
     } else if (size <= 32) {
       copy_overlapping<std::array<std::uint64_t, 2>>(to, from, size);
+    } else if (size <= 64) {
+      copy_overlapping<std::array<std::uint64_t, 4>>(to, from, size);
     } else {
       std::memcpy(to, from, size);
     }
@@ -91,6 +94,9 @@ inline std::string_view name_of(const Column& column, Units units) {
 struct KnownTexts {
   std::span<const float> values;
   std::span<const std::string_view> texts;
+  // The row's kept cells, then the texts, as its line holds them, with a
+  // comma between each; empty where the line holds any other (RowValues).
+  std::string_view line_fields;
 };
 
 // Room for one value's text, in either form, and the texts known.

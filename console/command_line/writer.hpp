@@ -55,6 +55,9 @@ struct CsvCells {
   std::size_t most = 0;  // the most characters of the cells, their delimiters and the LF
   char delimiter = ',';
   bool decimal_comma = false;  // a number's point is a comma
+  // The cells from the first that show an entry's text, with commas
+  // between: a row's line that holds them (KnownTexts) is copied whole.
+  std::size_t leading_entries = 0;
   bool found = false;
 };
 

@@ -214,7 +214,10 @@ TEST(CommandLineLoads, ABatchGivesTheSameRowsInEachFormat) {
 
 // A batch's entries come back in their shortest text, as typed where it is
 // that, whatever the order of their columns and however many share a value:
-// each row as the same load given on the command line writes it.
+// each row as the same load given on the command line writes it. The first
+// row and the next are read by different readers; a row whose line already
+// holds its cells as written is copied, and the same row in any other order
+// or form is written cell by cell: each gives the same.
 TEST(CommandLineLoads, ABatchsEntriesComeBackShortestInAnyColumnOrder) {
   struct Case {
     std::string velocity;
@@ -233,6 +236,24 @@ TEST(CommandLineLoads, ABatchsEntriesComeBackShortestInAnyColumnOrder) {
                                          "velocity,name,weight\n" + c.velocity + ",a," + c.weight + "\n");
     EXPECT_EQ(batch.out, "name," + header + "a," + row);
     EXPECT_EQ(batch.exit_code, 0);
+    const std::string line = "a," + c.weight + "," + c.velocity + "\n";
+    const ProgramRun in_order =
+        run_program(game_weight.command + " --batch --format=csv", "name,weight,velocity\n" + line + line + line);
+    EXPECT_EQ(in_order.out, "name," + header + "a," + row + "a," + row + "a," + row);
+    const std::string turned = "a," + c.velocity + "," + c.weight + "\n";
+    const ProgramRun in_turn =
+        run_program(game_weight.command + " --batch --format=csv", "name,velocity,weight\n" + turned + turned);
+    EXPECT_EQ(in_turn.out, "name," + header + "a," + row + "a," + row);
+    // An entry given as an option fixes its column over the row's.
+    const ProgramRun fixed = run_program(game_weight.command + " --batch --format=csv --velocity=" + c.velocity,
+                                         "name,weight,velocity\na," + c.weight + ",1\na," + c.weight + ",1\n");
+    EXPECT_EQ(fixed.out, "name," + header + "a," + row + "a," + row);
+    // A kept cell led by a '#' goes in quotes, one with blanks around it trimmed.
+    const std::string noted = "a,#1," + c.weight + "," + c.velocity + "\n";
+    const ProgramRun kept = run_program(game_weight.command + " --batch --format=csv",
+                                        "name,note,weight,velocity\n" + noted + noted + "a, b ," + c.weight + "," +
+                                            c.velocity + "\n" + "a,b," + c.weight + "," + c.velocity + "\n");
+    EXPECT_EQ(kept.out, "name,note," + header + "a,\"#1\"," + row + "a,\"#1\"," + row + "a,b," + row + "a,b," + row);
   }
 }
 

@@ -274,6 +274,57 @@ TEST(PlainRow, ReadsALineShorterThanAWord) {
   }
 }
 
+// A row hands its line to be written back whole only where the line holds
+// its kept cells, in their order, then its entries' shortest texts, each
+// as it is written: untrimmed, a kept one not led by a '#' (which is
+// written in quotes).
+TEST(PlainRow, HandsItsLineWhereItHoldsItsCellsAsWritten) {
+  struct Case {
+    std::string_view header;
+    std::vector<std::ptrdiff_t> kept;  // the field of each kept cell
+    std::string_view line;
+    bool whole;
+  };
+  const std::vector<std::ptrdiff_t> name{0};
+  for (const Case& c : {
+           Case{"name,powder,price,charge", name, "Load 1,3.283,52.2,29", true},
+           Case{"name,powder,price,charge", name, "caf\xc3\xa9,1,2,3", true},
+           Case{"name,powder,price,charge", name, "Load 1,3.283,52.20,29", false},  // not the shortest text
+           Case{"name,powder,price,charge", name, "Load 1,1e3,52.2,29", false},
+           Case{"name,powder,price,charge", name, "Load 1,0150,52.2,29", false},
+           Case{"name,powder,price,charge", name, "Load 1, 3.283,52.2,29", false},  // trimmed
+           Case{"name,powder,price,charge", name, "Load 1 ,3.283,52.2,29", false},
+           Case{"name,powder,price,charge", name, "Load 1,3.283,52.2,29 ", false},
+           Case{"name,powder,price,charge", {}, "Load 1,3.283,52.2,29", false},  // a field passed over
+           Case{"powder,price,charge", {}, "3.283,52.2,29", true},
+           Case{"powder,name,price,charge", {1}, "3.283,a,52.2,29", false},  // a kept cell among the entries
+           Case{"name,note,powder,price,charge", {0, 1}, "a,b,1,2,3", true},
+           Case{"name,note,powder,price,charge", {0, 1}, "a,,1,2,3", true},
+           Case{"name,note,powder,price,charge", {0, 1}, "a,#b,1,2,3", false},
+           Case{"name,note,powder,price,charge", {1, 0}, "a,b,1,2,3", false},  // kept in another order
+           Case{"name,powder,price,charge", {0, 5}, "a,1,2,3", false},         // a kept cell of no field
+       }) {
+    SCOPED_TRACE(testing::PrintToString(c.line));
+    Layout made = layout_of(c.header);
+    made.plan = console::plain_row_plan(made.reading, {}, false, c.kept);
+    ASSERT_TRUE(made.plan.usable);
+    const std::string bytes = std::string(c.line) + "\nnext,1,2,3,4\n";
+    console::RowValues row;
+    std::array<std::string_view, console::most_plain_fields> fields;
+    ASSERT_EQ(console::read_plain_row(bytes, made.plan, row, fields).length, c.line.size());
+    EXPECT_EQ(row.line_fields, c.whole ? c.line : std::string_view());
+    if (c.whole) {
+      EXPECT_EQ(row.line_fields.data(), bytes.data());
+    }
+  }
+  // The record's reader hands none.
+  const Layout made = name_kept_layout_of("name,powder,price,charge");
+  console::RowValues row;
+  row.line_fields = "a,1,2,3";
+  console::read_row_with(row, record_of("a,1,2,3"), made.layout, made.reading, names);
+  EXPECT_EQ(row.line_fields, "");
+}
+
 TEST(PlainRow, LeavesALineWithoutItsLineEndOrLongerThanAnEntry) {
   const Layout made = layout_of("name,powder,price,charge");
   console::RowValues row;
