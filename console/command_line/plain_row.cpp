@@ -115,52 +115,52 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
     return PlainLine{length, !high};
   };
   for (;;) {
-    const PlainField kind = plan.kinds[field];
-    if (kind == PlainField::beyond) return none;
-    const char* end = nullptr;
-    // An entry's field of digits and a point, ended within its first nine
-    // bytes, as nearly all are: read with its end in its word.
-    if (kind == PlainField::number && field_begin < word_end) {
+    PlainField kind = plan.kinds[field];
+    // Entries' fields of digits and a point, each ended within its first
+    // nine bytes, as nearly all are: read one after another, each with its
+    // end in its word.
+    while (kind == PlainField::number && field_begin < word_end) {
       const NumberField number = parse_number_field_noting_shortest(field_begin, word_at(field_begin));
       const char* const at = field_begin + number.length;
-      if (number.length != 0 && (*at == ',' || *at == '\n')) {
-        if (number.read.entry.status != NumberEntryStatus::number) return none;
-        const unsigned char entry = plan.entries[field++];
-        row.values[entry] = number.read.entry.value;
-        row.given[entry] = true;
-        if (number.read.shortest) {
-          row.shortest_values[row.shortest_count] = number.read.entry.value;
-          row.shortest[row.shortest_count++] = {field_begin, number.length};
-        }
-        // A line longer than the scan is not taken.
-        if (*at == '\n') {
-          if (field != plan.fields || at >= scan_end) return none;
-          return ended(at);
-        }
-        field_begin = at + 1;
-        continue;
+      const char stop = *at;
+      if (number.length == 0 || (stop != ',' && stop != '\n')) break;
+      if (number.read.entry.status != NumberEntryStatus::number) return none;
+      const unsigned char entry = plan.entries[field++];
+      const float value = number.read.entry.value;
+      row.values[entry] = value;
+      row.given[entry] = true;
+      // Noted in the next place, which a text not the shortest leaves to the next.
+      row.shortest_values[row.shortest_count] = value;
+      row.shortest[row.shortest_count] = {field_begin, number.length};
+      row.shortest_count += number.read.shortest ? 1 : 0;
+      // A line longer than the scan is not taken.
+      if (stop == '\n') {
+        if (field != plan.fields || at >= scan_end) return none;
+        return ended(at);
       }
+      field_begin = at + 1;
+      kind = plan.kinds[field];
     }
-    if (end == nullptr) {
-      // Any other field: its bytes scanned a block at a time for the stops.
-      // Its first stop found in each half of eight, as most have none.
-      for (const char* block = field_begin; end == nullptr; block += line_block_size) {
-        if (block >= scan_end) return none;
-        const auto count = static_cast<std::size_t>(scan_end - block);
-        const std::array<std::uint64_t, 2> halves =
-            count >= line_block_size ? line_stop_bytes_in(block) : line_stop_bytes_in_tail(block, count);
-        for (std::size_t half = 0; half < 2 && end == nullptr; ++half) {
-          for (std::uint64_t stops = halves[half]; stops != 0;) {
-            const std::size_t place = first_byte_place(stops);
-            const char* const at = block + 8 * half + place;
-            if (*at == ',' || *at == '\n') {
-              end = at;
-              break;
-            }
-            if (static_cast<unsigned char>(*at) < 0x80) return none;
-            high = true;
-            stops = without_byte(stops, place);
+    if (kind == PlainField::beyond) return none;
+    const char* end = nullptr;
+    // Any other field: its bytes scanned a block at a time for the stops.
+    // Its first stop found in each half of eight, as most have none.
+    for (const char* block = field_begin; end == nullptr; block += line_block_size) {
+      if (block >= scan_end) return none;
+      const auto count = static_cast<std::size_t>(scan_end - block);
+      const std::array<std::uint64_t, 2> halves =
+          count >= line_block_size ? line_stop_bytes_in(block) : line_stop_bytes_in_tail(block, count);
+      for (std::size_t half = 0; half < 2 && end == nullptr; ++half) {
+        for (std::uint64_t stops = halves[half]; stops != 0;) {
+          const std::size_t place = first_byte_place(stops);
+          const char* const at = block + 8 * half + place;
+          if (*at == ',' || *at == '\n') {
+            end = at;
+            break;
           }
+          if (static_cast<unsigned char>(*at) < 0x80) return none;
+          high = true;
+          stops = without_byte(stops, place);
         }
       }
     }
