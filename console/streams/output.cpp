@@ -71,12 +71,21 @@ std::string_view decimal(long long count, std::array<char, 24>& digits) {
 void count_rows_written(Output& output, std::size_t written, bool failed) {
   std::size_t last_end = 0;
   bool ended = false;
-  for (std::size_t i = 0; i < output.ends_held; ++i) {
-    const std::size_t end = output.row_ends[i] >> 1;
-    if (end > written) break;
-    last_end = end;
+  const std::size_t held = output.ends_held;
+  if (held > 0 && (output.row_ends[held - 1] >> 1) <= written) {
+    // The ends come in order: the last within what was written, as nearly
+    // always, every one is, and the rows are the ends but the headers.
+    last_end = output.row_ends[held - 1] >> 1;
     ended = true;
-    output.rows_written += output.row_ends[i] & 1;
+    output.rows_written += static_cast<long long>(held - output.headers_held);
+  } else {
+    for (std::size_t i = 0; i < held; ++i) {
+      const std::size_t end = output.row_ends[i] >> 1;
+      if (end > written) break;
+      last_end = end;
+      ended = true;
+      output.rows_written += output.row_ends[i] & 1;
+    }
   }
   // Past the last end: the row begun, with what of it went out before.
   output.begun_written = (ended ? 0 : output.begun_written) + written - last_end;
@@ -143,6 +152,7 @@ int write_front(Output& output, std::size_t size, OnFailure on_failure) {
   // Every row end held lies within what was written.
   output.whole_end = 0;
   output.ends_held = 0;
+  output.headers_held = 0;
   return error;
 }
 
@@ -173,7 +183,10 @@ void write_in_rows(Output& output) {
 
 void end_row(Output& output) { note_end(output, true); }
 
-void end_header(Output& output) { note_end(output, false); }
+void end_header(Output& output) {
+  ++output.headers_held;
+  note_end(output, false);
+}
 
 void write_output_through(Output& output, std::string_view text) {
   // A table writes its whole rows and keeps the row begun; anything else, all of it.

@@ -55,7 +55,8 @@ struct Output {
   std::size_t whole_end = 0;                  // the block's bytes up to the end of its last whole row
   std::unique_ptr<std::uint32_t[]> row_ends;  // in the block: each end × 2, + 1 for a row (not a header)
   std::size_t ends_held = 0;
-  long long rows_written = 0;  // rows written whole so far
+  std::size_t headers_held = 0;  // of the ends held, those of a header
+  long long rows_written = 0;    // rows written whole so far
   // The bytes of the row begun that are written already: a row longer than
   // the block goes out in pieces, and a failure takes a file back over them too.
   std::size_t begun_written = 0;
