@@ -121,16 +121,22 @@ std::size_t flag_place(std::uint64_t flags) {
 [[gnu::always_inline]] inline bool next_batch_load(LoadStream& loads, bool ladder) {
   BatchFiles& batch = loads.batch;
   while (next_batch_row(batch, loads.output)) {
-    // The command line's values first: an entry given fixes its column, a
-    // cost given is the value where a row has none.
-    // The flags of every place at once, a byte each; a row gives none beyond the program's values.
-    const std::uint64_t taken = flags_of(batch.row.given) & ~flags_of(batch.fixed);
-    loads.values = loads.line_values.values;
-    const std::uint64_t given = flags_of(loads.line_values.given) | taken;
-    std::memcpy(loads.given.data(), &given, sizeof given);
-    for (std::uint64_t bits = taken; bits != 0; bits &= bits - 1) {
-      const std::size_t i = flag_place(bits);
-      loads.values[i] = batch.row.values[i];
+    if (loads.line_gives_none) [[likely]] {
+      // The row's values are the load's, whole: a place it does not give is never read.
+      loads.values = batch.row.values;
+      loads.given = batch.row.given;
+    } else {
+      // The command line's values first: an entry given fixes its column, a
+      // cost given is the value where a row has none.
+      // The flags of every place at once, a byte each; a row gives none beyond the program's values.
+      const std::uint64_t taken = flags_of(batch.row.given) & ~flags_of(batch.fixed);
+      loads.values = loads.line_values.values;
+      const std::uint64_t given = flags_of(loads.line_values.given) | taken;
+      std::memcpy(loads.given.data(), &given, sizeof given);
+      for (std::uint64_t bits = taken; bits != 0; bits &= bits - 1) {
+        const std::size_t i = flag_place(bits);
+        loads.values[i] = batch.row.values[i];
+      }
     }
     // A ladder's combination names the entries that overflow; a row's own do not change.
     const bool overflow = batch.row.overflow || (loads.line_values.overflow && !ladder);
@@ -348,6 +354,8 @@ RowLimits limits_of(const LoadStream& loads) {
   batch.encoding = line.encoding;
   batch.renamed = std::span<const ColumnName>(line.renamed.data(), line.renamed_count);
   for (std::size_t i = 0; i < program.entry_count; ++i) batch.fixed[i] = !line.values[i].empty();
+  // No entry fixed and no value given (a fixed entry is given): each row's values are its own.
+  loads.line_gives_none = flags_of(loads.line_values.given) == 0;
   open_batch(batch, loads.output);
   // The csv goes back in the first file's dialect, unless the command line names another.
   if (line.output_delimiter == 0) loads.writer_state.csv_delimiter = batch.reader.dialect.delimiter;

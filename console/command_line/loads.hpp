@@ -54,7 +54,8 @@ struct LoadStream {
   RowValues line_values;  // the command line's values over the saved load's
   // The load taken last: its entries then its costs, in the order of the
   // program's values, and which of them were given (by an option, a column
-  // or the saved load); a cost not given is the program's default.
+  // or the saved load); a cost not given is the program's default. A value
+  // not given is never read.
   std::array<float, most_values> values{};
   std::array<bool, most_values> given{};
   std::array<bool, most_values> limit_values{};  // the values that are limits, found once
@@ -67,6 +68,7 @@ struct LoadStream {
   LadderWalk walk;                                  // a ladder's combinations
   std::array<bool, most_load_entries> overflows{};  // each entry of the load taken last
   bool walking = false;                             // a ladder walks over the load taken last
+  bool line_gives_none = false;                     // a batch: the command line and the saved load give no value
   bool taken = false;                               // one load: it was taken
   bool header_written = false;
   bool any_fault = false;
