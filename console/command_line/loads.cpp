@@ -125,6 +125,7 @@ std::size_t flag_place(std::uint64_t flags) {
       // The row's values are the load's, whole: a place it does not give is never read.
       loads.values = batch.row.values;
       loads.given = batch.row.given;
+      if (!batch.row.overflow) return true;
     } else {
       // The command line's values first: an entry given fixes its column, a
       // cost given is the value where a row has none.
@@ -137,14 +138,10 @@ std::size_t flag_place(std::uint64_t flags) {
         const std::size_t i = flag_place(bits);
         loads.values[i] = batch.row.values[i];
       }
+      // A ladder's combination names the entries that overflow; a row's own do not change.
+      if (!batch.row.overflow && !(loads.line_values.overflow && !ladder)) return true;
     }
-    // A ladder's combination names the entries that overflow; a row's own do not change.
-    const bool overflow = batch.row.overflow || (loads.line_values.overflow && !ladder);
-    if (overflow) {
-      load_faulted(loads, FaultKind::overflow);
-      continue;
-    }
-    return true;
+    load_faulted(loads, FaultKind::overflow);
   }
   return false;
 }
@@ -347,15 +344,23 @@ RowLimits limits_of(const LoadStream& loads) {
   check_picture_rows(loads);
   if (!line.load_name.empty()) take_saved_load(loads);
   take_line_values(loads);
-  if (line.mode != Mode::batch) return;
+  if (line.mode != Mode::batch) {
+    // The loads file's row read last is no row written: no text of it known,
+    // and the saved load's name checked for what needs quotes.
+    batch.row.shortest_count = 0;
+    batch.row.line_fields = {};
+    batch.kept_unsplit = false;
+    return;
+  }
   batch.files = line.files;
   if (line.delimiter != 0) batch.dialect = {line.delimiter, false};
   batch.metric = line.units == Units::metric;
   batch.encoding = line.encoding;
   batch.renamed = std::span<const ColumnName>(line.renamed.data(), line.renamed_count);
   for (std::size_t i = 0; i < program.entry_count; ++i) batch.fixed[i] = !line.values[i].empty();
-  // No entry fixed and no value given (a fixed entry is given): each row's values are its own.
-  loads.line_gives_none = flags_of(loads.line_values.given) == 0;
+  // No entry fixed (a fixed entry is given), no value given, none beyond
+  // single precision: each row's values are its own.
+  loads.line_gives_none = flags_of(loads.line_values.given) == 0 && !loads.line_values.overflow;
   open_batch(batch, loads.output);
   // The csv goes back in the first file's dialect, unless the command line names another.
   if (line.output_delimiter == 0) loads.writer_state.csv_delimiter = batch.reader.dialect.delimiter;
@@ -438,14 +443,14 @@ namespace {
 [[gnu::always_inline]] inline void hand_row(LoadStream& loads, std::span<const float> values) {
   WriterState& state = loads.writer_state;
   const BatchFiles& batch = loads.batch;
-  const std::size_t known = loads.line->mode == Mode::batch ? batch.row.shortest_count : 0;
+  // A batch row's; none for the one load (open_loads).
+  const std::size_t known = batch.row.shortest_count;
   state.known = {std::span<const float>(batch.row.shortest_values.data(), known),
-                 std::span<const std::string_view>(batch.row.shortest.data(), known),
-                 loads.line->mode == Mode::batch ? batch.row.line_fields : std::string_view()};
+                 std::span<const std::string_view>(batch.row.shortest.data(), known), batch.row.line_fields};
   KeptFields& kept = loads.kept;
   kept.values = batch.kept_values;
   kept.shown_values = batch.kept_text.texts;
-  kept.values_unsplit = loads.line->mode == Mode::batch && batch.kept_unsplit;
+  kept.values_unsplit = batch.kept_unsplit;
   loads.writer->row(loads.output, loads.table, values, state, kept);
 }
 
