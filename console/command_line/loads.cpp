@@ -473,11 +473,25 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+// Off a row's path, so that write_answer needs no frame of its own.
+[[gnu::noinline, gnu::cold]] void write_first_answer(LoadStream& loads, std::span<const float> row) {
+  write_header(loads);
+  write_answer(loads, row);
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void refuse_row(const char* reason) { throw std::logic_error(reason); }
+
+}  // namespace
+
 [[gnu::noinline]] void write_answer(LoadStream& loads, std::span<const float> row) {
-  if (!loads.header_written) [[unlikely]]
-    write_header(loads);
-  if (row.size() != row_size(loads.table)) throw std::logic_error("a row of another table");
-  if (row.size() > most_columns + most_counts) throw std::logic_error("a row longer than a verdict's room");
+  if (!loads.header_written) [[unlikely]] {
+    write_first_answer(loads, row);
+    return;
+  }
+  if (row.size() != row_size(loads.table)) refuse_row("a row of another table");
+  if (row.size() > most_columns + most_counts) refuse_row("a row longer than a verdict's room");
   WriterState& state = loads.writer_state;
   // Only a row of a table with limits, or held for a picture or the
   // closing line, needs its verdict, its x and its reach: any other goes
