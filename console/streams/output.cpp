@@ -150,16 +150,19 @@ int write_front(Output& output, std::size_t size, OnFailure on_failure) {
   std::memmove(output.block.get(), output.block.get() + size, output.used - size);
   output.used -= size;
   // Every row end held lies within what was written.
-  output.whole_end = 0;
   output.ends_held = 0;
   output.headers_held = 0;
   return error;
 }
 
 void note_end(Output& output, bool row) {
-  output.whole_end = output.used;
   output.row_ends[output.ends_held++] = static_cast<std::uint32_t>(output.used * 2 + (row ? 1 : 0));
-  if (output.row_at_a_time || output.ends_held == most_row_ends) flush_output(output);
+  if (output.ends_held >= output.ends_room) flush_output(output);
+}
+
+// The block's bytes up to the end of its last whole row.
+std::size_t whole_end(const Output& output) {
+  return output.ends_held == 0 ? 0 : output.row_ends[output.ends_held - 1] >> 1;
 }
 
 }  // namespace
@@ -173,7 +176,7 @@ void open_output(Output& output, std::string_view program_name) {
 
 void write_in_rows(Output& output) {
   output.in_rows = true;
-  output.row_at_a_time = output.unbuffered;
+  output.ends_room = output.unbuffered ? 1 : most_row_ends;
   const WaitingWrites waiting = waiting_writes(STDOUT_FILENO);
   output.piece_size = waiting.piece_size;
   output.pieces_whole_or_nothing = waiting.whole_or_nothing;
@@ -190,8 +193,8 @@ void end_header(Output& output) {
 
 void write_output_through(Output& output, std::string_view text) {
   // A table writes its whole rows and keeps the row begun; anything else, all of it.
-  if (output.used + text.size() > output_block_size && output.whole_end > 0) {
-    write_front(output, output.whole_end, OnFailure::exit);
+  if (output.used + text.size() > output_block_size && whole_end(output) > 0) {
+    write_front(output, whole_end(output), OnFailure::exit);
   }
   if (output.used + text.size() > output_block_size) flush_output(output);
   if (text.size() >= output_block_size) {
@@ -219,7 +222,7 @@ void flush_output(Output& output) {
 
 void flush_output_quietly(Output& output) {
   if (output.block == nullptr) return;
-  write_front(output, output.in_rows ? output.whole_end : output.used, OnFailure::go_on);
+  write_front(output, output.in_rows ? whole_end(output) : output.used, OnFailure::go_on);
 }
 
 void report(Output& output, std::string_view message) {
