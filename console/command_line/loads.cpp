@@ -481,17 +481,20 @@ namespace {
   write_answer(loads, row);
 }
 
-[[noreturn, gnu::noinline, gnu::cold]] void refuse_row(const char* reason) { throw std::logic_error(reason); }
-
 }  // namespace
+
+[[gnu::noinline, gnu::cold]] std::size_t checked_row_size(const LoadStream& loads, std::size_t room) {
+  const std::size_t size = row_size(loads.table);
+  if (size > room) throw std::logic_error("a row of another table");
+  if (size > most_columns + most_counts) throw std::logic_error("a row longer than a verdict's room");
+  return size;
+}
 
 [[gnu::noinline]] void write_answer(LoadStream& loads, std::span<const float> row) {
   if (!loads.header_written) [[unlikely]] {
     write_first_answer(loads, row);
     return;
   }
-  if (row.size() != row_size(loads.table)) refuse_row("a row of another table");
-  if (row.size() > most_columns + most_counts) refuse_row("a row longer than a verdict's room");
   WriterState& state = loads.writer_state;
   // Only a row of a table with limits, or held for a picture or the
   // closing line, needs its verdict, its x and its reach: any other goes
