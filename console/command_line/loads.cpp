@@ -361,6 +361,7 @@ RowLimits limits_of(const LoadStream& loads) {
   // No entry fixed (a fixed entry is given), no value given, none beyond
   // single precision: each row's values are its own.
   loads.line_gives_none = flags_of(loads.line_values.given) == 0 && !loads.line_values.overflow;
+  loads.batch_rows = !line.ladder;
   open_batch(batch, loads.output);
   // The csv goes back in the first file's dialect, unless the command line names another.
   if (line.output_delimiter == 0) loads.writer_state.csv_delimiter = batch.reader.dialect.delimiter;
@@ -433,7 +434,9 @@ namespace {
 
 [[gnu::noinline]] bool next_load(LoadStream& loads) {
   if (loads.writer_state.full) return false;
-  if (!loads.line->ladder) return next_base_load(loads, false);
+  if (loads.batch_rows) [[likely]]
+    return next_batch_load(loads, false);
+  if (!loads.line->ladder) return next_line_load(loads);
   return next_walked_load(loads);
 }
 

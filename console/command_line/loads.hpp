@@ -69,6 +69,7 @@ struct LoadStream {
   LadderWalk walk;                                  // a ladder's combinations
   std::array<bool, most_load_entries> overflows{};  // each entry of the load taken last
   bool walking = false;                             // a ladder walks over the load taken last
+  bool batch_rows = false;                          // a batch without ladders: each load is a row of it
   bool line_gives_none = false;                     // a batch: the command line and the saved load give no value
   bool taken = false;                               // one load: it was taken
   bool header_written = false;
