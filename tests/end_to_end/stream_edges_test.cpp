@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The standard streams at their edges: a batch ended by a signal, a file
 // size limit and a full disk leave whole rows, and at a terminal each row
-// shows once it is whole; pipes left non-blocking are
-// waited on; an input that cannot be read, --help and --version that cannot
-// be written and a usage error with standard error closed end with their
-// statuses; comments and blank lines of any length are skipped in a batch.
+// shows once it is whole; pipes left non-blocking are waited on; an input
+// that cannot be read, --help and --version that cannot be written and a
+// usage error with standard error closed end with their statuses; comments
+// and blank lines of any length are skipped in a batch.
 
 #include <gtest/gtest.h>
 
