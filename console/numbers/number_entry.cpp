@@ -205,18 +205,19 @@ constexpr std::uint64_t exact_below = std::uint64_t{1} << 24;
 // before two digits or more ("0.001", "0.00012", not "0.0001").
 constexpr std::array<std::uint32_t, 8> least_after_zero_point = {0, 1, 1, 1, 10, 10, 100, 1000};
 
-// is_shortest_typed of a text of at most eight characters after its sign:
-// its digits then number seven at most, all significant after a first one
-// from 1, so that a decimal of them is short, and only whole numbers of
-// six digits or more and decimals after "0." need counting.
-[[gnu::always_inline]] inline bool is_shortest_word(std::uint32_t digits, std::size_t characters,
-                                                    std::size_t whole_digits, bool has_point, std::size_t decimals,
-                                                    char first, char last) {
-  if (has_point) {
-    if (decimals == 0 || last == '0') return false;
-    if (first > '0') return true;  // below 10^7, a digit before the point
-    return first == '0' && whole_digits == 1 && digits >= least_after_zero_point[decimals];
-  }
+// is_shortest_typed of a text of at most eight characters after its sign,
+// with a point: its digits then number seven at most, all significant
+// after a first one from 1, so that only decimals after "0." need
+// counting. Its last character a digit from 1 is one after the point.
+[[gnu::always_inline]] inline bool is_shortest_word_decimal(std::uint32_t digits, std::size_t whole_digits,
+                                                            std::size_t decimals, char first, char last) {
+  if (static_cast<unsigned char>(last - '1') >= 9) return false;
+  if (static_cast<unsigned char>(first - '1') < 9) return true;
+  return first == '0' && whole_digits == 1 && digits >= least_after_zero_point[decimals];
+}
+
+// The same of a whole number: counted from six digits on.
+[[gnu::always_inline]] inline bool is_shortest_word_whole(std::uint32_t digits, std::size_t characters, char first) {
   if (first == '0') return characters == 1;
   return characters <= 5 || is_short_whole_number(digits, characters);
 }
@@ -363,9 +364,10 @@ template <bool find_shortest>
   const std::size_t decimals = 7 - point;
   const float value = static_cast<float>(digits) / float_powers_of_ten[decimals];
   if constexpr (find_shortest) {
-    const std::size_t whole_digits = characters - decimals - (others != 0 ? 1 : 0);
-    *shortest = !negative && is_shortest_word(digits, characters, whole_digits, others != 0, decimals, digits_begin[0],
-                                              digits_begin[characters - 1]);
+    const char first = digits_begin[0];
+    *shortest = !negative && (others != 0 ? is_shortest_word_decimal(digits, characters - decimals - 1, decimals, first,
+                                                                     digits_begin[characters - 1])
+                                          : is_shortest_word_whole(digits, characters, first));
   }
   return {NumberEntryStatus::number, negative ? -value : value};
 }
@@ -434,28 +436,32 @@ NumberField parse_number_field_noting_shortest(const char* begin, std::uint64_t 
     // the point carries: the lowest mark is exact, and so is the next where
     // the lowest is the point's.
     const std::uint64_t marks = no_digit_marks(values);
-    const auto point = static_cast<std::size_t>(std::countr_zero(marks)) / 8;
-    const bool has_point = marks != 0 && (values >> (8 * point) & 0xFF) == ('.' ^ '0');
-    const std::uint64_t ends = has_point ? marks & (marks - 1) : marks;
-    const std::size_t length = ends == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(ends)) / 8;
-    // An empty field, or a point alone.
-    if (length <= (has_point ? 1U : 0U)) return {{{NumberEntryStatus::not_a_number, 0.0F}, false}, length};
-    // The text moved up to the top, under it zeros, and the point taken
-    // out, the bytes below it moved up into its place (255 times them added).
-    const auto below_text = static_cast<int>(8 * (8 - length));
-    std::uint64_t digit_values = values << below_text;
-    std::size_t decimals = 0;
-    if (has_point) {
-      const std::uint64_t unit = std::uint64_t{1} << (8 * point + static_cast<std::size_t>(below_text));
-      digit_values = digit_values - unit * ('.' ^ '0') + (digit_values & (unit - 1)) * 255;
-      decimals = length - point - 1;
+    // The byte of the lowest mark, 8 for none; a point there is read from
+    // the text (one of the eight bytes).
+    const std::size_t point = static_cast<unsigned>(std::countr_zero(marks)) / 8;
+    if (point < 8 && begin[point] == '.') {
+      const std::size_t length = static_cast<unsigned>(std::countr_zero(marks & (marks - 1))) / 8;
+      if (length == 1) return {{{NumberEntryStatus::not_a_number, 0.0F}, false}, length};  // a point alone
+      // The digits above the point moved down into its place, those below
+      // it kept (the mark's bits and below, less a byte: the bytes below
+      // the point), then all moved up to the top, under them zeros.
+      const std::uint64_t below_point = (marks ^ (marks - 1)) >> 8;
+      const std::uint64_t moved = values >> 8;
+      const std::uint64_t digit_values = (((values ^ moved) & below_point) ^ moved) << (8 * (9 - length));
+      // Seven digits at most, below 2^24.
+      const std::uint32_t digits = eight_digits_value(digit_values);
+      const std::size_t decimals = length - 1 - point;
+      const float value = static_cast<float>(digits) / float_powers_of_ten[decimals];
+      const bool shortest = is_shortest_word_decimal(digits, point, decimals, begin[0], begin[length - 1]);
+      return {{{NumberEntryStatus::number, value}, shortest}, length};
     }
-    const std::uint32_t digits = eight_digits_value(digit_values);
+    // A whole number, ended by the lowest mark.
+    const std::size_t length = point;
+    if (length == 0) return {{{NumberEntryStatus::not_a_number, 0.0F}, false}, length};  // an empty field
+    const std::uint32_t digits = eight_digits_value(values << (8 * (8 - length)));
     if (digits >= exact_below) return {{parse_other_number({begin, length}), false}, length};
-    const float value = static_cast<float>(digits) / float_powers_of_ten[decimals];
-    const bool shortest =
-        is_shortest_word(digits, length, has_point ? point : length, has_point, decimals, begin[0], begin[length - 1]);
-    return {{{NumberEntryStatus::number, value}, shortest}, length};
+    const bool shortest = is_shortest_word_whole(digits, length, begin[0]);
+    return {{{NumberEntryStatus::number, static_cast<float>(digits)}, shortest}, length};
   }
 }
 
