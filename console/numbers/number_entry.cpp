@@ -349,15 +349,15 @@ template <bool find_shortest>
   // character's, without one (no decimals).
   unsigned point = 7;
   if (others != 0) {
-    // One other byte alone, a point, with a digit beside it: taken out,
-    // and the bytes below it moved up into its place (255 times them added).
-    const std::uint64_t unit = others >> 7;  // 1 in the point's byte
-    const std::uint64_t point_byte = unit * ('.' ^ '0');
-    if ((others & (others - 1)) != 0 || (values & unit * 0xFF) != point_byte || characters == 1) {
+    // One other byte alone, a point (read from the text, whose bytes
+    // start 8 - characters bytes up), with a digit beside it: taken out,
+    // and the bytes below it moved up into its place (those of the mark's
+    // bits and below).
+    point = static_cast<unsigned>(std::countr_zero(others)) / 8;
+    if ((others & (others - 1)) != 0 || digits_begin[point + characters - 8] != '.' || characters == 1) {
       return parse_other_number(text);
     }
-    values = values - point_byte + (values & (unit - 1)) * 255;
-    point = static_cast<unsigned>(std::countr_zero(others)) / 8;
+    values ^= (values ^ values << 8) & (others ^ (others - 1));
   }
   const std::uint32_t digits = eight_digits_value(values);
   if (digits >= exact_below) return parse_other_number(text);
