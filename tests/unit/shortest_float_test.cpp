@@ -134,6 +134,7 @@ TEST(ShortestText, TakesOnlyTheShortestWriterOwnText) {
       // with ten decimals.
       Case{"1234.567", true}, Case{"0.1234567", true}, Case{"1600.612", true}, Case{"236.8765", true},
       Case{"9999.999", true}, Case{"1000.001", true}, Case{"1.000001", true}, Case{"999999.9", true},
+      Case{"8191.999", true}, Case{"8192.001", true}, Case{"16383.99", true}, Case{"16384.01", true},
       Case{"1000001", true}, Case{"8388607", true}, Case{"8388608", false}, Case{"8388609", false},
       Case{"9999999", false}, Case{"0.0001234567", true}, Case{"0.0009765624", true},
       Case{"0.0009765625", false}, Case{"0.0009999999", false}, Case{"0.00012345678", false},
