@@ -15,21 +15,20 @@ constexpr working grains_each = grains_per_pound;
 // Both results by the fast paths where the entries are normal: a weight
 // times a pound's grains (2^12 and more) is exact, 48 bits with an exponent
 // from −114 to 140; each divisor is a normal float, of 24 significant bits,
-// and each quotient far inside the working range. Only the stores can
-// leave the normal range: false where one does, or where an entry is not
-// normal, and the general steps decide. A count stored is normal.
+// and each quotient far inside the working range, stored at once from a
+// numerator of at most 48 bits (store_quotient_in_range). Only the stores
+// can leave the normal range: false where one does, or where an entry is
+// not normal, and the general steps decide. A count stored is normal.
 bool normal_powder(const PowderEntries& entries, PowderResult& result) {
-  using console::divide_in_range;
   using console::is_normal;
-  using console::store_normal_in_range;
+  using console::store_quotient_in_range;
   using console::widen_normal;
   if (!is_normal(entries.powder_weight) || !is_normal(entries.charge_weight) || !is_normal(entries.powder_cost)) {
     return false;
   }
   const working grains = console::multiply_short(widen_normal(entries.powder_weight), grains_each);
-  return store_normal_in_range(divide_in_range(grains, entries.charge_weight), result.count) &&
-         store_normal_in_range(divide_in_range(widen_normal(entries.powder_cost), result.count),
-                               result.cost_per_bullet);
+  return store_quotient_in_range(grains, entries.charge_weight, result.count) &&
+         store_quotient_in_range(widen_normal(entries.powder_cost), result.count, result.cost_per_bullet);
 }
 
 }  // namespace

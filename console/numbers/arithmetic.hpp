@@ -253,4 +253,34 @@ constexpr bool quotient_in_range(const working& a, const working& b) {
   return value.finite && value.significand >> 63 != 0 && store_normal_in_range(value, result);
 }
 
+// a ÷ b stored in single precision, where quotient_in_range(a, b), b is a
+// normal float and a has at most 48 significant bits (a float, or the
+// product of two). Such a quotient is A × 2^s ÷ D, A an integer below 2^48
+// and D b's significand, below 2^24; with t the exponent of its last place
+// in single precision, s ≥ t − 1, so it lies a multiple of 2^(t−2) ÷ D,
+// more than 2^(t−26), from every point half-way between two floats near it
+// (each a multiple of 2^(t−2)), unless on one; its rounding to 64 bits moves
+// it no more than 2^(t−41). So divide then store_single, which round to 64
+// bits then to 24, give its rounding to 24 alone: from one division of a's
+// 64 bits by D, a quotient of 40 or 41 bits, and whether a remainder is
+// left. Nothing where the result is not a normal float, as for
+// store_normal_in_range.
+[[gnu::always_inline]] inline bool store_quotient_in_range(const working& a, float b, float& result) {
+  const auto b_bits = bit_cast<std::uint32_t>(b);
+  const std::uint64_t divisor = (b_bits & 0x7FFFFF) | 0x800000;
+  const std::uint64_t quotient = a.significand / divisor;  // from 2^39 to 2^41
+  const bool inexact = a.significand % divisor != 0;
+  const auto large = static_cast<int>(quotient >> 40);  // 1 where it has 41 bits
+  const std::int32_t leading = a.exponent - (static_cast<std::int32_t>((b_bits >> 23) & 0xFF) - 127) - 1 + large;
+  constexpr auto span = static_cast<std::uint32_t>(single_format.max_exponent - single_format.min_exponent);
+  if (static_cast<std::uint32_t>(leading - single_format.min_exponent) > span) return false;
+  const int dropped = 16 + large;
+  auto bits = (static_cast<std::uint32_t>(leading + 126) << 23) + static_cast<std::uint32_t>(quotient >> dropped);
+  // The dropped bits at the top of a word, with one below them where a remainder is left.
+  if (rounds_up(quotient << (64 - dropped) | static_cast<std::uint64_t>(inexact), bits)) ++bits;
+  if (bits >= 0x7F800000U) return false;
+  result = bit_cast<float>(bits | (a.negative != (b_bits >> 31 != 0) ? 0x80000000U : 0U));
+  return true;
+}
+
 }  // namespace console

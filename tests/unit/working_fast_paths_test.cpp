@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "console/numbers/arithmetic.hpp"
 #include "game_weight/formulas.hpp"
 #include "powder_charge/formulas.hpp"
+#include "support/working_draws.hpp"
 
 namespace {
 
@@ -222,6 +225,50 @@ TEST(WorkingFastPaths, StoresAtTheEdgesOfTheSingleRangeMatchTheGeneralRounding) 
   EXPECT_EQ(console::checked_store_single(value_of(0xFFFFFF8000000000, 127)).fault, FaultKind::overflow);
   EXPECT_EQ(console::checked_store_single(value_of(0xFFFFFF7FFFFFFFFF, 127)).value, std::numeric_limits<float>::max());
   EXPECT_EQ(console::checked_store_single(value_of(0xFFFFFF8000000000, -126)).value, 0x1p-125F);
+}
+
+// A quotient stored at once (store_quotient_in_range) is the quotient
+// rounded to 64 bits then stored: numerators of at most 48 bits over floats,
+// on a point half-way between two floats and one unit of the numerator off
+// it (as near as such a quotient comes), quotients of 40 and 41 bits, and
+// results at and beyond the ends of the single range; where it gives
+// nothing, the result overflows or lies at or below the smallest normal.
+TEST(WorkingFastPaths, AQuotientStoredAtOnceIsTheQuotientRoundedThenStored) {
+  test_support::Random random{20240611};
+  const auto check = [](std::uint64_t numerator, std::int32_t exponent, bool negative, float divisor) {
+    const int shift = std::countl_zero(numerator);
+    const working a = value_of(numerator << shift, exponent, negative);
+    SCOPED_TRACE(testing::Message() << std::hex << a.significand << std::dec << " " << exponent << " " << divisor);
+    const console::SingleOutcome general = general_store(general_quotient(a, working(divisor)).value);
+    float stored = 0.0F;
+    if (console::store_quotient_in_range(a, divisor, stored)) {
+      ASSERT_FALSE(general.fault);
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(stored), std::bit_cast<std::uint32_t>(general.value));
+    } else {
+      const float magnitude = std::abs(general.value);
+      EXPECT_TRUE(general.fault || magnitude <= std::numeric_limits<float>::min()) << general.value;
+    }
+  };
+  std::size_t ties = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t d = (test_support::next(random) & 0x7FFFFF) | 0x800000;
+    const std::uint64_t q = (test_support::next(random) & 0xFFFFFF) | 0x1000001;  // 25 bits, odd: a tie
+    const std::uint64_t tie = q * d;
+    const auto off = static_cast<std::uint64_t>(test_support::below(random, 3)) - 1;  // −1, 0 or 1
+    const std::uint64_t numerator = tie >> 48 == 0 ? tie + off : test_support::next(random) >> 16 | 1;
+    ties += tie >> 48 == 0 && off == 0 ? 1U : 0U;
+    const float divisor = std::bit_cast<float>(static_cast<std::uint32_t>(d & 0x7FFFFF) | 0x3F800000U);
+    const std::int32_t exponent = test_support::below(random, 300) - 150;
+    check(numerator, exponent, (i & 1) != 0, (i & 2) != 0 ? -divisor : divisor);
+  }
+  EXPECT_GT(ties, 1000U);
+  // A numerator of 24 bits, as a float's, at the top and the bottom of the significand.
+  for (const std::uint64_t numerator : {std::uint64_t{0x800000}, std::uint64_t{0xFFFFFF}, std::uint64_t{0xABCDEF}}) {
+    for (const float divisor : {1.0F, 1.99999988F, 1.5F, 1.00000012F}) {
+      for (const std::int32_t exponent : {-128, -127, -126, -125, 0, 126, 127, 128})
+        check(numerator, exponent, false, divisor);
+    }
+  }
 }
 
 // What a program gets from its formulas: the results' bits or the fault.
