@@ -19,6 +19,7 @@ int answer_loads(const console::CommandLine& line) {
   const console::Units units = line.units;
   // One row for the run: each load writes its cells over the last one's.
   Row row = plain_row();
+  // Without costs, counts or loading a load changes its entries and results alone.
   if (!round && counts.empty() && !loading.rounds && !loading.shelf.any_on_hand()) {
     return console::answer_each_load(loads, [&row, units](const console::LoadStream& taken) {
       write_plain_row(row, console::record_of<entry_recipe>(taken.values, taken.given), units);

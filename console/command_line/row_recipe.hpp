@@ -98,7 +98,7 @@ inline constexpr auto cells_at = [] {
 
 // The columns at `places` alone written in `row`, each from its cell; the
 // others keep what they hold (a row kept from load to load, whose other
-// cells the same for each).
+// cells are the same for each load).
 template <const auto& recipe, const auto& places, typename Values, std::size_t... i>
 [[gnu::always_inline]] inline void fill_cells(const Values& values, std::span<float> row,
                                               std::index_sequence<i...> /*places*/) {
