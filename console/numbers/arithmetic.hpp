@@ -12,6 +12,7 @@
 // the tests and the verification against the hardware.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -281,6 +282,59 @@ constexpr bool quotient_in_range(const working& a, const working& b) {
   if (bits >= 0x7F800000U) return false;
   result = bit_cast<float>(bits | (a.negative != (b_bits >> 31 != 0) ? 0x80000000U : 0U));
   return true;
+}
+
+// a × b stored in single precision, for two normal floats: the product of
+// their significands, 48 bits at most, is exact in the working precision, so
+// multiply then store_single round it once, to 24 bits. Nothing where an
+// operand is not normal or the product is not a normal float
+// (store_normal_in_range).
+[[gnu::always_inline]] inline bool store_product_in_range(float a, float b, float& result) {
+  return is_normal(a) && is_normal(b) &&
+         store_normal_in_range(multiply_short(widen_normal(a), widen_normal(b)), result);
+}
+
+// a + b stored in single precision, for two normal floats whose exponents
+// differ by less than 40: their sum is exact in the working precision, 64
+// bits holding both significands aligned and a carry, so add then
+// store_single round it once, to 24 bits, as this does from the sum of the
+// significands in a 64-bit integer. A zero beside a normal float leaves it
+// as it is, and x + (−x) is +0, as add gives them. Nothing where an operand
+// is not normal (but such a zero), where the exponents lie further apart,
+// or where the sum is not a normal float (store_normal_in_range).
+[[gnu::always_inline]] inline bool store_sum_in_range(float a, float b, float& result) {
+  // The larger magnitude first.
+  std::uint32_t large = bit_cast<std::uint32_t>(a);
+  std::uint32_t small = bit_cast<std::uint32_t>(b);
+  if ((large & 0x7FFFFFFFU) < (small & 0x7FFFFFFFU)) {
+    const std::uint32_t larger = small;
+    small = large;
+    large = larger;
+  }
+  if (!is_normal(bit_cast<float>(large))) return false;
+  if (small << 1 == 0) {
+    result = bit_cast<float>(large);
+    return true;
+  }
+  if (!is_normal(bit_cast<float>(small))) return false;
+  const std::uint32_t field = (large >> 23) & 0xFF;
+  const std::uint32_t gap = field - ((small >> 23) & 0xFF);
+  if (gap >= 40) return false;
+  // Bit 62 holds the larger's leading bit, bit 63 a carry; the smaller moves
+  // down by the gap and loses nothing.
+  const std::uint64_t high = std::uint64_t{(large & 0x7FFFFF) | 0x800000} << 39;
+  const std::uint64_t low = (std::uint64_t{(small & 0x7FFFFF) | 0x800000} << 39) >> gap;
+  const std::uint64_t sum = (large ^ small) >> 31 != 0 ? high - low : high + low;
+  if (sum == 0) {
+    result = 0.0F;
+    return true;
+  }
+  const int shift = std::countl_zero(sum);
+  working value;
+  value.significand = sum << shift;
+  value.exponent = static_cast<std::int32_t>(field) - 126 - shift;
+  value.negative = large >> 31 != 0;
+  return store_normal_in_range(value, result);
 }
 
 }  // namespace console

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -267,6 +268,81 @@ TEST(WorkingFastPaths, AQuotientStoredAtOnceIsTheQuotientRoundedThenStored) {
     for (const float divisor : {1.0F, 1.99999988F, 1.5F, 1.00000012F}) {
       for (const std::int32_t exponent : {-128, -127, -126, -125, 0, 126, 127, 128})
         check(numerator, exponent, false, divisor);
+    }
+  }
+}
+
+// The stored sum or product of two floats by the checked operations: its
+// bits, or its fault.
+std::optional<std::uint32_t> general_stored(const console::WorkingOutcome& outcome) {
+  if (outcome.fault) return std::nullopt;
+  const console::SingleOutcome stored = console::checked_store_single(outcome.value);
+  if (stored.fault) return std::nullopt;
+  return std::bit_cast<std::uint32_t>(stored.value);
+}
+
+// A float of either sign: a zero, a subnormal, an infinity or a NaN now
+// and then, else normal with its exponent from `least` to `most`.
+float draw_float(test_support::Random& random, int least, int most) {
+  const auto bits = static_cast<std::uint32_t>(test_support::next(random));
+  switch (test_support::below(random, 16)) {
+    case 0: return std::bit_cast<float>(bits & 0x80000000U);
+    case 1: return std::bit_cast<float>(bits & 0x807FFFFFU);
+    case 2: return std::bit_cast<float>((bits & 0x80000000U) | 0x7F800000U | (bits & 0x1U) << 22);
+    default: {
+      const auto field = static_cast<std::uint32_t>(least + test_support::below(random, most - least + 1));
+      return std::bit_cast<float>((bits & 0x807FFFFFU) | field << 23);
+    }
+  }
+}
+
+// Both fast steps against the checked operations: sums with exponents apart
+// by 0 to 45 (40 and beyond give way), signs that cancel, whole and near
+// cancellations, ties of the store, zeros of either sign, and results at the
+// ends of the single range; products of floats of every size. Where a fast
+// step gives nothing, the result overflows or lies at or below the smallest
+// normal, or an operand is not normal, or (a sum) the exponents lie 40 apart.
+TEST(WorkingFastPaths, SumsAndProductsOfFloatsStoredAtOnceAreTheCheckedOnes) {
+  test_support::Random random{77};
+  const auto expect_step = [](bool fast, float got, const std::optional<std::uint32_t>& general, bool may_give_way) {
+    if (fast) {
+      ASSERT_TRUE(general.has_value());
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(got), *general);
+    } else {
+      EXPECT_TRUE(may_give_way || !general ||
+                  std::abs(std::bit_cast<float>(*general)) <= std::numeric_limits<float>::min());
+    }
+  };
+  std::size_t sums_at_once = 0;
+  for (int i = 0; i < 300000; ++i) {
+    const float a = draw_float(random, 1, 254);
+    // Mostly near a's exponent, so that the sums cancel and tie.
+    const auto a_field = static_cast<int>((std::bit_cast<std::uint32_t>(a) >> 23) & 0xFF);
+    float b = draw_float(random, std::max(1, a_field - 45), std::min(254, a_field + 2));
+    if (test_support::below(random, 8) == 0) b = -a;
+    if (test_support::below(random, 8) == 0) b = std::bit_cast<float>(std::bit_cast<std::uint32_t>(-a) ^ 1U);
+    SCOPED_TRACE(testing::Message() << std::hexfloat << a << " " << b);
+    const bool normal = console::is_normal(a) && console::is_normal(b);
+    const auto gap = std::abs(a_field - static_cast<int>((std::bit_cast<std::uint32_t>(b) >> 23) & 0xFF));
+    float sum = 0.0F;
+    const bool sum_at_once = console::store_sum_in_range(a, b, sum);
+    sums_at_once += sum_at_once ? 1U : 0U;
+    expect_step(sum_at_once, sum, general_stored(console::checked_add(a, b)), !normal || gap >= 40);
+    float product = 0.0F;
+    const bool product_at_once = console::store_product_in_range(a, b, product);
+    expect_step(product_at_once, product, general_stored(console::checked_multiply(a, b)), !normal);
+  }
+  EXPECT_GT(sums_at_once, 150000U);
+  // A zero beside a normal float, either side, either sign; a whole cancellation is +0.
+  for (const float zero : {0.0F, -0.0F}) {
+    for (const float x : {1.5F, -3.25F, std::numeric_limits<float>::min(), std::numeric_limits<float>::max()}) {
+      float sum = 0.0F;
+      ASSERT_TRUE(console::store_sum_in_range(x, zero, sum));
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(sum), std::bit_cast<std::uint32_t>(x));
+      ASSERT_TRUE(console::store_sum_in_range(zero, x, sum));
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(sum), std::bit_cast<std::uint32_t>(x));
+      ASSERT_TRUE(console::store_sum_in_range(x, -x, sum));
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(sum), 0U);
     }
   }
 }
