@@ -136,7 +136,7 @@ void write_row(Row& row, const PowderEntries& entries, console::Units units, con
   }
   if (loading.rounds) {
     values.rounds = static_cast<float>(*loading.rounds);
-    values.powder_used = console::store_single(console::multiply(values.rounds, entries.charge_weight));
+    values.powder_used = powder_of(*loading.rounds, entries.charge_weight);
     if (round_costs != nullptr) values.rounds_cost = cost_of(*loading.rounds, values.round_cost);
   }
   if (loading.shelf.any_on_hand()) values.can_load = rounds_on_hand(values.result.count, loading.shelf);

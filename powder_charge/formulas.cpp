@@ -97,6 +97,8 @@ float cost_of(std::uint32_t count, float cost_each) {
   return general_cost_of(rounds, cost_each);
 }
 
+float powder_of(std::uint32_t rounds, float charge_weight) { return cost_of(rounds, charge_weight); }
+
 namespace {
 
 // The general steps, out of line, so that the fast ones need no registers saved.
