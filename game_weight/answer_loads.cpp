@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "game_weight/answer_loads.hpp"
 
+#include <span>
+
 #include "console/command_line/loads.hpp"
 #include "game_weight/columns.hpp"
 
@@ -10,8 +12,12 @@ int answer_loads(const console::CommandLine& line) {
   console::LoadStream loads;
   console::open_loads(loads, options, line, columns);
   console::start_table(loads, table_of(line.units));
-  return console::answer_each_load(loads, [&line](const console::LoadStream& taken) {
-    return row_of(console::record_of<entry_recipe>(taken.values, taken.given), line.units);
+  // One row for the run: each load writes its cells over the last one's.
+  Row row{};
+  const console::Units units = line.units;
+  return console::answer_each_load(loads, [&row, units](const console::LoadStream& taken) {
+    write_row(row, console::record_of<entry_recipe>(taken.values, taken.given), units);
+    return std::span<const float>(row);
   });
 }
 

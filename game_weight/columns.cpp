@@ -53,8 +53,12 @@ const console::Table& table_of(console::Units units) {
 
 Row row_of(const GameWeightEntries& entries, console::Units units) {
   Row row{};
-  console::fill_row<row_recipe>(values_of(entries, units), row);
+  write_row(row, entries, units);
   return row;
+}
+
+void write_row(Row& row, const GameWeightEntries& entries, console::Units units) {
+  console::fill_row<row_recipe>(values_of(entries, units), row);
 }
 
 std::array<float, text_places.size()> text_results(const GameWeightEntries& entries, console::Units units) {

@@ -116,6 +116,10 @@ using Row = std::array<float, columns.size()>;
 // and the results in the units' columns; an arithmetic fault is raised.
 Row row_of(const GameWeightEntries& entries, console::Units units);
 
+// row_of's row written over `row`, kept from load to load: each cell but the
+// verdict's, which the loads fill in a copy (row_of's 0 where it stays).
+void write_row(Row& row, const GameWeightEntries& entries, console::Units units);
+
 // The columns of the results a text block shows, in order.
 inline constexpr auto text_places = console::text_result_places<3>(columns, false);
 

@@ -83,6 +83,18 @@ constexpr std::size_t dollar_column = [] {
   return {.entries = entries, .result = compute_powder(imperial)};
 }
 
+// The columns a plain load (no costs, no counts, no loading) changes: those
+// its table shows. row_of gives the others Values' defaults.
+constexpr auto plain_places = [] {
+  constexpr auto shown = [](const console::Column& column) { return console::is_shown(column, false); };
+  std::array<std::size_t, std::ranges::count_if(columns, shown)> places{};
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (shown(columns[i])) places[count++] = i;
+  }
+  return places;
+}();
+
 }  // namespace
 
 Loading loading_of(const console::CommandLine& line) {
@@ -110,6 +122,13 @@ Loading loading_of(const console::CommandLine& line) {
 
 Row row_of(const PowderEntries& entries, console::Units units, const RoundCosts* round_costs,
            std::span<const std::uint32_t> counts, const Loading& loading) {
+  Row row{};
+  write_row(row, entries, units, round_costs, counts, loading);
+  return row;
+}
+
+void write_row(Row& row, const PowderEntries& entries, console::Units units, const RoundCosts* round_costs,
+               std::span<const std::uint32_t> counts, const Loading& loading) {
   Values values = values_of(entries, units);
   if (round_costs != nullptr) {
     values.costs = *round_costs;
@@ -117,15 +136,23 @@ Row row_of(const PowderEntries& entries, console::Units units, const RoundCosts*
   }
   if (loading.rounds) {
     values.rounds = static_cast<float>(*loading.rounds);
-    values.powder_used = console::store_single(console::multiply(values.rounds, entries.charge_weight));
+    values.powder_used = powder_of(*loading.rounds, entries.charge_weight);
     if (round_costs != nullptr) values.rounds_cost = cost_of(*loading.rounds, values.round_cost);
   }
   if (loading.shelf.any_on_hand()) values.can_load = rounds_on_hand(values.result.count, loading.shelf);
-  Row row{};
   console::fill_row<row_recipe>(values, row);
   const float each = round_costs != nullptr ? values.round_cost : values.result.cost_per_bullet;
   for (std::size_t i = 0; i < counts.size(); ++i) row[columns.size() + i] = cost_of(counts[i], each);
+}
+
+Row plain_row() {
+  Row row{};
+  console::fill_row<row_recipe>(Values{}, row);
   return row;
+}
+
+void write_plain_row(Row& row, const PowderEntries& entries, console::Units units) {
+  console::fill_cells<row_recipe, plain_places>(values_of(entries, units), row);
 }
 
 std::array<float, text_places.size()> text_results(const PowderEntries& entries, console::Units units) {

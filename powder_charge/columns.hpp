@@ -203,6 +203,19 @@ using Row = std::array<float, columns.size() + console::most_counts>;
 Row row_of(const PowderEntries& entries, console::Units units, const RoundCosts* round_costs,
            std::span<const std::uint32_t> counts, const Loading& loading = {});
 
+// row_of's row written over `row`, kept from load to load: its columns and
+// the cost of each of `counts` rounds; the cells after those are left.
+void write_row(Row& row, const PowderEntries& entries, console::Units units, const RoundCosts* round_costs,
+               std::span<const std::uint32_t> counts, const Loading& loading);
+
+// The row of plain loads (no costs, no counts, no loading) before the first:
+// row_of's cells that no plain load changes.
+Row plain_row();
+
+// row_of's row of a plain load written over `row`, which plain_row gave or
+// this wrote: its entries and its results alone, which a plain load changes.
+void write_plain_row(Row& row, const PowderEntries& entries, console::Units units);
+
 // The columns of the results a text block without the costs shows, in order.
 inline constexpr auto text_places = console::text_result_places<2>(columns, false);
 

@@ -52,4 +52,8 @@ float cost_per_round(float cost_per_bullet, const RoundCosts& costs);
 // single precision.
 float cost_of(std::uint32_t count, float cost_each);
 
+// rounds × charge_weight, the powder of that many rounds, as cost_of takes
+// its product.
+float powder_of(std::uint32_t rounds, float charge_weight);
+
 }  // namespace powder_charge

@@ -223,12 +223,102 @@ std::uint64_t check_typed_decimals() {
   return mismatches.load();
 }
 
+// One decimal text of the shortest texts' check: its rule, the noting
+// paths (alone, held in a word, a csv field ended by a comma) against it,
+// and where it is taken, std::to_chars of its float. `missed` counts the
+// texts that are std::to_chars's own but not taken. False on a mismatch.
+bool check_shortest_text(const std::string& text, std::uint64_t& taken, std::uint64_t& missed) {
+  const bool judged = console::is_shortest_text(text);
+  const console::NotedNumberEntry alone = console::parse_number_noting_shortest(text);
+  if (alone.entry.status != console::NumberEntryStatus::number) return false;
+  if (alone.shortest != judged) return false;
+  if (text.size() <= 8) {
+    std::array<char, 16> held;
+    held.fill(',');
+    std::memcpy(held.data(), text.data(), text.size());
+    std::uint64_t word = 0;
+    std::memcpy(&word, held.data(), sizeof word);
+    const console::NotedNumberEntry in_word = console::parse_number_in_word_noting_shortest(text, word);
+    if (in_word.entry.status != alone.entry.status || in_word.shortest != judged ||
+        std::bit_cast<std::uint32_t>(in_word.entry.value) != std::bit_cast<std::uint32_t>(alone.entry.value)) {
+      return false;
+    }
+    if (text[0] != '-' && std::endian::native == std::endian::little) {
+      const console::NumberField field = console::parse_number_field_noting_shortest(held.data(), word);
+      if (field.length != text.size() || field.read.entry.status != alone.entry.status ||
+          field.read.shortest != judged ||
+          std::bit_cast<std::uint32_t>(field.read.entry.value) != std::bit_cast<std::uint32_t>(alone.entry.value)) {
+        return false;
+      }
+    }
+  }
+  char expected[64];
+  const auto [end, error] = std::to_chars(expected, expected + sizeof expected, alone.entry.value);
+  const bool same =
+      error == std::errc{} && std::string_view(expected, static_cast<std::size_t>(end - expected)) == text;
+  if (judged) {
+    ++taken;
+    return same;
+  }
+  if (same && text[0] != '-') ++missed;
+  return true;
+}
+
+// Every decimal of one to seven significant digits that the rule may take:
+// its digits without a trailing zero, then as a whole number with zeros
+// after it up to seven digits, with a point among them, and after "0." and
+// zeros up to twelve characters; each with a minus sign, and each with a
+// point with a 0 after its decimals, which are never taken.
+std::uint64_t check_shortest_texts() {
+  constexpr std::uint32_t past_seven_digits = 10'000'000;
+  std::atomic<std::uint64_t> mismatches{0}, checked{0}, taken{0}, missed{0};
+  const unsigned threads = thread_count();
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) {
+    workers.emplace_back([&, t] {
+      std::uint64_t local_checked = 0, local_taken = 0, local_missed = 0;
+      std::vector<std::string> texts;
+      const auto check = [&](const std::string& text) {
+        ++local_checked;
+        if (!check_shortest_text(text, local_taken, local_missed) && mismatches.fetch_add(1) < 10)
+          std::fprintf(stderr, "shortest text %s\n", text.c_str());
+      };
+      if (t == 0) check("0");
+      for (std::uint32_t digits = 1 + t; digits < past_seven_digits; digits += threads) {
+        if (digits % 10 == 0) continue;
+        const std::string written = std::to_string(digits);
+        const std::size_t count = written.size();
+        texts.clear();
+        for (std::size_t zeros = 0; count + zeros <= 7; ++zeros) texts.push_back(written + std::string(zeros, '0'));
+        for (std::size_t whole = 1; whole < count; ++whole)
+          texts.push_back(written.substr(0, whole) + "." + written.substr(whole));
+        for (std::size_t zeros = 0; 2 + zeros + count <= 12; ++zeros)
+          texts.push_back("0." + std::string(zeros, '0') + written);
+        for (const std::string& text : texts) {
+          check(text);
+          check("-" + text);
+          if (text.find('.') != std::string::npos) check(text + "0");
+        }
+      }
+      checked.fetch_add(local_checked);
+      taken.fetch_add(local_taken);
+      missed.fetch_add(local_missed);
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  std::printf("short text  %12" PRIu64 " decimals, %" PRIu64 " taken, %" PRIu64 " not taken but shortest, %" PRIu64
+              " mismatches\n",
+              checked.load(), taken.load(), missed.load(), mismatches.load());
+  return mismatches.load();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::uint64_t entries = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 10'000'000ULL;
   if (argc > 2 && std::string(argv[2]) == "--shortest-only") return check_every_float_shortest() == 0 ? 0 : 1;
   if (argc > 2 && std::string(argv[2]) == "--typed-only") return check_typed_decimals() == 0 ? 0 : 1;
+  if (argc > 2 && std::string(argv[2]) == "--shortest-text-only") return check_shortest_texts() == 0 ? 0 : 1;
   if (argc > 2 && std::string(argv[2]) == "--format-only") {
     std::uint64_t wrong = 0;
     for (int decimals = 0; decimals <= 3; ++decimals) wrong += check_every_float(decimals);
@@ -240,5 +330,6 @@ int main(int argc, char** argv) {
   mismatches += check_every_float(2);
   mismatches += check_every_float(3);
   mismatches += check_every_float_shortest();
+  mismatches += check_shortest_texts();
   return mismatches == 0 ? 0 : 1;
 }

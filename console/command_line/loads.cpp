@@ -486,12 +486,13 @@ namespace {
 
 }  // namespace
 
-[[gnu::noinline, gnu::cold]] std::size_t checked_row_size(const LoadStream& loads, std::size_t room) {
+[[gnu::noinline, gnu::cold]] std::size_t checked_row_size(const LoadStream& loads) {
   const std::size_t size = row_size(loads.table);
-  if (size > room) throw std::logic_error("a row of another table");
   if (size > most_columns + most_counts) throw std::logic_error("a row longer than a verdict's room");
   return size;
 }
+
+[[gnu::noinline, gnu::cold]] void refuse_short_row() { throw std::logic_error("a row of another table"); }
 
 [[gnu::noinline]] void write_answer(LoadStream& loads, std::span<const float> row) {
   if (!loads.header_written) [[unlikely]] {

@@ -30,8 +30,6 @@
 #include <array>
 #include <span>
 #include <string_view>
-#include <tuple>
-#include <type_traits>
 #include <vector>
 
 #include "console/command_line/batch_files.hpp"
@@ -101,9 +99,12 @@ void start_table(LoadStream& loads, const Table& table);
 // load of the command line is the fault stop.
 bool next_load(LoadStream& loads);
 
-// The size of each row of the table, row_size(loads.table): a logic_error
-// where a row of `room` values cannot hold it, or a verdict's row.
-std::size_t checked_row_size(const LoadStream& loads, std::size_t room);
+// The size of each row of the table, row_size(loads.table), found once: a
+// logic_error where a verdict's row cannot hold it.
+std::size_t checked_row_size(const LoadStream& loads);
+
+// A row shorter than its table's: a logic_error.
+[[noreturn]] void refuse_short_row();
 
 // The row of the load taken last: its entries and results, in the columns'
 // order, after a batch row's kept fields; checked_row_size's values.
@@ -121,11 +122,12 @@ int close_loads(LoadStream& loads);
 // arithmetic fault; then the exit status.
 template <typename RowOf>
 int answer_each_load(LoadStream& loads, RowOf&& row_of) {
-  using Row = std::remove_cvref_t<std::invoke_result_t<RowOf&, const LoadStream&>>;
-  const std::size_t size = checked_row_size(loads, std::tuple_size_v<Row>);
+  const std::size_t size = checked_row_size(loads);
   while (next_load(loads)) {
     try {
       const auto row = row_of(static_cast<const LoadStream&>(loads));
+      if (row.size() < size) [[unlikely]]
+        refuse_short_row();
       write_answer(loads, std::span<const float>(row.data(), size));
     } catch (const ArithmeticFault& fault) {
       load_faulted(loads, fault.kind);

@@ -96,6 +96,19 @@ inline constexpr auto cells_at = [] {
   return cells;
 }();
 
+// The columns at `places` alone written in `row`, each from its cell; the
+// others keep what they hold (a row kept from load to load, whose other
+// cells are the same for each load).
+template <const auto& recipe, const auto& places, typename Values, std::size_t... i>
+[[gnu::always_inline]] inline void fill_cells(const Values& values, std::span<float> row,
+                                              std::index_sequence<i...> /*places*/) {
+  ((row[places[i]] = recipe.values[cells_at<recipe, places>[i]](values)), ...);
+}
+template <const auto& recipe, const auto& places, typename Values>
+[[gnu::always_inline]] inline void fill_cells(const Values& values, std::span<float> row) {
+  fill_cells<recipe, places>(values, row, std::make_index_sequence<places.size()>());
+}
+
 // The values of the columns at `places` alone, in their order, with no row.
 template <const auto& recipe, const auto& places, typename Values, std::size_t... i>
 [[gnu::always_inline]] inline std::array<float, places.size()> values_at(const Values& values,

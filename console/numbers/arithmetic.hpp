@@ -12,6 +12,7 @@
 // the tests and the verification against the hardware.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -251,6 +252,89 @@ constexpr bool quotient_in_range(const working& a, const working& b) {
 // The same for any value, nothing where it is not normal.
 [[gnu::always_inline]] inline bool store_single_in_range(const working& value, float& result) {
   return value.finite && value.significand >> 63 != 0 && store_normal_in_range(value, result);
+}
+
+// a ÷ b stored in single precision, where quotient_in_range(a, b), b is a
+// normal float and a has at most 48 significant bits (a float, or the
+// product of two). Such a quotient is A × 2^s ÷ D, A an integer below 2^48
+// and D b's significand, below 2^24; with t the exponent of its last place
+// in single precision, s ≥ t − 1, so it lies a multiple of 2^(t−2) ÷ D,
+// more than 2^(t−26), from every point half-way between two floats near it
+// (each a multiple of 2^(t−2)), unless on one; its rounding to 64 bits moves
+// it no more than 2^(t−41). So divide then store_single, which round to 64
+// bits then to 24, give its rounding to 24 alone: from one division of a's
+// 64 bits by D, a quotient of 40 or 41 bits, and whether a remainder is
+// left. Nothing where the result is not a normal float, as for
+// store_normal_in_range.
+[[gnu::always_inline]] inline bool store_quotient_in_range(const working& a, float b, float& result) {
+  const auto b_bits = bit_cast<std::uint32_t>(b);
+  const std::uint64_t divisor = (b_bits & 0x7FFFFF) | 0x800000;
+  const std::uint64_t quotient = a.significand / divisor;  // from 2^39 to 2^41
+  const bool inexact = a.significand % divisor != 0;
+  const auto large = static_cast<int>(quotient >> 40);  // 1 where it has 41 bits
+  const std::int32_t leading = a.exponent - (static_cast<std::int32_t>((b_bits >> 23) & 0xFF) - 127) - 1 + large;
+  constexpr auto span = static_cast<std::uint32_t>(single_format.max_exponent - single_format.min_exponent);
+  if (static_cast<std::uint32_t>(leading - single_format.min_exponent) > span) return false;
+  const int dropped = 16 + large;
+  auto bits = (static_cast<std::uint32_t>(leading + 126) << 23) + static_cast<std::uint32_t>(quotient >> dropped);
+  // The dropped bits at the top of a word, with one below them where a remainder is left.
+  if (rounds_up(quotient << (64 - dropped) | static_cast<std::uint64_t>(inexact), bits)) ++bits;
+  if (bits >= 0x7F800000U) return false;
+  result = bit_cast<float>(bits | (a.negative != (b_bits >> 31 != 0) ? 0x80000000U : 0U));
+  return true;
+}
+
+// a × b stored in single precision, for two normal floats: the product of
+// their significands, 48 bits at most, is exact in the working precision, so
+// multiply then store_single round it once, to 24 bits. Nothing where an
+// operand is not normal or the product is not a normal float
+// (store_normal_in_range).
+[[gnu::always_inline]] inline bool store_product_in_range(float a, float b, float& result) {
+  return is_normal(a) && is_normal(b) &&
+         store_normal_in_range(multiply_short(widen_normal(a), widen_normal(b)), result);
+}
+
+// a + b stored in single precision, for two normal floats whose exponents
+// differ by less than 40: their sum is exact in the working precision, 64
+// bits holding both significands aligned and a carry, so add then
+// store_single round it once, to 24 bits, as this does from the sum of the
+// significands in a 64-bit integer. A zero beside a normal float leaves it
+// as it is, and x + (−x) is +0, as add gives them. Nothing where an operand
+// is not normal (but such a zero), where the exponents lie further apart,
+// or where the sum is not a normal float (store_normal_in_range).
+[[gnu::always_inline]] inline bool store_sum_in_range(float a, float b, float& result) {
+  // The larger magnitude first.
+  std::uint32_t large = bit_cast<std::uint32_t>(a);
+  std::uint32_t small = bit_cast<std::uint32_t>(b);
+  if ((large & 0x7FFFFFFFU) < (small & 0x7FFFFFFFU)) {
+    const std::uint32_t larger = small;
+    small = large;
+    large = larger;
+  }
+  if (!is_normal(bit_cast<float>(large))) return false;
+  if (small << 1 == 0) {
+    result = bit_cast<float>(large);
+    return true;
+  }
+  if (!is_normal(bit_cast<float>(small))) return false;
+  const std::uint32_t field = (large >> 23) & 0xFF;
+  const std::uint32_t gap = field - ((small >> 23) & 0xFF);
+  if (gap >= 40) return false;
+  // Bit 62 holds the larger's leading bit, bit 63 a carry; the smaller moves
+  // down by the gap and loses nothing.
+  const std::uint64_t high = std::uint64_t{(large & 0x7FFFFF) | 0x800000} << 39;
+  const std::uint64_t low = (std::uint64_t{(small & 0x7FFFFF) | 0x800000} << 39) >> gap;
+  const std::uint64_t sum = (large ^ small) >> 31 != 0 ? high - low : high + low;
+  if (sum == 0) {
+    result = 0.0F;
+    return true;
+  }
+  const int shift = std::countl_zero(sum);
+  working value;
+  value.significand = sum << shift;
+  value.exponent = static_cast<std::int32_t>(field) - 126 - shift;
+  value.negative = large >> 31 != 0;
+  return store_normal_in_range(value, result);
 }
 
 }  // namespace console

@@ -14,6 +14,7 @@
 
 #include "console/numbers/byte_words.hpp"
 #include "console/numbers/powers_of_ten.hpp"
+#include "console/numbers/shortest_float.hpp"
 #include "console/numbers/working.hpp"
 
 namespace console {
@@ -146,14 +147,24 @@ std::optional<std::uint32_t> count_of(std::string_view text) {
   return count;
 }
 
-// Of a plain decimal's digits, as one integer, and its length: whether it
-// has at most six significant digits and is no longer than their
-// scientific notation ("e+05" and a point after the first of several).
-// Zero is short as "0" alone.
-[[gnu::noinline]] bool is_short_enough(std::uint64_t digits, std::size_t size) {
+// seven_digits_shortest_below of each count of decimals a typed decimal has.
+constexpr std::array<std::uint32_t, 11> seven_digits_bounds = [] {
+  std::array<std::uint32_t, 11> bounds{};
+  for (std::size_t decimals = 0; decimals < bounds.size(); ++decimals)
+    bounds[decimals] = static_cast<std::uint32_t>(seven_digits_shortest_below(decimals));
+  return bounds;
+}();
+
+// Of a plain decimal's digits, as one integer, its length and its count of
+// decimals (0 to 10): whether it has at most six significant digits and is
+// no longer than their scientific notation ("e+05" and a point after the
+// first of several), or seven below seven_digits_shortest_below (never
+// longer than theirs in at most twelve characters). Zero is short as "0"
+// alone.
+[[gnu::noinline]] bool is_short_enough(std::uint64_t digits, std::size_t size, std::size_t decimals) {
   if (digits == 0) return size == 1;
   while (digits % 10 == 0) digits /= 10;
-  if (digits >= 1'000'000) return false;
+  if (digits >= 1'000'000) return digits < seven_digits_bounds[decimals] && size <= 7 + 1 + 4;
   if (digits >= 100'000) return size <= 6 + 1 + 4;  // six significant digits, as in 1600.61: none to count
   std::size_t significant = 1;
   for (std::uint64_t bound = 10; digits >= bound; bound *= 10) ++significant;
@@ -179,7 +190,36 @@ constexpr std::uint64_t exact_below = std::uint64_t{1} << 24;
   const bool short_at_once = digits < 100'000 && first != '0';
   return !negative && whole_digits >= 1 && (!has_point || (decimals > 0 && last != '0')) &&
          (short_at_once ||
-          (whole_digits <= 7 && (whole_digits == 1 || first != '0') && is_short_enough(digits, characters)));
+          (whole_digits <= 7 && (whole_digits == 1 || first != '0') && is_short_enough(digits, characters, decimals)));
+}
+
+// Whole numbers of six to eight digits: is_short_enough but for the seven
+// digits below 10^7 whose last is not 0, short where below 2^23.
+[[gnu::noinline]] bool is_short_whole_number(std::uint32_t digits, std::size_t characters) {
+  if (characters == 7 && digits % 10 != 0) return digits < seven_digits_bounds[0];
+  return characters <= 7 && is_short_enough(digits, characters, 0);
+}
+
+// The least digits of "0." and `decimals` (1 to 7) that are no longer than
+// their scientific notation: two zeros after the point at most, or three
+// before two digits or more ("0.001", "0.00012", not "0.0001").
+constexpr std::array<std::uint32_t, 8> least_after_zero_point = {0, 1, 1, 1, 10, 10, 100, 1000};
+
+// is_shortest_typed of a text of at most eight characters after its sign,
+// with a point: its digits then number seven at most, all significant
+// after a first one from 1, so that only decimals after "0." need
+// counting. Its last character a digit from 1 is one after the point.
+[[gnu::always_inline]] inline bool is_shortest_word_decimal(std::uint32_t digits, std::size_t whole_digits,
+                                                            std::size_t decimals, char first, char last) {
+  if (static_cast<unsigned char>(last - '1') >= 9) return false;
+  if (static_cast<unsigned char>(first - '1') < 9) return true;
+  return first == '0' && whole_digits == 1 && digits >= least_after_zero_point[decimals];
+}
+
+// The same of a whole number: counted from six digits on.
+[[gnu::always_inline]] inline bool is_shortest_word_whole(std::uint32_t digits, std::size_t characters, char first) {
+  if (first == '0') return characters == 1;
+  return characters <= 5 || is_short_whole_number(digits, characters);
 }
 
 // The first `count` bytes at `at`, one to eight, as an integer with the
@@ -217,7 +257,8 @@ std::uint32_t eight_digits_value(std::uint64_t digits) {
 // `shortest`: the text is the value's shortest text (shortest_text.cpp's
 // rule, from what the scan counted): no sign, a whole part of 1 to 7
 // digits without a leading zero but a lone one, decimals ending in a digit
-// from 1, at most six significant digits, and no longer than the
+// from 1, at most six significant digits or seven where their float's gap
+// is narrower than their last one's weight, and no longer than the
 // scientific notation of them; found only where asked, as only a batch
 // row writes its entries back.
 template <bool find_shortest>
@@ -308,34 +349,25 @@ template <bool find_shortest>
   // character's, without one (no decimals).
   unsigned point = 7;
   if (others != 0) {
-    // One other byte alone, a point, with a digit beside it: taken out,
-    // and the bytes below it moved up into its place (255 times them added).
-    const std::uint64_t unit = others >> 7;  // 1 in the point's byte
-    const std::uint64_t point_byte = unit * ('.' ^ '0');
-    if ((others & (others - 1)) != 0 || (values & unit * 0xFF) != point_byte || characters == 1) {
+    // One other byte alone, a point (read from the text, whose bytes
+    // start 8 - characters bytes up), with a digit beside it: taken out,
+    // and the bytes below it moved up into its place (those of the mark's
+    // bits and below).
+    point = static_cast<unsigned>(std::countr_zero(others)) / 8;
+    if ((others & (others - 1)) != 0 || digits_begin[point + characters - 8] != '.' || characters == 1) {
       return parse_other_number(text);
     }
-    values = values - point_byte + (values & (unit - 1)) * 255;
-    point = static_cast<unsigned>(std::countr_zero(others)) / 8;
+    values ^= (values ^ values << 8) & (others ^ (others - 1));
   }
   const std::uint32_t digits = eight_digits_value(values);
   if (digits >= exact_below) return parse_other_number(text);
   const std::size_t decimals = 7 - point;
   const float value = static_cast<float>(digits) / float_powers_of_ten[decimals];
   if constexpr (find_shortest) {
-    // is_shortest_typed, its count of significant digits in a call of its
-    // own, which most entries need not make.
-    const bool has_point = others != 0;
-    const std::size_t whole_digits = characters - decimals - (has_point ? 1 : 0);
     const char first = digits_begin[0];
-    *shortest = !negative && whole_digits >= 1 && (!has_point || (decimals > 0 && digits_begin[characters - 1] != '0'));
-    if (*shortest && !(digits < 100'000 && first != '0')) {
-      // Six significant digits, as in 1600.61, are short enough in eight
-      // characters at most, with no call.
-      const bool six_digits = digits >= 100'000 && digits < 1'000'000 && digits % 10 != 0;
-      *shortest = whole_digits <= 7 && (whole_digits == 1 || first != '0') &&
-                  (six_digits || is_short_enough(digits, characters));
-    }
+    *shortest = !negative && (others != 0 ? is_shortest_word_decimal(digits, characters - decimals - 1, decimals, first,
+                                                                     digits_begin[characters - 1])
+                                          : is_shortest_word_whole(digits, characters, first));
   }
   return {NumberEntryStatus::number, negative ? -value : value};
 }
@@ -404,35 +436,32 @@ NumberField parse_number_field_noting_shortest(const char* begin, std::uint64_t 
     // the point carries: the lowest mark is exact, and so is the next where
     // the lowest is the point's.
     const std::uint64_t marks = no_digit_marks(values);
-    const auto point = static_cast<std::size_t>(std::countr_zero(marks)) / 8;
-    const bool has_point = marks != 0 && (values >> (8 * point) & 0xFF) == ('.' ^ '0');
-    const std::uint64_t ends = has_point ? marks & (marks - 1) : marks;
-    const std::size_t length = ends == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(ends)) / 8;
-    // An empty field, or a point alone.
-    if (length <= (has_point ? 1U : 0U)) return {{{NumberEntryStatus::not_a_number, 0.0F}, false}, length};
-    // The text moved up to the top, under it zeros, and the point taken
-    // out, the bytes below it moved up into its place (255 times them added).
-    const auto below_text = static_cast<int>(8 * (8 - length));
-    std::uint64_t digit_values = values << below_text;
-    std::size_t decimals = 0;
-    if (has_point) {
-      const std::uint64_t unit = std::uint64_t{1} << (8 * point + static_cast<std::size_t>(below_text));
-      digit_values = digit_values - unit * ('.' ^ '0') + (digit_values & (unit - 1)) * 255;
-      decimals = length - point - 1;
+    // The byte of the lowest mark, 8 for none; a point there is read from
+    // the text (one of the eight bytes).
+    const std::size_t point = static_cast<unsigned>(std::countr_zero(marks)) / 8;
+    if (point < 8 && begin[point] == '.') {
+      const std::size_t length = static_cast<unsigned>(std::countr_zero(marks & (marks - 1))) / 8;
+      if (length == 1) return {{{NumberEntryStatus::not_a_number, 0.0F}, false}, length};  // a point alone
+      // The digits above the point moved down into its place, those below
+      // it kept (the mark's bits and below, less a byte: the bytes below
+      // the point), then all moved up to the top, under them zeros.
+      const std::uint64_t below_point = (marks ^ (marks - 1)) >> 8;
+      const std::uint64_t moved = values >> 8;
+      const std::uint64_t digit_values = (((values ^ moved) & below_point) ^ moved) << (8 * (9 - length));
+      // Seven digits at most, below 2^24.
+      const std::uint32_t digits = eight_digits_value(digit_values);
+      const std::size_t decimals = length - 1 - point;
+      const float value = static_cast<float>(digits) / float_powers_of_ten[decimals];
+      const bool shortest = is_shortest_word_decimal(digits, point, decimals, begin[0], begin[length - 1]);
+      return {{{NumberEntryStatus::number, value}, shortest}, length};
     }
-    const std::uint32_t digits = eight_digits_value(digit_values);
+    // A whole number, ended by the lowest mark.
+    const std::size_t length = point;
+    if (length == 0) return {{{NumberEntryStatus::not_a_number, 0.0F}, false}, length};  // an empty field
+    const std::uint32_t digits = eight_digits_value(values << (8 * (8 - length)));
     if (digits >= exact_below) return {{parse_other_number({begin, length}), false}, length};
-    const float value = static_cast<float>(digits) / float_powers_of_ten[decimals];
-    // is_shortest_typed, as read_word_values finds it.
-    const std::size_t whole_digits = has_point ? point : length;
-    const char first = begin[0];
-    bool shortest = whole_digits >= 1 && (!has_point || (decimals > 0 && begin[length - 1] != '0'));
-    if (shortest && !(digits < 100'000 && first != '0')) {
-      const bool six_digits = digits >= 100'000 && digits < 1'000'000 && digits % 10 != 0;
-      shortest =
-          whole_digits <= 7 && (whole_digits == 1 || first != '0') && (six_digits || is_short_enough(digits, length));
-    }
-    return {{{NumberEntryStatus::number, value}, shortest}, length};
+    const bool shortest = is_shortest_word_whole(digits, length, begin[0]);
+    return {{{NumberEntryStatus::number, static_cast<float>(digits)}, shortest}, length};
   }
 }
 

@@ -215,6 +215,47 @@ TEST(ParseNumberInWord, NotesAsTheTextAlone) {
   }
 }
 
+// A csv field read from its eight bytes: its length is that of the digits
+// and first point that start them, and what it reads is what that text
+// alone reads (status, value bit for bit, shortest flag), whatever bytes
+// follow. Every text of up to eight of a few characters, then each filler.
+TEST(ParseNumberField, ReadsTheDigitsAndPointThatStartIt) {
+  if constexpr (std::endian::native != std::endian::little) GTEST_SKIP() << "read in words on little-endian machines";
+  std::vector<std::string> texts = test_support::every_text("019.,", 8);
+  texts.insert(texts.end(), {"1234.567", "12345678", "16777217", "0.000012", "8388609", "1600.612", "99999999"});
+  std::size_t read_numbers = 0;
+  for (const std::string& text : texts) {
+    for (const char filler : {',', '\n', 'x', '5', '.'}) {
+      std::string held = text;
+      held.resize(8, filler);
+      std::size_t length = 0;
+      bool point = false;
+      while (length < held.size() &&
+             ((held[length] >= '0' && held[length] <= '9') || (held[length] == '.' && !point))) {
+        point = point || held[length] == '.';
+        ++length;
+      }
+      std::uint64_t word = 0;
+      std::memcpy(&word, held.data(), sizeof word);
+      const console::NumberField field = console::parse_number_field_noting_shortest(held.data(), word);
+      ASSERT_EQ(field.length, length) << held;
+      const std::string start = held.substr(0, length);
+      if (start.empty() || start == ".") {
+        ASSERT_EQ(field.read.entry.status, NumberEntryStatus::not_a_number) << held;
+        ASSERT_FALSE(field.read.shortest) << held;
+        continue;
+      }
+      const console::NotedNumberEntry alone = console::parse_number_noting_shortest(start);
+      ASSERT_EQ(field.read.entry.status, alone.entry.status) << held;
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(field.read.entry.value), std::bit_cast<std::uint32_t>(alone.entry.value))
+          << held;
+      ASSERT_EQ(field.read.shortest, alone.shortest) << held;
+      ++read_numbers;
+    }
+  }
+  EXPECT_GT(read_numbers, 1'000'000U);
+}
+
 TEST(ParseNumberLong, HundredThousandCharacters) {
   const std::string zeros(99'980, '0');
   EXPECT_EQ(console::parse_number("16777217." + zeros + "1").value, 16777218.0F);

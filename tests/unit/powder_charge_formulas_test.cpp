@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -112,6 +113,20 @@ TEST(CostOfABox, IsNTimesTheUnroundedCostRoundedOnce) {
 
 TEST(CostOfABox, OverflowAtTheStore) {
   EXPECT_EQ(fault_of([] { powder_charge::cost_of(16'777'216U, 3e38F); }), FaultKind::overflow);
+}
+
+// The powder of N rounds, N × the charge, rounded once as for the cost of a
+// box: of a normal charge, a zero, a subnormal and one that overflows.
+TEST(PowderOfRounds, IsNTimesTheChargeRoundedOnce) {
+  for (const std::uint32_t rounds : {1U, 7U, 50U, 1000U, 16'777'216U}) {
+    for (const float charge : {45.0F, 2.916F, 0.0F, -0.0F, 1e-40F, 1e-30F, 24.3F}) {
+      const auto expected = static_cast<float>(static_cast<double>(rounds) * static_cast<double>(charge));
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(powder_charge::powder_of(rounds, charge)),
+                std::bit_cast<std::uint32_t>(expected))
+          << rounds << " × " << charge;
+    }
+  }
+  EXPECT_EQ(fault_of([] { powder_charge::powder_of(16'777'216U, 3e38F); }), FaultKind::overflow);
 }
 
 }  // namespace

@@ -126,12 +126,26 @@ TEST(ShortestText, TakesOnlyTheShortestWriterOwnText) {
       Case{"30000", true}, Case{"1234560", true}, Case{"0.00012", true}, Case{"123.456", true},
       Case{"150.0", false}, Case{"1e2", false}, Case{"0150", false}, Case{"-0", false}, Case{"-150", false},
       Case{"+150", false}, Case{"150.", false}, Case{".5", false}, Case{"00", false}, Case{"0.0", false},
-      Case{"300000", false}, Case{"0.0001", false}, Case{"10000000", false}, Case{"1234.567", false},
+      Case{"300000", false}, Case{"0.0001", false}, Case{"10000000", false},
       Case{"150gr", false}, Case{"150,5", false}, Case{"1.5.0", false}, Case{"", false}, Case{" 150", false},
-      Case{"0.1234567", false}, Case{"16777217", false}}) {
+      Case{"16777217", false},
+      // Seven digits, where the float's gap is below the last digit's
+      // weight: every decimal of up to nine, below 2^23 whole, below 2^-10
+      // with ten decimals.
+      Case{"1234.567", true}, Case{"0.1234567", true}, Case{"1600.612", true}, Case{"236.8765", true},
+      Case{"9999.999", true}, Case{"1000.001", true}, Case{"1.000001", true}, Case{"999999.9", true},
+      Case{"8191.999", true}, Case{"8192.001", true}, Case{"16383.99", true}, Case{"16384.01", true},
+      Case{"1000001", true}, Case{"8388607", true}, Case{"8388608", false}, Case{"8388609", false},
+      Case{"9999999", false}, Case{"0.0001234567", true}, Case{"0.0009765624", true},
+      Case{"0.0009765625", false}, Case{"0.0009999999", false}, Case{"0.00012345678", false},
+      Case{"1234560", true}, Case{"1234.5670", false}, Case{"123456.70", false}, Case{"1234567.5", false},
+      Case{"01234.567", false}, Case{"-1234.567", false}, Case{"1234567e0", false}}) {
     // clang-format on
     SCOPED_TRACE(c.text);
     EXPECT_EQ(console::is_shortest_text(c.text), c.taken);
+    // Number entry notes the same on its way.
+    const console::NotedNumberEntry read = console::parse_number_noting_shortest(c.text);
+    EXPECT_EQ(read.entry.status == console::NumberEntryStatus::number && read.shortest, c.taken);
     // Where it is taken, the shortest writer writes the text itself.
     if (c.taken) {
       EXPECT_TRUE(writes_back_as_itself(c.text));

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -17,6 +20,7 @@
 #include "console/numbers/arithmetic.hpp"
 #include "game_weight/formulas.hpp"
 #include "powder_charge/formulas.hpp"
+#include "support/working_draws.hpp"
 
 namespace {
 
@@ -222,6 +226,125 @@ TEST(WorkingFastPaths, StoresAtTheEdgesOfTheSingleRangeMatchTheGeneralRounding) 
   EXPECT_EQ(console::checked_store_single(value_of(0xFFFFFF8000000000, 127)).fault, FaultKind::overflow);
   EXPECT_EQ(console::checked_store_single(value_of(0xFFFFFF7FFFFFFFFF, 127)).value, std::numeric_limits<float>::max());
   EXPECT_EQ(console::checked_store_single(value_of(0xFFFFFF8000000000, -126)).value, 0x1p-125F);
+}
+
+// A quotient stored at once (store_quotient_in_range) is the quotient
+// rounded to 64 bits then stored: numerators of at most 48 bits over floats,
+// on a point half-way between two floats and one unit of the numerator off
+// it (as near as such a quotient comes), quotients of 40 and 41 bits, and
+// results at and beyond the ends of the single range; where it gives
+// nothing, the result overflows or lies at or below the smallest normal.
+TEST(WorkingFastPaths, AQuotientStoredAtOnceIsTheQuotientRoundedThenStored) {
+  test_support::Random random{20240611};
+  const auto check = [](std::uint64_t numerator, std::int32_t exponent, bool negative, float divisor) {
+    const int shift = std::countl_zero(numerator);
+    const working a = value_of(numerator << shift, exponent, negative);
+    SCOPED_TRACE(testing::Message() << std::hex << a.significand << std::dec << " " << exponent << " " << divisor);
+    const console::SingleOutcome general = general_store(general_quotient(a, working(divisor)).value);
+    float stored = 0.0F;
+    if (console::store_quotient_in_range(a, divisor, stored)) {
+      ASSERT_FALSE(general.fault);
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(stored), std::bit_cast<std::uint32_t>(general.value));
+    } else {
+      const float magnitude = std::abs(general.value);
+      EXPECT_TRUE(general.fault || magnitude <= std::numeric_limits<float>::min()) << general.value;
+    }
+  };
+  std::size_t ties = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t d = (test_support::next(random) & 0x7FFFFF) | 0x800000;
+    const std::uint64_t q = (test_support::next(random) & 0xFFFFFF) | 0x1000001;  // 25 bits, odd: a tie
+    const std::uint64_t tie = q * d;
+    const auto off = static_cast<std::uint64_t>(test_support::below(random, 3)) - 1;  // −1, 0 or 1
+    const std::uint64_t numerator = tie >> 48 == 0 ? tie + off : test_support::next(random) >> 16 | 1;
+    ties += tie >> 48 == 0 && off == 0 ? 1U : 0U;
+    const float divisor = std::bit_cast<float>(static_cast<std::uint32_t>(d & 0x7FFFFF) | 0x3F800000U);
+    const std::int32_t exponent = test_support::below(random, 300) - 150;
+    check(numerator, exponent, (i & 1) != 0, (i & 2) != 0 ? -divisor : divisor);
+  }
+  EXPECT_GT(ties, 1000U);
+  // A numerator of 24 bits, as a float's, at the top and the bottom of the significand.
+  for (const std::uint64_t numerator : {std::uint64_t{0x800000}, std::uint64_t{0xFFFFFF}, std::uint64_t{0xABCDEF}}) {
+    for (const float divisor : {1.0F, 1.99999988F, 1.5F, 1.00000012F}) {
+      for (const std::int32_t exponent : {-128, -127, -126, -125, 0, 126, 127, 128})
+        check(numerator, exponent, false, divisor);
+    }
+  }
+}
+
+// The stored sum or product of two floats by the checked operations: its
+// bits, or its fault.
+std::optional<std::uint32_t> general_stored(const console::WorkingOutcome& outcome) {
+  if (outcome.fault) return std::nullopt;
+  const console::SingleOutcome stored = console::checked_store_single(outcome.value);
+  if (stored.fault) return std::nullopt;
+  return std::bit_cast<std::uint32_t>(stored.value);
+}
+
+// A float of either sign: a zero, a subnormal, an infinity or a NaN now
+// and then, else normal with its exponent from `least` to `most`.
+float draw_float(test_support::Random& random, int least, int most) {
+  const auto bits = static_cast<std::uint32_t>(test_support::next(random));
+  switch (test_support::below(random, 16)) {
+    case 0: return std::bit_cast<float>(bits & 0x80000000U);
+    case 1: return std::bit_cast<float>(bits & 0x807FFFFFU);
+    case 2: return std::bit_cast<float>((bits & 0x80000000U) | 0x7F800000U | (bits & 0x1U) << 22);
+    default: {
+      const auto field = static_cast<std::uint32_t>(least + test_support::below(random, most - least + 1));
+      return std::bit_cast<float>((bits & 0x807FFFFFU) | field << 23);
+    }
+  }
+}
+
+// Both fast steps against the checked operations: sums with exponents apart
+// by 0 to 45 (40 and beyond give way), signs that cancel, whole and near
+// cancellations, ties of the store, zeros of either sign, and results at the
+// ends of the single range; products of floats of every size. Where a fast
+// step gives nothing, the result overflows or lies at or below the smallest
+// normal, or an operand is not normal, or (a sum) the exponents lie 40 apart.
+TEST(WorkingFastPaths, SumsAndProductsOfFloatsStoredAtOnceAreTheCheckedOnes) {
+  test_support::Random random{77};
+  const auto expect_step = [](bool fast, float got, const std::optional<std::uint32_t>& general, bool may_give_way) {
+    if (fast) {
+      ASSERT_TRUE(general.has_value());
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(got), *general);
+    } else {
+      EXPECT_TRUE(may_give_way || !general ||
+                  std::abs(std::bit_cast<float>(*general)) <= std::numeric_limits<float>::min());
+    }
+  };
+  std::size_t sums_at_once = 0;
+  for (int i = 0; i < 300000; ++i) {
+    const float a = draw_float(random, 1, 254);
+    // Mostly near a's exponent, so that the sums cancel and tie.
+    const auto a_field = static_cast<int>((std::bit_cast<std::uint32_t>(a) >> 23) & 0xFF);
+    float b = draw_float(random, std::max(1, a_field - 45), std::min(254, a_field + 2));
+    if (test_support::below(random, 8) == 0) b = -a;
+    if (test_support::below(random, 8) == 0) b = std::bit_cast<float>(std::bit_cast<std::uint32_t>(-a) ^ 1U);
+    SCOPED_TRACE(testing::Message() << std::hexfloat << a << " " << b);
+    const bool normal = console::is_normal(a) && console::is_normal(b);
+    const auto gap = std::abs(a_field - static_cast<int>((std::bit_cast<std::uint32_t>(b) >> 23) & 0xFF));
+    float sum = 0.0F;
+    const bool sum_at_once = console::store_sum_in_range(a, b, sum);
+    sums_at_once += sum_at_once ? 1U : 0U;
+    expect_step(sum_at_once, sum, general_stored(console::checked_add(a, b)), !normal || gap >= 40);
+    float product = 0.0F;
+    const bool product_at_once = console::store_product_in_range(a, b, product);
+    expect_step(product_at_once, product, general_stored(console::checked_multiply(a, b)), !normal);
+  }
+  EXPECT_GT(sums_at_once, 150000U);
+  // A zero beside a normal float, either side, either sign; a whole cancellation is +0.
+  for (const float zero : {0.0F, -0.0F}) {
+    for (const float x : {1.5F, -3.25F, std::numeric_limits<float>::min(), std::numeric_limits<float>::max()}) {
+      float sum = 0.0F;
+      ASSERT_TRUE(console::store_sum_in_range(x, zero, sum));
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(sum), std::bit_cast<std::uint32_t>(x));
+      ASSERT_TRUE(console::store_sum_in_range(zero, x, sum));
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(sum), std::bit_cast<std::uint32_t>(x));
+      ASSERT_TRUE(console::store_sum_in_range(x, -x, sum));
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(sum), 0U);
+    }
+  }
 }
 
 // What a program gets from its formulas: the results' bits or the fault.
