@@ -176,12 +176,10 @@ bool next_row_record(BatchFiles& batch, Output& output, bool first_file) {
   }
   input.begin += length + 1;
   input.mid_line = false;
-  reader.line_number = ++reader.lines.line_number;
-  // The record holds the line alone: its kept fields are in kept_values.
-  CsvRecord& record = batch.record;
-  record.line_number = reader.line_number;
-  record.raw = {rest.data(), length};
-  record.fields.clear();
+  // Of the record, the line's number alone, for messages: its fields are
+  // the row's and kept_values, and the record's reader finds its own line
+  // number again with each line it takes.
+  batch.record.line_number = ++reader.lines.line_number;
   batch.kept_unsplit = true;
   return true;
 }

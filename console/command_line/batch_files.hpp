@@ -44,7 +44,7 @@ struct BatchFiles {
   bool from_standard_input = false;  // fd is standard input's, never closed here
   std::string_view name;             // the file's, for messages; empty for standard input alone
   CsvReader reader;
-  CsvRecord record;
+  CsvRecord record;      // the record taken last; of a row read in one scan, its line number alone
   bool first = true;     // no record of this file but skipped ones came yet
   bool pending = false;  // `record` is a row not taken yet
   RowLayout layout;

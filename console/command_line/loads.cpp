@@ -121,24 +121,27 @@ std::size_t flag_place(std::uint64_t flags) {
 [[gnu::always_inline]] inline bool next_batch_load(LoadStream& loads, bool ladder) {
   BatchFiles& batch = loads.batch;
   while (next_batch_row(batch, loads.output)) {
-    // The command line's values first: an entry given fixes its column, a
-    // cost given is the value where a row has none.
-    // The flags of every place at once, a byte each; a row gives none beyond the program's values.
-    const std::uint64_t taken = flags_of(batch.row.given) & ~flags_of(batch.fixed);
-    loads.values = loads.line_values.values;
-    const std::uint64_t given = flags_of(loads.line_values.given) | taken;
-    std::memcpy(loads.given.data(), &given, sizeof given);
-    for (std::uint64_t bits = taken; bits != 0; bits &= bits - 1) {
-      const std::size_t i = flag_place(bits);
-      loads.values[i] = batch.row.values[i];
+    if (loads.line_gives_none) [[likely]] {
+      // The row's values are the load's, whole: a place it does not give is never read.
+      loads.values = batch.row.values;
+      loads.given = batch.row.given;
+      if (!batch.row.overflow) return true;
+    } else {
+      // The command line's values first: an entry given fixes its column, a
+      // cost given is the value where a row has none.
+      // The flags of every place at once, a byte each; a row gives none beyond the program's values.
+      const std::uint64_t taken = flags_of(batch.row.given) & ~flags_of(batch.fixed);
+      loads.values = loads.line_values.values;
+      const std::uint64_t given = flags_of(loads.line_values.given) | taken;
+      std::memcpy(loads.given.data(), &given, sizeof given);
+      for (std::uint64_t bits = taken; bits != 0; bits &= bits - 1) {
+        const std::size_t i = flag_place(bits);
+        loads.values[i] = batch.row.values[i];
+      }
+      // A ladder's combination names the entries that overflow; a row's own do not change.
+      if (!batch.row.overflow && !(loads.line_values.overflow && !ladder)) return true;
     }
-    // A ladder's combination names the entries that overflow; a row's own do not change.
-    const bool overflow = batch.row.overflow || (loads.line_values.overflow && !ladder);
-    if (overflow) {
-      load_faulted(loads, FaultKind::overflow);
-      continue;
-    }
-    return true;
+    load_faulted(loads, FaultKind::overflow);
   }
   return false;
 }
@@ -341,13 +344,24 @@ RowLimits limits_of(const LoadStream& loads) {
   check_picture_rows(loads);
   if (!line.load_name.empty()) take_saved_load(loads);
   take_line_values(loads);
-  if (line.mode != Mode::batch) return;
+  if (line.mode != Mode::batch) {
+    // The loads file's row read last is no row written: no text of it known,
+    // and the saved load's name checked for what needs quotes.
+    batch.row.shortest_count = 0;
+    batch.row.line_fields = {};
+    batch.kept_unsplit = false;
+    return;
+  }
   batch.files = line.files;
   if (line.delimiter != 0) batch.dialect = {line.delimiter, false};
   batch.metric = line.units == Units::metric;
   batch.encoding = line.encoding;
   batch.renamed = std::span<const ColumnName>(line.renamed.data(), line.renamed_count);
   for (std::size_t i = 0; i < program.entry_count; ++i) batch.fixed[i] = !line.values[i].empty();
+  // No entry fixed (a fixed entry is given), no value given, none beyond
+  // single precision: each row's values are its own.
+  loads.line_gives_none = flags_of(loads.line_values.given) == 0 && !loads.line_values.overflow;
+  loads.batch_rows = !line.ladder;
   open_batch(batch, loads.output);
   // The csv goes back in the first file's dialect, unless the command line names another.
   if (line.output_delimiter == 0) loads.writer_state.csv_delimiter = batch.reader.dialect.delimiter;
@@ -420,7 +434,9 @@ namespace {
 
 [[gnu::noinline]] bool next_load(LoadStream& loads) {
   if (loads.writer_state.full) return false;
-  if (!loads.line->ladder) return next_base_load(loads, false);
+  if (loads.batch_rows) [[likely]]
+    return next_batch_load(loads, false);
+  if (!loads.line->ladder) return next_line_load(loads);
   return next_walked_load(loads);
 }
 
@@ -430,14 +446,14 @@ namespace {
 [[gnu::always_inline]] inline void hand_row(LoadStream& loads, std::span<const float> values) {
   WriterState& state = loads.writer_state;
   const BatchFiles& batch = loads.batch;
-  const std::size_t known = loads.line->mode == Mode::batch ? batch.row.shortest_count : 0;
+  // A batch row's; none for the one load (open_loads).
+  const std::size_t known = batch.row.shortest_count;
   state.known = {std::span<const float>(batch.row.shortest_values.data(), known),
-                 std::span<const std::string_view>(batch.row.shortest.data(), known),
-                 loads.line->mode == Mode::batch ? batch.row.line_fields : std::string_view()};
+                 std::span<const std::string_view>(batch.row.shortest.data(), known), batch.row.line_fields};
   KeptFields& kept = loads.kept;
   kept.values = batch.kept_values;
   kept.shown_values = batch.kept_text.texts;
-  kept.values_unsplit = loads.line->mode == Mode::batch && batch.kept_unsplit;
+  kept.values_unsplit = batch.kept_unsplit;
   loads.writer->row(loads.output, loads.table, values, state, kept);
 }
 
@@ -460,11 +476,29 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+// Off a row's path, so that write_answer needs no frame of its own.
+[[gnu::noinline, gnu::cold]] void write_first_answer(LoadStream& loads, std::span<const float> row) {
+  write_header(loads);
+  write_answer(loads, row);
+}
+
+}  // namespace
+
+[[gnu::noinline, gnu::cold]] std::size_t checked_row_size(const LoadStream& loads) {
+  const std::size_t size = row_size(loads.table);
+  if (size > most_columns + most_counts) throw std::logic_error("a row longer than a verdict's room");
+  return size;
+}
+
+[[gnu::noinline, gnu::cold]] void refuse_short_row() { throw std::logic_error("a row of another table"); }
+
 [[gnu::noinline]] void write_answer(LoadStream& loads, std::span<const float> row) {
-  if (!loads.header_written) [[unlikely]]
-    write_header(loads);
-  if (row.size() != row_size(loads.table)) throw std::logic_error("a row of another table");
-  if (row.size() > most_columns + most_counts) throw std::logic_error("a row longer than a verdict's room");
+  if (!loads.header_written) [[unlikely]] {
+    write_first_answer(loads, row);
+    return;
+  }
   WriterState& state = loads.writer_state;
   // Only a row of a table with limits, or held for a picture or the
   // closing line, needs its verdict, its x and its reach: any other goes

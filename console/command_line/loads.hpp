@@ -27,7 +27,6 @@
 // once with status 1.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
@@ -54,7 +53,8 @@ struct LoadStream {
   RowValues line_values;  // the command line's values over the saved load's
   // The load taken last: its entries then its costs, in the order of the
   // program's values, and which of them were given (by an option, a column
-  // or the saved load); a cost not given is the program's default.
+  // or the saved load); a cost not given is the program's default. A value
+  // not given is never read.
   std::array<float, most_values> values{};
   std::array<bool, most_values> given{};
   std::array<bool, most_values> limit_values{};  // the values that are limits, found once
@@ -67,6 +67,8 @@ struct LoadStream {
   LadderWalk walk;                                  // a ladder's combinations
   std::array<bool, most_load_entries> overflows{};  // each entry of the load taken last
   bool walking = false;                             // a ladder walks over the load taken last
+  bool batch_rows = false;                          // a batch without ladders: each load is a row of it
+  bool line_gives_none = false;                     // a batch: the command line and the saved load give no value
   bool taken = false;                               // one load: it was taken
   bool header_written = false;
   bool any_fault = false;
@@ -97,8 +99,15 @@ void start_table(LoadStream& loads, const Table& table);
 // load of the command line is the fault stop.
 bool next_load(LoadStream& loads);
 
+// The size of each row of the table, row_size(loads.table), found once: a
+// logic_error where a verdict's row cannot hold it.
+std::size_t checked_row_size(const LoadStream& loads);
+
+// A row shorter than its table's: a logic_error.
+[[noreturn]] void refuse_short_row();
+
 // The row of the load taken last: its entries and results, in the columns'
-// order, after a batch row's kept fields.
+// order, after a batch row's kept fields; checked_row_size's values.
 void write_answer(LoadStream& loads, std::span<const float> row);
 
 // The load taken last faulted: for one load the fault stop, which ends the
@@ -113,10 +122,13 @@ int close_loads(LoadStream& loads);
 // arithmetic fault; then the exit status.
 template <typename RowOf>
 int answer_each_load(LoadStream& loads, RowOf&& row_of) {
+  const std::size_t size = checked_row_size(loads);
   while (next_load(loads)) {
     try {
       const auto row = row_of(static_cast<const LoadStream&>(loads));
-      write_answer(loads, std::span<const float>(row.data(), std::min(row.size(), row_size(loads.table))));
+      if (row.size() < size) [[unlikely]]
+        refuse_short_row();
+      write_answer(loads, std::span<const float>(row.data(), size));
     } catch (const ArithmeticFault& fault) {
       load_faulted(loads, fault.kind);
     }

@@ -71,12 +71,21 @@ std::string_view decimal(long long count, std::array<char, 24>& digits) {
 void count_rows_written(Output& output, std::size_t written, bool failed) {
   std::size_t last_end = 0;
   bool ended = false;
-  for (std::size_t i = 0; i < output.ends_held; ++i) {
-    const std::size_t end = output.row_ends[i] >> 1;
-    if (end > written) break;
-    last_end = end;
+  const std::size_t held = output.ends_held;
+  if (held > 0 && (output.row_ends[held - 1] >> 1) <= written) {
+    // The ends come in order: the last within what was written, as nearly
+    // always, every one is, and the rows are the ends but the headers.
+    last_end = output.row_ends[held - 1] >> 1;
     ended = true;
-    output.rows_written += output.row_ends[i] & 1;
+    output.rows_written += static_cast<long long>(held - output.headers_held);
+  } else {
+    for (std::size_t i = 0; i < held; ++i) {
+      const std::size_t end = output.row_ends[i] >> 1;
+      if (end > written) break;
+      last_end = end;
+      ended = true;
+      output.rows_written += output.row_ends[i] & 1;
+    }
   }
   // Past the last end: the row begun, with what of it went out before.
   output.begun_written = (ended ? 0 : output.begun_written) + written - last_end;
@@ -141,15 +150,19 @@ int write_front(Output& output, std::size_t size, OnFailure on_failure) {
   std::memmove(output.block.get(), output.block.get() + size, output.used - size);
   output.used -= size;
   // Every row end held lies within what was written.
-  output.whole_end = 0;
   output.ends_held = 0;
+  output.headers_held = 0;
   return error;
 }
 
 void note_end(Output& output, bool row) {
-  output.whole_end = output.used;
   output.row_ends[output.ends_held++] = static_cast<std::uint32_t>(output.used * 2 + (row ? 1 : 0));
-  if (output.row_at_a_time || output.ends_held == most_row_ends) flush_output(output);
+  if (output.ends_held >= output.ends_room) flush_output(output);
+}
+
+// The block's bytes up to the end of its last whole row.
+std::size_t whole_end(const Output& output) {
+  return output.ends_held == 0 ? 0 : output.row_ends[output.ends_held - 1] >> 1;
 }
 
 }  // namespace
@@ -163,7 +176,7 @@ void open_output(Output& output, std::string_view program_name) {
 
 void write_in_rows(Output& output) {
   output.in_rows = true;
-  output.row_at_a_time = output.unbuffered;
+  output.ends_room = output.unbuffered ? 1 : most_row_ends;
   const WaitingWrites waiting = waiting_writes(STDOUT_FILENO);
   output.piece_size = waiting.piece_size;
   output.pieces_whole_or_nothing = waiting.whole_or_nothing;
@@ -173,12 +186,15 @@ void write_in_rows(Output& output) {
 
 void end_row(Output& output) { note_end(output, true); }
 
-void end_header(Output& output) { note_end(output, false); }
+void end_header(Output& output) {
+  ++output.headers_held;
+  note_end(output, false);
+}
 
 void write_output_through(Output& output, std::string_view text) {
   // A table writes its whole rows and keeps the row begun; anything else, all of it.
-  if (output.used + text.size() > output_block_size && output.whole_end > 0) {
-    write_front(output, output.whole_end, OnFailure::exit);
+  if (output.used + text.size() > output_block_size && whole_end(output) > 0) {
+    write_front(output, whole_end(output), OnFailure::exit);
   }
   if (output.used + text.size() > output_block_size) flush_output(output);
   if (text.size() >= output_block_size) {
@@ -206,7 +222,7 @@ void flush_output(Output& output) {
 
 void flush_output_quietly(Output& output) {
   if (output.block == nullptr) return;
-  write_front(output, output.in_rows ? output.whole_end : output.used, OnFailure::go_on);
+  write_front(output, output.in_rows ? whole_end(output) : output.used, OnFailure::go_on);
 }
 
 void report(Output& output, std::string_view message) {

@@ -49,13 +49,13 @@ struct Output {
 
   // A table's rows (write_in_rows).
   bool in_rows = false;
-  bool row_at_a_time = false;                 // a terminal: each row written when it is whole
+  std::size_t ends_room = 0;                  // the row ends held before the block is written: 1 at a terminal
   std::size_t piece_size = 0;                 // a pipe or a terminal: the most a write takes, else 0
   bool pieces_whole_or_nothing = false;       // a pipe: a piece is written with no signal held
-  std::size_t whole_end = 0;                  // the block's bytes up to the end of its last whole row
   std::unique_ptr<std::uint32_t[]> row_ends;  // in the block: each end × 2, + 1 for a row (not a header)
   std::size_t ends_held = 0;
-  long long rows_written = 0;  // rows written whole so far
+  std::size_t headers_held = 0;  // of the ends held, those of a header
+  long long rows_written = 0;    // rows written whole so far
   // The bytes of the row begun that are written already: a row longer than
   // the block goes out in pieces, and a failure takes a file back over them too.
   std::size_t begun_written = 0;

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The standard streams at their edges: a batch ended by a signal, a file
-// size limit and a full disk leave whole rows; pipes left non-blocking are
-// waited on; an input that cannot be read, --help and --version that cannot
-// be written and a usage error with standard error closed end with their
-// statuses; comments and blank lines of any length are skipped in a batch.
+// size limit and a full disk leave whole rows, and at a terminal each row
+// shows once it is whole; pipes left non-blocking are waited on; an input
+// that cannot be read, --help and --version that cannot be written and a
+// usage error with standard error closed end with their statuses; comments
+// and blank lines of any length are skipped in a batch.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "support/exec_command.hpp"
 #include "support/run_program.hpp"
 #include "support/temporary_folder.hpp"
+#include "support/terminal_session.hpp"
 
 namespace {
 
@@ -291,6 +293,26 @@ TEST(WholeRows, AFileSizeLimitIsAFailedWriteAfterWholeRows) {
 // A row longer than the output's block (a kept cell of 70 KB) goes out in
 // pieces: a limit before it, inside it or after it leaves the file at the
 // end of the last whole row, and the message counts them.
+// At a terminal each row goes out once it is whole: it shows before the
+// next line is typed (the header with the first, which the first line makes
+// known), and the batch ends at the end of input.
+TEST(WholeRows, AtATerminalEachRowShowsBeforeTheNextLineIsTyped) {
+  const RowShape shape = row_shape("csv");
+  const std::string row = shape.row.substr(0, shape.row.size() - 1);
+  test_support::TerminalSession session = test_support::start_on_terminal(game_weight + " --batch --format=csv");
+  for (int line = 0; line < 3; ++line) {
+    SCOPED_TRACE(line);
+    test_support::type_keys(session, "150 3000\n");
+    ASSERT_TRUE(test_support::read_until(session, row).has_value()) << session.screen_bytes;
+  }
+  test_support::type_keys(session, "\x04");
+  const int status = test_support::wait_for_exit(session);
+  const std::string shown = session.screen_bytes;
+  test_support::close_session(session);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_NE(shown.find(shape.header.substr(0, shape.header.size() - 1)), std::string::npos) << shown;
+}
+
 TEST(WholeRows, ARowLongerThanTheBlockIsWholeOrGone) {
   std::string batch = "name,weight,velocity\n";
   for (int i = 0; i < 40; ++i) batch += "short,150,3000\n";
