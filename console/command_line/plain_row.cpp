@@ -83,7 +83,10 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
   const auto take = [&](const char* end) {
     const char* begin = field_begin;
     // The blanks around it trimmed: spaces, as a tab stopped the scan.
-    if (begin < end && (*begin == ' ' || *begin == '#' || end[-1] == ' ')) [[unlikely]] {
+    // (Each byte read is the line's: an empty field's first is its end, the
+    // byte before a field's end is the delimiter before it, and the first
+    // field is led by a letter or a digit.)
+    if (*begin == ' ' || *begin == '#' || end[-1] == ' ') [[unlikely]] {
       echo = false;
       while (begin < end && *begin == ' ') ++begin;
       while (end > begin && end[-1] == ' ') --end;
