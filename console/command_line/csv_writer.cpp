@@ -244,6 +244,16 @@ constexpr CsvKind csv_kind(Shown shown) {
   return most;
 }
 
+// The row where the block has not the room for it in place: gathered
+// apart, then written. Off a row's path: nearly every row has the room.
+[[gnu::cold, gnu::noinline]] void write_row_apart(Output& output, const CsvCells& cells, std::span<const float> values,
+                                                  KnownTexts known, const KeptFields& kept, bool from_line,
+                                                  std::size_t most) {
+  const std::unique_ptr<char[]> apart(new char[most]);
+  const auto size = static_cast<std::size_t>(put_row(apart.get(), cells, values, known, kept, from_line) - apart.get());
+  write_output(output, {apart.get(), size});
+}
+
 void write_csv_row(Output& output, const Table& table, std::span<const float> values, WriterState& state,
                    const KeptFields& kept) {
   if (!state.csv_cells.found) [[unlikely]]
@@ -252,18 +262,11 @@ void write_csv_row(Output& output, const Table& table, std::span<const float> va
   const bool from_line = line_holds_cells(cells, values, state.known);
   const std::size_t most =
       cells.most + (from_line ? state.known.line_fields.size() + 1 : most_kept_row_characters(kept));
-  char* room = room_at_end(output, most);
-  // Where the block has not the room for the row in place: gathered apart, then written.
-  std::unique_ptr<char[]> apart;
-  if (room == nullptr) [[unlikely]] {
-    apart.reset(new char[most]);
-    room = apart.get();
-  }
-  const auto size = static_cast<std::size_t>(put_row(room, cells, values, state.known, kept, from_line) - room);
-  if (apart == nullptr) [[likely]] {
-    take_room(output, size);
+  char* const room = room_at_end(output, most);
+  if (room != nullptr) [[likely]] {
+    take_room(output, static_cast<std::size_t>(put_row(room, cells, values, state.known, kept, from_line) - room));
   } else {
-    write_output(output, {room, size});
+    write_row_apart(output, cells, values, state.known, kept, from_line, most);
   }
   end_row(output);
 }
