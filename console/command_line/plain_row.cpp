@@ -53,6 +53,26 @@ namespace console {
   return plan;
 }
 
+namespace {
+
+// The first stop of the block at `at`, of `halves` its stops, that is no
+// byte above ASCII, or null where it has none; `high` set where it has such a byte before it.
+[[gnu::cold]] const char* first_stop_not_above_ascii(const char* at, const std::array<std::uint64_t, 2>& halves,
+                                                     bool& high) {
+  for (std::size_t half = 0; half < 2; ++half) {
+    for (std::uint64_t stops = halves[half]; stops != 0;) {
+      const std::size_t place = first_byte_place(stops);
+      const char* const stop = at + 8 * half + place;
+      if (static_cast<unsigned char>(*stop) < 0x80) return stop;
+      high = true;
+      stops = without_byte(stops, place);
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowValues& row,
                          std::span<std::string_view> kept) {
   constexpr PlainLine none{std::string_view::npos, false};
@@ -145,28 +165,24 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
       kind = plan.kinds[field];
     }
     if (kind == PlainField::beyond) return none;
+    // Any other field: its bytes scanned a block at a time for the stops,
+    // found in two halves of eight, as most blocks have none.
     const char* end = nullptr;
-    // Any other field: its bytes scanned a block at a time for the stops.
-    // Its first stop found in each half of eight, as most have none.
-    for (const char* block = field_begin; end == nullptr; block += line_block_size) {
+    for (const char* block = field_begin;; block += line_block_size) {
       if (block >= scan_end) return none;
       const auto count = static_cast<std::size_t>(scan_end - block);
       const std::array<std::uint64_t, 2> halves =
           count >= line_block_size ? line_stop_bytes_in(block) : line_stop_bytes_in_tail(block, count);
-      for (std::size_t half = 0; half < 2 && end == nullptr; ++half) {
-        for (std::uint64_t stops = halves[half]; stops != 0;) {
-          const std::size_t place = first_byte_place(stops);
-          const char* const at = block + 8 * half + place;
-          if (*at == ',' || *at == '\n') {
-            end = at;
-            break;
-          }
-          if (static_cast<unsigned char>(*at) < 0x80) return none;
-          high = true;
-          stops = without_byte(stops, place);
-        }
-      }
+      const std::uint64_t low = halves[0];
+      const std::uint64_t high_half = halves[1];
+      if ((low | high_half) == 0) continue;
+      end = block + (low != 0 ? first_byte_place(low) : 8 + first_byte_place(high_half));
+      if (static_cast<unsigned char>(*end) < 0x80) break;
+      end = first_stop_not_above_ascii(block, halves, high);
+      if (end != nullptr) break;
     }
+    // A field ends at a comma, the line at the LF; any other stop is no such row's.
+    if (*end != ',' && *end != '\n') return none;
     if (!take(end)) return none;
     if (*end == '\n') return field == plan.fields ? ended(end) : none;
     field_begin = end + 1;
