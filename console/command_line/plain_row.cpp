@@ -133,6 +133,8 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
   // The row taken, its line ending at `end`.
   const auto ended = [&](const char* end) {
     const auto length = static_cast<std::size_t>(end - line);
+    // Within the scan, never npos: the caller's check of it folds away.
+    if (length > longest_entry) __builtin_unreachable();
     row.line_fields =
         echo && row.shortest_count == plan.entry_fields ? std::string_view(line, length) : std::string_view();
     return PlainLine{length, !high};
