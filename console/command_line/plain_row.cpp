@@ -148,7 +148,8 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
       const NumberField number = parse_number_field_noting_shortest(field_begin, word_at(field_begin));
       const char* const at = field_begin + number.length;
       const char stop = *at;
-      if (number.length == 0 || (stop != ',' && stop != '\n')) break;
+      if (stop != ',' && stop != '\n') break;
+      // An empty field or a point alone, no number: no such row's, as take finds.
       if (number.read.entry.status != NumberEntryStatus::number) return none;
       const unsigned char entry = plan.entries[field++];
       const float value = number.read.entry.value;
