@@ -57,7 +57,7 @@ namespace {
 
 // The first stop of the block at `at`, of `halves` its stops, that is no
 // byte above ASCII, or null where it has none; `high` set where it has such a byte before it.
-[[gnu::cold]] const char* first_stop_not_above_ascii(const char* at, const std::array<std::uint64_t, 2>& halves,
+[[gnu::noinline, gnu::cold]] const char* first_stop_not_above_ascii(const char* at, const std::array<std::uint64_t, 2>& halves,
                                                      bool& high) {
   for (std::size_t half = 0; half < 2; ++half) {
     for (std::uint64_t stops = halves[half]; stops != 0;) {
