@@ -57,8 +57,9 @@ namespace {
 
 // The first stop of the block at `at`, of `halves` its stops, that is no
 // byte above ASCII, or null where it has none; `high` set where it has such a byte before it.
-[[gnu::noinline, gnu::cold]] const char* first_stop_not_above_ascii(const char* at, const std::array<std::uint64_t, 2>& halves,
-                                                     bool& high) {
+[[gnu::noinline, gnu::cold]] const char* first_stop_not_above_ascii(const char* at,
+                                                                    const std::array<std::uint64_t, 2>& halves,
+                                                                    bool& high) {
   for (std::size_t half = 0; half < 2; ++half) {
     for (std::uint64_t stops = halves[half]; stops != 0;) {
       const std::size_t place = first_byte_place(stops);
@@ -90,7 +91,9 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
   }
   row.values = {};
   row.given = {};
-  row.refusal.clear();
+  // Cleared only where a refused row left one: a test, no store.
+  if (!row.refusal.empty()) [[unlikely]]
+    row.refusal.clear();
   row.overflow = false;
   row.shortest_count = 0;
   std::size_t field = 0;
