@@ -56,16 +56,14 @@ namespace console {
 namespace {
 
 // The first stop of the block at `at`, of `halves` its stops, that is no
-// byte above ASCII, or null where it has none; `high` set where it has such a byte before it.
+// byte above ASCII, or null where it has none.
 [[gnu::noinline, gnu::cold]] const char* first_stop_not_above_ascii(const char* at,
-                                                                    const std::array<std::uint64_t, 2>& halves,
-                                                                    bool& high) {
+                                                                    const std::array<std::uint64_t, 2>& halves) {
   for (std::size_t half = 0; half < 2; ++half) {
     for (std::uint64_t stops = halves[half]; stops != 0;) {
       const std::size_t place = first_byte_place(stops);
       const char* const stop = at + 8 * half + place;
       if (static_cast<unsigned char>(*stop) < 0x80) return stop;
-      high = true;
       stops = without_byte(stops, place);
     }
   }
@@ -175,8 +173,9 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
     // found in two halves of eight, as most blocks have none.
     const char* end = nullptr;
     for (const char* block = field_begin;; block += line_block_size) {
-      if (block >= scan_end) return none;
-      const auto count = static_cast<std::size_t>(scan_end - block);
+      const std::ptrdiff_t left = scan_end - block;
+      if (left <= 0) return none;
+      const auto count = static_cast<std::size_t>(left);
       const std::array<std::uint64_t, 2> halves =
           count >= line_block_size ? line_stop_bytes_in(block) : line_stop_bytes_in_tail(block, count);
       const std::uint64_t low = halves[0];
@@ -184,7 +183,9 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
       if ((low | high_half) == 0) continue;
       end = block + (low != 0 ? first_byte_place(low) : 8 + first_byte_place(high_half));
       if (static_cast<unsigned char>(*end) < 0x80) break;
-      end = first_stop_not_above_ascii(block, halves, high);
+      // The block's first stop is above ASCII, and before the field's end.
+      high = true;
+      end = first_stop_not_above_ascii(block, halves);
       if (end != nullptr) break;
     }
     // A field ends at a comma, the line at the LF; any other stop is no such row's.
