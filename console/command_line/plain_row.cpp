@@ -188,8 +188,10 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
       end = first_stop_not_above_ascii(block, halves);
       if (end != nullptr) break;
     }
-    // A field ends at a comma, the line at the LF; any other stop is no such row's.
-    if (*end != ',' && *end != '\n') return none;
+    // A field ends at a comma, the line at the LF; any other stop is no such
+    // row's. One bit of a word for each: each stop here, below 0x80, is below 64.
+    constexpr std::uint64_t field_ends = std::uint64_t{1} << ',' | std::uint64_t{1} << '\n';
+    if ((field_ends >> (static_cast<unsigned char>(*end) & 63) & 1) == 0) return none;
     if (!take(end)) return none;
     if (*end == '\n') return field == plan.fields ? ended(end) : none;
     field_begin = end + 1;
