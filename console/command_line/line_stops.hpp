@@ -32,8 +32,10 @@ inline std::uint32_t gathered_bytes(std::uint64_t bytes) {
   LineBlock block;
   std::memcpy(&block, at, line_block_size);
   using SignedBlock = signed char __attribute__((vector_size(16)));
-  const auto low = reinterpret_cast<SignedBlock>(block) <= '\n';
-  const auto hits = low | (block == '"') | (block == ',') | (block == ';');
+  const auto above_controls = reinterpret_cast<SignedBlock>(block) > '\n';
+  const auto others = (block == '"') | (block == ',') | (block == ';');
+  // A stop where the two agree: a control is neither, another is both.
+  const auto hits = above_controls == others;
   std::array<std::uint64_t, 2> halves{};
   std::memcpy(halves.data(), &hits, sizeof halves);
   return halves;

@@ -53,6 +53,25 @@ namespace console {
   return plan;
 }
 
+namespace {
+
+// The first stop of the block at `at`, of `halves` its stops, that is no
+// byte above ASCII, or null where it has none.
+[[gnu::noinline, gnu::cold]] const char* first_stop_not_above_ascii(const char* at,
+                                                                    const std::array<std::uint64_t, 2>& halves) {
+  for (std::size_t half = 0; half < 2; ++half) {
+    for (std::uint64_t stops = halves[half]; stops != 0;) {
+      const std::size_t place = first_byte_place(stops);
+      const char* const stop = at + 8 * half + place;
+      if (static_cast<unsigned char>(*stop) < 0x80) return stop;
+      stops = without_byte(stops, place);
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowValues& row,
                          std::span<std::string_view> kept) {
   constexpr PlainLine none{std::string_view::npos, false};
@@ -70,7 +89,9 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
   }
   row.values = {};
   row.given = {};
-  row.refusal.clear();
+  // Cleared only where a refused row left one: a test, no store.
+  if (!row.refusal.empty()) [[unlikely]]
+    row.refusal.clear();
   row.overflow = false;
   row.shortest_count = 0;
   std::size_t field = 0;
@@ -85,8 +106,10 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
     // The blanks around it trimmed: spaces, as a tab stopped the scan.
     // (Each byte read is the line's: an empty field's first is its end, the
     // byte before a field's end is the delimiter before it, and the first
-    // field is led by a letter or a digit.)
-    if (*begin == ' ' || *begin == '#' || end[-1] == ' ') [[unlikely]] {
+    // field is led by a letter or a digit.) A first byte from ' ' to '#' is
+    // looked for in one comparison, then told apart.
+    const bool led_by_blank_to_hash = static_cast<unsigned char>(*begin - ' ') <= '#' - ' ';
+    if ((led_by_blank_to_hash || end[-1] == ' ') && (*begin == ' ' || *begin == '#' || end[-1] == ' ')) [[unlikely]] {
       echo = false;
       while (begin < end && *begin == ' ') ++begin;
       while (end > begin && end[-1] == ' ') --end;
@@ -113,6 +136,8 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
   // The row taken, its line ending at `end`.
   const auto ended = [&](const char* end) {
     const auto length = static_cast<std::size_t>(end - line);
+    // Within the scan, never npos: the caller's check of it folds away.
+    if (length > longest_entry) __builtin_unreachable();
     row.line_fields =
         echo && row.shortest_count == plan.entry_fields ? std::string_view(line, length) : std::string_view();
     return PlainLine{length, !high};
@@ -126,7 +151,8 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
       const NumberField number = parse_number_field_noting_shortest(field_begin, word_at(field_begin));
       const char* const at = field_begin + number.length;
       const char stop = *at;
-      if (number.length == 0 || (stop != ',' && stop != '\n')) break;
+      if (stop != ',' && stop != '\n') break;
+      // An empty field or a point alone, no number: no such row's, as take finds.
       if (number.read.entry.status != NumberEntryStatus::number) return none;
       const unsigned char entry = plan.entries[field++];
       const float value = number.read.entry.value;
@@ -145,28 +171,29 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
       kind = plan.kinds[field];
     }
     if (kind == PlainField::beyond) return none;
+    // Any other field: its bytes scanned a block at a time for the stops,
+    // found in two halves of eight, as most blocks have none.
     const char* end = nullptr;
-    // Any other field: its bytes scanned a block at a time for the stops.
-    // Its first stop found in each half of eight, as most have none.
-    for (const char* block = field_begin; end == nullptr; block += line_block_size) {
-      if (block >= scan_end) return none;
-      const auto count = static_cast<std::size_t>(scan_end - block);
+    for (const char* block = field_begin;; block += line_block_size) {
+      const std::ptrdiff_t left = scan_end - block;
+      if (left <= 0) return none;
+      const auto count = static_cast<std::size_t>(left);
       const std::array<std::uint64_t, 2> halves =
           count >= line_block_size ? line_stop_bytes_in(block) : line_stop_bytes_in_tail(block, count);
-      for (std::size_t half = 0; half < 2 && end == nullptr; ++half) {
-        for (std::uint64_t stops = halves[half]; stops != 0;) {
-          const std::size_t place = first_byte_place(stops);
-          const char* const at = block + 8 * half + place;
-          if (*at == ',' || *at == '\n') {
-            end = at;
-            break;
-          }
-          if (static_cast<unsigned char>(*at) < 0x80) return none;
-          high = true;
-          stops = without_byte(stops, place);
-        }
-      }
+      const std::uint64_t low = halves[0];
+      const std::uint64_t high_half = halves[1];
+      if ((low | high_half) == 0) continue;
+      end = block + (low != 0 ? first_byte_place(low) : 8 + first_byte_place(high_half));
+      if (static_cast<unsigned char>(*end) < 0x80) break;
+      // The block's first stop is above ASCII, and before the field's end.
+      high = true;
+      end = first_stop_not_above_ascii(block, halves);
+      if (end != nullptr) break;
     }
+    // A field ends at a comma, the line at the LF; any other stop is no such
+    // row's. One bit of a word for each: each stop here, below 0x80, is below 64.
+    constexpr std::uint64_t field_ends = std::uint64_t{1} << ',' | std::uint64_t{1} << '\n';
+    if ((field_ends >> (static_cast<unsigned char>(*end) & 63) & 1) == 0) return none;
     if (!take(end)) return none;
     if (*end == '\n') return field == plan.fields ? ended(end) : none;
     field_begin = end + 1;

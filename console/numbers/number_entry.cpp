@@ -439,29 +439,37 @@ NumberField parse_number_field_noting_shortest(const char* begin, std::uint64_t 
     // The byte of the lowest mark, 8 for none; a point there is read from
     // the text (one of the eight bytes).
     const std::size_t point = static_cast<unsigned>(std::countr_zero(marks)) / 8;
+    // Each path sets these, returned at one place so that they stay in registers.
+    NumberEntry entry{NumberEntryStatus::not_a_number, 0.0F};
+    bool shortest = false;
+    std::size_t length = point;
     if (point < 8 && begin[point] == '.') {
-      const std::size_t length = static_cast<unsigned>(std::countr_zero(marks & (marks - 1))) / 8;
-      if (length == 1) return {{{NumberEntryStatus::not_a_number, 0.0F}, false}, length};  // a point alone
-      // The digits above the point moved down into its place, those below
-      // it kept (the mark's bits and below, less a byte: the bytes below
-      // the point), then all moved up to the top, under them zeros.
-      const std::uint64_t below_point = (marks ^ (marks - 1)) >> 8;
-      const std::uint64_t moved = values >> 8;
-      const std::uint64_t digit_values = (((values ^ moved) & below_point) ^ moved) << (8 * (9 - length));
-      // Seven digits at most, below 2^24.
-      const std::uint32_t digits = eight_digits_value(digit_values);
-      const std::size_t decimals = length - 1 - point;
-      const float value = static_cast<float>(digits) / float_powers_of_ten[decimals];
-      const bool shortest = is_shortest_word_decimal(digits, point, decimals, begin[0], begin[length - 1]);
-      return {{{NumberEntryStatus::number, value}, shortest}, length};
+      length = static_cast<unsigned>(std::countr_zero(marks & (marks - 1))) / 8;
+      // A point alone is no number.
+      if (length != 1) {
+        // The digits above the point moved down into its place, those below
+        // it kept (the mark's bits and below, less a byte: the bytes below
+        // the point), then all moved up to the top, under them zeros.
+        const std::uint64_t below_point = (marks ^ (marks - 1)) >> 8;
+        const std::uint64_t moved = values >> 8;
+        const std::uint64_t digit_values = (((values ^ moved) & below_point) ^ moved) << (8 * (9 - length));
+        // Seven digits at most, below 2^24.
+        const std::uint32_t digits = eight_digits_value(digit_values);
+        const std::size_t decimals = length - 1 - point;
+        entry = {NumberEntryStatus::number, static_cast<float>(digits) / float_powers_of_ten[decimals]};
+        shortest = is_shortest_word_decimal(digits, point, decimals, begin[0], begin[length - 1]);
+      }
+    } else if (length != 0) {
+      // A whole number, ended by the lowest mark (an empty field is none).
+      const std::uint32_t digits = eight_digits_value(values << (8 * (8 - length)));
+      if (digits >= exact_below) [[unlikely]] {
+        entry = parse_other_number({begin, length});
+      } else {
+        entry = {NumberEntryStatus::number, static_cast<float>(digits)};
+        shortest = is_shortest_word_whole(digits, length, begin[0]);
+      }
     }
-    // A whole number, ended by the lowest mark.
-    const std::size_t length = point;
-    if (length == 0) return {{{NumberEntryStatus::not_a_number, 0.0F}, false}, length};  // an empty field
-    const std::uint32_t digits = eight_digits_value(values << (8 * (8 - length)));
-    if (digits >= exact_below) return {{parse_other_number({begin, length}), false}, length};
-    const bool shortest = is_shortest_word_whole(digits, length, begin[0]);
-    return {{{NumberEntryStatus::number, static_cast<float>(digits)}, shortest}, length};
+    return {{entry, shortest}, length};
   }
 }
 

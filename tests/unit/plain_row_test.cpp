@@ -100,7 +100,10 @@ TEST(PlainRow, ReadsALineAsTheRecordsReaderAndReadRowWithDo) {
              Case{"a,1,2,3,4\r", false},  // a CR in a field: no number
              Case{"a,1,2,3,", false},     // an empty cost: the option's value
              Case{"a,1,2,3", false},      // a field missing
-             Case{"a,1,2,3,4,", false},   // a field too many, if empty
+             Case{"a,,2,3,4", false},     // an empty entry within the line
+             Case{"a,.,2,3,4", false},    // a point alone
+             Case{"a,1,2,.,4", false},
+             Case{"a,1,2,3,4,", false},  // a field too many, if empty
              Case{"a,1,2,3,4,5", false},
              Case{"a,-1,2,3,4", false},
              Case{"a,1gr,2,3,4", false},
