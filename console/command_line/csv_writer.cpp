@@ -171,6 +171,10 @@ constexpr CsvKind csv_kind(Shown shown) {
       ++cells.leading_entries;
     }
   }
+  const auto first_result = cells.cells.begin() + static_cast<std::ptrdiff_t>(cells.leading_entries);
+  const bool results_fixed = std::all_of(first_result, cells.cells.begin() + static_cast<std::ptrdiff_t>(cells.count),
+                                         [](const CsvCell& cell) { return cell.kind >= CsvKind::two_decimals; });
+  cells.line_entries = cells.leading_entries > 0 && results_fixed ? cells.leading_entries : no_line_entries;
   cells.found = true;
 }
 
@@ -235,6 +239,29 @@ constexpr CsvKind csv_kind(Shown shown) {
   return to;
 }
 
+// A row whose line holds its kept texts and every entry's text, the other
+// cells results (line_entries), in place at `to`, where there is room for
+// `cells.most` and the line's fields and a comma: the line's fields, then
+// each result with a comma before it, then the LF. The end of what it
+// wrote, or null where a result is beyond put_fixed's range.
+[[gnu::always_inline]] inline char* put_line_row(char* to, const CsvCells& cells, std::span<const float> values,
+                                                 std::string_view line_fields) {
+  const CsvCell* cell = cells.cells.data() + cells.line_entries;
+  const CsvCell* const last = cells.cells.data() + cells.count;
+  to = put_text(to, line_fields);
+  *to++ = ',';
+  for (; cell != last; ++cell) {
+    const auto bits = bit_cast<std::uint32_t>(values[cell->place]);
+    if (!fixed_in_range(bits)) [[unlikely]]
+      return nullptr;
+    to = cell->kind == CsvKind::two_decimals ? put_fixed<2>(to, bits) : put_fixed<3>(to, bits);
+    *to++ = ',';
+  }
+  // The LF in place of the last comma.
+  to[-1] = '\n';
+  return to;
+}
+
 // The most characters of a row's kept texts.
 [[gnu::always_inline]] inline std::size_t most_kept_row_characters(const KeptFields& kept) {
   std::size_t most = 0;
@@ -260,6 +287,16 @@ void write_csv_row(Output& output, const Table& table, std::span<const float> va
     find_cells(table, state, state.csv_cells);
   const CsvCells& cells = state.csv_cells;
   const bool from_line = line_holds_cells(cells, values, state.known);
+  if (from_line && state.known.values.size() == cells.line_entries) [[likely]] {
+    char* const room = room_at_end(output, cells.most + state.known.line_fields.size() + 1);
+    if (room != nullptr) [[likely]] {
+      if (char* const end = put_line_row(room, cells, values, state.known.line_fields)) [[likely]] {
+        take_room(output, static_cast<std::size_t>(end - room));
+        end_row(output);
+        return;
+      }
+    }
+  }
   const std::size_t most =
       cells.most + (from_line ? state.known.line_fields.size() + 1 : most_kept_row_characters(kept));
   char* const room = room_at_end(output, most);
