@@ -291,8 +291,7 @@ void write_csv_row(Output& output, const Table& table, std::span<const float> va
     char* const room = room_at_end(output, cells.most + state.known.line_fields.size() + 1);
     if (room != nullptr) [[likely]] {
       if (char* const end = put_line_row(room, cells, values, state.known.line_fields)) [[likely]] {
-        take_room(output, static_cast<std::size_t>(end - room));
-        end_row(output);
+        take_row(output, static_cast<std::size_t>(end - room));
         return;
       }
     }
