@@ -132,8 +132,8 @@ constexpr CsvKind csv_kind(Shown shown) {
 
 // A cell's text, as value_text writes it, the decimals its kind's value. An
 // entry's known text is tried first at `next`, then moved past: the known
-// texts come in their fields' order, most often the entries' own. Any known
-// text of the value is its shortest text, whichever is found.
+// texts come in their fields' order, most often the entries' own. Else its
+// shortest text is written: any other known text of the value is that text.
 [[gnu::always_inline]] inline std::string_view cell_text(CsvKind kind, float value, ShortestText& shortest,
                                                          FixedText& fixed, KnownTexts known, std::size_t& next) {
   if (kind >= CsvKind::two_decimals) [[likely]]
@@ -142,7 +142,7 @@ constexpr CsvKind csv_kind(Shown shown) {
     if (next < known.texts.size() && bit_cast<std::uint32_t>(known.values[next]) == bit_cast<std::uint32_t>(value) &&
         !known.texts[next].empty())
       return known.texts[next++];
-    return entry_text(value, shortest, known);
+    return write_shortest(value, shortest);
   }
   return value != 0.0F ? "true" : "false";
 }
