@@ -174,7 +174,12 @@ constexpr CsvKind csv_kind(Shown shown) {
   const auto first_result = cells.cells.begin() + static_cast<std::ptrdiff_t>(cells.leading_entries);
   const bool results_fixed = std::all_of(first_result, cells.cells.begin() + static_cast<std::ptrdiff_t>(cells.count),
                                          [](const CsvCell& cell) { return cell.kind >= CsvKind::two_decimals; });
-  cells.line_entries = cells.leading_entries > 0 && results_fixed ? cells.leading_entries : no_line_entries;
+  // The leading entries' values first in the row, in order, as a line row's are compared.
+  bool entries_in_place = true;
+  for (std::size_t i = 0; i < cells.leading_entries; ++i)
+    entries_in_place = entries_in_place && cells.cells[i].place == i;
+  cells.line_entries =
+      cells.leading_entries > 0 && results_fixed && entries_in_place ? cells.leading_entries : no_line_entries;
   cells.found = true;
 }
 
@@ -239,6 +244,31 @@ constexpr CsvKind csv_kind(Shown shown) {
   return to;
 }
 
+// Bits of `count` floats from `at`, in one word for one or two.
+[[gnu::always_inline]] inline std::uint64_t float_bits(const float* at, std::size_t count) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, at, count * sizeof(float));
+  return bits;
+}
+
+// Whether the row's first values are `known`, bit for bit: up to four in
+// two words, where a loop would test each.
+[[gnu::always_inline]] inline bool same_first_values(std::span<const float> values, std::span<const float> known) {
+  const float* const row = values.data();
+  const float* const line = known.data();
+  switch (known.size()) {
+    case 1: return float_bits(row, 1) == float_bits(line, 1);
+    case 2: return float_bits(row, 2) == float_bits(line, 2);
+    case 3:
+      return ((float_bits(row, 2) ^ float_bits(line, 2)) | (float_bits(row + 2, 1) ^ float_bits(line + 2, 1))) == 0;
+    case 4:
+      return ((float_bits(row, 2) ^ float_bits(line, 2)) | (float_bits(row + 2, 2) ^ float_bits(line + 2, 2))) == 0;
+    default:
+      return std::equal(known.begin(), known.end(), values.begin(),
+                        [](float a, float b) { return bit_cast<std::uint32_t>(a) == bit_cast<std::uint32_t>(b); });
+  }
+}
+
 // A row whose line holds its kept texts and every entry's text, the other
 // cells results (line_entries), in place at `to`, where there is room for
 // `cells.most` and the line's fields and a comma: the line's fields, then
@@ -286,8 +316,8 @@ void write_csv_row(Output& output, const Table& table, std::span<const float> va
   if (!state.csv_cells.found) [[unlikely]]
     find_cells(table, state, state.csv_cells);
   const CsvCells& cells = state.csv_cells;
-  const bool from_line = line_holds_cells(cells, values, state.known);
-  if (from_line && state.known.values.size() == cells.line_entries) [[likely]] {
+  if (state.known.values.size() == cells.line_entries && !state.known.line_fields.empty() &&
+      same_first_values(values, state.known.values)) [[likely]] {
     char* const room = room_at_end(output, cells.most + state.known.line_fields.size() + 1);
     if (room != nullptr) [[likely]] {
       if (char* const end = put_line_row(room, cells, values, state.known.line_fields)) [[likely]] {
@@ -296,6 +326,7 @@ void write_csv_row(Output& output, const Table& table, std::span<const float> va
       }
     }
   }
+  const bool from_line = line_holds_cells(cells, values, state.known);
   const std::size_t most =
       cells.most + (from_line ? state.known.line_fields.size() + 1 : most_kept_row_characters(kept));
   char* const room = room_at_end(output, most);
