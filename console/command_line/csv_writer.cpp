@@ -198,9 +198,10 @@ constexpr CsvKind csv_kind(Shown shown) {
 
 // The row in place at `to`, where there is room for `cells.most` and the
 // kept texts' most_kept_characters (or, `from_line`, the line's fields and
-// a delimiter); the end of what it wrote.
-[[gnu::always_inline]] inline char* put_row(char* to, const CsvCells& cells, std::span<const float> values,
-                                            KnownTexts known, const KeptFields& kept, bool from_line) {
+// a delimiter); the end of what it wrote. Cell by cell, for the rows
+// that are not of line_entries entries: out of line, one copy for its callers.
+[[gnu::noinline]] char* put_row(char* to, const CsvCells& cells, std::span<const float> values, KnownTexts known,
+                                const KeptFields& kept, bool from_line) {
   // Held apart from the row's characters, which could alias them to the compiler.
   const char delimiter = cells.delimiter;
   const CsvCell* cell = cells.cells.data();
@@ -269,17 +270,12 @@ constexpr CsvKind csv_kind(Shown shown) {
   }
 }
 
-// A row whose line holds its kept texts and every entry's text, the other
-// cells results (line_entries), in place at `to`, where there is room for
-// `cells.most` and the line's fields and a comma: the line's fields, then
-// each result with a comma before it, then the LF. The end of what it
-// wrote, or null where a result is beyond put_fixed's range.
-[[gnu::always_inline]] inline char* put_line_row(char* to, const CsvCells& cells, std::span<const float> values,
-                                                 std::string_view line_fields) {
+// The results of a row of line_entries entries, at `to`, each with a comma
+// before it, then the LF in place of the last comma: the end of what was
+// written, or null where a result is beyond put_fixed's range.
+[[gnu::always_inline]] inline char* put_results(char* to, const CsvCells& cells, std::span<const float> values) {
   const CsvCell* cell = cells.cells.data() + cells.line_entries;
   const CsvCell* const last = cells.cells.data() + cells.count;
-  to = put_text(to, line_fields);
-  *to++ = ',';
   for (; cell != last; ++cell) {
     const auto bits = bit_cast<std::uint32_t>(values[cell->place]);
     if (!fixed_in_range(bits)) [[unlikely]]
@@ -287,8 +283,33 @@ constexpr CsvKind csv_kind(Shown shown) {
     to = cell->kind == CsvKind::two_decimals ? put_fixed<2>(to, bits) : put_fixed<3>(to, bits);
     *to++ = ',';
   }
-  // The LF in place of the last comma.
   to[-1] = '\n';
+  return to;
+}
+
+// The kept texts and the entries of a row of line_entries entries whose
+// line does not hold them, at `to`, each with a comma after it: each
+// entry's known text or its shortest, as cell_text finds them. The end of
+// what it wrote.
+[[gnu::always_inline]] inline char* put_entries(char* to, const CsvCells& cells, std::span<const float> values,
+                                                KnownTexts known, const KeptFields& kept) {
+  if (!kept.names.empty()) {
+    const bool unsplit = kept.values_unsplit;
+    for (const std::string_view text : kept.values) {
+      to = put_csv_text(to, text, unsplit);
+      *to++ = ',';
+    }
+  }
+  ShortestText shortest;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < cells.line_entries; ++i) {
+    const float value = values[i];
+    const bool known_next = next < known.texts.size() &&
+                            bit_cast<std::uint32_t>(known.values[next]) == bit_cast<std::uint32_t>(value) &&
+                            !known.texts[next].empty();
+    to = put_text(to, known_next ? known.texts[next++] : write_shortest(value, shortest));
+    *to++ = ',';
+  }
   return to;
 }
 
@@ -316,22 +337,35 @@ void write_csv_row(Output& output, const Table& table, std::span<const float> va
   if (!state.csv_cells.found) [[unlikely]]
     find_cells(table, state, state.csv_cells);
   const CsvCells& cells = state.csv_cells;
+  // A row of line_entries entries: its line's fields or its kept texts and
+  // entries, then its results.
+  char* room = nullptr;
+  char* to = nullptr;
   if (state.known.values.size() == cells.line_entries && !state.known.line_fields.empty() &&
       same_first_values(values, state.known.values)) [[likely]] {
-    char* const room = room_at_end(output, cells.most + state.known.line_fields.size() + 1);
+    room = room_at_end(output, cells.most + state.known.line_fields.size() + 1);
     if (room != nullptr) [[likely]] {
-      if (char* const end = put_line_row(room, cells, values, state.known.line_fields)) [[likely]] {
-        take_row(output, static_cast<std::size_t>(end - room));
-        return;
-      }
+      to = put_text(room, state.known.line_fields);
+      *to++ = ',';
+    }
+  } else if (cells.line_entries != no_line_entries) {
+    room = room_at_end(output, cells.most + most_kept_row_characters(kept));
+    if (room != nullptr) [[likely]]
+      to = put_entries(room, cells, values, state.known, kept);
+  }
+  if (room != nullptr) [[likely]] {
+    if (char* const end = put_results(to, cells, values)) [[likely]] {
+      take_row(output, static_cast<std::size_t>(end - room));
+      return;
     }
   }
   const bool from_line = line_holds_cells(cells, values, state.known);
   const std::size_t most =
       cells.most + (from_line ? state.known.line_fields.size() + 1 : most_kept_row_characters(kept));
-  char* const room = room_at_end(output, most);
-  if (room != nullptr) [[likely]] {
-    take_room(output, static_cast<std::size_t>(put_row(room, cells, values, state.known, kept, from_line) - room));
+  char* const cells_room = room_at_end(output, most);
+  if (cells_room != nullptr) [[likely]] {
+    take_room(output,
+              static_cast<std::size_t>(put_row(cells_room, cells, values, state.known, kept, from_line) - cells_room));
   } else {
     write_row_apart(output, cells, values, state.known, kept, from_line, most);
   }
