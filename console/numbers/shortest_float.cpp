@@ -314,6 +314,8 @@ std::string_view write_shortest(float value, ShortestText& text) {
     // notation shorter (1e+06).
     char* const begin = write_whole_backwards(end, significand >> -exponent);
     const auto length = static_cast<int>(end - begin);
+    // Scientific notation takes five characters at the least (1e+06).
+    if (length <= 5) return signed_text(begin, end, negative);
     int trailing_zeros = 0;
     while (end[-1 - trailing_zeros] == '0') ++trailing_zeros;  // the first digit is not a zero
     const int significant = length - trailing_zeros;
