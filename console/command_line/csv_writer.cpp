@@ -132,8 +132,8 @@ constexpr CsvKind csv_kind(Shown shown) {
 
 // A cell's text, as value_text writes it, the decimals its kind's value. An
 // entry's known text is tried first at `next`, then moved past: the known
-// texts come in their fields' order, most often the entries' own. Any known
-// text of the value is its shortest text, whichever is found.
+// texts come in their fields' order, most often the entries' own. Else its
+// shortest text is written: any other known text of the value is that text.
 [[gnu::always_inline]] inline std::string_view cell_text(CsvKind kind, float value, ShortestText& shortest,
                                                          FixedText& fixed, KnownTexts known, std::size_t& next) {
   if (kind >= CsvKind::two_decimals) [[likely]]
@@ -142,7 +142,7 @@ constexpr CsvKind csv_kind(Shown shown) {
     if (next < known.texts.size() && bit_cast<std::uint32_t>(known.values[next]) == bit_cast<std::uint32_t>(value) &&
         !known.texts[next].empty())
       return known.texts[next++];
-    return entry_text(value, shortest, known);
+    return write_shortest(value, shortest);
   }
   return value != 0.0F ? "true" : "false";
 }
@@ -171,6 +171,15 @@ constexpr CsvKind csv_kind(Shown shown) {
       ++cells.leading_entries;
     }
   }
+  const auto first_result = cells.cells.begin() + static_cast<std::ptrdiff_t>(cells.leading_entries);
+  const bool results_fixed = std::all_of(first_result, cells.cells.begin() + static_cast<std::ptrdiff_t>(cells.count),
+                                         [](const CsvCell& cell) { return cell.kind >= CsvKind::two_decimals; });
+  // The leading entries' values first in the row, in order, as a line row's are compared.
+  bool entries_in_place = true;
+  for (std::size_t i = 0; i < cells.leading_entries; ++i)
+    entries_in_place = entries_in_place && cells.cells[i].place == i;
+  cells.line_entries =
+      cells.leading_entries > 0 && results_fixed && entries_in_place ? cells.leading_entries : no_line_entries;
   cells.found = true;
 }
 
@@ -189,9 +198,10 @@ constexpr CsvKind csv_kind(Shown shown) {
 
 // The row in place at `to`, where there is room for `cells.most` and the
 // kept texts' most_kept_characters (or, `from_line`, the line's fields and
-// a delimiter); the end of what it wrote.
-[[gnu::always_inline]] inline char* put_row(char* to, const CsvCells& cells, std::span<const float> values,
-                                            KnownTexts known, const KeptFields& kept, bool from_line) {
+// a delimiter); the end of what it wrote. Cell by cell, for the rows
+// that are not of line_entries entries: out of line, one copy for its callers.
+[[gnu::noinline]] char* put_row(char* to, const CsvCells& cells, std::span<const float> values, KnownTexts known,
+                                const KeptFields& kept, bool from_line) {
   // Held apart from the row's characters, which could alias them to the compiler.
   const char delimiter = cells.delimiter;
   const CsvCell* cell = cells.cells.data();
@@ -235,6 +245,74 @@ constexpr CsvKind csv_kind(Shown shown) {
   return to;
 }
 
+// Bits of `count` floats from `at`, in one word for one or two.
+[[gnu::always_inline]] inline std::uint64_t float_bits(const float* at, std::size_t count) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, at, count * sizeof(float));
+  return bits;
+}
+
+// Whether the row's first values are `known`, bit for bit: up to four in
+// two words, where a loop would test each.
+[[gnu::always_inline]] inline bool same_first_values(std::span<const float> values, std::span<const float> known) {
+  const float* const row = values.data();
+  const float* const line = known.data();
+  switch (known.size()) {
+    case 1: return float_bits(row, 1) == float_bits(line, 1);
+    case 2: return float_bits(row, 2) == float_bits(line, 2);
+    case 3:
+      return ((float_bits(row, 2) ^ float_bits(line, 2)) | (float_bits(row + 2, 1) ^ float_bits(line + 2, 1))) == 0;
+    case 4:
+      return ((float_bits(row, 2) ^ float_bits(line, 2)) | (float_bits(row + 2, 2) ^ float_bits(line + 2, 2))) == 0;
+    default:
+      return std::equal(known.begin(), known.end(), values.begin(),
+                        [](float a, float b) { return bit_cast<std::uint32_t>(a) == bit_cast<std::uint32_t>(b); });
+  }
+}
+
+// The results of a row of line_entries entries, at `to`, each with a comma
+// before it, then the LF in place of the last comma: the end of what was
+// written, or null where a result is beyond put_fixed's range.
+[[gnu::always_inline]] inline char* put_results(char* to, const CsvCells& cells, std::span<const float> values) {
+  const CsvCell* cell = cells.cells.data() + cells.line_entries;
+  const CsvCell* const last = cells.cells.data() + cells.count;
+  for (; cell != last; ++cell) {
+    const auto bits = bit_cast<std::uint32_t>(values[cell->place]);
+    if (!fixed_in_range(bits)) [[unlikely]]
+      return nullptr;
+    to = cell->kind == CsvKind::two_decimals ? put_fixed<2>(to, bits) : put_fixed<3>(to, bits);
+    *to++ = ',';
+  }
+  to[-1] = '\n';
+  return to;
+}
+
+// The kept texts and the entries of a row of line_entries entries whose
+// line does not hold them, at `to`, each with a comma after it: each
+// entry's known text or its shortest, as cell_text finds them. The end of
+// what it wrote.
+[[gnu::always_inline]] inline char* put_entries(char* to, const CsvCells& cells, std::span<const float> values,
+                                                KnownTexts known, const KeptFields& kept) {
+  if (!kept.names.empty()) {
+    const bool unsplit = kept.values_unsplit;
+    for (const std::string_view text : kept.values) {
+      to = put_csv_text(to, text, unsplit);
+      *to++ = ',';
+    }
+  }
+  ShortestText shortest;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < cells.line_entries; ++i) {
+    const float value = values[i];
+    const bool known_next = next < known.texts.size() &&
+                            bit_cast<std::uint32_t>(known.values[next]) == bit_cast<std::uint32_t>(value) &&
+                            !known.texts[next].empty();
+    to = put_text(to, known_next ? known.texts[next++] : write_shortest(value, shortest));
+    *to++ = ',';
+  }
+  return to;
+}
+
 // The most characters of a row's kept texts.
 [[gnu::always_inline]] inline std::size_t most_kept_row_characters(const KeptFields& kept) {
   std::size_t most = 0;
@@ -259,12 +337,35 @@ void write_csv_row(Output& output, const Table& table, std::span<const float> va
   if (!state.csv_cells.found) [[unlikely]]
     find_cells(table, state, state.csv_cells);
   const CsvCells& cells = state.csv_cells;
+  // A row of line_entries entries: its line's fields or its kept texts and
+  // entries, then its results.
+  char* room = nullptr;
+  char* to = nullptr;
+  if (state.known.values.size() == cells.line_entries && !state.known.line_fields.empty() &&
+      same_first_values(values, state.known.values)) [[likely]] {
+    room = room_at_end(output, cells.most + state.known.line_fields.size() + 1);
+    if (room != nullptr) [[likely]] {
+      to = put_text(room, state.known.line_fields);
+      *to++ = ',';
+    }
+  } else if (cells.line_entries != no_line_entries) {
+    room = room_at_end(output, cells.most + most_kept_row_characters(kept));
+    if (room != nullptr) [[likely]]
+      to = put_entries(room, cells, values, state.known, kept);
+  }
+  if (room != nullptr) [[likely]] {
+    if (char* const end = put_results(to, cells, values)) [[likely]] {
+      take_row(output, static_cast<std::size_t>(end - room));
+      return;
+    }
+  }
   const bool from_line = line_holds_cells(cells, values, state.known);
   const std::size_t most =
       cells.most + (from_line ? state.known.line_fields.size() + 1 : most_kept_row_characters(kept));
-  char* const room = room_at_end(output, most);
-  if (room != nullptr) [[likely]] {
-    take_room(output, static_cast<std::size_t>(put_row(room, cells, values, state.known, kept, from_line) - room));
+  char* const cells_room = room_at_end(output, most);
+  if (cells_room != nullptr) [[likely]] {
+    take_room(output,
+              static_cast<std::size_t>(put_row(cells_room, cells, values, state.known, kept, from_line) - cells_room));
   } else {
     write_row_apart(output, cells, values, state.known, kept, from_line, most);
   }

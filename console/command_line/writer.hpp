@@ -45,6 +45,8 @@ struct CsvCell {
   CsvKind kind = CsvKind::entry;
 };
 
+inline constexpr std::size_t no_line_entries = SIZE_MAX;
+
 // The cells of a table's csv row, found once (the columns shown, then the
 // count columns), with the delimiter and the most characters they take,
 // where each row would test every column again. Room for any row a load
@@ -58,6 +60,10 @@ struct CsvCells {
   // The cells from the first that show an entry's text, with commas
   // between: a row's line that holds them (KnownTexts) is copied whole.
   std::size_t leading_entries = 0;
+  // The leading entries where every other cell is a result (two or three
+  // decimals), else no_line_entries: a row whose line holds as many texts
+  // is its line's fields and its results.
+  std::size_t line_entries = no_line_entries;
   bool found = false;
 };
 

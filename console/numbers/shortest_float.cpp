@@ -290,15 +290,41 @@ char* write_whole(char* at, uint128 whole) {
   return {begin, static_cast<std::size_t>(end - begin)};
 }
 
+// The value's fields, as write_shortest takes them apart.
+struct FloatFields {
+  bool negative;
+  std::uint32_t fraction;
+  std::uint32_t significand;
+  int exponent;
+};
+
+[[gnu::always_inline]] inline FloatFields fields_of(float value) {
+  const auto bits = bit_cast<std::uint32_t>(value);
+  const auto field = static_cast<int>((bits >> 23) & 0xFF);
+  const std::uint32_t fraction = bits & 0x7FFFFF;
+  return {(bits >> 31) != 0, fraction, field == 0 ? fraction : fraction | 0x800000U, (field == 0 ? 1 : field) - 150};
+}
+
+// Whether the value is a whole number below 2^24, which needs no search.
+[[gnu::always_inline]] inline bool is_small_whole(const FloatFields& f) {
+  return f.exponent >= -23 && f.exponent <= 0 && (f.significand & ((1U << -f.exponent) - 1)) == 0;
+}
+
+// The shortest text by a search, its fields taken apart again: out of
+// line, so that the common texts' path keeps few registers.
+[[gnu::noinline]] std::string_view write_searched_value(float value, ShortestText& text) {
+  const FloatFields f = fields_of(value);
+  return write_searched(f.negative, f.significand, f.exponent, is_small_whole(f), text);
+}
+
 }  // namespace
 
 std::string_view write_shortest(float value, ShortestText& text) {
-  const auto bits = bit_cast<std::uint32_t>(value);
-  const bool negative = (bits >> 31) != 0;
-  const auto field = static_cast<int>((bits >> 23) & 0xFF);
-  const std::uint32_t fraction = bits & 0x7FFFFF;
-  const std::uint32_t significand = field == 0 ? fraction : fraction | 0x800000U;
-  const int exponent = (field == 0 ? 1 : field) - 150;
+  const FloatFields f = fields_of(value);
+  const bool negative = f.negative;
+  const std::uint32_t fraction = f.fraction;
+  const std::uint32_t significand = f.significand;
+  const int exponent = f.exponent;
 
   // The common texts are written backwards from the end, the sign last.
   char* const end = text.data() + text.size();
@@ -307,13 +333,14 @@ std::string_view write_shortest(float value, ShortestText& text) {
     return signed_text(end - 1, end, negative);
   }
   // Whole numbers below 2^24 need no search.
-  const bool small_whole = exponent >= -23 && exponent <= 0 && (significand & ((1U << -exponent) - 1)) == 0;
-  if (small_whole) {
+  if (is_small_whole(f)) {
     // Most whole numbers (150, 3000) are written in fixed point: their
     // digits straight out, unless the trailing zeros make scientific
     // notation shorter (1e+06).
     char* const begin = write_whole_backwards(end, significand >> -exponent);
     const auto length = static_cast<int>(end - begin);
+    // Scientific notation takes five characters at the least (1e+06).
+    if (length <= 5) return signed_text(begin, end, negative);
     int trailing_zeros = 0;
     while (end[-1 - trailing_zeros] == '0') ++trailing_zeros;  // the first digit is not a zero
     const int significant = length - trailing_zeros;
@@ -321,7 +348,7 @@ std::string_view write_shortest(float value, ShortestText& text) {
   } else if (fraction != 0 && exponent >= -40 && exponent < 0) {
     if (char* const begin = few_decimals_text(significand, exponent, end)) return signed_text(begin, end, negative);
   }
-  return write_searched(negative, significand, exponent, small_whole, text);
+  return write_searched_value(value, text);
 }
 
 }  // namespace console

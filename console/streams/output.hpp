@@ -86,6 +86,8 @@ void write_output_through(Output& output, std::string_view text);
   output.used += text.size();
 }
 
+void flush_output(Output& output);
+
 // Room for `size` bytes at the block's end, to be written in place and then
 // taken with take_room; null at a terminal or where the block has less left,
 // where write_output is the way.
@@ -95,7 +97,15 @@ void write_output_through(Output& output, std::string_view text);
 }
 [[gnu::always_inline]] inline void take_room(Output& output, std::size_t size) { output.used += size; }
 
-void flush_output(Output& output);
+// The `size` bytes written at room_at_end taken, and what was written since
+// the last end a whole row, as take_room then end_row: inline, for a row
+// written in place.
+[[gnu::always_inline]] inline void take_row(Output& output, std::size_t size) {
+  output.used += size;
+  output.row_ends[output.ends_held++] = static_cast<std::uint32_t>(output.used * 2 + 1);
+  if (output.ends_held >= output.ends_room) [[unlikely]]
+    flush_output(output);
+}
 
 // What is held written as far as it goes (a table's whole rows), a failure
 // ignored: for the way out when the run must end anyway.

@@ -662,6 +662,8 @@ TEST_F(CommandLineFiles, EachCsvCellIsWhatTheOtherFormatsWrite) {
         "name,weight,velocity\nsmall,150,2800\nheavy,236.876,2599.54\ntypedlong,150.000,2800.0\n"
         "huge,150,1e7\ntiny,1e-30,3\nzero,0,0\nbig,4194304,1\nnear,4194303.5,1.5\n");
   write("powder.csv", "name,powder,price,charge\na,1,30,40\nb,8,52.2,1e-3\nc,1e6,1e-20,1e-5\nd,3.283,52.2,29\n");
+  // The entries' fields in another order than their columns, the same value in both.
+  write("turned.csv", "name,velocity,weight\nturned,2800,150\nsame,150,150\ntyped,150.0,150\nhuge,1e7,150\n");
   struct Case {
     const std::string* program;
     std::vector<std::string> arguments;
@@ -672,6 +674,8 @@ TEST_F(CommandLineFiles, EachCsvCellIsWhatTheOtherFormatsWrite) {
       {&game_weight, {"--output-delimiter=;", "game.csv"}, ';'},
       {&game_weight, {"--output-delimiter=\t", "--units=metric", "game.csv"}, '\t'},
       {&game_weight, {"--min-energy=2000", "game.csv"}, ','},
+      {&game_weight, {"turned.csv"}, ','},
+      {&game_weight, {"--velocity=3000", "game.csv"}, ','},
       {&powder_charge, {"powder.csv"}, ','},
       {&powder_charge, {"--output-delimiter=;", "--bullet=0.3", "--per=50,1", "--rounds=20", "powder.csv"}, ';'},
       {&powder_charge, {"--bullets-on-hand=70", "--primer=0.05", "--units=metric", "powder.csv"}, ','},
