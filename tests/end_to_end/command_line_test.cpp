@@ -73,7 +73,7 @@ TEST_P(CommandLine, VersionNamesTheProgramItsLicenceAndNoWarranty) {
     const ProgramRun run = run_program(GetParam().command + " " + option, "");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_TRUE(std::regex_match(
-        // The release's version, or after it the commit built: 1.2.1+3.gabc1234, 1.2.1+gabc1234.
+        // The release's version, or after it the commit built: 1.2.2+3.gabc1234, 1.2.2+gabc1234.
         run.out, std::regex(GetParam().name + " \\(reloading-calculators\\) [0-9]+\\.[0-9]+\\.[0-9]+"
                                               "(\\+([0-9]+\\.)?g[0-9a-f]+)?\n"
                                               "Copyright \\(C\\) 2026 The Reloading Calculators authors\n"
