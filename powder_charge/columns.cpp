@@ -87,7 +87,7 @@ constexpr std::size_t dollar_column = [] {
 // its table shows. row_of gives the others Values' defaults.
 constexpr auto plain_places = [] {
   constexpr auto shown = [](const console::Column& column) { return console::is_shown(column, false); };
-  std::array<std::size_t, std::ranges::count_if(columns, shown)> places{};
+  std::array<std::size_t, std::count_if(columns.begin(), columns.end(), shown)> places{};
   std::size_t count = 0;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (shown(columns[i])) places[count++] = i;
