@@ -155,11 +155,6 @@ int write_front(Output& output, std::size_t size, OnFailure on_failure) {
   return error;
 }
 
-void note_end(Output& output, bool row) {
-  output.row_ends[output.ends_held++] = static_cast<std::uint32_t>(output.used * 2 + (row ? 1 : 0));
-  if (output.ends_held >= output.ends_room) flush_output(output);
-}
-
 // The block's bytes up to the end of its last whole row.
 std::size_t whole_end(const Output& output) {
   return output.ends_held == 0 ? 0 : output.row_ends[output.ends_held - 1] >> 1;

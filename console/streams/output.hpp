@@ -97,14 +97,20 @@ void flush_output(Output& output);
 }
 [[gnu::always_inline]] inline void take_room(Output& output, std::size_t size) { output.used += size; }
 
+// The end of a row (or of the header) at what the block holds, noted;
+// the block written where it holds as many ends as it has room for.
+[[gnu::always_inline]] inline void note_end(Output& output, bool row) {
+  output.row_ends[output.ends_held++] = static_cast<std::uint32_t>(output.used * 2 + (row ? 1 : 0));
+  if (output.ends_held >= output.ends_room) [[unlikely]]
+    flush_output(output);
+}
+
 // The `size` bytes written at room_at_end taken, and what was written since
 // the last end a whole row, as take_room then end_row: inline, for a row
 // written in place.
 [[gnu::always_inline]] inline void take_row(Output& output, std::size_t size) {
-  output.used += size;
-  output.row_ends[output.ends_held++] = static_cast<std::uint32_t>(output.used * 2 + 1);
-  if (output.ends_held >= output.ends_room) [[unlikely]]
-    flush_output(output);
+  take_room(output, size);
+  note_end(output, true);
 }
 
 // What is held written as far as it goes (a table's whole rows), a failure
