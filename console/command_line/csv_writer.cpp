@@ -130,21 +130,36 @@ constexpr CsvKind csv_kind(Shown shown) {
   return CsvKind::entry;
 }
 
-// A cell's text, as value_text writes it, the decimals its kind's value. An
-// entry's known text is tried first at `next`, then moved past: the known
-// texts come in their fields' order, most often the entries' own. Else its
-// shortest text is written: any other known text of the value is that text.
+// An entry's text: its known text, tried at `next`, then moved past (the
+// known texts come in their fields' order, most often the entries' own),
+// else its shortest text: any other known text of the value is that text.
+[[gnu::always_inline]] inline std::string_view entry_text_at(float value, ShortestText& shortest, KnownTexts known,
+                                                             std::size_t& next) {
+  if (next < known.texts.size() && bit_cast<std::uint32_t>(known.values[next]) == bit_cast<std::uint32_t>(value) &&
+      !known.texts[next].empty())
+    return known.texts[next++];
+  return write_shortest(value, shortest);
+}
+
+// A cell's text, as value_text writes it, the decimals its kind's value.
 [[gnu::always_inline]] inline std::string_view cell_text(CsvKind kind, float value, ShortestText& shortest,
                                                          FixedText& fixed, KnownTexts known, std::size_t& next) {
   if (kind >= CsvKind::two_decimals) [[likely]]
     return write_fixed(value, static_cast<int>(kind), fixed);
-  if (kind == CsvKind::entry) {
-    if (next < known.texts.size() && bit_cast<std::uint32_t>(known.values[next]) == bit_cast<std::uint32_t>(value) &&
-        !known.texts[next].empty())
-      return known.texts[next++];
-    return write_shortest(value, shortest);
-  }
+  if (kind == CsvKind::entry) return entry_text_at(value, shortest, known, next);
   return value != 0.0F ? "true" : "false";
+}
+
+// Each kept text at `to`, as write_csv_text writes it, with the delimiter
+// after it; the end of what it wrote.
+[[gnu::always_inline]] inline char* put_kept_texts(char* to, const KeptFields& kept, char delimiter) {
+  if (kept.names.empty()) return to;
+  const bool unsplit = kept.values_unsplit;
+  for (const std::string_view text : kept.values) {
+    to = put_csv_text(to, text, unsplit);
+    *to++ = delimiter;
+  }
+  return to;
 }
 
 // The cells of `table`'s rows, once: the columns shown, then the count
@@ -165,59 +180,32 @@ constexpr CsvKind csv_kind(Shown shown) {
   cells.most = cells.count * (sizeof(FixedText) + 1) + 1;
   cells.delimiter = state.csv_delimiter;
   cells.decimal_comma = takes_decimal_comma({state.csv_delimiter, false});
-  cells.leading_entries = 0;
+  // The cells from the first that show an entry's text, with commas between.
+  std::size_t leading_entries = 0;
   if (cells.delimiter == ',') {
-    while (cells.leading_entries < cells.count && cells.cells[cells.leading_entries].kind == CsvKind::entry) {
-      ++cells.leading_entries;
-    }
+    while (leading_entries < cells.count && cells.cells[leading_entries].kind == CsvKind::entry) ++leading_entries;
   }
-  const auto first_result = cells.cells.begin() + static_cast<std::ptrdiff_t>(cells.leading_entries);
+  const auto first_result = cells.cells.begin() + static_cast<std::ptrdiff_t>(leading_entries);
   const bool results_fixed = std::all_of(first_result, cells.cells.begin() + static_cast<std::ptrdiff_t>(cells.count),
                                          [](const CsvCell& cell) { return cell.kind >= CsvKind::two_decimals; });
   // The leading entries' values first in the row, in order, as a line row's are compared.
   bool entries_in_place = true;
-  for (std::size_t i = 0; i < cells.leading_entries; ++i)
-    entries_in_place = entries_in_place && cells.cells[i].place == i;
-  cells.line_entries =
-      cells.leading_entries > 0 && results_fixed && entries_in_place ? cells.leading_entries : no_line_entries;
+  for (std::size_t i = 0; i < leading_entries; ++i) entries_in_place = entries_in_place && cells.cells[i].place == i;
+  cells.line_entries = leading_entries > 0 && results_fixed && entries_in_place ? leading_entries : no_line_entries;
   cells.found = true;
 }
 
-// Whether the row's line holds its kept texts and its first cells as they
-// are written: each of those cells shows the known value beside its text.
-// A value's shortest text is one, so the same value is the same text.
-[[gnu::always_inline]] inline bool line_holds_cells(const CsvCells& cells, std::span<const float> values,
-                                                    KnownTexts known) {
-  const std::size_t count = known.values.size();
-  if (known.line_fields.empty() || count > cells.leading_entries) return false;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (bit_cast<std::uint32_t>(values[cells.cells[i].place]) != bit_cast<std::uint32_t>(known.values[i])) return false;
-  }
-  return true;
-}
-
 // The row in place at `to`, where there is room for `cells.most` and the
-// kept texts' most_kept_characters (or, `from_line`, the line's fields and
-// a delimiter); the end of what it wrote. Cell by cell, for the rows
-// that are not of line_entries entries: out of line, one copy for its callers.
+// kept texts' most_kept_characters; the end of what it wrote. Cell by cell,
+// for the rows that are not of line_entries entries: out of line, one copy
+// for its callers.
 [[gnu::noinline]] char* put_row(char* to, const CsvCells& cells, std::span<const float> values, KnownTexts known,
-                                const KeptFields& kept, bool from_line) {
+                                const KeptFields& kept) {
   // Held apart from the row's characters, which could alias them to the compiler.
   const char delimiter = cells.delimiter;
   const CsvCell* cell = cells.cells.data();
   const CsvCell* const last = cell + cells.count;
-  if (from_line) [[likely]] {
-    // The kept texts and the leading entries' texts, as the line holds them.
-    to = put_text(to, known.line_fields);
-    cell += known.values.size();
-    if (cell != last) *to++ = delimiter;
-  } else if (!kept.names.empty()) {
-    const bool unsplit = kept.values_unsplit;
-    for (const std::string_view text : kept.values) {
-      to = put_csv_text(to, text, unsplit);
-      *to++ = delimiter;
-    }
-  }
+  to = put_kept_texts(to, kept, delimiter);
   char* const numbers = to;
   ShortestText shortest;
   FixedText fixed;
@@ -289,25 +277,15 @@ constexpr CsvKind csv_kind(Shown shown) {
 
 // The kept texts and the entries of a row of line_entries entries whose
 // line does not hold them, at `to`, each with a comma after it: each
-// entry's known text or its shortest, as cell_text finds them. The end of
-// what it wrote.
+// entry's known text or its shortest (entry_text_at). The end of what it
+// wrote.
 [[gnu::always_inline]] inline char* put_entries(char* to, const CsvCells& cells, std::span<const float> values,
                                                 KnownTexts known, const KeptFields& kept) {
-  if (!kept.names.empty()) {
-    const bool unsplit = kept.values_unsplit;
-    for (const std::string_view text : kept.values) {
-      to = put_csv_text(to, text, unsplit);
-      *to++ = ',';
-    }
-  }
+  to = put_kept_texts(to, kept, ',');
   ShortestText shortest;
   std::size_t next = 0;
   for (std::size_t i = 0; i < cells.line_entries; ++i) {
-    const float value = values[i];
-    const bool known_next = next < known.texts.size() &&
-                            bit_cast<std::uint32_t>(known.values[next]) == bit_cast<std::uint32_t>(value) &&
-                            !known.texts[next].empty();
-    to = put_text(to, known_next ? known.texts[next++] : write_shortest(value, shortest));
+    to = put_text(to, entry_text_at(values[i], shortest, known, next));
     *to++ = ',';
   }
   return to;
@@ -325,10 +303,9 @@ constexpr CsvKind csv_kind(Shown shown) {
 // The row where the block has not the room for it in place: gathered
 // apart, then written. Off a row's path: nearly every row has the room.
 [[gnu::cold, gnu::noinline]] void write_row_apart(Output& output, const CsvCells& cells, std::span<const float> values,
-                                                  KnownTexts known, const KeptFields& kept, bool from_line,
-                                                  std::size_t most) {
+                                                  KnownTexts known, const KeptFields& kept, std::size_t most) {
   const std::unique_ptr<char[]> apart(new char[most]);
-  const auto size = static_cast<std::size_t>(put_row(apart.get(), cells, values, known, kept, from_line) - apart.get());
+  const auto size = static_cast<std::size_t>(put_row(apart.get(), cells, values, known, kept) - apart.get());
   write_output(output, {apart.get(), size});
 }
 
@@ -359,15 +336,13 @@ void write_csv_row(Output& output, const Table& table, std::span<const float> va
       return;
     }
   }
-  const bool from_line = line_holds_cells(cells, values, state.known);
-  const std::size_t most =
-      cells.most + (from_line ? state.known.line_fields.size() + 1 : most_kept_row_characters(kept));
+  // Any other row, cell by cell.
+  const std::size_t most = cells.most + most_kept_row_characters(kept);
   char* const cells_room = room_at_end(output, most);
   if (cells_room != nullptr) [[likely]] {
-    take_room(output,
-              static_cast<std::size_t>(put_row(cells_room, cells, values, state.known, kept, from_line) - cells_room));
+    take_room(output, static_cast<std::size_t>(put_row(cells_room, cells, values, state.known, kept) - cells_room));
   } else {
-    write_row_apart(output, cells, values, state.known, kept, from_line, most);
+    write_row_apart(output, cells, values, state.known, kept, most);
   }
   end_row(output);
 }

@@ -58,10 +58,8 @@ struct CsvCells {
   char delimiter = ',';
   bool decimal_comma = false;  // a number's point is a comma
   // The cells from the first that show an entry's text, with commas
-  // between: a row's line that holds them (KnownTexts) is copied whole.
-  std::size_t leading_entries = 0;
-  // The leading entries where every other cell is a result (two or three
-  // decimals), else no_line_entries: a row whose line holds as many texts
+  // between, where every other cell is a result (two or three decimals),
+  // else no_line_entries: a row whose line holds as many texts (KnownTexts)
   // is its line's fields and its results.
   std::size_t line_entries = no_line_entries;
   bool found = false;
