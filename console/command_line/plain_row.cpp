@@ -106,10 +106,8 @@ PlainLine read_plain_row(std::string_view bytes, const PlainRowPlan& plan, RowVa
     // The blanks around it trimmed: spaces, as a tab stopped the scan.
     // (Each byte read is the line's: an empty field's first is its end, the
     // byte before a field's end is the delimiter before it, and the first
-    // field is led by a letter or a digit.) A first byte from ' ' to '#' is
-    // looked for in one comparison, then told apart.
-    const bool led_by_blank_to_hash = static_cast<unsigned char>(*begin - ' ') <= '#' - ' ';
-    if ((led_by_blank_to_hash || end[-1] == ' ') && (*begin == ' ' || *begin == '#' || end[-1] == ' ')) [[unlikely]] {
+    // field is led by a letter or a digit.)
+    if (*begin == ' ' || *begin == '#' || end[-1] == ' ') [[unlikely]] {
       echo = false;
       while (begin < end && *begin == ' ') ++begin;
       while (end > begin && end[-1] == ' ') --end;
